@@ -1,0 +1,86 @@
+#pragma once
+
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "platform/pointer.h"
+#include "platform/sequence.h"
+
+namespace plat {
+
+class Element;
+class Scene;
+class Gui;
+
+// Behaviour attached to an element. Awake runs once, at the first frame on which the
+// element is shown; Update runs every frame after that while it is shown.
+class Component {
+public:
+    Component() = default;
+    virtual ~Component();
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    Element& GetElement() const { return *element_; }
+    Scene& GetScene() const;
+    bool Awakened() const { return awakened_; }
+
+    virtual void Awake() {}
+    virtual void Update() {}
+    // Immediate-mode drawing, every drawn frame.
+    virtual void OnGUI(Gui&) {}
+    // Game time at which Update needs a frame although nothing else moves; infinity: never.
+    virtual double WakeTime() const { return std::numeric_limits<double>::infinity(); }
+
+    // Pointer events; pointer is nullptr when called by code rather than by the platform.
+    virtual bool HandlesPointer() const { return false; }
+    virtual void OnPointerEnter(const PointerData*) {}
+    virtual void OnPointerExit(const PointerData*) {}
+    virtual void OnPointerDown(const PointerData&) {}
+    virtual void OnPointerUp(const PointerData&) {}
+    virtual void OnPointerClick(const PointerData&) {}
+    // Keys go to every shown component, in tree order, until one returns true.
+    virtual bool OnKey(Key) { return false; }
+
+    // Runs the first step now; the rest follows frame by frame. The sequence belongs
+    // to this component and is destroyed with it.
+    void StartSequence(Sequence sequence);
+    void StopAllSequences();
+    bool HasRunningSequences() const;
+
+private:
+    friend class Element;
+    friend class Scene;
+    void StepSequences();
+    double SequenceWakeTime() const;
+
+    Element* element_ = nullptr;
+    bool awakened_ = false;
+    std::vector<Sequence> sequences_;
+};
+
+// Immediate-mode text drawing, collected per frame and drawn over the scene.
+class Gui {
+public:
+    struct TextCommand {
+        Rect pixels;
+        std::string text;
+        int fontSize;
+        Colour colour;
+    };
+    Gui(int width, int height) : width_(width), height_(height) {}
+    int ScreenWidth() const { return width_; }
+    int ScreenHeight() const { return height_; }
+    void DrawText(Rect pixels, std::string text, int fontSize, Colour colour) {
+        commands_.push_back({pixels, std::move(text), fontSize, colour});
+    }
+    const std::vector<TextCommand>& Commands() const { return commands_; }
+
+private:
+    int width_;
+    int height_;
+    std::vector<TextCommand> commands_;
+};
+
+}  // namespace plat

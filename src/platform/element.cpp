@@ -1,0 +1,119 @@
+#include "platform/element.h"
+
+#include <algorithm>
+
+#include "platform/component.h"
+#include "platform/scene.h"
+
+namespace plat {
+
+Element::Element(Scene& scene, ElementKind kind, std::string name)
+    : scene_(&scene), id_(scene.NextId()), kind_(kind), name_(std::move(name)) {
+    raycast_ = kind == ElementKind::Image;
+}
+
+Element::~Element() = default;
+
+Element* Element::FindChild(std::string_view name) const {
+    for (const auto& c : children_)
+        if (c->name_ == name) return c.get();
+    return nullptr;
+}
+
+Element* Element::FindDescendant(std::string_view name) const {
+    for (const auto& c : children_) {
+        if (c->name_ == name) return c.get();
+        if (Element* found = c->FindDescendant(name)) return found;
+    }
+    return nullptr;
+}
+
+Element& Element::AddChild(ElementKind kind, std::string name) {
+    auto child = std::make_unique<Element>(*scene_, kind, std::move(name));
+    child->parent_ = this;
+    children_.push_back(std::move(child));
+    Changed();
+    return *children_.back();
+}
+
+bool Element::IsAncestorOf(const Element& other) const {
+    for (const Element* e = other.parent_; e; e = e->parent_)
+        if (e == this) return true;
+    return false;
+}
+
+void Element::SetActive(bool active) {
+    if (active_ == active) return;
+    active_ = active;
+    Changed();
+}
+
+bool Element::IsShown() const {
+    for (const Element* e = this; e; e = e->parent_)
+        if (!e->active_) return false;
+    return true;
+}
+
+void Element::SetRect(Rect r) {
+    if (rect_ == r) return;
+    rect_ = r;
+    Changed();
+}
+
+Rect Element::WorldRect() const {
+    Rect r = rect_;
+    for (const Element* e = parent_; e; e = e->parent_) {
+        r.x += e->rect_.x;
+        r.y += e->rect_.y;
+    }
+    return r;
+}
+
+void Element::SetColour(Colour c) {
+    if (colour_ == c) return;
+    colour_ = c;
+    Changed();
+}
+
+void Element::SetText(std::string text) {
+    if (text_ == text) return;
+    text_ = std::move(text);
+    ++textRevision_;
+    Changed();
+}
+
+void Element::SetFontSize(float size) {
+    if (fontSize_ == size) return;
+    fontSize_ = size;
+    ++textRevision_;
+    Changed();
+}
+
+void Element::SetAlign(TextAlign align) {
+    if (align_ == align) return;
+    align_ = align;
+    Changed();
+}
+
+void Element::SetWrap(bool wrap) {
+    if (wrap_ == wrap) return;
+    wrap_ = wrap;
+    ++textRevision_;
+    Changed();
+}
+
+void Element::SetImage(std::string name) {
+    if (image_ == name) return;
+    image_ = std::move(name);
+    Changed();
+}
+
+void Element::Attach(std::unique_ptr<Component> component) {
+    component->element_ = this;
+    components_.push_back(std::move(component));
+    scene_->ComponentsChanged();
+}
+
+void Element::Changed() { scene_->Touch(); }
+
+}  // namespace plat

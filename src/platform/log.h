@@ -1,0 +1,21 @@
+#pragma once
+
+#include <deque>
+#include <string>
+#include <string_view>
+
+namespace plat {
+
+// The debug log: plain lines to standard error, and kept in memory so tests and
+// state dumps can read them back.
+class Log {
+public:
+    static void Write(std::string_view line);
+    static const std::deque<std::string>& Lines();
+    static void Clear();
+    static void SetEcho(bool echoToStderr);
+    // Oldest lines are dropped beyond this, so a long session never grows without bound.
+    static constexpr std::size_t MAX_LINES = 2000;
+};
+
+}  // namespace plat

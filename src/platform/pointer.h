@@ -1,0 +1,17 @@
+#pragma once
+
+#include "platform/types.h"
+
+namespace plat {
+
+// What the platform knows about a pointer event. Handlers receive a pointer to it
+// for real events; the same handlers called with nullptr are programmatic calls.
+struct PointerData {
+    Vec2 position;   // reference units
+    int pointerId = 0;
+    bool touch = false;
+};
+
+enum class Key { Escape, Back, Return, F11, Up, Down, Left, Right, Other };
+
+}  // namespace plat

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <variant>
+
+namespace plat {
+
+// The persistent key-value store. In memory until opened on a file; every Save
+// replaces the file atomically, so a crash leaves the old or the new file.
+//
+// File format (plain text, UTF-8, one entry per line, '#' starts a comment line):
+//   int <KEY> <decimal integer>
+//   str <KEY> <text with \\ \n \r escaped>
+// Keys are non-empty and contain no white space.
+class PrefStore {
+public:
+    // An in-memory store: saves succeed and write nothing.
+    PrefStore() = default;
+    // Loads the file if it exists. A damaged or unreadable file is moved aside
+    // (its name gains ".damaged"), logged, and the store starts empty.
+    explicit PrefStore(std::filesystem::path file);
+
+    bool HasKey(const std::string& key) const;
+    void SetInt(const std::string& key, int value);
+    int GetInt(const std::string& key, int fallback) const;
+    void SetString(const std::string& key, std::string value);
+    std::string GetString(const std::string& key, const std::string& fallback) const;
+    // False (and a log line) when the file could not be written; nothing crashes.
+    bool Save();
+
+    const std::filesystem::path& File() const { return file_; }
+    using Value = std::variant<int, std::string>;
+    const std::map<std::string, Value>& Entries() const { return values_; }
+
+    // Parses the text of a store file; false when any line is damaged.
+    static bool Parse(const std::string& text, std::map<std::string, Value>& out);
+    static std::string Serialise(const std::map<std::string, Value>& values);
+    static bool ValidKey(const std::string& key);
+
+    // Called after every successful save (the web build flushes its file system).
+    void SetAfterSave(void (*hook)()) { afterSave_ = hook; }
+
+    // The store the game uses.
+    static PrefStore& Current();
+    static void Install(PrefStore store);
+
+private:
+    std::filesystem::path file_;
+    std::map<std::string, Value> values_;
+    void (*afterSave_)() = nullptr;
+};
+
+}  // namespace plat

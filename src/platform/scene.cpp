@@ -1,0 +1,312 @@
+#include "platform/scene.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+
+#include "platform/clock.h"
+#include "platform/log.h"
+
+namespace plat {
+namespace {
+Scene* current = nullptr;
+std::uint64_t generation = 1;
+
+template <class F>
+void VisitShown(Element& e, F&& f) {
+    if (!e.ActiveSelf()) return;
+    f(e);
+    for (std::size_t i = 0; i < e.ChildCount(); ++i) VisitShown(e.Child(i), f);
+}
+
+bool HasPointerHandler(const Element& e) {
+    return std::any_of(e.Components().begin(), e.Components().end(),
+                       [](const auto& c) { return c->HandlesPointer(); });
+}
+
+Element* HitTestFrom(Element& e, Vec2 p, Vec2 origin) {
+    if (!e.ActiveSelf()) return nullptr;
+    const Rect& local = e.LocalRect();
+    const Vec2 here{origin.x + local.x, origin.y + local.y};
+    for (std::size_t i = e.ChildCount(); i-- > 0;)
+        if (Element* hit = HitTestFrom(e.Child(i), p, here)) return hit;
+    const Rect world{here.x, here.y, local.w, local.h};
+    if ((e.RaycastTarget() || HasPointerHandler(e)) && world.Contains(p)) return &e;
+    return nullptr;
+}
+}  // namespace
+
+void MissingComponent(const char* typeName) {
+    std::fprintf(stderr, "The scene has no component of type %s; the scene description is incomplete\n",
+                 typeName);
+    std::abort();
+}
+
+Scene::Scene(float referenceWidth, float referenceHeight)
+    : refWidth_(referenceWidth), refHeight_(referenceHeight) {
+    root_ = std::make_unique<Element>(*this, ElementKind::Panel, "root");
+    root_->SetRect({0, 0, referenceWidth, referenceHeight});
+    ++generation;
+}
+
+Scene::~Scene() {
+    graveyard_.clear();
+    root_.reset();
+    if (current == this) current = nullptr;
+    ++generation;
+}
+
+Scene& Scene::Current() {
+    if (!current) MissingComponent("Scene");
+    return *current;
+}
+bool Scene::HasCurrent() { return current != nullptr; }
+void Scene::MakeCurrent() {
+    current = this;
+    ++generation;
+}
+std::uint64_t Scene::Generation() { return generation; }
+void Scene::ComponentsChanged() { ++generation; }
+
+Element* Scene::FindByName(std::string_view name) const {
+    if (root_->Name() == name) return root_.get();
+    return root_->FindDescendant(name);
+}
+
+void Scene::SetCameraColour(Colour c) {
+    if (camera_ == c) return;
+    camera_ = c;
+    Touch();
+}
+
+namespace {
+void CopyInto(const Element& from, Element& to) {
+    to.SetActive(from.ActiveSelf());
+    to.SetRect(from.LocalRect());
+    to.SetColour(from.GetColour());
+    to.SetText(from.Text());
+    to.SetFontSize(from.FontSize());
+    to.SetAlign(from.Align());
+    to.SetWrap(from.Wrap());
+    to.SetImage(from.Image());
+    to.SetRaycastTarget(from.RaycastTarget());
+    for (std::size_t i = 0; i < from.ChildCount(); ++i) {
+        const Element& c = from.Child(i);
+        CopyInto(c, to.AddChild(c.Kind(), c.Name()));
+    }
+}
+}  // namespace
+
+Element& Scene::Instantiate(const Element& original, Element& parent) {
+    Element& copy = parent.AddChild(original.Kind(), original.Name());
+    CopyInto(original, copy);
+    return copy;
+}
+
+void Scene::Destroy(Element& element) {
+    Element* parent = element.parent_;
+    if (!parent) return;  // the root, or already destroyed
+    auto& siblings = parent->children_;
+    auto it = std::find_if(siblings.begin(), siblings.end(),
+                           [&](const auto& c) { return c.get() == &element; });
+    if (it == siblings.end()) return;
+    if (hovered_ && (hovered_ == &element || element.IsAncestorOf(*hovered_))) hovered_ = nullptr;
+    if (pressed_ && (pressed_ == &element || element.IsAncestorOf(*pressed_))) pressed_ = nullptr;
+    graveyard_.push_back(std::move(*it));
+    siblings.erase(it);
+    element.parent_ = nullptr;
+    ComponentsChanged();
+    Touch();
+    if (dispatchDepth_ == 0) FlushDestroyed();
+}
+
+void Scene::FlushDestroyed() {
+    if (dispatchDepth_ == 0 && !graveyard_.empty()) {
+        auto dead = std::move(graveyard_);
+        graveyard_.clear();
+        dead.clear();
+        ComponentsChanged();
+    }
+}
+
+bool Scene::Attached(const Element* e) const {
+    if (!e) return false;
+    while (e->parent_) e = e->parent_;
+    return e == root_.get();
+}
+
+void Scene::ActivatePending() {
+    // Awake may show further elements; repeat until nothing new wakes.
+    for (int pass = 0; pass < 16; ++pass) {
+        std::vector<Component*> waking;
+        VisitShown(*root_, [&](Element& e) {
+            for (const auto& c : e.Components())
+                if (!c->awakened_) waking.push_back(c.get());
+        });
+        if (waking.empty()) return;
+        ++dispatchDepth_;
+        for (Component* c : waking) {
+            if (c->awakened_) continue;
+            c->awakened_ = true;
+            c->Awake();
+        }
+        --dispatchDepth_;
+        FlushDestroyed();
+    }
+}
+
+void Scene::Tick(double seconds) {
+    Clock::Advance(seconds);
+    ActivatePending();
+    ++dispatchDepth_;
+    std::vector<Component*> updating;
+    std::vector<Component*> sequenced;
+    Visit(*root_, [&](Element& e) {
+        const bool shown = e.IsShown();
+        for (const auto& c : e.Components()) {
+            if (shown && c->awakened_) updating.push_back(c.get());
+            if (!c->sequences_.empty()) sequenced.push_back(c.get());
+        }
+        return true;
+    });
+    for (Component* c : updating)
+        if (Attached(&c->GetElement())) c->Update();
+    for (Component* c : sequenced)
+        if (Attached(&c->GetElement())) c->StepSequences();
+    --dispatchDepth_;
+    FlushDestroyed();
+    ActivatePending();
+}
+
+double Scene::NextWakeTime() const {
+    double wake = std::numeric_limits<double>::infinity();
+    Visit(*root_, [&](Element& e) {
+        const bool shown = e.IsShown();
+        for (const auto& c : e.Components()) {
+            const double s = c->SequenceWakeTime();
+            if (s >= 0.0) wake = std::min(wake, s);
+            if (shown && c->awakened_) wake = std::min(wake, c->WakeTime());
+        }
+        return true;
+    });
+    return wake;
+}
+
+bool Scene::Animating() const {
+    bool any = false;
+    Visit(*root_, [&](Element& e) {
+        for (const auto& c : e.Components())
+            if (c->HasRunningSequences()) any = true;
+        return !any;
+    });
+    return any;
+}
+
+bool Scene::ConsumeDirty() {
+    const bool was = dirty_;
+    dirty_ = false;
+    return was;
+}
+
+Gui Scene::CollectGui(int pixelWidth, int pixelHeight) {
+    Gui gui(pixelWidth, pixelHeight);
+    VisitShown(*root_, [&](Element& e) {
+        for (const auto& c : e.Components())
+            if (c->awakened_) c->OnGUI(gui);
+    });
+    return gui;
+}
+
+Element* Scene::HitTest(Vec2 p) const { return HitTestFrom(*root_, p, {0, 0}); }
+
+Element* Scene::HandlerAt(Vec2 p) const {
+    for (Element* e = HitTest(p); e; e = e->Parent())
+        if (HasPointerHandler(*e)) return e;
+    return nullptr;
+}
+
+template <class F>
+void Scene::Dispatch(Element* target, F&& f) {
+    if (!target) return;
+    std::vector<Component*> handlers;
+    for (const auto& c : target->Components())
+        if (c->HandlesPointer()) handlers.push_back(c.get());
+    for (Component* c : handlers) f(*c);
+}
+
+void Scene::SetHovered(Element* target, const PointerData& data) {
+    if (target == hovered_) return;
+    Element* old = hovered_;
+    hovered_ = target;
+    // Exit always reaches the old element before enter reaches the new one.
+    if (Attached(old)) Dispatch(old, [&](Component& c) { c.OnPointerExit(&data); });
+    if (hovered_ == target && Attached(target))
+        Dispatch(target, [&](Component& c) { c.OnPointerEnter(&data); });
+}
+
+void Scene::PointerMove(Vec2 p, bool touch) {
+    ActivatePending();
+    ++dispatchDepth_;
+    SetHovered(HandlerAt(p), PointerData{p, 0, touch});
+    --dispatchDepth_;
+    FlushDestroyed();
+}
+
+void Scene::PointerDown(Vec2 p, bool touch) {
+    PointerMove(p, touch);
+    ++dispatchDepth_;
+    const PointerData data{p, 0, touch};
+    pressed_ = hovered_;
+    Dispatch(pressed_, [&](Component& c) { c.OnPointerDown(data); });
+    --dispatchDepth_;
+    FlushDestroyed();
+}
+
+void Scene::PointerUp(Vec2 p, bool touch) {
+    PointerMove(p, touch);
+    ++dispatchDepth_;
+    const PointerData data{p, 0, touch};
+    Element* pressed = std::exchange(pressed_, nullptr);
+    if (Attached(pressed)) {
+        Dispatch(pressed, [&](Component& c) { c.OnPointerUp(data); });
+        // A click needs the release inside the element that was pressed.
+        if (pressed == hovered_ && Attached(pressed))
+            Dispatch(pressed, [&](Component& c) { c.OnPointerClick(data); });
+    }
+    --dispatchDepth_;
+    FlushDestroyed();
+}
+
+void Scene::PointerLeave() {
+    ++dispatchDepth_;
+    SetHovered(nullptr, PointerData{});
+    pressed_ = nullptr;
+    --dispatchDepth_;
+    FlushDestroyed();
+}
+
+void Scene::Tap(Vec2 p) {
+    PointerDown(p, true);
+    PointerUp(p, true);
+    ++dispatchDepth_;
+    SetHovered(nullptr, PointerData{p, 0, true});
+    --dispatchDepth_;
+    FlushDestroyed();
+}
+
+void Scene::KeyPress(Key key) {
+    ActivatePending();
+    ++dispatchDepth_;
+    std::vector<Component*> listeners;
+    VisitShown(*root_, [&](Element& e) {
+        for (const auto& c : e.Components())
+            if (c->awakened_) listeners.push_back(c.get());
+    });
+    for (Component* c : listeners)
+        if (Attached(&c->GetElement()) && c->OnKey(key)) break;
+    --dispatchDepth_;
+    FlushDestroyed();
+}
+
+}  // namespace plat

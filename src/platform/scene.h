@@ -1,0 +1,143 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <typeinfo>
+#include <string_view>
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/element.h"
+#include "platform/pointer.h"
+
+namespace plat {
+
+// The retained scene: one tree of elements with their components, the camera colour,
+// pointer dispatch, activation, per-frame updates and timed sequences.
+class Scene {
+public:
+    Scene(float referenceWidth, float referenceHeight);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    // The scene that instance lookups search.
+    static Scene& Current();
+    static bool HasCurrent();
+    void MakeCurrent();
+    // Changes whenever components come or go, so cached lookups know to look again.
+    static std::uint64_t Generation();
+
+    Element& Root() { return *root_; }
+    float ReferenceWidth() const { return refWidth_; }
+    float ReferenceHeight() const { return refHeight_; }
+    Element* FindByName(std::string_view name) const;
+
+    const Colour& CameraColour() const { return camera_; }
+    void SetCameraColour(Colour c);
+
+    template <class T>
+    T* Find() const {
+        T* found = nullptr;
+        Visit(*root_, [&](Element& e) {
+            if (!found) found = e.GetComponent<T>();
+            return found == nullptr;
+        });
+        return found;
+    }
+
+    // Copies a template subtree (elements, not components) as the new last child of parent.
+    Element& Instantiate(const Element& original, Element& parent);
+    // Detaches now; memory is freed once the current event or frame has finished.
+    void Destroy(Element& element);
+
+    // One frame: advance the clock, activate, update, run sequences, collect drawing.
+    void Tick(double seconds);
+    // Calls Awake on components whose element is shown for the first time.
+    void ActivatePending();
+    // Earliest game time at which a frame is needed although no input arrives.
+    double NextWakeTime() const;
+    bool Animating() const;  // a sequence or a per-frame effect wants frames
+    // Whether anything drawable changed since the last call.
+    bool ConsumeDirty();
+    void MarkDirty() { dirty_ = true; }
+    std::uint64_t Revision() const { return revision_; }
+    // Immediate-mode drawing of the last Tick, at this screen size in pixels.
+    Gui CollectGui(int pixelWidth, int pixelHeight);
+
+    // Pointer input in reference units.
+    void PointerMove(Vec2 p, bool touch = false);
+    void PointerDown(Vec2 p, bool touch = false);
+    void PointerUp(Vec2 p, bool touch = false);
+    void PointerLeave();  // the pointer left the window
+    void Tap(Vec2 p);     // a touch tap: enter, down, up, click, exit
+    void KeyPress(Key key);
+    // The topmost shown element under p that catches the pointer, if any.
+    Element* HitTest(Vec2 p) const;
+    Element* Hovered() const { return hovered_; }
+
+    template <class F>
+    static bool Visit(Element& e, F&& f) {
+        if (!f(e)) return false;
+        for (std::size_t i = 0; i < e.ChildCount(); ++i)
+            if (!Visit(e.Child(i), f)) return false;
+        return true;
+    }
+
+private:
+    friend class Element;
+    friend class Component;
+    std::uint64_t NextId() { return ++lastId_; }
+    void Touch() { dirty_ = true; ++revision_; }
+    void ComponentsChanged();
+    void FlushDestroyed();
+    bool Attached(const Element* e) const;
+    Element* HandlerAt(Vec2 p) const;
+    void SetHovered(Element* target, const PointerData& data);
+    template <class F>
+    void Dispatch(Element* target, F&& f);
+
+    float refWidth_;
+    float refHeight_;
+    std::unique_ptr<Element> root_;
+    Colour camera_{0.0f, 0.0f, 0.0f, 1.0f};
+    std::vector<std::unique_ptr<Element>> graveyard_;
+    std::uint64_t lastId_ = 0;
+    std::uint64_t revision_ = 1;
+    bool dirty_ = true;
+    Element* hovered_ = nullptr;
+    Element* pressed_ = nullptr;
+    int dispatchDepth_ = 0;
+};
+
+[[noreturn]] void MissingComponent(const char* typeName);
+
+// Per-class cache of an instance lookup, refreshed when the scene changes.
+template <class T>
+class InstanceCache {
+public:
+    T& Get() {
+        if (!ptr_ || generation_ != Scene::Generation()) {
+            ptr_ = Scene::Current().Find<T>();
+            generation_ = Scene::Generation();
+        }
+        if (!ptr_) MissingComponent(typeid(T).name());
+        return *ptr_;
+    }
+    T* TryGet() {
+        if (!ptr_ || generation_ != Scene::Generation()) {
+            ptr_ = Scene::HasCurrent() ? Scene::Current().Find<T>() : nullptr;
+            generation_ = Scene::Generation();
+        }
+        return ptr_;
+    }
+
+private:
+    T* ptr_ = nullptr;
+    std::uint64_t generation_ = 0;
+};
+
+// The scene lacks a component the rules rely on: a defect of the scene description.
+[[noreturn]] void MissingComponent(const char* typeName);
+
+}  // namespace plat
