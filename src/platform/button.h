@@ -9,7 +9,7 @@ namespace plat {
 // A plain tappable element: calls its binding on click while interactable.
 class Button : public Component {
 public:
-    explicit Button(std::function<void()> onClick = {}) : onClick(std::move(onClick)) {}
+    explicit Button(std::function<void()> binding = {}) : onClick(std::move(binding)) {}
     bool interactable = true;
     std::function<void()> onClick;
 

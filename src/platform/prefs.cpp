@@ -1,15 +1,11 @@
 #include "platform/prefs.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <charconv>
-#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <system_error>
 
+#include "platform/atomic_file.h"
 #include "platform/log.h"
 
 namespace plat {
@@ -41,27 +37,6 @@ bool Unescape(std::string_view s, std::string& out) {
         else return false;
     }
     return true;
-}
-
-bool WriteAll(int fd, const std::string& data) {
-    std::size_t done = 0;
-    while (done < data.size()) {
-        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-void SyncFolder(const std::filesystem::path& folder) {
-    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
 }
 
 }  // namespace
@@ -128,11 +103,10 @@ PrefStore::PrefStore(std::filesystem::path file) : file_(std::move(file)) {
     text << in.rdbuf();
     if (in && Parse(text.str(), values_)) return;
     values_.clear();
-    auto aside = file_;
-    aside += ".damaged";
-    std::filesystem::rename(file_, aside, ec);
+    std::string error;
+    const auto aside = SetAside(file_, &error);
     Log::Write("Preference file " + file_.string() + " was damaged; moved to " + aside.string() +
-               (ec ? " (move failed: " + ec.message() + ")" : std::string()) + "; starting empty");
+               (error.empty() ? std::string() : " (move failed: " + error + ")") + "; starting empty");
 }
 
 bool PrefStore::HasKey(const std::string& key) const { return values_.contains(key); }
@@ -161,24 +135,11 @@ std::string PrefStore::GetString(const std::string& key, const std::string& fall
 
 bool PrefStore::Save() {
     if (file_.empty()) return true;
-    const std::string data = Serialise(values_);
-    auto temp = file_;
-    temp += ".tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    bool ok = fd >= 0;
-    const char* step = "open";
-    if (ok && !WriteAll(fd, data)) ok = false, step = "write";
-    if (ok && ::fsync(fd) != 0) ok = false, step = "flush";
-    const int savedErrno = errno;
-    if (fd >= 0 && ::close(fd) != 0 && ok) ok = false, step = "close";
-    if (ok && std::rename(temp.c_str(), file_.c_str()) != 0) ok = false, step = "rename";
-    if (!ok) {
-        Log::Write(std::string("Could not save preferences to ") + file_.string() + " (" + step + ": " +
-                   std::strerror(errno ? errno : savedErrno) + ")");
-        ::unlink(temp.c_str());
+    std::string error;
+    if (!AtomicWriteFile(file_, Serialise(values_), &error)) {
+        Log::Write("Could not save preferences to " + file_.string() + " (" + error + ")");
         return false;
     }
-    SyncFolder(file_.parent_path());
     if (afterSave_) afterSave_();
     return true;
 }

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "platform/clock.h"
+#include "platform/deferred.h"
 #include "platform/log.h"
 
 namespace plat {
@@ -158,6 +159,7 @@ void Scene::ActivatePending() {
 
 void Scene::Tick(double seconds) {
     Clock::Advance(seconds);
+    Deferred::RunDue();
     ActivatePending();
     ++dispatchDepth_;
     std::vector<Component*> updating;
@@ -181,6 +183,7 @@ void Scene::Tick(double seconds) {
 
 double Scene::NextWakeTime() const {
     double wake = std::numeric_limits<double>::infinity();
+    if (Deferred::Pending()) return Clock::Time();
     Visit(*root_, [&](Element& e) {
         const bool shown = e.IsShown();
         for (const auto& c : e.Components()) {

@@ -1,0 +1,44 @@
+#include "core/game_scoring.h"
+
+#include <string>
+
+#include "flow/page_manager.h"
+#include "platform/log.h"
+#include "services/play_games_manager.h"
+#include "storage/save_load.h"
+
+void GameScoring::GrabScoreValue() {
+    overallGameScore = SaveLoad::GetIntPref(SaveLoad::SCORE_KEY, 0);
+    preOverallGameScore = overallGameScore;
+}
+
+void GameScoring::AddToOverallScore() {
+    preOverallGameScore = overallGameScore;
+    overallGameScore += currentGameScore;
+    plat::Log::Write("New highscore " + std::to_string(overallGameScore));
+    PlayGamesManager::Get().AddScoreToLeaderboard(overallGameScore);
+    SaveLoad::SavePref(SaveLoad::SCORE_KEY, overallGameScore);
+}
+
+void GameScoring::ResetGameScore() { currentGameScore = 0; }
+
+void GameScoring::ClearGameScore() {
+    currentGameScore = 0;
+    preOverallGameScore = 0;
+    overallGameScore = 0;
+    SaveLoad::SavePref(SaveLoad::SCORE_KEY, 0);
+    PageManager::Get().SetScoreText(0);
+}
+
+void GameScoring::GuessBonus() { currentGameScore += 5 * selectedDifficulty; }
+void GameScoring::LikenessBonus(int _likeness) { currentGameScore += 2 * _likeness + 2; }
+void GameScoring::FoundPasswordBonus() { currentGameScore += 80 * selectedDifficulty; }
+void GameScoring::IncreaseGameScore(int _value) { currentGameScore += _value; }
+void GameScoring::DecreaseGameScore(int _value) { currentGameScore -= _value; }
+
+void GameScoring::ResetState() {
+    overallGameScore = 0;
+    preOverallGameScore = 0;
+    currentGameScore = 0;
+    selectedDifficulty = 1;
+}

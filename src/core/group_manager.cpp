@@ -1,0 +1,121 @@
+#include "core/group_manager.h"
+
+#include <algorithm>
+
+#include "core/lives_manager.h"
+#include "core/terminal_creator.h"
+#include "core/ui_button.h"
+#include "platform/element.h"
+#include "platform/log.h"
+#include "platform/random.h"
+
+void ExtraLife::Result() {
+    plat::Log::Write("AddLife");
+    LivesManager::AddLife();
+}
+
+void RemoveDud::Result() {
+    plat::Log::Write("RemoveDud");
+    GroupManager::RemoveDudGroup();
+}
+
+CellGroup* GroupManager::Find(int _groupID) {
+    auto it = cellGroups.find(_groupID);
+    return it == cellGroups.end() ? nullptr : &it->second;
+}
+
+void GroupManager::AddToDictionary(int _groupID, UI_Button* _button) {
+    if (CellGroup* group = Find(_groupID)) {
+        group->buttons.push_back(_button);
+        return;
+    }
+    cellGroups.emplace(_groupID, CellGroup(_groupID, _button));
+}
+
+void GroupManager::SetContents(int _groupID, std::string _content) {
+    if (CellGroup* group = Find(_groupID)) group->contents = std::move(_content);
+}
+
+std::string GroupManager::GetContents(int _groupID) {
+    const CellGroup* group = Find(_groupID);
+    return group ? group->contents : std::string();
+}
+
+void GroupManager::HighlightGroup(int _groupID) {
+    if (CellGroup* group = Find(_groupID))
+        for (UI_Button* b : group->buttons) b->OnPointerEnter(nullptr);
+}
+
+void GroupManager::UnHighlightGroup(int _groupID) {
+    if (CellGroup* group = Find(_groupID))
+        for (UI_Button* b : group->buttons) b->OnPointerExit(nullptr);
+}
+
+void GroupManager::UnHighlightAllGroups() {
+    for (auto& [id, group] : cellGroups)
+        for (UI_Button* b : group.buttons) b->OnPointerExit(nullptr);
+}
+
+void GroupManager::ClearDictionary() { cellGroups.clear(); }
+
+void GroupManager::ClearDudList() { dudGroupIDs.clear(); }
+
+void GroupManager::AddDud(int _groupID) { dudGroupIDs.push_back(_groupID); }
+
+bool GroupManager::IsDudGroup(int _groupID) {
+    return std::find(dudGroupIDs.begin(), dudGroupIDs.end(), _groupID) != dudGroupIDs.end();
+}
+
+void GroupManager::RemoveDudGroup() {
+    if (dudGroupIDs.empty()) return;
+    const int i = plat::Random::Range(0, static_cast<int>(dudGroupIDs.size()));
+    const int g = dudGroupIDs[static_cast<std::size_t>(i)];
+    dudGroupIDs.erase(dudGroupIDs.begin() + i);
+    RemoveFromGroup(g, true);
+}
+
+void GroupManager::RemoveAllDudGroups() {
+    const std::vector<int> duds = dudGroupIDs;
+    for (int g : duds) RemoveFromGroup(g, true);
+    dudGroupIDs.clear();
+}
+
+void GroupManager::SetBonus(int _groupID, std::unique_ptr<CellAction> _bonus) {
+    if (CellGroup* group = Find(_groupID)) group->action = std::move(_bonus);
+}
+
+void GroupManager::GiveBonus(int _groupID) {
+    const float v = plat::Random::Value();
+    if (v > 0.5f) SetBonus(_groupID, std::make_unique<ExtraLife>());
+    else SetBonus(_groupID, std::make_unique<RemoveDud>());
+}
+
+void GroupManager::RemoveBonus(int _groupID) { SetBonus(_groupID, nullptr); }
+
+void GroupManager::ApplyBonus(int _groupID) {
+    CellGroup* group = Find(_groupID);
+    if (!group || !group->isBonus()) return;
+    // The action may split other groups (a removed dud) but never this one, and
+    // std::map keeps references stable across insertions.
+    group->ApplyBonus();
+    RemoveBonus(_groupID);
+    RemoveFromGroup(_groupID, false);
+}
+
+void GroupManager::RemoveFromGroup(int _groupID, bool _addFakes) {
+    if (!Find(_groupID)) return;
+    UnHighlightGroup(_groupID);
+    // Copy the list: registering g + i inserts into the map while we walk the cells.
+    const std::vector<UI_Button*> cells = Find(_groupID)->buttons;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        UI_Button* cell = cells[i];
+        if (i >= 1) {
+            cell->groupID = _groupID + static_cast<int>(i);
+            AddToDictionary(cell->groupID, cell);
+        }
+        if (_addFakes) cell->SetLabel(TerminalCreator::Get().RandomSymbol());
+        SetContents(cell->groupID, cell->Label());
+    }
+    CellGroup* group = Find(_groupID);
+    if (group->buttons.size() > 1) group->buttons.resize(1);
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/cell_group.h"
+
+// The one registry of cell groups and the dud list, shared by both terminals.
+class GroupManager {
+public:
+    static inline std::map<int, CellGroup> cellGroups;
+    static inline std::vector<int> dudGroupIDs;
+
+    static void AddToDictionary(int _groupID, UI_Button* _button);
+    static void SetContents(int _groupID, std::string _content);
+    static std::string GetContents(int _groupID);
+    static void HighlightGroup(int _groupID);
+    static void UnHighlightGroup(int _groupID);
+    static void UnHighlightAllGroups();
+    static void ClearDictionary();
+    static void ClearDudList();
+    static void AddDud(int _groupID);
+    static bool IsDudGroup(int _groupID);
+    static void RemoveDudGroup();
+    static void RemoveAllDudGroups();
+    static void SetBonus(int _groupID, std::unique_ptr<CellAction> _bonus);
+    static void GiveBonus(int _groupID);
+    static void RemoveBonus(int _groupID);
+    static void ApplyBonus(int _groupID);
+    static void RemoveFromGroup(int _groupID, bool _addFakes);
+
+    static CellGroup* Find(int _groupID);
+};

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/difficulty.h"
+
+// The game's vocabulary and each game's draw of word length, candidates and password.
+class PasswordGenerator {
+public:
+    using Difficulty = ::Difficulty;
+
+    static inline bool isSetup = false;
+    static constexpr int MAX_PASSWORDS = 14;
+    static constexpr int SYMBOL_WORD_AREA = 180;
+    static inline const std::string FILE_PATH = "newdict";
+
+    static inline int numPasswords = 0;
+    static inline std::vector<std::string> possiblePasswords;
+    static inline std::string passwordWord;
+    static inline int passwordLength = 0;
+    static inline int wordSpacing = 0;
+
+    static void Setup();
+    static void CreatePasswords(Difficulty _diff);
+
+    static const std::vector<std::string>& AllWords() { return allWords; }
+    static int AllWordsLength() { return allWordsLength; }
+    // The last problem with the word list, empty when there is none.
+    static const std::string& LastError() { return lastError; }
+    // Forgets the loaded list and the current draw, as at a fresh start of the app.
+    static void ResetState();
+
+    template <class T>
+    static void Shuffle(std::vector<T>& list);
+
+private:
+    static void SelectPasswords();
+    static void Fail(std::string message);
+
+    static inline std::vector<std::string> allWords;
+    static inline int allWordsLength = 0;
+    static inline std::string lastError;
+};

@@ -1,0 +1,41 @@
+#include "core/ui_button.h"
+
+#include "core/group_manager.h"
+#include "core/guess_manager.h"
+#include "platform/element.h"
+
+void UI_Button::Awake() {
+    plat::Element& self = GetElement();
+    if (!buttonText && self.ChildCount() > 0 && self.Child(0).Kind() == plat::ElementKind::Text)
+        buttonText = &self.Child(0);
+    if (!buttonImage && self.Kind() == plat::ElementKind::Image) buttonImage = &self;
+    ApplyLook(false);
+}
+
+void UI_Button::ApplyLook(bool enter) {
+    highlighted = enter;
+    if (buttonText) buttonText->SetColour(enter ? hoverEnterTextColour : hoverExitTextColour);
+    if (buttonImage) buttonImage->SetColour(enter ? hoverEnterImageColour : hoverExitImageColour);
+}
+
+void UI_Button::OnPointerEnter(const plat::PointerData* data) {
+    if (!data) ApplyLook(true);
+    else if (isEnabled) GroupManager::HighlightGroup(groupID);
+}
+
+void UI_Button::OnPointerExit(const plat::PointerData* data) {
+    if (!data) ApplyLook(false);
+    else if (isEnabled) GroupManager::UnHighlightGroup(groupID);
+}
+
+void UI_Button::OnPointerClick(const plat::PointerData&) {
+    if (!isEnabled) return;
+    GroupManager::ApplyBonus(groupID);
+    if (submitsGuess) GuessManager::SubmitGuess(groupID);
+}
+
+std::string UI_Button::Label() const { return buttonText ? buttonText->Text() : std::string(); }
+
+void UI_Button::SetLabel(std::string text) {
+    if (buttonText) buttonText->SetText(std::move(text));
+}

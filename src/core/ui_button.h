@@ -1,0 +1,42 @@
+#pragma once
+
+#include <string>
+
+#include "platform/component.h"
+#include "platform/types.h"
+
+namespace plat {
+class Element;
+}
+
+// One cell of either terminal. Its look changes only when the group registry
+// recolours its group, through the same enter and exit operations called without
+// pointer data.
+class UI_Button : public plat::Component {
+public:
+    bool isEnabled = true;
+    plat::Element* buttonImage = nullptr;
+    plat::Element* buttonText = nullptr;
+    plat::Colour hoverEnterTextColour;
+    plat::Colour hoverExitTextColour;
+    plat::Colour hoverEnterImageColour;
+    plat::Colour hoverExitImageColour;
+    int groupID = 0;
+    // Menu buttons open pages; their taps are never judged as guesses.
+    bool submitsGuess = true;
+
+    void Awake() override;
+    bool HandlesPointer() const override { return true; }
+    void OnPointerEnter(const plat::PointerData* data) override;
+    void OnPointerExit(const plat::PointerData* data) override;
+    void OnPointerClick(const plat::PointerData& data) final;
+
+    // The label's text (empty when the scene gave the cell no label).
+    std::string Label() const;
+    void SetLabel(std::string text);
+    bool Highlighted() const { return highlighted; }
+
+private:
+    void ApplyLook(bool enter);
+    bool highlighted = false;
+};

@@ -1,0 +1,14 @@
+#include "flow/difficulty_ui.h"
+
+#include "platform/element.h"
+
+void DifficultyUI::SetDifficultyUI(const std::string& _text) {
+    difficultyValueText->SetText(_text);
+    difficultyHeader->SetActive(true);
+    difficultyValue->SetActive(true);
+}
+
+void DifficultyUI::HideDifficultyUI() {
+    difficultyHeader->SetActive(false);
+    difficultyValue->SetActive(false);
+}

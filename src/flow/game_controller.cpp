@@ -1,0 +1,82 @@
+#include "flow/game_controller.h"
+
+#include "core/difficulty.h"
+#include "core/game_scoring.h"
+#include "core/group_manager.h"
+#include "core/lives_manager.h"
+#include "core/password_generator.h"
+#include "core/terminal_creator.h"
+#include "flow/guess_ui.h"
+#include "flow/page_manager.h"
+#include "flow/pause_manager.h"
+#include "flow/win_condition_ui.h"
+#include "platform/browser.h"
+#include "services/ad_manager.h"
+#include "services/play_games_manager.h"
+#include "services/relevant_manager.h"
+#include "storage/save_load.h"
+#include "theme/theme_manager.h"
+
+void GameController::Awake() { Launch(); }
+
+void GameController::Launch() {
+    ThemeManager::Get().LoadSavedTheme();
+    PasswordGenerator::Setup();
+    GameScoring::overallGameScore = SaveLoad::GetIntPref(SaveLoad::SCORE_KEY, 0);
+    GameScoring::preOverallGameScore = GameScoring::overallGameScore;
+    PageManager::Get().SetScoreText(GameScoring::overallGameScore);
+    RelevantManager::Get().SetupRelevance();
+    AdManager::Get().InitialiseAds();
+    PlayGamesManager::Get().Setup();
+    isFirstTime = SaveLoad::GetBoolPref(SaveLoad::FIRST_KEY, true);
+    if (isFirstTime) PageManager::Get().ShowTutorial();
+    else PageManager::Get().ShowMainMenu();
+}
+
+void GameController::GameSetup(int _diff) {
+    GameScoring::currentGameScore = 0;
+    GroupManager::UnHighlightAllGroups();
+    GuessUI::Get().SetupGuessList();
+    LivesManager::ResetLives();
+    GroupManager::ClearDictionary();
+    GroupManager::ClearDudList();
+    PauseManager::Get().EnablePauseButton();
+    WinConditionUI::Get().Hide();
+    if (_diff == 2) {
+        PasswordGenerator::CreatePasswords(Difficulty::Hard);
+        GameScoring::selectedDifficulty = 3;
+    } else if (_diff == 1) {
+        PasswordGenerator::CreatePasswords(Difficulty::Medium);
+        GameScoring::selectedDifficulty = 2;
+    } else if (_diff == 0) {
+        PasswordGenerator::CreatePasswords(Difficulty::Easy);
+        GameScoring::selectedDifficulty = 1;
+    }
+    PageManager::Get().SetScoreText(GameScoring::overallGameScore);
+    PageManager::Get().ShowGame();
+    TerminalCreator::Get().Generate();
+}
+
+void GameController::GameWin() {
+    WinConditionUI::Get().ShowWin();
+    isFirstTime = false;
+    SaveLoad::SavePref(SaveLoad::FIRST_KEY, false);
+    StartSequence(EndScreen(true));
+}
+
+void GameController::GameLoss() {
+    WinConditionUI::Get().ShowLoss();
+    StartSequence(EndScreen(false));
+}
+
+plat::Sequence GameController::EndScreen(bool _hasWon) {
+    GameScoring::AddToOverallScore();
+    PauseManager::Get().DisablePauseButton();
+    co_await TerminalCreator::Get().ScrabbleEffect(_hasWon);
+    WinConditionUI::Get().Hide();
+    PageManager::Get().ShowFreePlay();
+    PauseManager::Get().EnablePauseButton();
+    co_await PageManager::Get().ScoreIncreaseEffect();
+}
+
+void GameController::OpenWebsite() { plat::Browser::OpenURL(websiteURL); }

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+
+#include "platform/component.h"
+#include "platform/scene.h"
+
+// The spine of the app: the launch, a game's set-up and its end.
+class GameController : public plat::Component {
+public:
+    static inline plat::InstanceCache<GameController> Instance;
+    static GameController& Get() { return Instance.Get(); }
+
+    bool isFirstTime = true;
+    // The maker's web page, from configuration.
+    std::string websiteURL;
+
+    void Awake() override;
+    void GameSetup(int _diff);
+    void GameWin();
+    void GameLoss();
+    plat::Sequence EndScreen(bool _hasWon);
+    void OpenWebsite();
+    // True from a game's set-up until its end sequence has finished.
+    bool EndSequenceRunning() const { return HasRunningSequences(); }
+
+private:
+    void Launch();
+};

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+#include "platform/component.h"
+#include "platform/scene.h"
+
+// The list of wrong guesses with their likeness; entries are copies of a hidden template.
+class GuessUI : public plat::Component {
+public:
+    static inline plat::InstanceCache<GuessUI> Instance;
+    static GuessUI& Get() { return Instance.Get(); }
+
+    static inline const std::string LIKENESS = "LIKENESS: ";
+    plat::Element* guessContainer = nullptr;
+    plat::Element* guessTemplate = nullptr;
+    // Reference units between the tops of two entries, so the list reads top to bottom.
+    float entryHeight = 40.0f;
+
+    void SetupGuessList();
+    void AddToGuessList(const std::string& _guess, int _likeness);
+};

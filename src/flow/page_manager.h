@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/component.h"
+#include "platform/scene.h"
+
+// Switches between the six pages and the pause overlay, and shows the overall score.
+class PageManager : public plat::Component {
+public:
+    static inline plat::InstanceCache<PageManager> Instance;
+    static PageManager& Get() { return Instance.Get(); }
+
+    plat::Element* mainmenuPanel = nullptr;
+    plat::Element* freeplayPanel = nullptr;
+    plat::Element* settingsPanel = nullptr;
+    plat::Element* gamePanel = nullptr;
+    plat::Element* pausePanel = nullptr;
+    plat::Element* tutorialPanel = nullptr;
+    plat::Element* aboutPanel = nullptr;
+    plat::Element* scoreValue = nullptr;
+
+    void SetScoreText(int value);
+    void ShowMainMenu();
+    void ShowFreePlay();
+    void ShowSettings();
+    void ShowGame();
+    void ShowTutorial();
+    void ShowAbout();
+    void ShowPauseMenu();
+    void HidePauseMenu();
+    plat::Sequence ScoreIncreaseEffect();
+
+private:
+    void TitleOff();
+};

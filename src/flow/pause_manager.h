@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/component.h"
+#include "platform/scene.h"
+
+namespace plat {
+class Button;
+}
+
+// The pause button of the game page and the actions of the pause overlay.
+class PauseManager : public plat::Component {
+public:
+    static inline plat::InstanceCache<PauseManager> Instance;
+    static PauseManager& Get() { return Instance.Get(); }
+
+    plat::Button* pauseButton = nullptr;
+
+    void EnablePauseButton();
+    void DisablePauseButton();
+    void OnPause();
+    void OnResume();
+    void OnExit();
+};

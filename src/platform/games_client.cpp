@@ -1,0 +1,183 @@
+#include "platform/games_client.h"
+
+#include <algorithm>
+#include <charconv>
+#include <fstream>
+#include <sstream>
+
+#include "platform/atomic_file.h"
+#include "platform/button.h"
+#include "platform/deferred.h"
+#include "platform/element.h"
+#include "platform/log.h"
+#include "platform/scene.h"
+
+namespace plat {
+namespace {
+
+GamesClient& Slot() {
+    static GamesClient client;
+    return client;
+}
+
+constexpr const char* OVERLAY_NAME = "leaderboardOverlay";
+
+// Closes the overlay on a tap anywhere or on Escape / Back.
+class LeaderboardCloser : public Component {
+public:
+    bool HandlesPointer() const override { return true; }
+    void OnPointerClick(const PointerData&) override { Close(); }
+    bool OnKey(Key key) override {
+        if (key != Key::Escape && key != Key::Back) return false;
+        Close();
+        return true;
+    }
+    void Close() { GetScene().Destroy(GetElement()); }
+};
+
+bool ParseEntries(const std::string& text, std::vector<GamesClient::Entry>& out) {
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty() || line.front() == '#') continue;
+        std::istringstream fields(line);
+        std::string kind, id, value;
+        if (!(fields >> kind >> id >> value) || kind != "score") return false;
+        std::string extra;
+        if (fields >> extra) return false;
+        std::int64_t score = 0;
+        const auto [ptr, ec] = std::from_chars(value.data(), value.data() + value.size(), score);
+        if (ec != std::errc{} || ptr != value.data() + value.size()) return false;
+        out.push_back({id, score});
+    }
+    return true;
+}
+
+}  // namespace
+
+void GamesClient::InitializeInstance(const Configuration&) { Slot().initialized_ = true; }
+
+void GamesClient::SetDebugLogEnabled(bool enabled) { Slot().debugLog_ = enabled; }
+
+GamesClient& GamesClient::Activate() {
+    ++Slot().activations_;
+    Slot().Debug("Game services client activated");
+    return Slot();
+}
+
+GamesClient& GamesClient::Instance() { return Slot(); }
+
+void GamesClient::Debug(const std::string& line) const {
+    if (debugLog_) Log::Write("[games] " + line);
+}
+
+void GamesClient::Authenticate(std::function<void(bool)> callback) {
+    const bool outcome = signInSucceeds_;
+    Debug(outcome ? "Authenticating local player" : "Authenticating local player (will fail)");
+    Deferred::Post([this, outcome, cb = std::move(callback)] {
+        authenticated_ = outcome;
+        if (cb) cb(outcome);
+    });
+}
+
+void GamesClient::ReportScore(std::int64_t score, const std::string& leaderboardID,
+                              std::function<void(bool)> callback) {
+    const bool ok = authenticated_;
+    if (ok) {
+        reports_.push_back({leaderboardID, score});
+        if (reports_.size() > MAX_REPORTS) reports_.erase(reports_.begin());
+        Save();
+        Debug("Reported " + std::to_string(score) + " to " + leaderboardID);
+    }
+    if (callback) Deferred::Post([ok, cb = std::move(callback)] { cb(ok); });
+}
+
+void GamesClient::SignOut() {
+    authenticated_ = false;
+    Debug("Signed out");
+}
+
+std::int64_t GamesClient::Best(const std::string& leaderboardID) const {
+    std::int64_t best = 0;
+    for (const auto& e : reports_)
+        if (e.leaderboardID == leaderboardID) best = std::max(best, e.score);
+    return best;
+}
+
+void GamesClient::SetDataFolder(const std::filesystem::path& folder) {
+    file_ = folder.empty() ? std::filesystem::path() : folder / "leaderboard.txt";
+    Load();
+}
+
+void GamesClient::Load() {
+    reports_.clear();
+    if (file_.empty()) return;
+    std::error_code ec;
+    if (!std::filesystem::exists(file_, ec)) return;
+    std::ifstream in(file_, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in && ParseEntries(text.str(), reports_)) return;
+    reports_.clear();
+    std::string error;
+    const auto aside = SetAside(file_, &error);
+    Log::Write("Leaderboard file " + file_.string() + " was damaged; moved to " + aside.string() +
+               "; starting empty");
+}
+
+void GamesClient::Save() {
+    if (file_.empty()) return;
+    std::ostringstream out;
+    out << "# local leaderboard: score <leaderboard> <value>\n";
+    for (const auto& e : reports_) out << "score " << e.leaderboardID << ' ' << e.score << '\n';
+    std::string error;
+    if (!AtomicWriteFile(file_, out.str(), &error))
+        Log::Write("Could not save the leaderboard to " + file_.string() + " (" + error + ")");
+}
+
+bool GamesClient::LeaderboardShown() const {
+    return Scene::HasCurrent() && Scene::Current().FindByName(OVERLAY_NAME) != nullptr;
+}
+
+void GamesClient::CloseLeaderboard() {
+    if (!Scene::HasCurrent()) return;
+    if (Element* overlay = Scene::Current().FindByName(OVERLAY_NAME)) Scene::Current().Destroy(*overlay);
+}
+
+void GamesClient::ShowLeaderboardUI() {
+    if (!Scene::HasCurrent() || LeaderboardShown()) return;
+    Scene& scene = Scene::Current();
+    const float w = scene.ReferenceWidth();
+    const float h = scene.ReferenceHeight();
+    const Colour back{0.08f, 0.08f, 0.08f, 0.94f};
+    const Colour text{0.95f, 0.95f, 0.95f, 1.0f};
+    Element& overlay = scene.Root().AddChild(ElementKind::Image, OVERLAY_NAME);
+    overlay.SetRect({0, 0, w, h});
+    overlay.SetColour(back);
+    overlay.AddComponent<LeaderboardCloser>();
+    auto line = [&](const std::string& name, const std::string& s, float y, float size) {
+        Element& e = overlay.AddChild(ElementKind::Text, name);
+        e.SetRect({0, y, w, size * 1.4f});
+        e.SetText(s);
+        e.SetFontSize(size);
+        e.SetAlign(TextAlign::Centre);
+        e.SetColour(text);
+    };
+    line("leaderboardTitle", "LEADERBOARD", h * 0.12f, 64.0f);
+    std::vector<Entry> sorted = reports_;
+    std::stable_sort(sorted.begin(), sorted.end(), [](const Entry& a, const Entry& b) { return a.score > b.score; });
+    if (sorted.empty()) line("leaderboardEmpty", "No scores yet", h * 0.35f, 40.0f);
+    for (std::size_t i = 0; i < sorted.size() && i < 8; ++i)
+        line("leaderboardRow" + std::to_string(i),
+             std::to_string(i + 1) + ".  YOU  " + std::to_string(sorted[i].score), h * 0.28f + static_cast<float>(i) * 56.0f,
+             40.0f);
+    line("leaderboardHint", "Tap anywhere to close", h * 0.85f, 32.0f);
+}
+
+void GamesClient::ResetState() {
+    Slot().CloseLeaderboard();
+    Slot() = GamesClient();
+}
+
+}  // namespace plat

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform/ads_client.h"
+#include "platform/component.h"
+#include "platform/scene.h"
+
+// Sets up the advertising client once both consent answers are stored.
+class AdManager : public plat::Component {
+public:
+    static inline plat::InstanceCache<AdManager> Instance;
+    static AdManager& Get() { return Instance.Get(); }
+
+    bool isInitalised = false;
+
+    void InitialiseAds();
+
+private:
+    void HandleInitCompleteAction(plat::InitializationStatus status);
+};

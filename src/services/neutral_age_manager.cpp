@@ -1,0 +1,21 @@
+#include "services/neutral_age_manager.h"
+
+#include "platform/element.h"
+#include "storage/save_load.h"
+
+int NeutralAgeManager::TryGrabAgeGroup() {
+    if (SaveLoad::HasKey(SaveLoad::AD_AGE_KEY)) {
+        ageGroup = SaveLoad::GetIntPref(SaveLoad::AD_AGE_KEY, -1);
+        if (ageGroup != -1) return ageGroup;
+    }
+    neutralAgePanel->SetActive(true);
+    return -1;
+}
+
+void NeutralAgeManager::ShowPanel() { neutralAgePanel->SetActive(true); }
+void NeutralAgeManager::HidePanel() { neutralAgePanel->SetActive(false); }
+
+void NeutralAgeManager::SubmitAgeGroup(int _group) {
+    SaveLoad::SavePref(SaveLoad::AD_AGE_KEY, _group);
+    HidePanel();
+}

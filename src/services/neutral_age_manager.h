@@ -1,0 +1,25 @@
+#pragma once
+
+#include "platform/component.h"
+#include "platform/scene.h"
+
+// The age-group panel and its stored answer.
+class NeutralAgeManager : public plat::Component {
+public:
+    static inline plat::InstanceCache<NeutralAgeManager> Instance;
+    static NeutralAgeManager& Get() { return Instance.Get(); }
+
+    plat::Element* neutralAgePanel = nullptr;
+    static inline int ageGroup = -1;
+
+    int TryGrabAgeGroup();
+    void ShowPanel();
+    void HidePanel();
+    void Selected3() { SubmitAgeGroup(3); }
+    void Selected7() { SubmitAgeGroup(7); }
+    void Selected12() { SubmitAgeGroup(12); }
+    void Selected16() { SubmitAgeGroup(16); }
+
+private:
+    void SubmitAgeGroup(int _group);
+};

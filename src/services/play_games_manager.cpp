@@ -1,0 +1,60 @@
+#include "services/play_games_manager.h"
+
+#include <cstdint>
+
+#include "platform/element.h"
+#include "platform/games_client.h"
+#include "platform/log.h"
+
+void PlayGamesManager::Setup() {
+    if (!platform) {
+        const auto config = plat::GamesClient::BuildDefaultConfiguration();
+        plat::GamesClient::InitializeInstance(config);
+        plat::GamesClient::SetDebugLogEnabled(true);
+        platform = &plat::GamesClient::Activate();
+    }
+    platform->Authenticate([](bool success) {
+        if (success) {
+            plat::Log::Write("Logged in successfully");
+            isSignedIn = true;
+        } else {
+            plat::Log::Write("Login Failed");
+            isSignedIn = false;
+        }
+    });
+    UpdateText();
+}
+
+void PlayGamesManager::SignIn() { Setup(); }
+
+void PlayGamesManager::SignOut() {
+    plat::GamesClient::Instance().SignOut();
+    plat::Log::Write("Logged Out successfully");
+    isSignedIn = false;
+    UpdateText();
+}
+
+void PlayGamesManager::UpdateText() {
+    plat::Log::Write("Updated text");
+    if (loginStateUI) loginStateUI->SetText(isSignedIn ? SIGNOUT_TEXT : SIGNIN_TEXT);
+}
+
+void PlayGamesManager::ChangeLoginState() {
+    if (isSignedIn) SignOut();
+    else Setup();
+}
+
+void PlayGamesManager::AddScoreToLeaderboard(int _currentScore) {
+    if (!plat::GamesClient::Instance().IsAuthenticated()) return;
+    plat::GamesClient::Instance().ReportScore(static_cast<std::int64_t>(_currentScore), leaderboardID,
+                                              [](bool) {});
+}
+
+void PlayGamesManager::ShowLeaderboard() {
+    if (plat::GamesClient::Instance().IsAuthenticated()) plat::GamesClient::Instance().ShowLeaderboardUI();
+}
+
+void PlayGamesManager::ResetState() {
+    platform = nullptr;
+    isSignedIn = false;
+}

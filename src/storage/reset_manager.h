@@ -1,0 +1,18 @@
+#pragma once
+
+#include "platform/component.h"
+#include "platform/scene.h"
+
+// The confirmation panel that clears the stored overall score.
+class ResetManager : public plat::Component {
+public:
+    static inline plat::InstanceCache<ResetManager> Instance;
+    static ResetManager& Get() { return Instance.Get(); }
+
+    plat::Element* resetPanel = nullptr;
+
+    void ShowPanel();
+    void HidePanel();
+    void Agree();
+    void Decline();
+};

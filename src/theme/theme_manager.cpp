@@ -1,0 +1,80 @@
+#include "theme/theme_manager.h"
+
+#include <initializer_list>
+
+#include "core/ui_button.h"
+#include "platform/element.h"
+#include "storage/save_load.h"
+#include "theme/palette.h"
+
+namespace {
+void Paint(plat::Element* e, const plat::Colour& c) {
+    if (e) e->SetColour(c);
+}
+void PaintAll(std::initializer_list<plat::Element*> elements, const plat::Colour& c) {
+    for (plat::Element* e : elements) Paint(e, c);
+}
+}  // namespace
+
+void ThemeManager::LoadSavedTheme() {
+    currentPaletteID = SaveLoad::GetIntPref(SaveLoad::THEME_KEY, 0);
+    if (currentPaletteID > static_cast<int>(Palette::palettes.size()) - 1 || currentPaletteID < 0)
+        currentPaletteID = 0;
+    DrawSavedTheme();
+}
+
+void ThemeManager::CyclePalette() {
+    if (currentPaletteID < static_cast<int>(Palette::palettes.size()) - 1) ++currentPaletteID;
+    else currentPaletteID = 0;
+    SaveLoad::SavePref(SaveLoad::THEME_KEY, currentPaletteID);
+    DrawSavedTheme();
+}
+
+void ThemeManager::SaveCurrentTheme() { SaveLoad::SavePref(SaveLoad::THEME_KEY, currentPaletteID); }
+
+// Camera, life icons, cell buttons and the guess list: shared by both passes.
+void ThemeManager::PaintCommon(plat::Colour fore, plat::Colour back) {
+    if (mainCamera) mainCamera->SetCameraColour(back);
+    for (plat::Element* icon : lives) Paint(icon, fore);
+    for (UI_Button* b : allButtons) {
+        Paint(b->buttonText, fore);
+        Paint(b->buttonImage, back);
+        b->hoverEnterTextColour = back;
+        b->hoverExitTextColour = fore;
+        b->hoverEnterImageColour = fore;
+        b->hoverExitImageColour = back;
+    }
+    if (guessContainer) {
+        for (std::size_t i = 0; i < guessContainer->ChildCount(); ++i) {
+            plat::Element& entry = guessContainer->Child(i);
+            if (entry.ChildCount() > 0) Paint(&entry.Child(0), fore);
+            if (entry.ChildCount() > 1) Paint(&entry.Child(1), fore);
+        }
+    }
+}
+
+void ThemeManager::DrawSavedTheme() {
+    const Palette& p = Palette::palettes[static_cast<std::size_t>(currentPaletteID)];
+    PaintCommon(p.fore, p.back);
+    PaintAll({likeness, guess, guessTemplate, likenessTemplate, winCondition, pauseTitle, gameTitle,
+              iconFore, trophyIcon, freePlayTitle, freePlayDesc, freePlayScore, freeTrophyIcon,
+              settingsTitle, forePanel, nextTip, aboutTitle, aboutURL, relevantTitle, relevantMoreInfo,
+              relevantAgreeBack, relevantDecline, ageTitle, age3Back, age7Back, age12Back, age16Back,
+              resetTitle, resetAgreeBack, resetDecline},
+             p.fore);
+    PaintAll({pauseBackground, backPanel, relevantDeclineBack, relevantAgree, relevantBackground, age3Text,
+              age7Text, age12Text, age16Text, ageBackground, resetDeclineBack, resetAgree, resetBackground},
+             p.back);
+    PaintAll({chanceHeader, pauseButton, pauseContinue, pauseExit, difficultyHeader, difficulty, howToPlay,
+              freePlay, settings, about, iconBack, freePlayEasy, freePlayMedium, freePlayHard, freePlayReturn,
+              settingsCycle, settingsResetStats, settingsPrivacyOptions, settingsLoginState,
+              settingsAgeVerification, settingsReturn, textPanel, prevTip, tutorialReturn, aboutDesc,
+              aboutDescTwo, aboutReturn, relevantInfo, ageInfo, resetInfo},
+             p.textContrast);
+}
+
+void ThemeManager::DrawTestTheme() {
+    PaintCommon(defaultForeColor, defaultBackColor);
+    Paint(likeness, defaultForeColor);
+    Paint(guess, defaultForeColor);
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/scene.h"
+#include "platform/types.h"
+
+class UI_Button;
+
+// Holds every themed element and paints them all from the current palette.
+class ThemeManager : public plat::Component {
+public:
+    static inline plat::InstanceCache<ThemeManager> Instance;
+    static ThemeManager& Get() { return Instance.Get(); }
+    static inline int currentPaletteID = 0;
+
+    void LoadSavedTheme();
+    void CyclePalette();
+    void SaveCurrentTheme();
+    int GetCurrentTheme() const { return currentPaletteID; }
+    void DrawTestTheme();
+
+    using E = plat::Element*;
+    plat::Scene* mainCamera = nullptr;
+    plat::Colour defaultForeColor;
+    plat::Colour defaultBackColor;
+    std::vector<UI_Button*> allButtons;
+    E chanceHeader = nullptr;
+    std::vector<plat::Element*> lives;
+    E guessContainer = nullptr;
+    E likeness = nullptr, guess = nullptr, guessTemplate = nullptr, likenessTemplate = nullptr;
+    E pauseButton = nullptr, winCondition = nullptr;
+    E pauseTitle = nullptr, pauseContinue = nullptr, pauseExit = nullptr, pauseBackground = nullptr;
+    E difficultyHeader = nullptr, difficulty = nullptr;
+    E gameTitle = nullptr, howToPlay = nullptr, freePlay = nullptr, settings = nullptr, about = nullptr;
+    E iconBack = nullptr, iconFore = nullptr, trophyIcon = nullptr;
+    E freePlayTitle = nullptr, freePlayDesc = nullptr, freePlayEasy = nullptr, freePlayMedium = nullptr,
+      freePlayHard = nullptr, freePlayScore = nullptr, freePlayReturn = nullptr, freeTrophyIcon = nullptr;
+    E settingsTitle = nullptr, settingsCycle = nullptr, settingsResetStats = nullptr,
+      settingsPrivacyOptions = nullptr, settingsLoginState = nullptr, settingsAgeVerification = nullptr,
+      settingsReturn = nullptr;
+    E forePanel = nullptr, backPanel = nullptr, textPanel = nullptr, prevTip = nullptr, nextTip = nullptr,
+      tutorialReturn = nullptr;
+    E aboutTitle = nullptr, aboutDesc = nullptr, aboutDescTwo = nullptr, aboutURL = nullptr, aboutReturn = nullptr;
+    E relevantTitle = nullptr, relevantInfo = nullptr, relevantMoreInfo = nullptr, relevantAgreeBack = nullptr,
+      relevantDeclineBack = nullptr, relevantAgree = nullptr, relevantDecline = nullptr,
+      relevantBackground = nullptr;
+    E ageTitle = nullptr, ageInfo = nullptr, age3Back = nullptr, age7Back = nullptr, age12Back = nullptr,
+      age16Back = nullptr, age3Text = nullptr, age7Text = nullptr, age12Text = nullptr, age16Text = nullptr,
+      ageBackground = nullptr;
+    E resetTitle = nullptr, resetInfo = nullptr, resetAgreeBack = nullptr, resetDeclineBack = nullptr,
+      resetAgree = nullptr, resetDecline = nullptr, resetBackground = nullptr;
+
+private:
+    void DrawSavedTheme();
+    void PaintCommon(plat::Colour fore, plat::Colour back);
+};
