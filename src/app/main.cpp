@@ -1,1 +1,242 @@
-int main() { return 0; }
+// The game binary: a window over SDL2, or a headless run driven by a script.
+#include <SDL.h>
+
+#include <charconv>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include "app/app.h"
+#include "app/script.h"
+#include "app/state_dump.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "platform/resources.h"
+#include "platform/scene.h"
+#include "platform/sdl/backend.h"
+
+namespace {
+
+constexpr const char* USAGE = R"(Usage: zorbatin [options]
+  --headless          no window and no display; a virtual clock advances 1/60 s per frame
+  --seed N            seed the random source (replays a run exactly)
+  --data-dir DIR      where the preferences and local data live
+                      (default: the user's data folder; headless: kept in memory)
+  --script FILE       run the commands in FILE (move, click, tap, key, frames, wait,
+                      screenshot, dump, quit)
+  --screenshot FILE   write a PNG of the last frame at exit
+  --dump-state FILE   write the game state as JSON at exit
+  --size WxH          window size, or the headless output size (default 1600x900)
+  --fullscreen        start in fullscreen (F11 or Alt+Enter toggles)
+  --fps               show the frame time
+  --sign-in-fails     the local game-services sign-in is refused
+  --help              this text
+)";
+
+struct Args {
+    bool headless = false;
+    bool fullscreen = false;
+    bool fps = false;
+    bool signInFails = false;
+    std::optional<std::uint64_t> seed;
+    std::string dataDir;
+    std::string script;
+    std::string screenshot;
+    std::string dumpState;
+    int width = 1600;
+    int height = 900;
+};
+
+bool ParseSize(const std::string& s, int& w, int& h) {
+    const std::size_t x = s.find('x');
+    if (x == std::string::npos) return false;
+    const auto a = std::from_chars(s.data(), s.data() + x, w);
+    const auto b = std::from_chars(s.data() + x + 1, s.data() + s.size(), h);
+    return a.ec == std::errc() && a.ptr == s.data() + x && b.ec == std::errc() && b.ptr == s.data() + s.size() &&
+           w >= 16 && h >= 16 && w <= 16384 && h <= 16384;
+}
+
+// Returns an error message, or an empty string.
+std::string ParseArgs(int argc, char** argv, Args& args, bool& help) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc) return false;
+            out = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") help = true;
+        else if (a == "--headless") args.headless = true;
+        else if (a == "--fullscreen") args.fullscreen = true;
+        else if (a == "--fps") args.fps = true;
+        else if (a == "--sign-in-fails") args.signInFails = true;
+        else if (a == "--seed") {
+            std::uint64_t seed = 0;
+            if (!value(v)) return "--seed needs a number";
+            const auto r = std::from_chars(v.data(), v.data() + v.size(), seed);
+            if (r.ec != std::errc() || r.ptr != v.data() + v.size()) return "--seed needs a whole number, not '" + v + "'";
+            args.seed = seed;
+        } else if (a == "--data-dir") {
+            if (!value(args.dataDir) || args.dataDir.empty()) return "--data-dir needs a folder";
+        } else if (a == "--script") {
+            if (!value(args.script)) return "--script needs a file";
+        } else if (a == "--screenshot") {
+            if (!value(args.screenshot)) return "--screenshot needs a file";
+        } else if (a == "--dump-state") {
+            if (!value(args.dumpState)) return "--dump-state needs a file";
+        } else if (a == "--size") {
+            if (!value(v) || !ParseSize(v, args.width, args.height)) return "--size needs WIDTHxHEIGHT, for example 1600x900";
+        } else {
+            return "unknown option '" + a + "'";
+        }
+    }
+    return {};
+}
+
+void ChooseAssets() {
+#ifdef __ANDROID__
+    // The package's assets are read straight out of the APK.
+    plat::Resources::SetRoot("");
+#else
+    // Beside the binary when installed, else the source tree it was built from.
+    if (char* base = SDL_GetBasePath()) {
+        const std::filesystem::path beside = std::filesystem::path(base) / "assets";
+        SDL_free(base);
+        if (std::filesystem::exists(beside / "newdict")) {
+            plat::Resources::SetRoot(beside.string());
+            return;
+        }
+    }
+    plat::Resources::SetRoot(ZB_ASSETS_DIR);
+#endif
+}
+
+std::filesystem::path DefaultDataDir() {
+    char* path = SDL_GetPrefPath("zorbatin", "zorbatin");
+    if (!path) return {};
+    std::filesystem::path dir(path);
+    SDL_free(path);
+    return dir;
+}
+
+class Host : public ScriptHost {
+public:
+    Host(plat::sdl::Backend& backend, plat::Scene& scene) : backend_(backend), scene_(scene) {}
+    bool Frames(int n) override {
+        for (int i = 0; i < n; ++i) {
+            const Uint64 start = SDL_GetTicks64();
+            if (!backend_.Frame(scene_, 1.0 / 60.0)) return false;
+            if (!backend_.Headless()) {
+                // A replay in a window runs at the display's pace, so it can be watched.
+                const Uint64 spent = SDL_GetTicks64() - start;
+                if (spent < 16) SDL_Delay(static_cast<Uint32>(16 - spent));
+            }
+        }
+        return true;
+    }
+    bool Screenshot(const std::string& file) override { return backend_.SaveScreenshot(scene_, file); }
+    bool Dump(const std::string& file) override { return WriteState(scene_, file); }
+
+private:
+    plat::sdl::Backend& backend_;
+    plat::Scene& scene_;
+};
+
+bool ReadFile(const std::string& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream text;
+    text << in.rdbuf();
+    out = text.str();
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Args args;
+    bool help = false;
+    if (const std::string error = ParseArgs(argc, argv, args, help); !error.empty()) {
+        std::cerr << "zorbatin: " << error << "\n" << USAGE;
+        return 2;
+    }
+    if (help) {
+        std::cout << USAGE;
+        return 0;
+    }
+
+    ParsedScript script;
+    if (!args.script.empty()) {
+        std::string text;
+        if (!ReadFile(args.script, text)) {
+            std::cerr << "zorbatin: cannot read the script " << args.script << "\n";
+            return 2;
+        }
+        script = ParseScript(text);
+        if (!script.error.empty()) {
+            std::cerr << "zorbatin: " << args.script << ", " << script.error << "\n";
+            return 2;
+        }
+    }
+
+    plat::sdl::BackendOptions backendOptions;
+    backendOptions.headless = args.headless;
+    backendOptions.width = args.width;
+    backendOptions.height = args.height;
+    backendOptions.fullscreen = args.fullscreen;
+    plat::sdl::Backend backend(backendOptions);
+    if (!backend.Init()) {
+        if (backend.NoDisplay())
+            std::cerr << "zorbatin: no display found (" << backend.Error()
+                      << "); run with --headless to play without a window\n";
+        else
+            std::cerr << "zorbatin: " << backend.Error() << "\n";
+        return 1;
+    }
+    plat::Log::SetEcho(!args.headless);
+
+    ChooseAssets();
+    App::Options options;
+    options.seed = args.seed;
+    options.config.showFrameTime = args.fps;
+    options.signInSucceeds = !args.signInFails;
+    if (!args.dataDir.empty()) options.dataDir = args.dataDir;
+    else if (!args.headless) options.dataDir = DefaultDataDir();
+    App app(options);
+    app.Launch();
+    plat::Scene& scene = app.Scene();
+    backend.SetOnBackground([] { plat::PrefStore::Current().Save(); });
+
+    Host host(backend, scene);
+    int status = 0;
+    bool quitted = false;
+    if (!script.commands.empty()) {
+        if (const std::string error = RunScript(script.commands, scene, host, quitted); !error.empty()) {
+            std::cerr << "zorbatin: " << args.script << ", " << error << "\n";
+            status = 2;
+        }
+    }
+    if (status == 0 && !quitted && !backend.QuitRequested()) {
+        if (args.headless) {
+            // Without a script a headless run shows the launch settling, then ends.
+            if (args.script.empty()) host.Frames(60);
+        } else {
+            backend.Run(scene);
+        }
+    }
+
+    if (!args.screenshot.empty() && !backend.SaveScreenshot(scene, args.screenshot)) {
+        std::cerr << "zorbatin: could not write the screenshot " << args.screenshot << "\n";
+        status = status ? status : 1;
+    }
+    if (!args.dumpState.empty() && !WriteState(scene, args.dumpState)) {
+        std::cerr << "zorbatin: could not write the state to " << args.dumpState << "\n";
+        status = status ? status : 1;
+    }
+    plat::PrefStore::Current().Save();
+    return status;
+}

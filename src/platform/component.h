@@ -40,7 +40,7 @@ public:
     virtual void OnPointerDown(const PointerData&) {}
     virtual void OnPointerUp(const PointerData&) {}
     virtual void OnPointerClick(const PointerData&) {}
-    // Keys go to every shown component, in tree order, until one returns true.
+    // Keys go to every shown component, topmost (last in the tree) first, until one returns true.
     virtual bool OnKey(Key) { return false; }
 
     // Runs the first step now; the rest follows frame by frame. The sequence belongs

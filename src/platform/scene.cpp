@@ -306,8 +306,9 @@ void Scene::KeyPress(Key key) {
         for (const auto& c : e.Components())
             if (c->awakened_) listeners.push_back(c.get());
     });
-    for (Component* c : listeners)
-        if (Attached(&c->GetElement()) && c->OnKey(key)) break;
+    // Topmost first: an overlay or panel answers before the page beneath it.
+    for (auto it = listeners.rbegin(); it != listeners.rend(); ++it)
+        if (Attached(&(*it)->GetElement()) && (*it)->OnKey(key)) break;
     --dispatchDepth_;
     FlushDestroyed();
 }

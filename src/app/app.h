@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "app/game_config.h"
+
+namespace plat {
+class Scene;
+}
+
+// One run of the game: the scene, the stored data it opens and the launch.
+// Relaunching starts everything afresh on the same data folder, as a new process would.
+class App {
+public:
+    struct Options {
+        GameConfig config;
+        std::optional<std::uint64_t> seed;
+        std::filesystem::path dataDir;  // empty: preferences in memory only
+        bool signInSucceeds = true;
+    };
+
+    explicit App(Options options);
+    ~App();
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    // Builds the scene and runs the launch (its first activation).
+    void Launch();
+    void Relaunch();
+    plat::Scene& Scene() { return *scene_; }
+    const Options& GetOptions() const { return options_; }
+
+    // Forgets every static game state, as at a fresh start of the process.
+    static void ResetGameState();
+
+private:
+    Options options_;
+    std::unique_ptr<plat::Scene> scene_;
+};

@@ -1,0 +1,409 @@
+#include "app/scene_builder.h"
+
+#include <array>
+#include <functional>
+#include <string>
+
+#include "core/terminal_creator.h"
+#include "core/ui_button.h"
+#include "flow/back_navigation.h"
+#include "flow/difficulty_ui.h"
+#include "flow/fps_display.h"
+#include "flow/game_controller.h"
+#include "flow/guess_ui.h"
+#include "flow/life_ui.h"
+#include "flow/menu_terminal.h"
+#include "flow/page_manager.h"
+#include "flow/pause_manager.h"
+#include "flow/title_effect.h"
+#include "flow/tutorial_manager.h"
+#include "flow/win_condition_ui.h"
+#include "platform/button.h"
+#include "platform/element.h"
+#include "platform/scene.h"
+#include "services/ad_manager.h"
+#include "services/neutral_age_manager.h"
+#include "services/play_games_manager.h"
+#include "services/relevant_manager.h"
+#include "storage/reset_manager.h"
+#include "theme/theme_manager.h"
+
+namespace {
+
+using plat::Element;
+using plat::ElementKind;
+using plat::Rect;
+using plat::TextAlign;
+
+constexpr float W = REFERENCE_WIDTH;
+constexpr float H = REFERENCE_HEIGHT;
+constexpr Rect FULL{0, 0, W, H};
+constexpr Rect RETURN_ICON{28, 784, 100, 100};
+
+Element& Panel(Element& parent, const std::string& name, Rect r, bool active = true) {
+    Element& e = parent.AddChild(ElementKind::Panel, name);
+    e.SetRect(r);
+    e.SetActive(active);
+    return e;
+}
+
+Element& Label(Element& parent, const std::string& name, Rect r, const std::string& text, float size,
+               TextAlign align = TextAlign::Centre, bool wrap = false) {
+    Element& e = parent.AddChild(ElementKind::Text, name);
+    e.SetRect(r);
+    e.SetText(text);
+    e.SetFontSize(size);
+    e.SetAlign(align);
+    e.SetWrap(wrap);
+    return e;
+}
+
+// An image, or with no picture a filled block; it catches the pointer only when asked.
+Element& Picture(Element& parent, const std::string& name, Rect r, const std::string& image, bool catches = false) {
+    Element& e = parent.AddChild(ElementKind::Image, name);
+    e.SetRect(r);
+    e.SetImage(image);
+    e.SetRaycastTarget(catches);
+    return e;
+}
+
+// A text label that is itself the touch target.
+Element& TextButton(Element& parent, const std::string& name, Rect r, const std::string& text, float size,
+                    std::function<void()> onClick) {
+    Element& e = Label(parent, name, r, text, size);
+    e.SetRaycastTarget(true);
+    e.AddComponent<plat::Button>(std::move(onClick));
+    return e;
+}
+
+Element& IconButton(Element& parent, const std::string& name, Rect r, const std::string& image,
+                    std::function<void()> onClick) {
+    Element& e = Picture(parent, name, r, image, true);
+    e.AddComponent<plat::Button>(std::move(onClick));
+    return e;
+}
+
+// A filled block with a centred label: the agree, decline and age buttons.
+Element& BlockButton(Element& parent, const std::string& blockName, const std::string& labelName, Rect r,
+                     const std::string& text, float size, std::function<void()> onClick, Element** label) {
+    Element& block = Picture(parent, blockName, r, "", true);
+    block.AddComponent<plat::Button>(std::move(onClick));
+    *label = &Label(block, labelName, {0, 0, r.w, r.h}, text, size);
+    return block;
+}
+
+UI_Button& Cell(Element& parent, const std::string& name, Rect r, float fontSize, TextAlign align) {
+    Element& block = Picture(parent, name, r, "", true);
+    Element& label = Label(block, name + "Text", {0, 0, r.w, r.h}, "", fontSize, align);
+    auto& cell = block.AddComponent<UI_Button>();
+    // Assigned here: the terminal writes labels before the cells first activate.
+    cell.buttonText = &label;
+    cell.buttonImage = &block;
+    return cell;
+}
+
+struct Pages {
+    Element* mainmenu;
+    Element* freeplay;
+    Element* settings;
+    Element* game;
+    Element* pause;
+    Element* tutorial;
+    Element* about;
+};
+
+void BuildGamePage(Element& page, ThemeManager& theme, const GameConfig& config) {
+    auto& difficulty = page.AddComponent<DifficultyUI>();
+    difficulty.difficultyHeader = &Label(page, "difficultyHeader", {28, 14, 260, 72}, "DIFFICULTY:", 34, TextAlign::Left);
+    difficulty.difficultyValue = &Panel(page, "difficultyValue", {290, 14, 220, 72});
+    difficulty.difficultyValueText =
+        &Label(*difficulty.difficultyValue, "difficultyValueText", {0, 0, 220, 72}, "", 34, TextAlign::Left);
+    theme.difficultyHeader = difficulty.difficultyHeader;
+    theme.difficulty = difficulty.difficultyValueText;
+
+    theme.chanceHeader = &Label(page, "chanceHeader", {560, 14, 220, 72}, "ATTEMPTS:", 34, TextAlign::Left);
+    auto& lifeUI = page.AddComponent<LifeUI>();
+    for (int i = 0; i < 4; ++i) {
+        Element& icon = Picture(page, "life" + std::to_string(i), {780.0f + 60.0f * static_cast<float>(i), 26, 46, 46},
+                                "icons/life.png");
+        lifeUI.lifeIcon.push_back(&icon);
+        theme.lives.push_back(&icon);
+    }
+
+    auto& pause = page.AddComponent<PauseManager>();
+    Element& pauseIcon = IconButton(page, "pauseButton", {1488, 4, 96, 96}, "icons/pause.png", [] { PauseManager::Get().OnPause(); });
+    pause.pauseButton = pauseIcon.GetComponent<plat::Button>();
+    theme.pauseButton = &pauseIcon;
+
+    Element& terminal = Panel(page, "terminal", {24, 112, 1100, 660});
+    auto& creator = terminal.AddComponent<TerminalCreator>();
+    creator.runEffect = config.runEffect;
+    constexpr float CW = 44.0f;
+    constexpr float CH = 66.0f;
+    for (int r = 0; r < TerminalCreator::TERMINAL_HEIGHT; ++r)
+        for (int c = 0; c < TerminalCreator::TERMINAL_WIDTH; ++c) {
+            const int i = r * TerminalCreator::TERMINAL_WIDTH + c;
+            UI_Button& cell = Cell(terminal, "cell" + std::to_string(i),
+                                   {CW * static_cast<float>(c), CH * static_cast<float>(r), CW, CH}, 42, TextAlign::Centre);
+            creator.allCellButtons.push_back(&cell);
+            theme.allButtons.push_back(&cell);
+        }
+
+    auto& banner = page.AddComponent<WinConditionUI>();
+    banner.winConditionObj = &Panel(page, "winConditionObj", {1146, 112, 440, 96}, false);
+    banner.winCondition = &Label(*banner.winConditionObj, "winCondition", {0, 0, 440, 96}, "", 38);
+    theme.winCondition = banner.winCondition;
+
+    theme.guess = &Label(page, "guessHeading", {1150, 222, 200, 48}, "GUESS", 30, TextAlign::Left);
+    theme.likeness = &Label(page, "likenessHeading", {1330, 222, 250, 48}, "LIKENESS", 30, TextAlign::Right);
+    auto& guesses = page.AddComponent<GuessUI>();
+    guesses.guessContainer = &Panel(page, "guessContainer", {1150, 276, 430, 500});
+    guesses.guessTemplate = &Panel(*guesses.guessContainer, "guessTemplate", {0, 0, 430, 44}, false);
+    theme.guessTemplate = &Label(*guesses.guessTemplate, "Guess", {0, 0, 200, 44}, "", 28, TextAlign::Left);
+    theme.likenessTemplate = &Label(*guesses.guessTemplate, "Likeness", {180, 0, 250, 44}, "", 28, TextAlign::Right);
+    guesses.entryHeight = 46.0f;
+    theme.guessContainer = guesses.guessContainer;
+}
+
+void BuildPauseOverlay(Element& overlay, ThemeManager& theme) {
+    theme.pauseBackground = &Picture(overlay, "pauseBackground", FULL, "", true);
+    theme.pauseTitle = &Label(overlay, "pauseTitle", {0, 170, W, 130}, "PAUSED", 88);
+    theme.pauseContinue = &TextButton(overlay, "pauseContinue", {500, 380, 600, 130}, "CONTINUE", 60,
+                                      [] { PauseManager::Get().OnResume(); });
+    theme.pauseExit = &TextButton(overlay, "pauseExit", {500, 540, 600, 130}, "EXIT", 60,
+                                  [] { PauseManager::Get().OnExit(); });
+}
+
+void BuildMainMenu(Element& page, ThemeManager& theme) {
+    Element& grid = Panel(page, "menuTerminal", {36, 66, 760, 768});
+    auto& menu = page.AddComponent<MenuTerminal>();
+    constexpr float CW = 40.0f;
+    constexpr float CH = 48.0f;
+    constexpr float SIZE = 34.0f;
+    struct Word {
+        int row;
+        const char* name;
+        const char* text;
+        std::function<void()> open;
+    };
+    const std::array<Word, 4> words{{
+        {3, "howToPlay", "HOW TO PLAY", [] { PageManager::Get().ShowTutorial(); }},
+        {6, "freePlay", "FREE PLAY", [] { PageManager::Get().ShowFreePlay(); }},
+        {9, "settings", "SETTINGS", [] { PageManager::Get().ShowSettings(); }},
+        {12, "about", "ABOUT", [] { PageManager::Get().ShowAbout(); }},
+    }};
+    std::array<Element*, 4> wordLabels{};
+    int symbolIndex = 0;
+    for (int r = 0; r < MenuTerminal::TERMINAL_HEIGHT; ++r) {
+        const float y = CH * static_cast<float>(r);
+        UI_Button& header = Cell(grid, "menuHeader" + std::to_string(r), {0, y, CW * 6, CH}, SIZE, TextAlign::Left);
+        header.submitsGuess = false;
+        menu.allHexHeaders.push_back(&header);
+        theme.allButtons.push_back(&header);
+        int column = MenuTerminal::HEADER_LENGTH + 1;
+        for (std::size_t w = 0; w < words.size(); ++w) {
+            if (words[w].row != r) continue;
+            const auto length = static_cast<float>(std::string(words[w].text).size());
+            UI_Button& word = Cell(grid, words[w].name, {CW * static_cast<float>(column), y, CW * length, CH}, SIZE,
+                                   TextAlign::Left);
+            word.SetLabel(words[w].text);
+            word.submitsGuess = false;
+            word.GetElement().AddComponent<plat::Button>(words[w].open);
+            wordLabels[w] = word.buttonText;
+            menu.allWords.push_back(&word);
+            column += static_cast<int>(length);
+        }
+        for (; column < MenuTerminal::TERMINAL_WIDTH; ++column) {
+            UI_Button& symbol = Cell(grid, "menuSymbol" + std::to_string(symbolIndex++),
+                                     {CW * static_cast<float>(column), y, CW, CH}, SIZE, TextAlign::Centre);
+            symbol.submitsGuess = false;
+            menu.allSymbols.push_back(&symbol);
+            theme.allButtons.push_back(&symbol);
+        }
+    }
+    // Words after the symbols in allButtons, and themed again as single labels.
+    for (UI_Button* w : menu.allWords) theme.allButtons.push_back(w);
+    theme.howToPlay = wordLabels[0];
+    theme.freePlay = wordLabels[1];
+    theme.settings = wordLabels[2];
+    theme.about = wordLabels[3];
+
+    Element& title = Label(page, "gameTitle", {840, 80, 730, 280}, "", 100);
+    auto& effect = title.AddComponent<TitleEffect>();
+    effect.titleText = &title;
+    theme.gameTitle = &title;
+    theme.iconBack = &Picture(page, "iconBack", {1090, 400, 230, 230}, "icons/logo_back.png");
+    theme.iconFore = &Picture(page, "iconFore", {1090, 400, 230, 230}, "icons/logo_fore.png");
+    theme.trophyIcon = &IconButton(page, "trophyIcon", {1466, 770, 110, 110}, "icons/trophy.png",
+                                   [] { PlayGamesManager::Get().ShowLeaderboard(); });
+}
+
+void BuildFreePlay(Element& page, ThemeManager& theme, PageManager& pages) {
+    theme.freePlayTitle = &Label(page, "freePlayTitle", {0, 40, W, 120}, "FREE PLAY", 88);
+    theme.freePlayDesc = &Label(page, "freePlayDesc", {150, 170, 1300, 80},
+                                "Pick a difficulty. Harder terminals score more.", 36);
+    theme.freePlayEasy = &TextButton(page, "freePlayEasy", {500, 276, 600, 130}, "EASY", 64,
+                                     [] { GameController::Get().GameSetup(0); });
+    theme.freePlayMedium = &TextButton(page, "freePlayMedium", {500, 420, 600, 130}, "MEDIUM", 64,
+                                       [] { GameController::Get().GameSetup(1); });
+    theme.freePlayHard = &TextButton(page, "freePlayHard", {500, 564, 600, 130}, "HARD", 64,
+                                     [] { GameController::Get().GameSetup(2); });
+    theme.freePlayScore = &Label(page, "freePlayScore", {0, 716, W, 80}, "Score: 0", 48);
+    pages.scoreValue = theme.freePlayScore;
+    theme.freePlayReturn = &IconButton(page, "freePlayReturn", RETURN_ICON, "icons/return.png",
+                                       [] { PageManager::Get().ShowMainMenu(); });
+    theme.freeTrophyIcon = &IconButton(page, "freeTrophyIcon", {1472, 784, 100, 100}, "icons/trophy.png",
+                                       [] { PlayGamesManager::Get().ShowLeaderboard(); });
+}
+
+void BuildSettings(Element& page, ThemeManager& theme, PlayGamesManager& games) {
+    theme.settingsTitle = &Label(page, "settingsTitle", {0, 30, W, 120}, "SETTINGS", 88);
+    auto entry = [&](const char* name, int i, const std::string& text, std::function<void()> f) {
+        return &TextButton(page, name, {350, 164.0f + 122.0f * static_cast<float>(i), 900, 112}, text, 52, std::move(f));
+    };
+    theme.settingsCycle = entry("settingsCycle", 0, "CHANGE PALETTE", [] { ThemeManager::Get().CyclePalette(); });
+    theme.settingsResetStats = entry("settingsResetStats", 1, "RESET SCORE", [] { ResetManager::Get().ShowPanel(); });
+    theme.settingsPrivacyOptions =
+        entry("settingsPrivacyOptions", 2, "RELEVANT ADS", [] { RelevantManager::Get().ShowPanel(); });
+    theme.settingsAgeVerification =
+        entry("settingsAgeVerification", 3, "AGE GROUP", [] { NeutralAgeManager::Get().ShowPanel(); });
+    theme.settingsLoginState = entry("settingsLoginState", 4, PlayGamesManager::SIGNIN_TEXT,
+                                     [] { PlayGamesManager::Get().ChangeLoginState(); });
+    games.loginStateUI = theme.settingsLoginState;
+    theme.settingsReturn = &IconButton(page, "settingsReturn", RETURN_ICON, "icons/return.png",
+                                       [] { PageManager::Get().ShowMainMenu(); });
+}
+
+void BuildTutorial(Element& page, ThemeManager& theme) {
+    auto& tutorial = page.AddComponent<TutorialManager>();
+    for (int i = 0; i < 6; ++i) {
+        const std::string n = std::to_string(i);
+        tutorial.foreSlides.push_back("tutorial/fore" + n + ".png");
+        tutorial.backSlides.push_back("tutorial/back" + n + ".png");
+        tutorial.textSlides.push_back("tutorial/text" + n + ".png");
+    }
+    constexpr Rect SLIDE{200, 40, 1200, 600};
+    tutorial.backPanel = theme.backPanel = &Picture(page, "backPanel", SLIDE, "");
+    tutorial.forePanel = theme.forePanel = &Picture(page, "forePanel", SLIDE, "");
+    tutorial.textPanel = theme.textPanel = &Picture(page, "textPanel", SLIDE, "");
+    theme.prevTip = &TextButton(page, "prevTip", {220, 660, 440, 120}, "< PREV", 56,
+                                [] { TutorialManager::Get().PrevTip(); });
+    theme.nextTip = &TextButton(page, "nextTip", {940, 660, 440, 120}, "NEXT >", 56,
+                                [] { TutorialManager::Get().NextTip(); });
+    theme.tutorialReturn = &IconButton(page, "tutorialReturn", RETURN_ICON, "icons/return.png",
+                                       [] { PageManager::Get().ShowMainMenu(); });
+}
+
+void BuildAbout(Element& page, ThemeManager& theme, const GameConfig& config) {
+    theme.aboutTitle = &Label(page, "aboutTitle", {0, 40, W, 120}, "ABOUT", 88);
+    theme.aboutDesc = &Label(page, "aboutDesc", {200, 190, 1200, 170},
+                             "Break into the terminal: find its password among the words on the board "
+                             "before your attempts run out.",
+                             38, TextAlign::Centre, true);
+    theme.aboutDescTwo = &Label(page, "aboutDescTwo", {200, 380, 1200, 170},
+                                "Text in DejaVu Sans Mono. Word list from SCOWL, as packaged by Debian.", 34,
+                                TextAlign::Centre, true);
+    theme.aboutURL = &TextButton(page, "aboutURL", {250, 580, 1100, 110}, config.websiteURL, 40,
+                                 [] { GameController::Get().OpenWebsite(); });
+    theme.aboutReturn = &IconButton(page, "aboutReturn", RETURN_ICON, "icons/return.png",
+                                    [] { PageManager::Get().ShowMainMenu(); });
+}
+
+void BuildResetPanel(Element& panel, ThemeManager& theme) {
+    theme.resetBackground = &Picture(panel, "resetBackground", FULL, "", true);
+    theme.resetTitle = &Label(panel, "resetTitle", {0, 150, W, 120}, "RESET SCORE?", 80);
+    theme.resetInfo = &Label(panel, "resetInfo", {250, 300, 1100, 170},
+                             "This sets your overall score back to 0. It cannot be undone.", 40, TextAlign::Centre, true);
+    theme.resetAgreeBack = &BlockButton(panel, "resetAgreeBack", "resetAgree", {340, 560, 420, 130}, "RESET", 56,
+                                        [] { ResetManager::Get().Agree(); }, &theme.resetAgree);
+    theme.resetDeclineBack = &BlockButton(panel, "resetDeclineBack", "resetDecline", {840, 560, 420, 130}, "CANCEL",
+                                          56, [] { ResetManager::Get().Decline(); }, &theme.resetDecline);
+}
+
+void BuildAgePanel(Element& panel, ThemeManager& theme) {
+    theme.ageBackground = &Picture(panel, "ageBackground", FULL, "", true);
+    theme.ageTitle = &Label(panel, "ageTitle", {0, 110, W, 120}, "AGE GROUP", 80);
+    theme.ageInfo = &Label(panel, "ageInfo", {200, 250, 1200, 150},
+                           "How old are you? Your answer keeps the adverts you see suitable for you.", 40,
+                           TextAlign::Centre, true);
+    struct Age {
+        const char* back;
+        const char* text;
+        const char* label;
+        std::function<void()> pick;
+        Element** backField;
+        Element** textField;
+    };
+    const std::array<Age, 4> ages{{
+        {"age3Back", "age3Text", "UNDER 7", [] { NeutralAgeManager::Get().Selected3(); }, &theme.age3Back, &theme.age3Text},
+        {"age7Back", "age7Text", "7 - 11", [] { NeutralAgeManager::Get().Selected7(); }, &theme.age7Back, &theme.age7Text},
+        {"age12Back", "age12Text", "12 - 15", [] { NeutralAgeManager::Get().Selected12(); }, &theme.age12Back,
+         &theme.age12Text},
+        {"age16Back", "age16Text", "16 +", [] { NeutralAgeManager::Get().Selected16(); }, &theme.age16Back,
+         &theme.age16Text},
+    }};
+    for (std::size_t i = 0; i < ages.size(); ++i)
+        *ages[i].backField = &BlockButton(panel, ages[i].back, ages[i].text,
+                                          {130.0f + 350.0f * static_cast<float>(i), 480, 290, 150}, ages[i].label, 48,
+                                          ages[i].pick, ages[i].textField);
+}
+
+void BuildRelevantPanel(Element& panel, ThemeManager& theme, RelevantManager& relevant) {
+    theme.relevantBackground = &Picture(panel, "relevantBackground", FULL, "", true);
+    theme.relevantTitle = &Label(panel, "relevantTitle", {0, 24, W, 100}, "RELEVANT ADS", 68);
+    theme.relevantInfo = &Label(panel, "relevantInfo", {140, 130, 1320, 500}, "", 31, TextAlign::Centre, true);
+    relevant.infoText = theme.relevantInfo;
+    theme.relevantMoreInfo = &TextButton(panel, "relevantMoreInfo", {560, 636, 480, 96}, "MORE INFO", 40,
+                                         [] { RelevantManager::Get().ToggleMoreInfo(); });
+    relevant.moreInfoButtonText = theme.relevantMoreInfo;
+    theme.relevantAgreeBack = &BlockButton(panel, "relevantAgreeBack", "relevantAgree", {340, 750, 420, 120},
+                                           "I AGREE", 52, [] { RelevantManager::Get().Agree(); }, &theme.relevantAgree);
+    theme.relevantDeclineBack =
+        &BlockButton(panel, "relevantDeclineBack", "relevantDecline", {840, 750, 420, 120}, "DECLINE", 52,
+                     [] { RelevantManager::Get().Decline(); }, &theme.relevantDecline);
+}
+
+}  // namespace
+
+void BuildScene(plat::Scene& scene, const GameConfig& config) {
+    Element& root = scene.Root();
+    Element& managers = Panel(root, "managers", {0, 0, 0, 0});
+    auto& theme = managers.AddComponent<ThemeManager>();
+    theme.mainCamera = &scene;
+    theme.defaultForeColor = plat::Colour::FromBytes(0, 255, 0);
+    theme.defaultBackColor = plat::Colour::FromBytes(0, 0, 0);
+    auto& pages = managers.AddComponent<PageManager>();
+    auto& games = managers.AddComponent<PlayGamesManager>(config.leaderboardID);
+    auto& relevant = managers.AddComponent<RelevantManager>();
+    auto& age = managers.AddComponent<NeutralAgeManager>();
+    managers.AddComponent<AdManager>();
+    auto& reset = managers.AddComponent<ResetManager>();
+    managers.AddComponent<BackNavigation>();
+    if (config.showFrameTime) managers.AddComponent<FPSDisplay>();
+
+    pages.mainmenuPanel = &Panel(root, "mainmenuPanel", FULL, false);
+    pages.freeplayPanel = &Panel(root, "freeplayPanel", FULL, false);
+    pages.settingsPanel = &Panel(root, "settingsPanel", FULL, false);
+    pages.gamePanel = &Panel(root, "gamePanel", FULL, false);
+    pages.pausePanel = &Panel(root, "pausePanel", FULL, false);
+    pages.tutorialPanel = &Panel(root, "tutorialPanel", FULL, false);
+    pages.aboutPanel = &Panel(root, "aboutPanel", FULL, false);
+    reset.resetPanel = &Panel(root, "resetPanel", FULL, false);
+    age.neutralAgePanel = &Panel(root, "neutralAgePanel", FULL, false);
+    relevant.relevantAdsPanel = &Panel(root, "relevantAdsPanel", FULL, false);
+
+    BuildMainMenu(*pages.mainmenuPanel, theme);
+    BuildFreePlay(*pages.freeplayPanel, theme, pages);
+    BuildSettings(*pages.settingsPanel, theme, games);
+    BuildGamePage(*pages.gamePanel, theme, config);
+    BuildPauseOverlay(*pages.pausePanel, theme);
+    BuildTutorial(*pages.tutorialPanel, theme);
+    BuildAbout(*pages.aboutPanel, theme, config);
+    BuildResetPanel(*reset.resetPanel, theme);
+    BuildAgePanel(*age.neutralAgePanel, theme);
+    BuildRelevantPanel(*relevant.relevantAdsPanel, theme, relevant);
+
+    // Last, so the launch finds every other component in place when it runs.
+    auto& controller = managers.AddComponent<GameController>();
+    controller.websiteURL = config.websiteURL;
+}

@@ -1,0 +1,188 @@
+#include "app/script.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "core/terminal_creator.h"
+#include "core/ui_button.h"
+#include "flow/menu_terminal.h"
+#include "platform/element.h"
+#include "platform/pointer.h"
+#include "platform/scene.h"
+
+namespace {
+
+constexpr double FRAME_RATE = 60.0;
+constexpr int MAX_FRAMES = 60 * 60 * 60;  // an hour of frames: a typo must not hang a run
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+    return s;
+}
+
+bool ParseInt(std::string_view s, int& out) {
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && end == s.data() + s.size();
+}
+
+bool ParseSeconds(std::string_view s, double& out) {
+    // from_chars for double is in libstdc++ 11+, but an explicit digit check keeps "1e999" and
+    // "nan" out of the frame count.
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && end == s.data() + s.size() && std::isfinite(out) && out >= 0.0;
+}
+
+std::optional<plat::Key> KeyNamed(std::string_view name) {
+    if (name == "escape") return plat::Key::Escape;
+    if (name == "back") return plat::Key::Back;
+    if (name == "return") return plat::Key::Return;
+    if (name == "f11") return plat::Key::F11;
+    if (name == "up") return plat::Key::Up;
+    if (name == "down") return plat::Key::Down;
+    if (name == "left") return plat::Key::Left;
+    if (name == "right") return plat::Key::Right;
+    return std::nullopt;
+}
+
+bool IndexTarget(std::string_view target, std::string_view prefix, int& index) {
+    if (!target.starts_with(prefix)) return false;
+    return ParseInt(target.substr(prefix.size()), index);
+}
+
+plat::Vec2 CentreOf(const UI_Button& button) {
+    const plat::Element& e = button.buttonImage ? *button.buttonImage : button.GetElement();
+    return e.WorldRect().Centre();
+}
+
+}  // namespace
+
+ParsedScript ParseScript(std::string_view text) {
+    ParsedScript result;
+    int lineNumber = 0;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+        ++lineNumber;
+        if (const std::size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+        line = Trim(line);
+        if (line.empty()) continue;
+
+        const std::size_t space = line.find_first_of(" \t");
+        const std::string_view word = line.substr(0, space);
+        const std::string_view rest = space == std::string_view::npos ? std::string_view{} : Trim(line.substr(space));
+        auto fail = [&](const std::string& why) {
+            result.error = "line " + std::to_string(lineNumber) + ": " + why;
+            result.commands.clear();
+            return result;
+        };
+
+        ScriptCommand command;
+        command.line = lineNumber;
+        command.argument = std::string(rest);
+        using Op = ScriptCommand::Op;
+        if (word == "move" || word == "click" || word == "tap") {
+            command.op = word == "move" ? Op::Move : word == "click" ? Op::Click : Op::Tap;
+            if (rest.empty()) return fail("'" + std::string(word) + "' needs a target");
+        } else if (word == "key") {
+            command.op = Op::Key;
+            if (!KeyNamed(rest)) return fail("unknown key '" + std::string(rest) + "' (escape, back, return, f11, up, down, left, right)");
+        } else if (word == "frames") {
+            command.op = Op::Frames;
+            if (!ParseInt(rest, command.frames) || command.frames < 0 || command.frames > MAX_FRAMES)
+                return fail("'frames' needs a whole number from 0 to " + std::to_string(MAX_FRAMES));
+        } else if (word == "wait") {
+            command.op = Op::Wait;
+            double seconds = 0.0;
+            if (!ParseSeconds(rest, seconds) || seconds * FRAME_RATE > MAX_FRAMES)
+                return fail("'wait' needs seconds from 0 to " + std::to_string(MAX_FRAMES / 60));
+            command.frames = static_cast<int>(std::ceil(seconds * FRAME_RATE - 1e-9));
+        } else if (word == "screenshot" || word == "dump") {
+            command.op = word == "screenshot" ? Op::Screenshot : Op::Dump;
+            if (rest.empty()) return fail("'" + std::string(word) + "' needs a file name");
+        } else if (word == "quit") {
+            command.op = Op::Quit;
+            if (!rest.empty()) return fail("'quit' takes nothing after it");
+        } else {
+            return fail("unknown command '" + std::string(word) + "'");
+        }
+        result.commands.push_back(std::move(command));
+    }
+    return result;
+}
+
+std::optional<plat::Vec2> ResolveTarget(plat::Scene& scene, const std::string& target, std::string& error) {
+    int index = 0;
+    if (IndexTarget(target, "cell:", index)) {
+        TerminalCreator* terminal = scene.Find<TerminalCreator>();
+        if (!terminal || index < 0 || index >= static_cast<int>(terminal->allCellButtons.size())) {
+            error = "no cell " + target.substr(5) + " (cells are 0 to 249)";
+            return std::nullopt;
+        }
+        return CentreOf(*terminal->allCellButtons[static_cast<std::size_t>(index)]);
+    }
+    if (IndexTarget(target, "menu:", index)) {
+        MenuTerminal* menu = scene.Find<MenuTerminal>();
+        std::vector<UI_Button*> buttons;
+        if (menu) {
+            buttons = menu->allHexHeaders;
+            buttons.insert(buttons.end(), menu->allSymbols.begin(), menu->allSymbols.end());
+            buttons.insert(buttons.end(), menu->allWords.begin(), menu->allWords.end());
+        }
+        if (index < 0 || index >= static_cast<int>(buttons.size())) {
+            error = "no menu button " + target.substr(5) + " (menu buttons are 0 to " +
+                    std::to_string(static_cast<int>(buttons.size()) - 1) + ")";
+            return std::nullopt;
+        }
+        return CentreOf(*buttons[static_cast<std::size_t>(index)]);
+    }
+    if (plat::Element* e = scene.FindByName(target)) return e->WorldRect().Centre();
+    error = "unknown target '" + target + "'";
+    return std::nullopt;
+}
+
+std::string RunScript(const std::vector<ScriptCommand>& commands, plat::Scene& scene, ScriptHost& host,
+                      bool& quitted) {
+    quitted = false;
+    using Op = ScriptCommand::Op;
+    for (const ScriptCommand& c : commands) {
+        const std::string where = "line " + std::to_string(c.line) + ": ";
+        switch (c.op) {
+        case Op::Move:
+        case Op::Click:
+        case Op::Tap: {
+            std::string error;
+            const auto p = ResolveTarget(scene, c.argument, error);
+            if (!p) return where + error;
+            if (c.op == Op::Tap) {
+                scene.Tap(*p);
+            } else {
+                scene.PointerMove(*p);
+                if (c.op == Op::Click) {
+                    scene.PointerDown(*p);
+                    scene.PointerUp(*p);
+                }
+            }
+            break;
+        }
+        case Op::Key:
+            if (auto key = KeyNamed(c.argument)) scene.KeyPress(*key);
+            break;
+        case Op::Frames:
+        case Op::Wait:
+            if (!host.Frames(c.frames)) return {};
+            break;
+        case Op::Screenshot:
+            if (!host.Screenshot(c.argument)) return where + "could not write the screenshot " + c.argument;
+            break;
+        case Op::Dump:
+            if (!host.Dump(c.argument)) return where + "could not write the state to " + c.argument;
+            break;
+        case Op::Quit:
+            quitted = true;
+            return {};
+        }
+    }
+    return {};
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/types.h"
+
+namespace plat {
+class Scene;
+}
+
+// The replay format: one command per line, `#` starts a comment.
+struct ScriptCommand {
+    enum class Op { Move, Click, Tap, Key, Frames, Wait, Screenshot, Dump, Quit };
+    Op op = Op::Quit;
+    std::string argument;  // target, key name or file
+    int frames = 0;        // frames, or wait converted to frames
+    int line = 0;
+};
+
+struct ParsedScript {
+    std::vector<ScriptCommand> commands;
+    std::string error;  // empty when every line parsed
+};
+
+// Syntax only: whether a target exists is known once the scene is built.
+ParsedScript ParseScript(std::string_view text);
+
+// What running a script needs beyond the scene.
+class ScriptHost {
+public:
+    virtual ~ScriptHost() = default;
+    // Advances n frames; false when the app ended meanwhile.
+    virtual bool Frames(int n) = 0;
+    virtual bool Screenshot(const std::string& file) = 0;
+    virtual bool Dump(const std::string& file) = 0;
+};
+
+// The centre of a target in reference units: `cell:I`, `menu:I` or an element's name.
+std::optional<plat::Vec2> ResolveTarget(plat::Scene& scene, const std::string& target, std::string& error);
+
+// Runs the commands in order. Returns an error naming the line, or an empty string.
+// `quitted` tells whether a `quit` ended the run.
+std::string RunScript(const std::vector<ScriptCommand>& commands, plat::Scene& scene, ScriptHost& host,
+                      bool& quitted);

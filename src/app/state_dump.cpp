@@ -1,0 +1,141 @@
+#include "app/state_dump.h"
+
+#include <fstream>
+#include <typeinfo>
+#include <unordered_map>
+
+#include "core/cell_action.h"
+#include "core/game_scoring.h"
+#include "core/group_manager.h"
+#include "core/lives_manager.h"
+#include "core/password_generator.h"
+#include "core/terminal_creator.h"
+#include "core/ui_button.h"
+#include "flow/difficulty_ui.h"
+#include "flow/guess_ui.h"
+#include "flow/page_manager.h"
+#include "flow/title_effect.h"
+#include "flow/tutorial_manager.h"
+#include "flow/win_condition_ui.h"
+#include "platform/element.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "platform/scene.h"
+#include "services/play_games_manager.h"
+#include "theme/theme_manager.h"
+
+using nlohmann::json;
+
+namespace {
+
+json Rgba(const plat::Colour& c) {
+    return json::array({plat::ToByte(c.r), plat::ToByte(c.g), plat::ToByte(c.b), plat::ToByte(c.a)});
+}
+
+bool Shown(const plat::Element* e) { return e && e->IsShown(); }
+
+std::string TextOf(const plat::Element* e) { return e ? e->Text() : std::string(); }
+
+std::string PageName(PageManager* pages) {
+    if (!pages) return "none";
+    const std::pair<plat::Element*, const char*> order[] = {
+        {pages->gamePanel, "game"},         {pages->mainmenuPanel, "mainmenu"}, {pages->freeplayPanel, "freeplay"},
+        {pages->settingsPanel, "settings"}, {pages->tutorialPanel, "tutorial"}, {pages->aboutPanel, "about"},
+    };
+    for (const auto& [panel, name] : order)
+        if (Shown(panel)) return name;
+    return "none";
+}
+
+json BonusKind(const CellGroup& group) {
+    if (!group.action) return nullptr;
+    if (dynamic_cast<const ExtraLife*>(group.action.get())) return "extraLife";
+    if (dynamic_cast<const RemoveDud*>(group.action.get())) return "removeDud";
+    return "unknown";
+}
+
+}  // namespace
+
+json DumpState(plat::Scene& scene) {
+    json state;
+    PageManager* pages = scene.Find<PageManager>();
+    state["page"] = PageName(pages);
+    state["pauseOverlay"] = pages && Shown(pages->pausePanel);
+    state["panels"] = {{"reset", Shown(scene.FindByName("resetPanel"))},
+                       {"relevant", Shown(scene.FindByName("relevantAdsPanel"))},
+                       {"age", Shown(scene.FindByName("neutralAgePanel"))}};
+
+    std::unordered_map<const UI_Button*, int> cellIndex;
+    json cells = json::array();
+    if (TerminalCreator* terminal = scene.Find<TerminalCreator>()) {
+        for (std::size_t i = 0; i < terminal->allCellButtons.size(); ++i) {
+            const UI_Button* b = terminal->allCellButtons[i];
+            cellIndex[b] = static_cast<int>(i);
+            cells.push_back({{"label", b->Label()},
+                             {"group", b->groupID},
+                             {"enabled", b->isEnabled},
+                             {"highlighted", b->Highlighted()},
+                             {"textColour", b->buttonText ? Rgba(b->buttonText->GetColour()) : json(nullptr)},
+                             {"imageColour", b->buttonImage ? Rgba(b->buttonImage->GetColour()) : json(nullptr)}});
+        }
+    }
+    state["cells"] = std::move(cells);
+
+    json groups = json::object();
+    for (const auto& [id, group] : GroupManager::cellGroups) {
+        json members = json::array();
+        for (const UI_Button* b : group.buttons)
+            if (auto it = cellIndex.find(b); it != cellIndex.end()) members.push_back(it->second);
+        groups[std::to_string(id)] = {{"contents", group.contents}, {"cells", members}, {"bonus", BonusKind(group)}};
+    }
+    state["groups"] = std::move(groups);
+    state["duds"] = GroupManager::dudGroupIDs;
+    state["password"] = PasswordGenerator::passwordWord;
+    state["candidates"] = PasswordGenerator::possiblePasswords;
+    state["wordLength"] = PasswordGenerator::passwordLength;
+    state["wordSpacing"] = PasswordGenerator::wordSpacing;
+    state["lives"] = LivesManager::GetLives();
+    state["score"] = {{"overall", GameScoring::overallGameScore},
+                      {"preOverall", GameScoring::preOverallGameScore},
+                      {"current", GameScoring::currentGameScore},
+                      {"difficulty", GameScoring::selectedDifficulty}};
+    state["scoreLabel"] = pages ? TextOf(pages->scoreValue) : "";
+    DifficultyUI* difficulty = scene.Find<DifficultyUI>();
+    state["difficultyLabel"] = difficulty ? TextOf(difficulty->difficultyValueText) : "";
+    WinConditionUI* banner = scene.Find<WinConditionUI>();
+    state["banner"] = {{"visible", banner && Shown(banner->winConditionObj)},
+                       {"text", banner ? TextOf(banner->winCondition) : ""}};
+
+    json guesses = json::array();
+    if (GuessUI* ui = scene.Find<GuessUI>(); ui && ui->guessContainer) {
+        for (std::size_t i = 0; i < ui->guessContainer->ChildCount(); ++i) {
+            const plat::Element& entry = ui->guessContainer->Child(i);
+            if (&entry == ui->guessTemplate) continue;
+            guesses.push_back({{"guess", TextOf(entry.FindChild("Guess"))},
+                               {"likeness", TextOf(entry.FindChild("Likeness"))}});
+        }
+    }
+    state["guesses"] = std::move(guesses);
+    TitleEffect* title = scene.Find<TitleEffect>();
+    state["title"] = title ? TextOf(title->titleText) : "";
+    TutorialManager* tutorial = scene.Find<TutorialManager>();
+    state["tutorialSlide"] = tutorial ? tutorial->currentSlideIndex : -1;
+    state["theme"] = ThemeManager::currentPaletteID;
+    PlayGamesManager* games = scene.Find<PlayGamesManager>();
+    state["signInLabel"] = games ? TextOf(games->loginStateUI) : "";
+
+    json prefs = json::object();
+    for (const auto& [key, value] : plat::PrefStore::Current().Entries())
+        std::visit([&](const auto& v) { prefs[key] = v; }, value);
+    state["prefs"] = std::move(prefs);
+    state["log"] = plat::Log::Lines();
+    return state;
+}
+
+bool WriteState(plat::Scene& scene, const std::string& file) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    // Invalid UTF-8 in a label is replaced rather than thrown at a bug report.
+    out << DumpState(scene).dump(2, ' ', false, json::error_handler_t::replace) << '\n';
+    return static_cast<bool>(out);
+}

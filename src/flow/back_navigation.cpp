@@ -1,0 +1,34 @@
+#include "flow/back_navigation.h"
+
+#include "flow/page_manager.h"
+#include "flow/pause_manager.h"
+#include "platform/app_control.h"
+#include "platform/button.h"
+#include "platform/element.h"
+#include "services/neutral_age_manager.h"
+#include "services/relevant_manager.h"
+#include "storage/reset_manager.h"
+
+bool BackNavigation::OnKey(plat::Key key) {
+    if (key != plat::Key::Escape && key != plat::Key::Back) return false;
+    // Consent questions stay until answered.
+    if (RelevantManager::Get().relevantAdsPanel->IsShown() || NeutralAgeManager::Get().neutralAgePanel->IsShown())
+        return true;
+    if (ResetManager::Get().resetPanel->IsShown()) {
+        ResetManager::Get().Decline();
+        return true;
+    }
+    PageManager& pages = PageManager::Get();
+    if (pages.gamePanel->IsShown()) {
+        PauseManager& pause = PauseManager::Get();
+        if (pages.pausePanel->IsShown()) pause.OnResume();
+        else if (pause.pauseButton->interactable) pause.OnPause();
+        return true;
+    }
+    if (pages.mainmenuPanel->IsShown()) {
+        if (key == plat::Key::Back) plat::AppControl::RequestQuit();
+        return true;
+    }
+    pages.ShowMainMenu();
+    return true;
+}

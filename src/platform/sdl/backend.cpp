@@ -1,0 +1,239 @@
+#include "platform/sdl/backend.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/app_control.h"
+#include "platform/clock.h"
+#include "platform/log.h"
+
+namespace plat::sdl {
+
+int IdleWaitMs(double nextWakeTime, double now, bool canWaitForEvents) {
+    const int limit = canWaitForEvents ? 1000 : 25;
+    if (!std::isfinite(nextWakeTime)) return limit;
+    const double ms = std::ceil((nextWakeTime - now) * 1000.0);
+    if (ms <= 0.0) return 0;
+    return static_cast<int>(std::min(ms, static_cast<double>(limit)));
+}
+
+Backend::Backend(BackendOptions options) : options_(std::move(options)), painter_(options_.fontResource) {}
+
+Backend::~Backend() {
+    painter_.DropTextures();
+    renderer_.reset();
+    window_.reset();
+    if (imgStarted_) IMG_Quit();
+    if (ttfStarted_) TTF_Quit();
+    if (sdlStarted_) SDL_Quit();
+}
+
+bool Backend::Init() {
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    // The accelerometer would otherwise open as a joystick and make SDL poll every millisecond.
+    SDL_SetHint(SDL_HINT_ACCELEROMETER_AS_JOYSTICK, "0");
+    // Touches are handled as fingers; the mouse events SDL derives from them are dropped.
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
+
+    const Uint32 systems = options_.headless ? SDL_INIT_EVENTS : (SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    if (SDL_Init(systems) != 0) {
+        error_ = SDL_GetError();
+        noDisplay_ = !options_.headless;
+        return false;
+    }
+    sdlStarted_ = true;
+    if (TTF_Init() != 0) {
+        error_ = std::string("Could not start the font renderer: ") + TTF_GetError();
+        return false;
+    }
+    ttfStarted_ = true;
+    if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) {
+        error_ = std::string("Could not start the PNG loader: ") + IMG_GetError();
+        return false;
+    }
+    imgStarted_ = true;
+    if (options_.headless) return true;
+
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_.reset(SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   options_.width, options_.height, flags));
+    if (!window_) {
+        error_ = std::string("Could not open a window: ") + SDL_GetError();
+        noDisplay_ = true;
+        return false;
+    }
+    renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+    if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
+    if (!renderer_) {
+        error_ = std::string("Could not create a renderer: ") + SDL_GetError();
+        return false;
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer_.get(), &info);
+    vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    return true;
+}
+
+int Backend::OutputWidth() const {
+    if (!renderer_) return options_.width;
+    int w = 0;
+    int h = 0;
+    SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
+    return w;
+}
+
+int Backend::OutputHeight() const {
+    if (!renderer_) return options_.height;
+    int w = 0;
+    int h = 0;
+    SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
+    return h;
+}
+
+PointerSpace Backend::Space(const Scene& scene) const {
+    PointerSpace space;
+    space.pixelWidth = OutputWidth();
+    space.pixelHeight = OutputHeight();
+    space.view = Viewport::Fit(space.pixelWidth, space.pixelHeight, scene.ReferenceWidth(), scene.ReferenceHeight());
+    if (window_) {
+        int pw = 0;
+        int ph = 0;
+        SDL_GetWindowSize(window_.get(), &pw, &ph);
+        if (pw > 0 && ph > 0) {
+            space.pixelsPerPointX = static_cast<float>(space.pixelWidth) / static_cast<float>(pw);
+            space.pixelsPerPointY = static_cast<float>(space.pixelHeight) / static_cast<float>(ph);
+        }
+    }
+    return space;
+}
+
+void Backend::Handle(const SDL_Event& event, Scene& scene) {
+    switch (router_.Route(event, scene, Space(scene))) {
+    case BackendRequest::None:
+        break;
+    case BackendRequest::Quit:
+        quit_ = true;
+        break;
+    case BackendRequest::Redraw:
+        redraw_ = true;
+        break;
+    case BackendRequest::EnterBackground:
+        // The phone may end a backgrounded app without a quit event: store now, draw nothing.
+        if (!background_ && onBackground_) onBackground_();
+        background_ = true;
+        break;
+    case BackendRequest::EnterForeground:
+        background_ = false;
+        redraw_ = true;
+        break;
+    case BackendRequest::ResetTextures:
+        painter_.DropTextures();
+        ++textureResets_;
+        redraw_ = true;
+        break;
+    case BackendRequest::ToggleFullscreen:
+        if (window_) {
+            const bool full = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+            SDL_SetWindowFullscreen(window_.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+            redraw_ = true;
+        }
+        break;
+    case BackendRequest::Minimised:
+        minimised_ = true;
+        break;
+    case BackendRequest::Restored:
+        minimised_ = false;
+        redraw_ = true;
+        break;
+    }
+}
+
+bool Backend::Frame(Scene& scene, double seconds) {
+    SDL_Event event;
+    while (!quit_ && SDL_PollEvent(&event)) Handle(event, scene);
+    if (quit_) return false;
+    scene.Tick(seconds);
+    if (AppControl::QuitRequested()) {
+        quit_ = true;
+        return false;
+    }
+    const bool changed = scene.ConsumeDirty();
+    if ((changed || redraw_) && !background_ && !minimised_ && renderer_) {
+        Paint(scene);
+        redraw_ = false;
+    }
+    return true;
+}
+
+void Backend::Paint(Scene& scene) {
+    painter_.Paint(renderer_.get(), scene, OutputWidth(), OutputHeight());
+    SDL_RenderPresent(renderer_.get());
+    ++paints_;
+}
+
+void Backend::Run(Scene& scene) {
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    Uint64 last = SDL_GetPerformanceCounter();
+#ifdef __ANDROID__
+    constexpr bool canWait = false;
+#else
+    // The dummy driver cannot wait either: SDL polls every millisecond there.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool canWait = !(driver && std::string_view(driver) == "dummy");
+#endif
+    while (!quit_) {
+        const bool busy = scene.Animating() || redraw_;
+        if (!busy) {
+            const int ms = IdleWaitMs(scene.NextWakeTime(), Clock::Time(), canWait);
+            if (ms > 0) {
+                if (canWait) SDL_WaitEventTimeout(nullptr, ms);
+                else SDL_Delay(static_cast<Uint32>(ms));
+            }
+        }
+        const Uint64 now = SDL_GetPerformanceCounter();
+        // A stall (a dragged window, a debugger) is not allowed to skip an effect's steps.
+        const double seconds = std::min(static_cast<double>(now - last) / frequency, 1.0);
+        last = now;
+        const Uint64 frameStart = now;
+        if (!Frame(scene, seconds)) break;
+        if (!vsync_ && (scene.Animating() || background_)) {
+            // Without vsync the loop paces itself near the display rate.
+            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / frequency;
+            const double rest = 1.0 / 60.0 - spent;
+            if (rest > 0.0) SDL_Delay(static_cast<Uint32>(rest * 1000.0));
+        }
+    }
+}
+
+bool Backend::SaveScreenshot(Scene& scene, const std::string& path) {
+    const int w = OutputWidth();
+    const int h = OutputHeight();
+    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (!surface) {
+        Log::Write("Could not make a " + std::to_string(w) + "x" + std::to_string(h) + " screenshot: " + SDL_GetError());
+        return false;
+    }
+    RendererPtr renderer(SDL_CreateSoftwareRenderer(surface.get()));
+    if (!renderer) {
+        Log::Write(std::string("Could not draw a screenshot: ") + SDL_GetError());
+        return false;
+    }
+    {
+        // Textures belong to their renderer, so the screenshot has a painter of its own.
+        ScenePainter painter(options_.fontResource);
+        painter.Paint(renderer.get(), scene, w, h);
+        SDL_RenderFlush(renderer.get());
+        painter.DropTextures();
+    }
+    if (IMG_SavePNG(surface.get(), path.c_str()) != 0) {
+        Log::Write("Could not write the screenshot " + path + ": " + IMG_GetError());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace plat::sdl

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "platform/scene.h"
+#include "platform/sdl/event_router.h"
+#include "platform/sdl/scene_painter.h"
+#include "platform/sdl/sdl_handles.h"
+
+namespace plat::sdl {
+
+struct BackendOptions {
+    bool headless = false;  // no window and no display: frames are drawn only for screenshots
+    int width = 1600;       // window size in points, or the headless output in pixels
+    int height = 900;
+    bool fullscreen = false;
+    std::string title = "Zorbatin";
+    std::string fontResource = "fonts/DejaVuSansMono.ttf";
+};
+
+// Longest idle sleep in milliseconds before the loop looks again. Where SDL can really wait
+// for events a long wait costs nothing; where it polls (Android) a short bounded delay keeps
+// the CPU asleep between checks while still answering a touch quickly.
+int IdleWaitMs(double nextWakeTime, double now, bool canWaitForEvents);
+
+// The SDL side of a run: window or offscreen surface, the event loop, painting, screenshots
+// and the app's life cycle (background, foreground, render device resets).
+class Backend {
+public:
+    explicit Backend(BackendOptions options);
+    ~Backend();
+    Backend(const Backend&) = delete;
+    Backend& operator=(const Backend&) = delete;
+
+    // False with a one-line Error(); NoDisplay() tells that no display was found.
+    bool Init();
+    const std::string& Error() const { return error_; }
+    bool NoDisplay() const { return noDisplay_; }
+
+    // One pass of the loop: pending events, the scene's frame of `seconds`, then a paint when
+    // something changed and the app is in front. False once the app should end.
+    bool Frame(Scene& scene, double seconds);
+    // The windowed loop at the display rate; sleeps while nothing moves.
+    void Run(Scene& scene);
+
+    // Draws the scene as it stands into a PNG at the output size.
+    bool SaveScreenshot(Scene& scene, const std::string& path);
+
+    // Called before the app may be killed in the background: store everything.
+    void SetOnBackground(std::function<void()> hook) { onBackground_ = std::move(hook); }
+
+    bool InBackground() const { return background_; }
+    bool QuitRequested() const { return quit_; }
+    std::uint64_t Paints() const { return paints_; }
+    std::uint64_t TextureResets() const { return textureResets_; }
+    int OutputWidth() const;
+    int OutputHeight() const;
+    bool Headless() const { return options_.headless; }
+
+private:
+    void Handle(const SDL_Event& event, Scene& scene);
+    void Paint(Scene& scene);
+    PointerSpace Space(const Scene& scene) const;
+
+    BackendOptions options_;
+    std::string error_;
+    bool noDisplay_ = false;
+    bool sdlStarted_ = false;
+    bool ttfStarted_ = false;
+    bool imgStarted_ = false;
+    WindowPtr window_;
+    RendererPtr renderer_;
+    bool vsync_ = false;
+    ScenePainter painter_;
+    EventRouter router_;
+    std::function<void()> onBackground_;
+    bool background_ = false;
+    bool minimised_ = false;
+    bool redraw_ = true;
+    bool quit_ = false;
+    std::uint64_t paints_ = 0;
+    std::uint64_t textureResets_ = 0;
+};
+
+}  // namespace plat::sdl

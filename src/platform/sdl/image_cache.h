@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "platform/sdl/sdl_handles.h"
+
+namespace plat::sdl {
+
+// Pictures by resource name, loaded once per renderer. A missing or damaged picture is
+// logged once and draws nothing.
+class ImageCache {
+public:
+    SDL_Texture* Get(SDL_Renderer* renderer, const std::string& name);
+    // Textures only: a picture that failed stays failed without a second log line.
+    void Clear() { textures_.clear(); }
+    std::uint64_t Loads() const { return loads_; }
+
+private:
+    std::unordered_map<std::string, TexturePtr> textures_;
+    std::unordered_set<std::string> failed_;
+    std::uint64_t loads_ = 0;
+};
+
+}  // namespace plat::sdl
