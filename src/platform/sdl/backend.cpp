@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "platform/app_control.h"
 #include "platform/clock.h"
@@ -175,37 +176,44 @@ void Backend::Paint(Scene& scene) {
     ++paints_;
 }
 
-void Backend::Run(Scene& scene) {
-    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-    Uint64 last = SDL_GetPerformanceCounter();
-#ifdef __ANDROID__
-    constexpr bool canWait = false;
+bool Backend::CanWaitForEvents() {
+#if defined(__ANDROID__) || defined(__EMSCRIPTEN__)
+    return false;
 #else
     // The dummy driver cannot wait either: SDL polls every millisecond there.
     const char* driver = SDL_GetCurrentVideoDriver();
-    const bool canWait = !(driver && std::string_view(driver) == "dummy");
+    return !(driver && std::string_view(driver) == "dummy");
 #endif
-    while (!quit_) {
-        const bool busy = scene.Animating() || redraw_;
-        if (!busy) {
-            const int ms = IdleWaitMs(scene.NextWakeTime(), Clock::Time(), canWait);
-            if (ms > 0) {
-                if (canWait) SDL_WaitEventTimeout(nullptr, ms);
-                else SDL_Delay(static_cast<Uint32>(ms));
-            }
+}
+
+bool Backend::Step(Scene& scene, bool mayBlock) {
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    if (lastCounter_ == 0) lastCounter_ = SDL_GetPerformanceCounter();
+    const bool busy = scene.Animating() || redraw_;
+    if (mayBlock && !busy) {
+        const bool canWait = CanWaitForEvents();
+        const int ms = IdleWaitMs(scene.NextWakeTime(), Clock::Time(), canWait);
+        if (ms > 0) {
+            if (canWait) SDL_WaitEventTimeout(nullptr, ms);
+            else SDL_Delay(static_cast<Uint32>(ms));
         }
-        const Uint64 now = SDL_GetPerformanceCounter();
-        // A stall (a dragged window, a debugger) is not allowed to skip an effect's steps.
-        const double seconds = std::min(static_cast<double>(now - last) / frequency, 1.0);
-        last = now;
-        const Uint64 frameStart = now;
-        if (!Frame(scene, seconds)) break;
-        if (!vsync_ && (scene.Animating() || background_)) {
-            // Without vsync the loop paces itself near the display rate.
-            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / frequency;
-            const double rest = 1.0 / 60.0 - spent;
-            if (rest > 0.0) SDL_Delay(static_cast<Uint32>(rest * 1000.0));
-        }
+    }
+    const Uint64 now = SDL_GetPerformanceCounter();
+    // A stall (a dragged window, a debugger) is not allowed to skip an effect's steps.
+    const double seconds = std::min(static_cast<double>(now - lastCounter_) / frequency, 1.0);
+    lastCounter_ = now;
+    if (!Frame(scene, seconds)) return false;
+    if (mayBlock && !vsync_ && (scene.Animating() || background_)) {
+        // Without vsync the loop paces itself near the display rate.
+        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
+        const double rest = 1.0 / 60.0 - spent;
+        if (rest > 0.0) SDL_Delay(static_cast<Uint32>(rest * 1000.0));
+    }
+    return true;
+}
+
+void Backend::Run(Scene& scene) {
+    while (Step(scene, true)) {
     }
 }
 

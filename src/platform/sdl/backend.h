@@ -42,8 +42,13 @@ public:
     // One pass of the loop: pending events, the scene's frame of `seconds`, then a paint when
     // something changed and the app is in front. False once the app should end.
     bool Frame(Scene& scene, double seconds);
+    // One turn of the windowed loop with real time. With mayBlock it sleeps while nothing
+    // moves and paces itself without vsync; a browser, which drives the frames itself, passes
+    // false. False once the app should end.
+    bool Step(Scene& scene, bool mayBlock);
     // The windowed loop at the display rate; sleeps while nothing moves.
     void Run(Scene& scene);
+    static bool CanWaitForEvents();
 
     // Draws the scene as it stands into a PNG at the output size.
     bool SaveScreenshot(Scene& scene, const std::string& path);
@@ -73,6 +78,7 @@ private:
     WindowPtr window_;
     RendererPtr renderer_;
     bool vsync_ = false;
+    std::uint64_t lastCounter_ = 0;
     ScenePainter painter_;
     EventRouter router_;
     std::function<void()> onBackground_;
