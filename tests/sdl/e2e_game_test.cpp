@@ -1,0 +1,272 @@
+// Whole games played through the real binary: seeded runs, pointer taps, state dumps.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "sdl/game_run.h"
+
+using nlohmann::json;
+
+namespace {
+
+bool AllCellsDisabled(const json& state) {
+    return std::all_of(state["cells"].begin(), state["cells"].end(), [](const json& c) { return !c["enabled"]; });
+}
+
+// The board the seed gives after a first launch, read in a run of its own: the same seed and
+// the same steps give the same board in the next run.
+json BoardOf(const std::string& difficulty, std::uint64_t seed = 7) {
+    GameDriver scout;
+    return scout.Run(FIRST_LAUNCH + StartGame(difficulty), seed).state;
+}
+
+std::string TapCell(int cell) { return "tap cell:" + std::to_string(cell) + "\nframes 1\n"; }
+
+}  // namespace
+
+TEST(EndToEnd, FirstLaunchShowsTutorialAndConsentPanels) {
+    GameDriver game;
+    const GameRun run = game.Run("frames 2\n");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.state["page"], "tutorial");
+    EXPECT_TRUE(run.state["panels"]["relevant"]);
+    EXPECT_TRUE(run.state["panels"]["age"]);
+    EXPECT_EQ(run.state["tutorialSlide"], 0);
+}
+
+TEST(EndToEnd, WinScoresStoresAndClearsFirstLaunch) {
+    GameDriver game;
+    const json board = BoardOf("freePlayEasy");
+    ASSERT_EQ(board["page"], "game");
+    const auto password = CellsOfWord(board, board["password"]);
+    ASSERT_FALSE(password.empty());
+
+    const std::string play = FIRST_LAUNCH + StartGame("freePlayEasy") + TapCell(password[1]) +
+                             "dump " + game.File("during.json").string() + "\n" +
+                             "wait 3.2\n"  // part-way through the scramble
+                             "dump " + game.File("scramble.json").string() + "\n" +
+                             "wait 2\n"  // the count-up has begun
+                             "dump " + game.File("countup.json").string() + "\n" +
+                             "wait 5\n";
+    const GameRun run = game.Run(play);
+    ASSERT_EQ(run.status, 0) << run.errors;
+
+    const json during = GameDriver::ReadJson(game.File("during.json"));
+    EXPECT_EQ(during["banner"], (json{{"visible", true}, {"text", "TERMINAL ACCESSED"}}));
+    EXPECT_TRUE(AllCellsDisabled(during));
+    const json scramble = GameDriver::ReadJson(game.File("scramble.json"));
+    EXPECT_TRUE(scramble["banner"]["visible"]);
+    EXPECT_TRUE(AllCellsDisabled(scramble));
+
+    const int won = run.state["score"]["overall"];
+    EXPECT_GE(won, 80);  // the password alone is worth 80 on easy
+    EXPECT_EQ(run.state["page"], "freeplay");
+    EXPECT_EQ(run.state["scoreLabel"], "Score: " + std::to_string(won));
+    EXPECT_EQ(run.state["prefs"]["SCORE_KEY"], won);
+    EXPECT_EQ(run.state["prefs"]["FIRST_KEY"], 0);
+    EXPECT_FALSE(run.state["banner"]["visible"]);
+
+    // The count-up shows values between the old and the new score.
+    const std::string counting = GameDriver::ReadJson(game.File("countup.json"))["scoreLabel"];
+    const int shown = std::stoi(counting.substr(counting.find(' ') + 1));
+    EXPECT_GT(shown, 0);
+    EXPECT_LT(shown, won);
+
+    // A second launch opens the main menu and reads the stored score.
+    const GameRun again = game.Run("frames 2\n", 8);
+    ASSERT_EQ(again.status, 0) << again.errors;
+    EXPECT_EQ(again.state["page"], "mainmenu");
+    EXPECT_EQ(again.state["score"]["overall"], won);
+    EXPECT_EQ(again.state["scoreLabel"], "Score: " + std::to_string(won));
+    EXPECT_FALSE(again.state["panels"]["relevant"]);
+    EXPECT_FALSE(again.state["panels"]["age"]);
+}
+
+TEST(EndToEnd, LossLeavesPasswordReadableAndHighlighted) {
+    GameDriver game;
+    const json board = BoardOf("freePlayEasy");
+    const auto wrong = WrongWordCells(board);
+    ASSERT_GE(wrong.size(), 3u);
+    std::string play = FIRST_LAUNCH + StartGame("freePlayEasy");
+    for (int i = 0; i < 3; ++i) play += TapCell(wrong[static_cast<std::size_t>(i)]);
+    play += "dump " + game.File("locked.json").string() + "\nwait 4.5\n";
+    const GameRun run = game.Run(play);
+    ASSERT_EQ(run.status, 0) << run.errors;
+
+    const json locked = GameDriver::ReadJson(game.File("locked.json"));
+    EXPECT_EQ(locked["lives"], 0);
+    EXPECT_EQ(locked["banner"], (json{{"visible", true}, {"text", "TERMINAL LOCKED"}}));
+    EXPECT_EQ(locked["guesses"].size(), 3u);
+
+    // After the scramble, only the password is left readable, and it is highlighted.
+    const std::string password = board["password"];
+    ASSERT_EQ(run.state["page"], "game");
+    const auto cells = CellsOfWord(run.state, password);
+    ASSERT_EQ(cells.size(), password.size());
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const json& cell = run.state["cells"][static_cast<std::size_t>(cells[i])];
+        EXPECT_EQ(cell["label"], password.substr(i, 1));
+        EXPECT_TRUE(cell["highlighted"]);
+    }
+    for (const auto& other : WrongWordCells(board))
+        EXPECT_NE(run.state["cells"][static_cast<std::size_t>(other)]["label"],
+                  board["cells"][static_cast<std::size_t>(other)]["label"]);
+}
+
+TEST(EndToEnd, GuessListShowsLikenessAndCostsALife) {
+    GameDriver game;
+    const json board = BoardOf("freePlayMedium");
+    const auto wrong = WrongWordCells(board);
+    ASSERT_FALSE(wrong.empty());
+    const GameRun run = game.Run(FIRST_LAUNCH + StartGame("freePlayMedium") + TapCell(wrong[0]));
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const std::string guess = board["groups"][std::to_string(board["cells"][static_cast<std::size_t>(wrong[0])]["group"].get<int>())]["contents"];
+    const std::string password = board["password"];
+    int likeness = 0;
+    for (std::size_t i = 0; i < password.size(); ++i) likeness += guess[i] == password[i];
+    ASSERT_EQ(run.state["guesses"].size(), 1u);
+    EXPECT_EQ(run.state["guesses"][0]["guess"], guess);
+    EXPECT_EQ(run.state["guesses"][0]["likeness"], "LIKENESS: " + std::to_string(likeness));
+    EXPECT_EQ(run.state["lives"], 2);
+    EXPECT_EQ(run.state["difficultyLabel"], "MEDIUM");
+}
+
+TEST(EndToEnd, BonusPairsRestoreALifeOrRemoveADud) {
+    // Seeds are scanned for a board holding each kind of bonus.
+    for (const std::string kind : {"extraLife", "removeDud"}) {
+        SCOPED_TRACE(kind);
+        bool found = false;
+        for (std::uint64_t seed = 1; seed < 40 && !found; ++seed) {
+            GameDriver game;
+            const json board = BoardOf("freePlayHard", seed);
+            for (const auto& [id, group] : board["groups"].items()) {
+                if (group["bonus"] != kind || group["cells"].empty()) continue;
+                found = true;
+                const auto wrong = WrongWordCells(board);
+                ASSERT_FALSE(wrong.empty());
+                // A wrong guess first, so there is a life to restore.
+                const GameRun run = game.Run(FIRST_LAUNCH + StartGame("freePlayHard") + TapCell(wrong[0]) +
+                                                 TapCell(group["cells"][0]),
+                                             seed);
+                ASSERT_EQ(run.status, 0) << run.errors;
+                if (kind == "extraLife") {
+                    EXPECT_EQ(run.state["lives"], 3);
+                } else {
+                    EXPECT_EQ(run.state["lives"], 2);
+                    EXPECT_EQ(run.state["duds"].size() + 1, board["duds"].size());
+                }
+                // The pair is used up: its cells now hold no bonus.
+                EXPECT_TRUE(run.state["groups"][id].is_null() || run.state["groups"][id]["bonus"].is_null());
+                break;
+            }
+        }
+        EXPECT_TRUE(found) << "no board with a " << kind << " bonus in the seeds tried";
+    }
+}
+
+TEST(EndToEnd, PauseAndExitLeaveTheScoreAlone) {
+    GameDriver game;
+    const json board = BoardOf("freePlayEasy");
+    const auto wrong = WrongWordCells(board);
+    const std::string play = FIRST_LAUNCH + StartGame("freePlayEasy") + TapCell(wrong[0]) +
+                             "tap pauseButton\nframes 1\n"
+                             "dump " + game.File("paused.json").string() + "\n"
+                             "tap cell:0\n"  // under the overlay: no guess
+                             "tap pauseExit\nframes 2\n";
+    const GameRun run = game.Run(play);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const json paused = GameDriver::ReadJson(game.File("paused.json"));
+    EXPECT_TRUE(paused["pauseOverlay"]);
+    EXPECT_EQ(paused["guesses"].size(), 1u);
+    EXPECT_FALSE(run.state["pauseOverlay"]);
+    EXPECT_NE(run.state["page"], "game");
+    EXPECT_EQ(run.state["score"]["overall"], 0);
+    EXPECT_EQ(run.state["prefs"]["SCORE_KEY"], 0);
+}
+
+TEST(EndToEnd, EscapePausesAndResumesAGame) {
+    GameDriver game;
+    const GameRun run = game.Run(FIRST_LAUNCH + StartGame("freePlayEasy") + "key escape\nframes 1\ndump " +
+                                 game.File("paused.json").string() + "\nkey escape\nframes 1\n");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_TRUE(GameDriver::ReadJson(game.File("paused.json"))["pauseOverlay"]);
+    EXPECT_FALSE(run.state["pauseOverlay"]);
+    EXPECT_EQ(run.state["page"], "game");
+}
+
+TEST(EndToEnd, ResetClearsTheStoredScore) {
+    GameDriver game;
+    const json board = BoardOf("freePlayEasy");
+    const auto password = CellsOfWord(board, board["password"]);
+    const std::string play = FIRST_LAUNCH + StartGame("freePlayEasy") + TapCell(password[0]) + "wait 10\n" +
+                             "tap freePlayReturn\nframes 1\ntap settings\nframes 1\n"
+                             "tap settingsResetStats\nframes 1\n"
+                             "dump " + game.File("asked.json").string() + "\n"
+                             "tap resetAgree\nframes 2\n";
+    const GameRun run = game.Run(play);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const json asked = GameDriver::ReadJson(game.File("asked.json"));
+    EXPECT_TRUE(asked["panels"]["reset"]);
+    EXPECT_GT(asked["score"]["overall"], 0);
+    EXPECT_FALSE(run.state["panels"]["reset"]);
+    EXPECT_EQ(run.state["score"]["overall"], 0);
+    EXPECT_EQ(run.state["prefs"]["SCORE_KEY"], 0);
+    EXPECT_EQ(run.state["scoreLabel"], "Score: 0");
+}
+
+TEST(EndToEnd, TapsDuringTheEndSequenceChangeNothing) {
+    GameDriver game;
+    const json board = BoardOf("freePlayEasy");
+    const auto password = CellsOfWord(board, board["password"]);
+    const auto wrong = WrongWordCells(board);
+    // A double tap on the password, taps on other words and on the disabled pause button.
+    std::string play = FIRST_LAUNCH + StartGame("freePlayEasy") + "tap cell:" + std::to_string(password[0]) +
+                       "\n" + TapCell(password[0]);
+    for (int cell : wrong) play += TapCell(cell);
+    play += "tap pauseButton\nframes 1\nkey escape\nframes 1\ndump " + game.File("end.json").string() + "\nwait 10\n";
+    const GameRun run = game.Run(play);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const json end = GameDriver::ReadJson(game.File("end.json"));
+    EXPECT_FALSE(end["pauseOverlay"]);
+    EXPECT_TRUE(end["guesses"].empty());
+    EXPECT_EQ(end["lives"], 3);
+    EXPECT_EQ(run.state["page"], "freeplay");
+    EXPECT_EQ(run.state["prefs"]["SCORE_KEY"], run.state["score"]["overall"]);
+    EXPECT_EQ(run.state["score"]["current"], run.state["score"]["overall"]);
+}
+
+TEST(EndToEnd, MenuTapsAfterAGameNeverGuess) {
+    GameDriver game;
+    const json board = BoardOf("freePlayEasy");
+    const auto password = CellsOfWord(board, board["password"]);
+    std::string play = FIRST_LAUNCH + StartGame("freePlayEasy") + TapCell(password[0]) + "wait 10\n" +
+                       "tap freePlayReturn\nframes 1\n";
+    for (int i = 0; i < 40; i += 3) play += "tap menu:" + std::to_string(i) + "\nframes 1\n";
+    play += "move menu:0\nframes 1\n";
+    const GameRun run = game.Run(play);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.state["page"], "mainmenu");
+    EXPECT_EQ(run.state["prefs"]["SCORE_KEY"], run.state["score"]["overall"]);
+}
+
+TEST(EndToEnd, ScriptErrorsStopWithAMessage) {
+    struct Case {
+        std::string script;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"frames 2\ntap noSuchButton\n", "line 2: unknown target 'noSuchButton'"},
+        {"jump cell:3\n", "line 1: unknown command 'jump'"},
+        {"tap cell:250\n", "line 1: no cell 250"},
+        {"frames -1\n", "line 1: 'frames' needs a whole number"},
+        {"key space\n", "line 1: unknown key 'space'"},
+        {"tap menu:999\n", "line 1: no menu button 999"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        GameDriver game;
+        const GameRun run = game.Run(c.script);
+        EXPECT_NE(run.status, 0);
+        EXPECT_NE(run.errors.find(c.message), std::string::npos) << run.errors;
+    }
+}

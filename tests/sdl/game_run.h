@@ -1,0 +1,42 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+// Runs the real game binary headless on a script and reads back what it left behind.
+struct GameRun {
+    int status = -1;
+    std::string errors;    // what the binary printed on stderr
+    nlohmann::json state;  // the dump written at exit
+};
+
+class GameDriver {
+public:
+    // Each driver has a data folder of its own, removed at the end.
+    GameDriver();
+    ~GameDriver();
+    GameDriver(const GameDriver&) = delete;
+    GameDriver& operator=(const GameDriver&) = delete;
+
+    GameRun Run(const std::string& script, std::uint64_t seed = 7, const std::vector<std::string>& extra = {});
+    const std::filesystem::path& Dir() const { return dir_; }
+    std::filesystem::path File(const std::string& name) const { return dir_ / name; }
+    static nlohmann::json ReadJson(const std::filesystem::path& file);
+
+private:
+    std::filesystem::path dir_;
+    int runs_ = 0;
+};
+
+// Script lines that take a first launch through the consent panels and the tutorial to the
+// main menu, and from there into a game.
+extern const std::string FIRST_LAUNCH;
+std::string StartGame(const std::string& difficulty);  // "freePlayEasy", ...
+
+// Cells of the group whose contents are `word`, in board order.
+std::vector<int> CellsOfWord(const nlohmann::json& state, const std::string& word);
+// The first cell of each candidate word other than the password.
+std::vector<int> WrongWordCells(const nlohmann::json& state);
