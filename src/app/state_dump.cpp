@@ -32,6 +32,12 @@ json Rgba(const plat::Colour& c) {
     return json::array({plat::ToByte(c.r), plat::ToByte(c.g), plat::ToByte(c.b), plat::ToByte(c.a)});
 }
 
+// Reference units: the layout is 1600 x 900 scaled uniformly into the output.
+json RectOf(const plat::Element& e) {
+    const plat::Rect r = e.WorldRect();
+    return json::array({r.x, r.y, r.w, r.h});
+}
+
 bool Shown(const plat::Element* e) { return e && e->IsShown(); }
 
 std::string TextOf(const plat::Element* e) { return e ? e->Text() : std::string(); }
@@ -76,7 +82,8 @@ json DumpState(plat::Scene& scene) {
                              {"enabled", b->isEnabled},
                              {"highlighted", b->Highlighted()},
                              {"textColour", b->buttonText ? Rgba(b->buttonText->GetColour()) : json(nullptr)},
-                             {"imageColour", b->buttonImage ? Rgba(b->buttonImage->GetColour()) : json(nullptr)}});
+                             {"imageColour", b->buttonImage ? Rgba(b->buttonImage->GetColour()) : json(nullptr)},
+                             {"rect", RectOf(b->buttonImage ? *b->buttonImage : b->GetElement())}});
         }
     }
     state["cells"] = std::move(cells);

@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# Screenshots of every page in every palette at a desktop size, and of every page at phone
+# sizes, plus contact sheets to look at them together.
+# Usage: tools/screenshots.sh [BUILD_DIR] [OUT_DIR]   (defaults: build/debug, build/shots)
+set -euo pipefail
+BUILD="${1:-build/debug}"
+OUT="${2:-build/shots}"
+GAME="$BUILD/zorbatin"
+SHEET="$BUILD/zb_contact_sheet"
+[[ -x "$GAME" && -x "$SHEET" ]] || { echo "build first: $GAME and $SHEET are missing" >&2; exit 1; }
+mkdir -p "$OUT"
+WORK="$(mktemp -d)"
+trap 'rm -rf "$WORK"' EXIT
+
+PAGES=(mainmenu freeplay settings reset tutorial about game pause)
+
+# One run visits every page; $1 = output prefix.
+page_script() {
+  local p="$1"
+  cat <<SCRIPT
+frames 30
+screenshot ${p}mainmenu.png
+tap freePlay
+frames 2
+screenshot ${p}freeplay.png
+tap freePlayReturn
+tap settings
+frames 2
+screenshot ${p}settings.png
+tap settingsResetStats
+frames 2
+screenshot ${p}reset.png
+tap resetDecline
+tap settingsReturn
+tap howToPlay
+frames 2
+tap nextTip
+tap nextTip
+frames 2
+screenshot ${p}tutorial.png
+tap tutorialReturn
+tap about
+frames 2
+screenshot ${p}about.png
+tap aboutReturn
+tap freePlay
+tap freePlayMedium
+frames 2
+move cell:57
+frames 2
+screenshot ${p}game.png
+tap pauseButton
+frames 2
+screenshot ${p}pause.png
+SCRIPT
+}
+
+run() {  # palette size prefix
+  local dir="$WORK/data-$1-$2"
+  mkdir -p "$dir"
+  printf 'int FIRST_KEY 0\nint SHOW_RELEVANT_KEY 1\nint AGE_GROUP_KEY 16\nint THEME_KEY %s\nint SCORE_KEY 1234\n' "$1" > "$dir/prefs.txt"
+  page_script "$3" > "$WORK/script.txt"
+  "$GAME" --headless --seed 11 --size "$2" --data-dir "$dir" --script "$WORK/script.txt"
+}
+
+sheet_inputs=()
+for palette in 0 1 2 3 4 5; do
+  run "$palette" 1600x900 "$OUT/p${palette}-"
+  for page in "${PAGES[@]}"; do sheet_inputs+=("$OUT/p${palette}-$page.png"); done
+done
+"$SHEET" "$OUT/palettes.png" 8 300 "${sheet_inputs[@]}"
+
+phone_inputs=()
+for size in 2400x1080 1600x720 1280x720 1280x800; do
+  run 0 "$size" "$OUT/$size-"
+  for page in "${PAGES[@]}"; do phone_inputs+=("$OUT/$size-$page.png"); done
+done
+"$SHEET" "$OUT/sizes.png" 8 300 "${phone_inputs[@]}"
+
+# The first launch: consent panels over the tutorial.
+mkdir -p "$WORK/first"
+printf 'frames 2\nscreenshot %s\ntap relevantAgree\nframes 2\nscreenshot %s\n' \
+  "$OUT/first-relevant.png" "$OUT/first-age.png" > "$WORK/first.txt"
+"$GAME" --headless --seed 11 --size 2400x1080 --data-dir "$WORK/first" --script "$WORK/first.txt"
+echo "screenshots in $OUT (contact sheets: palettes.png, sizes.png)"
