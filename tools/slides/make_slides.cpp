@@ -5,8 +5,9 @@
 // Build and run from the repository root (no display needed: only
 // software surfaces are used, SDL's video subsystem is never started):
 //
-//   g++ -std=c++20 -O2 -Wall -Wextra tools/slides/make_slides.cpp \
+//   g++ -std=c++20 -O2 -Wall -Wextra tools/slides/make_slides.cpp
 //       $(sdl2-config --cflags --libs) -lSDL2_ttf -lSDL2_image -o /tmp/make_slides
+//   (one command line, split here only for width)
 //   /tmp/make_slides assets [/tmp/slides_preview]
 //
 // It writes assets/tutorial/{back,fore,text}{0..5}.png, rendered with
@@ -384,12 +385,14 @@ void slideBonus(Slide& s, const Fonts& f) {
           kMargin, 122);
 
     int adv = advance(f.board);
-    const std::u32string row = U"0xC3B8 ;£%{}¬#~$=!/";
+    // The pair ends the row, so the pointer and its label sit in free space
+    // to the right instead of over the other symbols.
+    const std::u32string row = U"0xC3B8 ;£%¬#~$=!/{}";
     int rx = kMargin + 20, ry = 240;
-    boardRow(s, f.board, row, rx, ry, 10, 2);
-    float tipX = static_cast<float>(rx + adv * 11);
-    arrow(s.fore, tipX + 110, static_cast<float>(ry + 22), tipX + 34, static_cast<float>(ry + 22));
-    text(s.fore, f.body, "tap", static_cast<int>(tipX) + 124, ry + 4);
+    boardRow(s, f.board, row, rx, ry, 17, 2);
+    float tipX = static_cast<float>(rx + adv * 19 + 12);
+    arrow(s.fore, tipX + 90, static_cast<float>(ry + 24), tipX, static_cast<float>(ry + 24));
+    text(s.fore, f.body, "tap", static_cast<int>(tipX) + 104, ry + 4);
 
     text(s.text, f.body, "It does one of two things:", kMargin, 330);
     int y1 = 392, y2 = 460, dx = 360;

@@ -1,0 +1,219 @@
+// Board generation and play over many seeds: the registry, words, bonuses, duds and scores.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "core/game_scoring.h"
+#include "core/group_manager.h"
+#include "core/guess_manager.h"
+#include "core/lives_manager.h"
+#include "core/password_generator.h"
+#include "core/symbols.h"
+#include "core/terminal_creator.h"
+#include "core/ui_button.h"
+#include "flow/game_controller.h"
+#include "platform/random.h"
+#include "support/app_fixture.h"
+
+namespace {
+
+constexpr int W = TerminalCreator::TERMINAL_WIDTH;
+constexpr int H = TerminalCreator::TERMINAL_HEIGHT;
+constexpr int HEADER = TerminalCreator::HEADER_LENGTH;
+
+bool IsSymbol(const std::string& s) {
+    return std::find(SYMBOL_TABLE.begin(), SYMBOL_TABLE.end(), s) != SYMBOL_TABLE.end();
+}
+
+std::vector<UI_Button*>& Cells() { return TerminalCreator::Get().allCellButtons; }
+
+// The 180 content cells in reading order.
+std::vector<UI_Button*> ContentCells() {
+    std::vector<UI_Button*> out;
+    for (int r = 0; r < H; ++r)
+        for (int c = HEADER + 1; c < W; ++c) out.push_back(Cells()[static_cast<std::size_t>(r * W + c)]);
+    return out;
+}
+
+// Every check of a fresh board; returns the first fault found, or "".
+std::string CheckBoard() {
+    const auto& cells = Cells();
+    // Headers: consecutive addresses, one group per row; separators belong to no group.
+    const std::string first = GroupManager::GetContents(cells[0]->groupID);
+    for (int r = 0; r < H; ++r) {
+        const UI_Button* head = cells[static_cast<std::size_t>(r * W)];
+        const std::string text = GroupManager::GetContents(head->groupID);
+        if (text.size() != HEADER + 1 || text.rfind("0x", 0) != 0 || text.back() != ' ') return "row " + std::to_string(r) + " header " + text;
+        if (r > 0 && std::stoi(text.substr(2), nullptr, 16) != std::stoi(first.substr(2), nullptr, 16) + r)
+            return "header addresses not consecutive at row " + std::to_string(r);
+        for (int k = 0; k < HEADER; ++k) {
+            const UI_Button* cell = cells[static_cast<std::size_t>(r * W + k)];
+            if (cell->groupID != head->groupID || cell->Label() != text.substr(static_cast<std::size_t>(k), 1))
+                return "header cell " + std::to_string(r * W + k);
+        }
+        const UI_Button* sep = cells[static_cast<std::size_t>(r * W + HEADER)];
+        if (sep->groupID != TerminalCreator::NULL_GROUPID || sep->isEnabled || !sep->Label().empty())
+            return "separator of row " + std::to_string(r);
+    }
+    // ID blocks: a group of k cells owns g .. g+k-1 and no other group uses those IDs.
+    std::map<int, std::vector<const UI_Button*>> byGroup;
+    for (const UI_Button* b : cells)
+        if (b->groupID != TerminalCreator::NULL_GROUPID) byGroup[b->groupID].push_back(b);
+    for (const auto& [g, members] : byGroup) {
+        const CellGroup* group = GroupManager::Find(g);
+        if (!group) return "cell group " + std::to_string(g) + " not registered";
+        if (group->buttons.size() != members.size()) return "group " + std::to_string(g) + " size";
+        std::string labels;
+        for (const UI_Button* b : group->buttons) labels += b->Label();
+        const bool header = group->contents.rfind("0x", 0) == 0 && labels + " " == group->contents;
+        // A bonus pair is registered cell by cell, so its contents are its last symbol.
+        const bool pair = group->action && members.size() == 2 && group->contents == members[1]->Label();
+        if (labels != group->contents && !header && !pair) return "group " + std::to_string(g) + " contents '" + group->contents + "'";
+        for (std::size_t j = 1; j < members.size(); ++j)
+            if (byGroup.contains(g + static_cast<int>(j))) return "group " + std::to_string(g) + " overlaps";
+    }
+    // Words: every candidate once, whole, never touching another; the first content cell a symbol.
+    const auto content = ContentCells();
+    if (!IsSymbol(content.front()->Label())) return "first content cell is not a symbol";
+    const auto& words = PasswordGenerator::possiblePasswords;
+    std::multiset<std::string> placed;
+    int lastWordEnd = -10;
+    for (std::size_t i = 0; i < content.size();) {
+        const CellGroup* group = GroupManager::Find(content[i]->groupID);
+        const std::size_t k = group->buttons.size();
+        if (k > 1 && !group->action) {
+            if (static_cast<int>(i) <= lastWordEnd + 1) {
+                std::string stream;
+                for (const UI_Button* b : content) stream += b->Label();
+                return "words touch at content cell " + std::to_string(i) + " in " + stream;
+            }
+            placed.insert(group->contents);
+            lastWordEnd = static_cast<int>(i + k - 1);
+        }
+        if (group->action) {
+            // A pair opened at the very last content cell has no second cell.
+            const bool lastCell = k == 1 && i + 1 == content.size();
+            const bool symbols = std::all_of(group->buttons.begin(), group->buttons.end(),
+                                             [](const UI_Button* b) { return IsSymbol(b->Label()); });
+            if ((k != 2 && !lastCell) || !symbols)
+                return "bonus group " + std::to_string(content[i]->groupID) + " is not a pair of symbols";
+        }
+        i += k;
+    }
+    if (placed != std::multiset<std::string>(words.begin(), words.end())) return "placed words differ from candidates";
+    // Duds: every candidate but the password.
+    std::multiset<std::string> duds;
+    for (int g : GroupManager::dudGroupIDs) duds.insert(GroupManager::GetContents(g));
+    std::multiset<std::string> expected(words.begin(), words.end());
+    expected.erase(expected.find(PasswordGenerator::passwordWord));
+    if (duds != expected) return "dud list";
+    return {};
+}
+
+class Board : public AppTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        StorePrefs(SETTLED);
+        Launch();
+    }
+    void NewGame(int difficulty, std::uint64_t seed) {
+        plat::Random::Seed(seed);
+        GameController::Get().GameSetup(difficulty);
+    }
+};
+
+}  // namespace
+
+TEST_F(Board, SameSeedGivesTheSameBoard) {
+    std::vector<std::string> boards;
+    for (int run = 0; run < 2; ++run) {
+        NewGame(1, 1234);
+        std::string labels;
+        for (const UI_Button* b : Cells()) labels += b->Label() + "|" + std::to_string(b->groupID) + ";";
+        boards.push_back(labels);
+    }
+    EXPECT_EQ(boards[0], boards[1]);
+    NewGame(1, 1235);
+    std::string other;
+    for (const UI_Button* b : Cells()) other += b->Label() + "|" + std::to_string(b->groupID) + ";";
+    EXPECT_NE(other, boards[0]);
+}
+
+TEST_F(Board, EveryBoardHoldsItsRulesOverManySeeds) {
+    struct Range {
+        int fewest, most;
+    };
+    const Range words[] = {{5, 6}, {7, 9}, {10, 13}};  // candidates: Easy, Medium, Hard
+    const Range lengths[] = {{4, 5}, {5, 6}, {6, 7}};
+    for (int difficulty = 0; difficulty < 3; ++difficulty) {
+        for (std::uint64_t seed = 1; seed <= 400; ++seed) {
+            NewGame(difficulty, seed);
+            const std::string fault = CheckBoard();
+            ASSERT_EQ(fault, "") << "difficulty " << difficulty << " seed " << seed;
+            const int count = static_cast<int>(PasswordGenerator::possiblePasswords.size());
+            const Range& w = words[difficulty];
+            const Range& l = lengths[difficulty];
+            ASSERT_TRUE(count >= w.fewest && count <= w.most) << count << " words, seed " << seed;
+            ASSERT_TRUE(PasswordGenerator::passwordLength >= l.fewest && PasswordGenerator::passwordLength <= l.most)
+                << "seed " << seed;
+        }
+    }
+}
+
+TEST_F(Board, RandomTapsKeepLivesScoresAndBonusesRight) {
+    for (std::uint64_t seed = 1; seed <= 150; ++seed) {
+        const int difficulty = static_cast<int>(seed % 3);
+        NewGame(difficulty, seed);
+        plat::RandomSource taps(seed * 7919);
+        int expectedScore = 0;
+        std::set<int> usedBonuses;
+        bool over = false;
+        for (int step = 0; step < 60 && !over; ++step) {
+            UI_Button* cell = Cells()[static_cast<std::size_t>(taps.Range(0, W * H))];
+            const int g = cell->groupID;
+            const CellGroup* group = GroupManager::Find(g);
+            const bool bonus = group && group->isBonus();
+            const std::string contents = group ? group->contents : "";
+            const bool word = cell->isEnabled && contents.size() == PasswordGenerator::passwordWord.size() &&
+                              GuessManager::AllLetters(contents);
+            const int livesBefore = LivesManager::GetLives();
+            const std::size_t dudsBefore = GroupManager::dudGroupIDs.size();
+            app->Scene().Tap(cell->buttonImage->WorldRect().Centre());
+
+            if (bonus) {
+                ASSERT_TRUE(usedBonuses.insert(g).second) << "seed " << seed << ": bonus " << g << " fired twice";
+                ASSERT_FALSE(GroupManager::Find(g)->isBonus());
+                const bool lifeAdded = LivesManager::GetLives() == std::min(livesBefore + 1, LivesManager::MAX_LIVES);
+                const bool dudRemoved = GroupManager::dudGroupIDs.size() + 1 == dudsBefore || dudsBefore == 0;
+                ASSERT_TRUE(lifeAdded || dudRemoved) << "seed " << seed;
+            }
+            if (word) {
+                int likeness = 0;
+                for (std::size_t i = 0; i < contents.size(); ++i)
+                    likeness += contents[i] == PasswordGenerator::passwordWord[i];
+                expectedScore += 2 * likeness + 2;
+                if (contents == PasswordGenerator::passwordWord) {
+                    expectedScore += 80 * (difficulty + 1);
+                    over = true;
+                } else if (LivesManager::GetLives() == 0) {
+                    over = true;
+                }
+            }
+            ASSERT_LE(LivesManager::GetLives(), LivesManager::MAX_LIVES) << "seed " << seed;
+            ASSERT_EQ(GameScoring::currentGameScore, expectedScore) << "seed " << seed << " step " << step;
+        }
+        // A removed dud leaves only single-symbol groups where the word was.
+        for (const UI_Button* b : ContentCells()) {
+            const CellGroup* group = GroupManager::Find(b->groupID);
+            ASSERT_TRUE(group) << "seed " << seed;
+            if (group->contents.size() == 1) {
+                ASSERT_TRUE(IsSymbol(group->contents) || over) << "seed " << seed;
+            }
+        }
+        // Let any end sequence finish before the next board.
+        for (int f = 0; over && f < 1200 && app->Scene().Animating(); ++f) Frames(1);
+    }
+}
