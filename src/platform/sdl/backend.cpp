@@ -217,6 +217,14 @@ void Backend::Run(Scene& scene) {
     }
 }
 
+bool Backend::ReadFrame(std::vector<std::uint32_t>& pixels) const {
+    if (!renderer_) return false;
+    const int w = OutputWidth();
+    const int h = OutputHeight();
+    pixels.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
+    return SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) == 0;
+}
+
 bool Backend::SaveScreenshot(Scene& scene, const std::string& path) {
     const int w = OutputWidth();
     const int h = OutputHeight();

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/scene.h"
 #include "platform/sdl/event_router.h"
@@ -50,6 +51,8 @@ public:
     void Run(Scene& scene);
     static bool CanWaitForEvents();
 
+    // The window's last drawn frame as ARGB pixels (tests compare frames across a device reset).
+    bool ReadFrame(std::vector<std::uint32_t>& pixels) const;
     // Draws the scene as it stands into a PNG at the output size.
     bool SaveScreenshot(Scene& scene, const std::string& path);
 

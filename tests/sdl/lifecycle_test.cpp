@@ -1,0 +1,209 @@
+// The phone's life cycle, the back key and touch, through SDL's real event queue and a window
+// on the dummy video driver.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <fstream>
+
+#include "app/app.h"
+#include "flow/page_manager.h"
+#include "platform/element.h"
+#include "platform/prefs.h"
+#include "platform/resources.h"
+#include "platform/scene.h"
+#include "platform/sdl/backend.h"
+#include "theme/theme_manager.h"
+
+namespace {
+
+class Lifecycle : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
+        dir = std::filesystem::temp_directory_path() / ("zb-life-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        std::ofstream(dir / "prefs.txt") << "int FIRST_KEY 0\nint SHOW_RELEVANT_KEY 1\nint AGE_GROUP_KEY 16\n";
+        plat::Resources::SetRoot(ASSETS_DIR);
+    }
+    void TearDown() override {
+        app.reset();
+        backend.reset();
+        std::filesystem::remove_all(dir);
+    }
+    void Start(int w = 1600, int h = 900) {
+        plat::sdl::BackendOptions options;
+        options.width = w;
+        options.height = h;
+        backend = std::make_unique<plat::sdl::Backend>(options);
+        ASSERT_TRUE(backend->Init()) << backend->Error();
+        App::Options appOptions;
+        appOptions.seed = 5;
+        appOptions.dataDir = dir;
+        app = std::make_unique<App>(appOptions);
+        app->Launch();
+        backend->SetOnBackground([] { plat::PrefStore::Current().Save(); });
+        Frames(3);
+    }
+    bool Frames(int n) {
+        for (int i = 0; i < n; ++i)
+            if (!backend->Frame(app->Scene(), 1.0 / 60.0)) return false;
+        return true;
+    }
+    static void Push(Uint32 type) {
+        SDL_Event e{};
+        e.type = type;
+        SDL_PushEvent(&e);
+    }
+    static void PushKey(SDL_Keycode key) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = key;
+        SDL_PushEvent(&e);
+        e.type = SDL_KEYUP;
+        SDL_PushEvent(&e);
+    }
+    // A touch at a point of the output, as SDL reports fingers: 0..1 over the window.
+    void PushTouch(float px, float py, bool withEmulatedMouse) {
+        const float w = static_cast<float>(backend->OutputWidth());
+        const float h = static_cast<float>(backend->OutputHeight());
+        SDL_Event e{};
+        for (const Uint32 type : {SDL_FINGERDOWN, SDL_FINGERUP}) {
+            e = {};
+            e.type = type;
+            e.tfinger.fingerId = 1;
+            e.tfinger.x = px / w;
+            e.tfinger.y = py / h;
+            SDL_PushEvent(&e);
+            if (withEmulatedMouse) {
+                e = {};
+                e.type = type == SDL_FINGERDOWN ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+                e.button.which = SDL_TOUCH_MOUSEID;
+                e.button.button = SDL_BUTTON_LEFT;
+                e.button.x = static_cast<Sint32>(px);
+                e.button.y = static_cast<Sint32>(py);
+                SDL_PushEvent(&e);
+            }
+        }
+    }
+    plat::Element& Named(const std::string& name) { return *app->Scene().FindByName(name); }
+    // Where an element's centre lands in output pixels: the layout is scaled uniformly and centred.
+    std::pair<float, float> OnScreen(const std::string& name) {
+        const float w = static_cast<float>(backend->OutputWidth());
+        const float h = static_cast<float>(backend->OutputHeight());
+        const float scale = std::min(w / 1600.0f, h / 900.0f);
+        const plat::Vec2 c = Named(name).WorldRect().Centre();
+        return {(w - 1600.0f * scale) / 2 + c.x * scale, (h - 900.0f * scale) / 2 + c.y * scale};
+    }
+    std::string Page() {
+        PageManager& p = PageManager::Get();
+        if (p.gamePanel->IsShown()) return p.pausePanel->IsShown() ? "pause" : "game";
+        if (p.mainmenuPanel->IsShown()) return "mainmenu";
+        if (p.freeplayPanel->IsShown()) return "freeplay";
+        if (p.settingsPanel->IsShown()) return "settings";
+        if (p.tutorialPanel->IsShown()) return "tutorial";
+        if (p.aboutPanel->IsShown()) return "about";
+        return "none";
+    }
+
+    std::filesystem::path dir;
+    std::unique_ptr<plat::sdl::Backend> backend;
+    std::unique_ptr<App> app;
+};
+
+}  // namespace
+
+TEST_F(Lifecycle, BackgroundStopsDrawingAndStoresEverything) {
+    Start();
+    // A value only in memory: the background hook must put it on disk.
+    plat::PrefStore::Current().SetInt("PROBE_KEY", 42);
+    Push(SDL_APP_WILLENTERBACKGROUND);
+    Push(SDL_APP_DIDENTERBACKGROUND);
+    Frames(1);
+    EXPECT_TRUE(backend->InBackground());
+    plat::PrefStore onDisk(dir / "prefs.txt");
+    EXPECT_EQ(onDisk.GetInt("PROBE_KEY", 0), 42);
+
+    const auto paints = backend->Paints();
+    PageManager::Get().ShowFreePlay();  // something changes, but nothing may be drawn
+    Frames(30);
+    EXPECT_EQ(backend->Paints(), paints);
+
+    Push(SDL_APP_DIDENTERFOREGROUND);
+    Frames(1);
+    EXPECT_FALSE(backend->InBackground());
+    EXPECT_EQ(backend->Paints(), paints + 1);  // redrawn at once
+}
+
+TEST_F(Lifecycle, RenderDeviceResetRebuildsTexturesToTheSameFrame) {
+    Start();
+    PageManager::Get().ShowFreePlay();
+    Frames(2);
+    std::vector<std::uint32_t> before;
+    ASSERT_TRUE(backend->ReadFrame(before));
+    Push(SDL_RENDER_DEVICE_RESET);
+    Frames(1);
+    EXPECT_EQ(backend->TextureResets(), 1u);
+    std::vector<std::uint32_t> after;
+    ASSERT_TRUE(backend->ReadFrame(after));
+    EXPECT_TRUE(before == after);
+    // Something was really drawn: more than the background colour.
+    EXPECT_NE(std::count(before.begin(), before.end(), before.front()), static_cast<long>(before.size()));
+}
+
+TEST_F(Lifecycle, BackKeyOnEveryPage) {
+    Start();
+    struct Case {
+        std::function<void()> open;
+        std::string before, after;
+    };
+    const Case cases[] = {
+        {[] { PageManager::Get().ShowFreePlay(); }, "freeplay", "mainmenu"},
+        {[] { PageManager::Get().ShowSettings(); }, "settings", "mainmenu"},
+        {[] { PageManager::Get().ShowTutorial(); }, "tutorial", "mainmenu"},
+        {[] { PageManager::Get().ShowAbout(); }, "about", "mainmenu"},
+        {[this] { app->Scene().Tap(Named("freePlayEasy").WorldRect().Centre()); }, "game", "pause"},
+        {[] {}, "pause", "game"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.before);
+        if (c.before == "game") PageManager::Get().ShowFreePlay(), Frames(1);
+        c.open();
+        Frames(1);
+        ASSERT_EQ(Page(), c.before);
+        PushKey(SDLK_AC_BACK);
+        ASSERT_TRUE(Frames(1));
+        EXPECT_EQ(Page(), c.after);
+    }
+    // On the main menu the back key leaves the app, as Android apps do; the store is on disk.
+    PageManager::Get().ShowMainMenu();
+    Frames(1);
+    PushKey(SDLK_AC_BACK);
+    EXPECT_FALSE(Frames(1));
+    EXPECT_TRUE(backend->QuitRequested());
+}
+
+TEST_F(Lifecycle, TouchCountsOnceAndLandsUnderPillarboxScaling) {
+    Start(2400, 1080);  // a phone in landscape: wider than the layout
+    PageManager::Get().ShowSettings();
+    Frames(1);
+    const int palette = ThemeManager::currentPaletteID;
+    const auto [x, y] = OnScreen("settingsCycle");
+    PushTouch(x, y, true);  // the finger and the mouse event SDL derives from it
+    Frames(1);
+    EXPECT_EQ(ThemeManager::currentPaletteID, (palette + 1) % 6);
+
+    // A touch in the side margin belongs to no element.
+    PushTouch(5.0f, y, true);
+    Frames(1);
+    EXPECT_EQ(ThemeManager::currentPaletteID, (palette + 1) % 6);
+    EXPECT_EQ(Page(), "settings");
+
+    // The return button sits in a corner: a touch at its centre still lands.
+    const auto [rx, ry] = OnScreen("settingsReturn");
+    PushTouch(rx, ry, false);
+    Frames(1);
+    EXPECT_EQ(Page(), "mainmenu");
+}
