@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Installs what is missing, then builds and runs every test: the plain and the sanitizer
+# build, the web build in a headless browser, and short fuzzing runs.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash tools/install-deps.sh
+
+for preset in debug sanitize; do
+  echo "== $preset build and tests"
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset"
+  ctest --preset "$preset"
+done
+
+if [[ -x web/test.sh ]]; then
+  echo "== web build and browser tests"
+  bash web/test.sh
+fi
+
+if [[ -x tools/fuzz.sh ]]; then
+  echo "== fuzzing (short)"
+  bash tools/fuzz.sh 10
+fi
+echo "== all tests passed"
