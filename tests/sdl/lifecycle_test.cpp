@@ -207,3 +207,22 @@ TEST_F(Lifecycle, TouchCountsOnceAndLandsUnderPillarboxScaling) {
     Frames(1);
     EXPECT_EQ(Page(), "mainmenu");
 }
+
+TEST(IdleWait, SleepsUntilTheNextDeadlineWithinItsBound) {
+    struct Case {
+        double wake, now;
+        bool canWait;
+        int ms;
+    };
+    const double never = std::numeric_limits<double>::infinity();
+    const Case cases[] = {
+        {never, 0.0, true, 1000},  // nothing due: wake only for input
+        {never, 0.0, false, 25},   // a polling backend (Android) still sleeps in steps
+        {2.0, 1.5, true, 500},     // the title's next swap
+        {2.0, 1.5, false, 25},
+        {1.0, 1.5, true, 0},       // overdue: no sleep at all
+        {1.5004, 1.5, true, 1},    // rounds up, so the deadline has passed on waking
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(plat::sdl::IdleWaitMs(c.wake, c.now, c.canWait), c.ms) << c.wake << " " << c.now << " " << c.canWait;
+}
