@@ -7,6 +7,9 @@
 #include <string_view>
 
 #include "platform/app_control.h"
+#include "platform/browser.h"
+#include "platform/resources.h"
+#include "platform/sdl/rw_file.h"
 #include "platform/clock.h"
 #include "platform/log.h"
 
@@ -38,6 +41,18 @@ bool Backend::Init() {
     // Touches are handled as fingers; the mouse events SDL derives from them are dropped.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
+
+    // SDL's file calls also reach the assets inside an Android package.
+    Resources::SetReader(ReadWholeFile);
+#ifndef __EMSCRIPTEN__
+    // A headless run (a test, a replay) logs the address but starts no browser.
+    if (!options_.headless)
+        Browser::SetOpener([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
+#endif
+#ifdef __ANDROID__
+    // Only a fullscreen window hides the navigation bar, which would otherwise cover the scene.
+    options_.fullscreen = true;
+#endif
 
     const Uint32 systems = options_.headless ? SDL_INIT_EVENTS : (SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     if (SDL_Init(systems) != 0) {
