@@ -94,20 +94,11 @@ bool Backend::Init() {
     return true;
 }
 
-int Backend::OutputWidth() const {
-    if (!renderer_) return options_.width;
-    int w = 0;
-    int h = 0;
-    SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
-    return w;
-}
-
-int Backend::OutputHeight() const {
-    if (!renderer_) return options_.height;
-    int w = 0;
-    int h = 0;
-    SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
-    return h;
+Backend::Size Backend::OutputSize() const {
+    if (!renderer_) return {options_.width, options_.height};
+    Size size;
+    SDL_GetRendererOutputSize(renderer_.get(), &size.w, &size.h);
+    return size;
 }
 
 PointerSpace Backend::Space(const Scene& scene) const {

@@ -63,8 +63,13 @@ public:
     bool QuitRequested() const { return quit_; }
     std::uint64_t Paints() const { return paints_; }
     std::uint64_t TextureResets() const { return textureResets_; }
-    int OutputWidth() const;
-    int OutputHeight() const;
+    struct Size {
+        int w = 0;
+        int h = 0;
+    };
+    Size OutputSize() const;  // in pixels, which differ from window points on high-DPI screens
+    int OutputWidth() const { return OutputSize().w; }
+    int OutputHeight() const { return OutputSize().h; }
     bool Headless() const { return options_.headless; }
 
 private:
