@@ -132,8 +132,9 @@ json DumpState(plat::Scene& scene) {
     state["signInLabel"] = games ? TextOf(games->loginStateUI) : "";
 
     json prefs = json::object();
-    for (const auto& [key, value] : plat::PrefStore::Current().Entries())
-        std::visit([&](const auto& v) { prefs[key] = v; }, value);
+    // A pair, not a structured binding: clang 14 cannot capture bindings in a lambda.
+    for (const auto& entry : plat::PrefStore::Current().Entries())
+        std::visit([&](const auto& v) { prefs[entry.first] = v; }, entry.second);
     state["prefs"] = std::move(prefs);
     state["log"] = plat::Log::Lines();
     return state;

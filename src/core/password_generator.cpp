@@ -1,5 +1,6 @@
 #include "core/password_generator.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "flow/difficulty_ui.h"
@@ -20,6 +21,13 @@ std::string Upper(std::string s) {
     for (char& c : s)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     return s;
+}
+
+// The board shows one byte a cell and a guess must be all letters, so only A to Z can be played.
+bool Playable(const std::string& upper) {
+    for (char c : upper)
+        if (c < 'A' || c > 'Z') return false;
+    return true;
 }
 }  // namespace
 
@@ -58,6 +66,11 @@ void PasswordGenerator::Setup() {
     allWordsLength = static_cast<int>(allWords.size());
     isSetup = true;
     if (!text) Fail("Word list '" + FILE_PATH + "' could not be loaded");
+    const auto unplayable = std::count_if(allWords.begin(), allWords.end(),
+                                          [](const std::string& w) { return !w.empty() && !Playable(Upper(w)); });
+    if (unplayable > 0)
+        Fail("Word list '" + FILE_PATH + "' has " + std::to_string(unplayable) +
+             " entries with characters other than letters A to Z; they are never chosen");
 }
 
 void PasswordGenerator::CreatePasswords(Difficulty _diff) {
@@ -102,7 +115,7 @@ void PasswordGenerator::SelectPasswords() {
         }
         if (i > allWordsLength - 1) i = 0;
         std::string w = Upper(allWords[static_cast<std::size_t>(i)]);
-        if (static_cast<int>(w.size()) == passwordLength) {
+        if (static_cast<int>(w.size()) == passwordLength && Playable(w)) {
             possiblePasswords.push_back(std::move(w));
             sinceLastFound = 0;
         } else {

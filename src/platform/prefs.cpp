@@ -18,6 +18,7 @@ std::string Escape(const std::string& s) {
         if (c == '\\') out += "\\\\";
         else if (c == '\n') out += "\\n";
         else if (c == '\r') out += "\\r";
+        else if (c == '\0') out += "\\0";  // a raw NUL would make the file unreadable
         else out += c;
     }
     return out;
@@ -34,6 +35,7 @@ bool Unescape(std::string_view s, std::string& out) {
         if (s[i] == '\\') out += '\\';
         else if (s[i] == 'n') out += '\n';
         else if (s[i] == 'r') out += '\r';
+        else if (s[i] == '0') out += '\0';
         else return false;
     }
     return true;

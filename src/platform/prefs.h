@@ -12,7 +12,7 @@ namespace plat {
 //
 // File format (plain text, UTF-8, one entry per line, '#' starts a comment line):
 //   int <KEY> <decimal integer>
-//   str <KEY> <text with \\ \n \r escaped>
+//   str <KEY> <text with \\ \n \r \0 escaped>
 // Keys are non-empty and contain no white space.
 class PrefStore {
 public:

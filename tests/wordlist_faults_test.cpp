@@ -1,0 +1,230 @@
+// Bad word lists fed to the generator through the resource reader: each must end in a
+// clear error or in a playable draw, never in a hang or a crash.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+
+#include "core/password_generator.h"
+#include "flow/difficulty_ui.h"
+#include "platform/element.h"
+#include "platform/log.h"
+#include "platform/random.h"
+#include "platform/resources.h"
+#include "platform/scene.h"
+
+namespace {
+
+using plat::ElementKind;
+using namespace std::string_literals;
+
+constexpr Difficulty ALL[] = {Difficulty::Easy, Difficulty::Medium, Difficulty::Hard};
+
+struct Bounds {
+    int minLength, maxLength, minCount, maxCount;
+};
+Bounds BoundsOf(Difficulty d) {
+    switch (d) {
+        case Difficulty::Easy: return {4, 5, 5, 6};
+        case Difficulty::Medium: return {5, 6, 7, 9};
+        case Difficulty::Hard: break;
+    }
+    return {6, 7, 10, 13};
+}
+
+bool OnlyLettersAtoZ(const std::string& w) {
+    return std::all_of(w.begin(), w.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+}
+
+bool LogHas(const std::string& part) {
+    const auto& lines = plat::Log::Lines();
+    return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; });
+}
+
+// Letters-only words of the given length, all different: "AAAA", "AAAB", ...
+std::string Word(int index, int length) {
+    std::string w(static_cast<std::size_t>(length), 'a');
+    for (int i = length - 1; i >= 0 && index > 0; --i, index /= 26) w[static_cast<std::size_t>(i)] = static_cast<char>('a' + index % 26);
+    return w;
+}
+
+class WordListFaults : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // CreatePasswords shows the difficulty name, so the scene needs its label.
+        scene_.MakeCurrent();
+        auto& ui = scene_.Root().AddComponent<DifficultyUI>();
+        ui.difficultyHeader = &scene_.Root().AddChild(ElementKind::Text, "difficultyHeader");
+        ui.difficultyValue = &scene_.Root().AddChild(ElementKind::Panel, "difficultyValue");
+        ui.difficultyValueText = &ui.difficultyValue->AddChild(ElementKind::Text, "difficultyValueText");
+        PasswordGenerator::ResetState();
+        plat::Log::Clear();
+        plat::Random::Seed(7);
+    }
+    void TearDown() override {
+        plat::Resources::SetReader(nullptr);
+        PasswordGenerator::ResetState();
+        plat::Random::Install(nullptr);
+    }
+
+    static void Serve(std::optional<std::string> text) {
+        plat::Resources::SetReader([text = std::move(text)](const std::string& path) -> std::optional<std::string> {
+            if (!path.ends_with(PasswordGenerator::FILE_PATH)) return std::nullopt;
+            return text;
+        });
+    }
+
+    // A draw the player can finish: the right count of equal-length words the guess
+    // check accepts, and the password among them.
+    static void ExpectPlayable(Difficulty d) {
+        const Bounds b = BoundsOf(d);
+        const auto& words = PasswordGenerator::possiblePasswords;
+        ASSERT_GE(PasswordGenerator::passwordLength, b.minLength);
+        ASSERT_LE(PasswordGenerator::passwordLength, b.maxLength);
+        ASSERT_GE(PasswordGenerator::numPasswords, b.minCount);
+        ASSERT_LE(PasswordGenerator::numPasswords, b.maxCount);
+        ASSERT_EQ(static_cast<int>(words.size()), PasswordGenerator::numPasswords);
+        for (const auto& w : words) {
+            EXPECT_EQ(static_cast<int>(w.size()), PasswordGenerator::passwordLength) << w;
+            EXPECT_TRUE(OnlyLettersAtoZ(w)) << "unplayable candidate '" << w << "'";
+        }
+        EXPECT_NE(std::find(words.begin(), words.end(), PasswordGenerator::passwordWord), words.end());
+    }
+
+    // A board without words, said in the error and the log.
+    static void ExpectNoCandidates() {
+        EXPECT_EQ(PasswordGenerator::numPasswords, 0);
+        EXPECT_TRUE(PasswordGenerator::possiblePasswords.empty());
+        EXPECT_TRUE(PasswordGenerator::passwordWord.empty());
+        const std::string expected = "has no word of " + std::to_string(PasswordGenerator::passwordLength) + " letters";
+        EXPECT_NE(PasswordGenerator::LastError().find(expected), std::string::npos) << PasswordGenerator::LastError();
+        EXPECT_TRUE(LogHas(expected));
+    }
+
+    plat::Scene scene_{1600.0f, 900.0f};
+};
+
+TEST_F(WordListFaults, MissingListIsReportedAndGivesEmptyBoards) {
+    Serve(std::nullopt);
+    PasswordGenerator::Setup();
+    EXPECT_NE(PasswordGenerator::LastError().find("could not be loaded"), std::string::npos);
+    EXPECT_TRUE(LogHas("Missing resource 'newdict'"));
+    EXPECT_EQ(PasswordGenerator::AllWordsLength(), 0);
+    for (Difficulty d : ALL) {
+        PasswordGenerator::CreatePasswords(d);
+        ExpectNoCandidates();
+    }
+}
+
+// Lists with no usable word at all: every draw ends its walk with an error.
+TEST_F(WordListFaults, ListsWithoutUsableWordsGiveEmptyBoards) {
+    const struct {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"empty", ""},
+        {"blank lines", "\n\n \r\n\t\n"},
+        {"too short", "a\nab\ncat\nDOG\n"},
+        {"too long", "abcdefgh\nabcdefghijklmnop\n"},
+        {"non-letters", "ab1d\nwo-rd\n12345\nsix 66\nab\tcd\nse7en77\ncafe\xc3\xa9\nz\xd0\xb4z\n"},
+        {"nul bytes", "abc\0\nab\0cd\n\0\0\0\0\0\n"s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PasswordGenerator::ResetState();
+        plat::Log::Clear();
+        Serve(c.text);
+        for (Difficulty d : ALL) {
+            PasswordGenerator::CreatePasswords(d);
+            ExpectNoCandidates();
+        }
+    }
+}
+
+// Only 4- and 5-letter words: easy games play, hard ones say what is missing, and a
+// game after the error plays again.
+TEST_F(WordListFaults, MissingLengthFailsOnlyThoseGames) {
+    std::string text;
+    for (int i = 0; i < 20; ++i) text += Word(i, 4) + "\n" + Word(i, 5) + "\n";
+    Serve(text);
+    for (int game = 0; game < 10; ++game) {
+        PasswordGenerator::CreatePasswords(Difficulty::Hard);
+        ExpectNoCandidates();
+        PasswordGenerator::CreatePasswords(Difficulty::Easy);
+        ExpectPlayable(Difficulty::Easy);
+        PasswordGenerator::CreatePasswords(Difficulty::Medium);
+        if (PasswordGenerator::passwordLength == 5) ExpectPlayable(Difficulty::Medium);
+        else ExpectNoCandidates();
+    }
+}
+
+// Entries with digits, punctuation, inner blanks or non-ASCII bytes could never be
+// guessed or laid out one character a cell: they are reported and never chosen.
+TEST_F(WordListFaults, WordsWithNonLettersAreNeverCandidates) {
+    std::string text;
+    const char* bad[] = {"ab1d", "o'er", "wo rd", "x-ray", "caf\xc3\xa9", "\xce\xb1\xce\xb2\xce\xb3", "se7en", "tab\tz",
+                         "12345", "a_b_c", "hello!", "ab\xff\x63\x64", "sev.en7"};
+    for (int i = 0; i < 40; ++i) {
+        for (int len = 4; len <= 7; ++len) text += Word(i, len) + "\n";
+        text += std::string(bad[i % std::size(bad)]) + "\n";
+    }
+    Serve(text);
+    PasswordGenerator::Setup();
+    EXPECT_NE(PasswordGenerator::LastError().find("other than letters"), std::string::npos) << PasswordGenerator::LastError();
+    EXPECT_TRUE(LogHas("other than letters"));
+    for (int game = 0; game < 30; ++game)
+        for (Difficulty d : ALL) {
+            PasswordGenerator::CreatePasswords(d);
+            ExpectPlayable(d);
+        }
+}
+
+TEST_F(WordListFaults, CarriageReturnsGiveTheSameWordsAsLineFeeds) {
+    std::string lf, crlf;
+    for (int i = 0; i < 30; ++i)
+        for (int len = 4; len <= 7; ++len) {
+            lf += Word(i, len) + "\n";
+            crlf += Word(i, len) + (i % 2 ? " \r\n" : "\r\n");
+        }
+    Serve(lf);
+    PasswordGenerator::Setup();
+    const auto expected = PasswordGenerator::AllWords();
+
+    PasswordGenerator::ResetState();
+    plat::Random::Seed(7);
+    Serve(crlf);
+    PasswordGenerator::Setup();
+    EXPECT_EQ(PasswordGenerator::AllWords(), expected);
+    EXPECT_TRUE(PasswordGenerator::LastError().empty()) << PasswordGenerator::LastError();
+    for (Difficulty d : ALL) {
+        PasswordGenerator::CreatePasswords(d);
+        ExpectPlayable(d);
+    }
+}
+
+// 200,000 entries, none of 7 letters: draws of 4 to 6 letters play, 7 gives the error
+// after one lap of the whole list.
+TEST_F(WordListFaults, VeryLargeListPlaysOrFailsCleanly) {
+    std::string text;
+    constexpr int COUNT = 200000;
+    text.reserve(COUNT * 7);
+    for (int i = 0; i < COUNT; ++i) text += Word(i, 4 + i % 3) + "\n";
+    Serve(text);
+    PasswordGenerator::Setup();
+    EXPECT_EQ(PasswordGenerator::AllWordsLength(), COUNT + 1);  // the trailing line feed's empty entry
+    bool sawSeven = false;
+    for (int game = 0; game < 12; ++game)
+        for (Difficulty d : ALL) {
+            PasswordGenerator::CreatePasswords(d);
+            if (PasswordGenerator::passwordLength == 7) {
+                sawSeven = true;
+                ExpectNoCandidates();
+            } else {
+                ExpectPlayable(d);
+            }
+        }
+    EXPECT_TRUE(sawSeven);
+}
+
+}  // namespace
