@@ -158,8 +158,11 @@ src_dir() {
 # --- builds ------------------------------------------------------------------
 # find_package() under the emscripten toolchain only searches inside
 # CMAKE_FIND_ROOT_PATH, so the stage prefix must be a root too.
+# Optimised for size: the page is downloaded on phones. USE_SDL=0 keeps emcc's own SDL 1
+# headers off the include path.
 CMAKE_COMMON=(
-  -DCMAKE_BUILD_TYPE=Release
+  -DCMAKE_BUILD_TYPE=MinSizeRel
+  -DCMAKE_C_FLAGS=-sUSE_SDL=0
   -DCMAKE_INSTALL_PREFIX="$STAGE"
   -DCMAKE_PREFIX_PATH="$STAGE"
   -DCMAKE_FIND_ROOT_PATH="$STAGE"
@@ -179,9 +182,11 @@ build_one() {
   log "[$name] done in $((SECONDS - t0))s"
 }
 
+# The game uses video, render, events, timers and files: the rest stays out of the page.
 build_one sdl2 "$(src_dir libsdl2)" \
   -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_TESTS=OFF \
-  -DSDL_THREADS=OFF -DSDL_PTHREADS=OFF
+  -DSDL_THREADS=OFF -DSDL_PTHREADS=OFF \
+  -DSDL_AUDIO=OFF -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF -DSDL_SENSOR=OFF -DSDL_POWER=OFF
 
 build_one freetype "$(src_dir freetype)" \
   -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
@@ -198,6 +203,15 @@ build_one sdl2_image "$(src_dir libsdl2-image)" \
   -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_LBM=OFF -DSDL2IMAGE_PCX=OFF -DSDL2IMAGE_PNM=OFF \
   -DSDL2IMAGE_QOI=OFF -DSDL2IMAGE_SVG=OFF -DSDL2IMAGE_TGA=OFF -DSDL2IMAGE_TIF=OFF \
   -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_XCF=OFF -DSDL2IMAGE_XPM=OFF -DSDL2IMAGE_XV=OFF
+
+# SDL_image 2.6.3 asks for libpng in its package file even when stb_image reads PNG.
+IMAGE_CONFIG="$STAGE/lib/cmake/SDL2_image/SDL2_imageConfig.cmake"
+sed -i 's/^if(SDL2IMAGE_PNG AND NOT SDL2IMAGE_VENDORED /if(SDL2IMAGE_PNG AND NOT SDL2IMAGE_BACKEND_STB AND NOT SDL2IMAGE_VENDORED /' "$IMAGE_CONFIG"
+grep -q 'SDL2IMAGE_PNG AND NOT SDL2IMAGE_BACKEND_STB' "$IMAGE_CONFIG" || die "could not correct $IMAGE_CONFIG"
+
+# FreeType's licence asks for credit wherever it ships; the SDL libraries install theirs.
+mkdir -p "$STAGE/share/licenses/freetype"
+cp "$(src_dir freetype)/LICENSE.TXT" "$(src_dir freetype)/docs/FTL.TXT" "$STAGE/share/licenses/freetype/"
 
 # --- check and publish --------------------------------------------------------
 for f in lib/libSDL2.a lib/libfreetype.a lib/libSDL2_ttf.a lib/libSDL2_image.a \

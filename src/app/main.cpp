@@ -17,6 +17,9 @@
 #include "platform/resources.h"
 #include "platform/scene.h"
 #include "platform/sdl/backend.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/web_page.h"
+#endif
 
 namespace {
 
@@ -101,6 +104,9 @@ void ChooseAssets() {
 #ifdef __ANDROID__
     // The package's assets are read straight out of the APK.
     plat::Resources::SetRoot("");
+#elif defined(__EMSCRIPTEN__)
+    // Packaged into the page's data file at this path.
+    plat::Resources::SetRoot(plat::web::ASSETS_DIR);
 #else
     // Beside the binary when installed, else the source tree it was built from.
     if (char* base = SDL_GetBasePath()) {
@@ -168,6 +174,11 @@ int main(int argc, char** argv) {
         std::cout << USAGE;
         return 0;
     }
+#ifdef __EMSCRIPTEN__
+    // A page has no command line: its data live in the browser, a test page picks the seed.
+    args.dataDir = plat::web::DATA_DIR;
+    args.seed = plat::web::SeedFromAddress();
+#endif
 
     ParsedScript script;
     if (!args.script.empty()) {
@@ -210,6 +221,9 @@ int main(int argc, char** argv) {
     app.Launch();
     plat::Scene& scene = app.Scene();
     backend.SetOnBackground([] { plat::PrefStore::Current().Save(); });
+#ifdef __EMSCRIPTEN__
+    plat::web::Run(backend, scene);  // the browser calls the frames from here on
+#endif
 
     Host host(backend, scene);
     int status = 0;

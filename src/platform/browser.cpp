@@ -2,10 +2,25 @@
 
 #include "platform/log.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+// A new tab that cannot reach back into the game's page. With noopener the browser tells
+// nothing back, not even when a blocker refused the tab.
+EM_JS(void, ZbOpenInNewTab, (const char* url), { window.open(UTF8ToString(url), '_blank', 'noopener'); });
+#endif
+
 namespace plat {
 namespace {
 Browser::Opener& Slot() {
+#ifdef __EMSCRIPTEN__
+    static Browser::Opener opener = [](const std::string& url) {
+        ZbOpenInNewTab(url.c_str());
+        return true;
+    };
+#else
     static Browser::Opener opener;
+#endif
     return opener;
 }
 }  // namespace

@@ -1,0 +1,67 @@
+#include "platform/web/web_page.h"
+
+#include <emscripten.h>
+
+#include <charconv>
+#include <cstdlib>
+#include <string_view>
+
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "platform/sdl/backend.h"
+
+// clang 16 gives main(int, char**) the symbol __main_argc_argv on WebAssembly, while the
+// runtime of emscripten 3.1.6 starts the program by calling "main".
+extern "C" int __main_argc_argv(int argc, char** argv);
+extern "C" int ZbMain(int argc, char** argv) __asm__("main");
+extern "C" int ZbMain(int argc, char** argv) { return __main_argc_argv(argc, argv); }
+
+// Defined in web/pre.js; before the stored data have been read back it does nothing, so an
+// early flush can never replace the stored files with an empty folder.
+EM_JS(void, ZbFlushDataFolder, (), { if (Module['zbFlush']) Module['zbFlush'](); });
+
+namespace plat::web {
+namespace {
+
+Running running;
+
+void FlushDataFolder() { ZbFlushDataFolder(); }
+
+void Frame() {
+    if (running.backend->Step(*running.scene, false)) return;
+    // A page cannot close itself: the game stops, with everything stored.
+    emscripten_cancel_main_loop();
+    PrefStore::Current().Save();
+    FlushDataFolder();
+    Log::Write("The game has ended; reload the page to play again");
+}
+
+}  // namespace
+
+std::optional<std::uint64_t> SeedFromAddress() {
+#ifdef ZB_WEB_TEST_PAGE
+    const std::string_view text =
+        emscripten_run_script_string("new URLSearchParams(location.search).get('seed') || ''");
+    std::uint64_t seed = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), seed);
+    if (!text.empty() && ec == std::errc() && end == text.data() + text.size()) return seed;
+#endif
+    return std::nullopt;
+}
+
+void StoreAfterEverySave() {
+    PrefStore::Current().SetAfterSave(FlushDataFolder);
+    FlushDataFolder();
+}
+
+void Run(sdl::Backend& backend, Scene& scene) {
+    running = {&backend, &scene};
+    StoreAfterEverySave();
+    // 0 frames per second: the browser's animation frames, which stop while the tab is hidden.
+    emscripten_set_main_loop(Frame, 0, 1);
+    std::abort();  // not reached: the call above unwinds to the browser
+}
+
+const Running& Current() { return running; }
+
+}  // namespace plat::web

@@ -1,0 +1,66 @@
+// Part of the generated zorbatin.js, ahead of the runtime. The data folder (preferences and
+// the local leaderboard) is an in-memory folder mirrored to the browser's IndexedDB: read back
+// before main() runs, written back after every save (Module.zbFlush, called by the game).
+Module['preRun'] = Module['preRun'] || [];
+Module['preRun'].push(function () {
+  var DATA_DIR = '/data';
+  var ready = false;   // until the stored copy is read back, a flush would erase it
+  var busy = false;    // one write at a time, in order
+  var again = false;   // a save arrived during a write: write once more after it
+  var lastStamp = 0;
+
+  // IndexedDB takes a file whose time differs from the stored copy's; two saves in the same
+  // millisecond would look unchanged, so every write gives every file a newer time.
+  function touchAll(dir) {
+    FS.readdir(dir).forEach(function (name) {
+      if (name === '.' || name === '..') return;
+      var path = dir + '/' + name;
+      var mode = FS.stat(path).mode;
+      if (FS.isDir(mode)) {
+        touchAll(path);
+      } else if (FS.isFile(mode)) {
+        lastStamp = Math.max(Date.now(), lastStamp + 1);
+        FS.utime(path, lastStamp, lastStamp);
+      }
+    });
+  }
+
+  function flush() {
+    if (!ready) return;
+    if (busy) {
+      again = true;
+      return;
+    }
+    busy = true;
+    touchAll(DATA_DIR);
+    // One IndexedDB transaction for all changes: the store keeps the old set or the new one.
+    FS.syncfs(false, function (error) {
+      busy = false;
+      if (error) console.warn('Zorbatin: could not store the game data in this browser: ' + error);
+      else Module['zbFlushes'] = (Module['zbFlushes'] || 0) + 1;
+      if (again) {
+        again = false;
+        flush();
+      }
+    });
+  }
+  Module['zbFlush'] = flush;
+
+  FS.mkdir(DATA_DIR);
+  FS.mount(IDBFS, {}, DATA_DIR);
+  addRunDependency('zorbatin-data');
+  FS.syncfs(true, function (error) {
+    // Without IndexedDB (some private modes) the game still runs, forgetting on reload.
+    if (error) console.warn('Zorbatin: no stored game data in this browser: ' + error);
+    ready = !error;
+    removeRunDependency('zorbatin-data');
+  });
+
+  // Ask the browser not to evict the store under storage pressure; it may say no.
+  if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(function () {});
+  // A phone may end a hidden tab without warning.
+  addEventListener('pagehide', flush);
+  document.addEventListener('visibilitychange', function () {
+    if (document.visibilityState === 'hidden') flush();
+  });
+});

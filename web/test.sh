@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Builds the web page (web/build.sh: packages, cached libraries, the game) and runs the browser
+# tests in headless Chromium at a phone's size with touch. As root on a fresh Debian 12 it
+# installs what is missing. Screenshots of each step: build/web-test/shots/.
+# Env: WEB_BUILD_DIR, WEB_DEPS_CACHE, WEB_DEPS_JOBS (see web/build.sh), WEB_SHOTS_DIR.
+set -Eeuo pipefail
+
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+CACHE_ROOT="${WEB_DEPS_CACHE:-/var/cache/zorbatin-web-deps}"
+PLAYWRIGHT_VERSION=1.60.0  # 1.62 and later need Node 20; Debian 12 ships 18
+log() { printf '[web-test] %s\n' "$*" >&2; }
+die() { printf '[web-test] ERROR: %s\n' "$*" >&2; exit 1; }
+
+missing=()
+command -v chromium >/dev/null 2>&1 || missing+=(chromium)
+command -v node >/dev/null 2>&1 || missing+=(nodejs)
+command -v npm >/dev/null 2>&1 || missing+=(npm)
+if [[ ${#missing[@]} -gt 0 ]]; then
+  [[ $(id -u) -eq 0 ]] || die "missing packages (${missing[*]}) and not root: install them with apt-get"
+  log "installing: ${missing[*]}"
+  apt-get update -q >&2
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}" >&2
+fi
+
+"$ROOT/web/build.sh"
+
+# The browser driver, kept outside the work tree; it drives Debian's Chromium, downloads none.
+NODE_DIR="$CACHE_ROOT/node-playwright-core-$PLAYWRIGHT_VERSION"
+if [[ ! -f "$NODE_DIR/node_modules/playwright-core/package.json" ]]; then
+  log "installing playwright-core $PLAYWRIGHT_VERSION into $NODE_DIR"
+  mkdir -p "$NODE_DIR"
+  PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm install --prefix "$NODE_DIR" --no-audit --no-fund --no-save \
+    "playwright-core@$PLAYWRIGHT_VERSION" >&2
+fi
+
+export WEB_SHOTS_DIR="${WEB_SHOTS_DIR:-$ROOT/build/web-test/shots}"
+rm -rf "$WEB_SHOTS_DIR"
+mkdir -p "$WEB_SHOTS_DIR"
+export CHROMIUM="${CHROMIUM:-$(command -v chromium)}"
+log "browser tests (screenshots: $WEB_SHOTS_DIR)"
+NODE_PATH="$NODE_DIR/node_modules" node --test "$ROOT/web/tests/page.test.js"

@@ -1,0 +1,49 @@
+// Linked into the test page only: what the browser tests read of a running game.
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "app/state_dump.h"
+#include "platform/element.h"
+#include "platform/scene.h"
+#include "platform/sdl/backend.h"
+#include "platform/sdl/viewport.h"
+#include "platform/web/web_page.h"
+
+namespace {
+std::string answer;  // returned pointers stay valid until the next call
+}
+
+extern "C" {
+
+// The state as JSON (DumpState), or "null" before the game runs.
+EMSCRIPTEN_KEEPALIVE const char* zb_test_state() {
+    const plat::web::Running& run = plat::web::Current();
+    answer = run.scene ? DumpState(*run.scene).dump() : "null";
+    return answer.c_str();
+}
+
+// The rectangle of a shown element in CSS pixels from the canvas's top-left corner, as
+// {"x","y","w","h"}; "null" when there is no such element or it is hidden.
+EMSCRIPTEN_KEEPALIVE const char* zb_test_element(const char* name) {
+    const plat::web::Running& run = plat::web::Current();
+    const plat::Element* e = run.scene ? run.scene->FindByName(name) : nullptr;
+    double cssWidth = 0.0;
+    double cssHeight = 0.0;
+    emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight);
+    const int pixelWidth = run.backend ? run.backend->OutputWidth() : 0;
+    const int pixelHeight = run.backend ? run.backend->OutputHeight() : 0;
+    if (!e || !e->IsShown() || pixelWidth <= 0 || pixelHeight <= 0) return "null";
+    const plat::sdl::Viewport view = plat::sdl::Viewport::Fit(pixelWidth, pixelHeight, run.scene->ReferenceWidth(),
+                                                              run.scene->ReferenceHeight());
+    const plat::Rect r = e->WorldRect();
+    const plat::Vec2 a = view.ToPixels({r.x, r.y});
+    const plat::Vec2 b = view.ToPixels({r.x + r.w, r.y + r.h});
+    const double sx = cssWidth / pixelWidth;
+    const double sy = cssHeight / pixelHeight;
+    answer = nlohmann::json{{"x", a.x * sx}, {"y", a.y * sy}, {"w", (b.x - a.x) * sx}, {"h", (b.y - a.y) * sy}}.dump();
+    return answer.c_str();
+}
+}

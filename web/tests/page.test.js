@@ -1,0 +1,328 @@
+// The web page in headless Chromium at a phone's size, driven by touch: first launch, a seeded
+// game won by taps, the score and the palette kept across reloads, the maker's page in a new
+// tab. Run by web/test.sh; screenshots of each step go to $WEB_SHOTS_DIR.
+'use strict';
+const { describe, it, before, after } = require('node:test');
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const path = require('node:path');
+const { chromium } = require('playwright-core');
+const { start } = require('./serve');
+
+const ROOT = path.resolve(__dirname, '../..');
+const BUILD = process.env.WEB_BUILD_DIR || path.join(ROOT, 'build/web');
+const SHOTS = process.env.WEB_SHOTS_DIR || path.join(ROOT, 'build/web-test/shots');
+const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
+const SEED = 7;
+const WEBSITE = 'https://zorbatin.example.org/';
+const LIMIT = 60000; // ms: a bound on a hung page, not a measure of speed
+
+// A phone held sideways: 844x390 CSS pixels at three device pixels each, with touch.
+const PHONE = { viewport: { width: 844, height: 390 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
+
+let browser;
+let servers = [];
+
+async function serve(dir) {
+  const s = await start(dir);
+  servers.push(s);
+  return s.url;
+}
+
+// A context whose only network is this machine: anything else gets a stub page.
+async function phoneContext() {
+  const context = await browser.newContext(PHONE);
+  await context.route((url) => url.hostname !== '127.0.0.1', (route) =>
+    route.fulfill({ status: 200, contentType: 'text/html', body: '<title>elsewhere</title>' }));
+  return context;
+}
+
+function watchErrors(page) {
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(String(e)));
+  page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+  return errors;
+}
+
+async function shot(page, name) {
+  await page.screenshot({ path: path.join(SHOTS, name + '.png') });
+}
+
+// The game's state (DumpState) from the test page's hook; null until the game runs.
+const STATE = () => {
+  if (!window.Module || !Module.calledRun) return null;
+  return JSON.parse(Module.ccall('zb_test_state', 'string', [], []));
+};
+
+async function state(page) {
+  return page.evaluate(STATE);
+}
+
+// Waits until `test(state)` holds in the page; returns that state.
+async function until(page, test, arg) {
+  const handle = await page.waitForFunction(
+    ({ stateSrc, testSrc, arg }) => {
+      const s = eval(stateSrc)();
+      return s && eval(testSrc)(s, arg) ? s : null;
+    },
+    { stateSrc: `(${STATE})`, testSrc: `(${test})`, arg },
+    { timeout: LIMIT });
+  return handle.jsonValue();
+}
+
+// A finger tap on the centre of a named element, once it is shown.
+async function tap(page, name) {
+  const handle = await page.waitForFunction((n) => {
+    if (!window.Module || !Module.calledRun) return null;
+    const r = JSON.parse(Module.ccall('zb_test_element', 'string', ['string'], [n]));
+    if (!r) return null;
+    const c = Module.canvas.getBoundingClientRect();
+    return { x: c.left + r.x + r.w / 2, y: c.top + r.y + r.h / 2 };
+  }, name, { timeout: LIMIT });
+  const p = await handle.jsonValue();
+  await page.touchscreen.tap(p.x, p.y);
+}
+
+// Lets the game run a few of its frames, so anything a tap set off has been handled.
+async function frames(page, n = 4) {
+  await page.evaluate((count) => new Promise((done) => {
+    const step = () => (count-- > 0 ? requestAnimationFrame(step) : done());
+    step();
+  }), n);
+}
+
+// The text of a file in the page's IndexedDB copy of the data folder, or null.
+async function storedFile(page, name) {
+  return page.evaluate((file) => new Promise((resolve, reject) => {
+    const open = indexedDB.open('/data');
+    open.onerror = () => reject(open.error);
+    open.onsuccess = () => {
+      const db = open.result;
+      if (!db.objectStoreNames.contains('FILE_DATA')) {
+        db.close();
+        resolve(null);
+        return;
+      }
+      const get = db.transaction('FILE_DATA').objectStore('FILE_DATA').get(file);
+      get.onerror = () => reject(get.error);
+      get.onsuccess = () => {
+        db.close();
+        resolve(get.result && get.result.contents ? new TextDecoder().decode(get.result.contents) : null);
+      };
+    };
+  }), '/data/' + name);
+}
+
+function prefsOf(text) {
+  const out = {};
+  for (const line of (text || '').split('\n')) {
+    const m = /^int (\S+) (-?\d+)$/.exec(line);
+    if (m) out[m[1]] = Number(m[2]);
+  }
+  return out;
+}
+
+async function untilStored(page, key, value) {
+  for (;;) {
+    const prefs = prefsOf(await storedFile(page, 'prefs.txt'));
+    if (prefs[key] === value) return;
+    await frames(page, 10);
+  }
+}
+
+async function canvasPixels(page) {
+  return page.evaluate(() => {
+    const c = Module.canvas;
+    const r = c.getBoundingClientRect();
+    return { width: c.width, height: c.height, cssWidth: r.width, cssHeight: r.height };
+  });
+}
+
+before(async () => {
+  fs.mkdirSync(SHOTS, { recursive: true });
+  browser = await chromium.launch({
+    executablePath: CHROMIUM,
+    // WebGL through the software GPU: this machine has no other.
+    args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
+  });
+});
+
+after(async () => {
+  if (browser) await browser.close();
+  for (const s of servers) await s.close();
+});
+
+describe('the test page on a phone', { timeout: 10 * LIMIT }, () => {
+  let context;
+  let page;
+  let errors;
+  let url;
+  let wonScore;
+
+  before(async () => {
+    url = (await serve(path.join(BUILD, 'test-site'))) + `?seed=${SEED}`;
+    context = await phoneContext();
+    page = await context.newPage();
+    errors = watchErrors(page);
+    await page.goto(url);
+  });
+
+  after(async () => {
+    if (context) await context.close();
+  });
+
+  it('first launch shows the tutorial under both consent panels, sharp and full-window', async () => {
+    const s = await until(page, (s) => s.page === 'tutorial');
+    await shot(page, '01-first-launch-relevant-ads');
+    assert.equal(s.panels.relevant, true);
+    assert.equal(s.panels.age, true);
+    const px = await canvasPixels(page);
+    assert.deepEqual([px.cssWidth, px.cssHeight], [844, 390]);
+    assert.deepEqual([px.width, px.height], [844 * 3, 390 * 3]);
+    assert.ok(await page.evaluate(() => Module.canvas.getContext('webgl') !== null), 'drawn with WebGL');
+
+    await tap(page, 'relevantAgreeBack');
+    await until(page, (s) => !s.panels.relevant && s.panels.age);
+    await shot(page, '02-first-launch-age');
+    await tap(page, 'age16Back');
+    const settled = await until(page, (s) => !s.panels.age);
+    await shot(page, '03-first-launch-tutorial');
+    assert.equal(settled.page, 'tutorial');
+    assert.equal(settled.prefs.AGE_GROUP_KEY, 16);
+    assert.equal(settled.prefs.SHOW_RELEVANT_KEY, 1);
+  });
+
+  it('a tap counts once, and the page neither zooms nor scrolls', async () => {
+    const prior = await state(page);
+    await tap(page, 'nextTip');
+    await until(page, (s, n) => s.tutorialSlide !== n, prior.tutorialSlide);
+    await frames(page);
+    assert.equal((await state(page)).tutorialSlide, prior.tutorialSlide + 1);
+    await shot(page, '04-tutorial-next');
+
+    // A quick double tap on an empty strip would zoom an ordinary page.
+    const c = await page.evaluate(() => Module.canvas.getBoundingClientRect().toJSON());
+    await page.touchscreen.tap(c.width / 2, c.height - 4);
+    await page.touchscreen.tap(c.width / 2, c.height - 4);
+    await frames(page);
+    const view = await page.evaluate(() => ({ scale: visualViewport.scale, x: scrollX, y: scrollY }));
+    assert.deepEqual(view, { scale: 1, x: 0, y: 0 });
+  });
+
+  it('a seeded game is won by taps', async () => {
+    await tap(page, 'tutorialReturn');
+    await until(page, (s) => s.page === 'mainmenu');
+    await tap(page, 'freePlay');
+    await until(page, (s) => s.page === 'freeplay');
+    await tap(page, 'freePlayEasy');
+    // Ready once the password's cells take taps.
+    const s = await until(page, (s) => {
+      if (s.page !== 'game' || !s.password) return false;
+      const g = Object.values(s.groups).find((g) => g.contents === s.password);
+      return g && g.cells.every((i) => s.cells[i].enabled);
+    });
+    await shot(page, '05-game-board');
+    const groups = Object.values(s.groups);
+    const password = groups.find((g) => g.contents === s.password);
+    const wrong = groups.find((g) => g.contents !== s.password && s.candidates.includes(g.contents));
+    assert.ok(password && wrong, 'the board holds the password and another word');
+
+    // A wrong word: one guess in the list and one attempt gone, not two.
+    await tap(page, 'cell' + wrong.cells[0]);
+    await until(page, (s) => s.guesses.length > 0);
+    await frames(page);
+    const guessed = await state(page);
+    assert.equal(guessed.guesses.length, 1);
+    assert.equal(guessed.guesses[0].guess, wrong.contents);
+    assert.equal(guessed.lives, s.lives - 1);
+    await shot(page, '06-game-wrong-guess');
+
+    await tap(page, 'cell' + password.cells[Math.floor(password.cells.length / 2)]);
+    const won = await until(page, (s) => s.banner.visible);
+    assert.equal(won.banner.text, 'TERMINAL ACCESSED');
+    assert.ok(won.score.overall > 0);
+    await shot(page, '07-game-won');
+    wonScore = won.score.overall;
+    // Back on the free-play page the score counts up to the new total.
+    await until(page, (s, label) => s.page === 'freeplay' && s.scoreLabel === label, `Score: ${wonScore}`);
+    await shot(page, '08-free-play-score');
+  });
+
+  it('a reload opens the main menu with the stored score', async () => {
+    await untilStored(page, 'SCORE_KEY', wonScore);
+    await page.reload();
+    const s = await until(page, (s) => s.page !== 'none');
+    await shot(page, '09-reload-main-menu');
+    assert.equal(s.page, 'mainmenu');
+    assert.deepEqual(s.panels, { reset: false, relevant: false, age: false });
+    assert.equal(s.score.overall, wonScore);
+    await tap(page, 'freePlay');
+    const free = await until(page, (s) => s.page === 'freeplay');
+    assert.equal(free.scoreLabel, `Score: ${wonScore}`);
+    await shot(page, '10-reload-free-play-score');
+  });
+
+  it('a palette change survives a reload', async () => {
+    await tap(page, 'freePlayReturn');
+    await until(page, (s) => s.page === 'mainmenu');
+    await tap(page, 'settings');
+    const prior = await until(page, (s) => s.page === 'settings');
+    await tap(page, 'settingsCycle');
+    const changed = await until(page, (s, t) => s.theme !== t, prior.theme);
+    await shot(page, '11-settings-new-palette');
+    await untilStored(page, 'THEME_KEY', changed.theme);
+    await page.reload();
+    const s = await until(page, (s) => s.page === 'mainmenu');
+    assert.equal(s.theme, changed.theme);
+    assert.equal(s.prefs.THEME_KEY, changed.theme);
+    await shot(page, '12-reload-new-palette');
+  });
+
+  it('follows the phone into portrait and back', async () => {
+    await page.setViewportSize({ width: 390, height: 844 });
+    await page.waitForFunction(() => Module.canvas.width === 390 * 3 && Module.canvas.height === 844 * 3,
+      null, { timeout: LIMIT });
+    await tap(page, 'about');
+    await until(page, (s) => s.page === 'about');
+    await shot(page, '13-portrait-about');
+    await page.setViewportSize(PHONE.viewport);
+    await page.waitForFunction(() => Module.canvas.width === 844 * 3, null, { timeout: LIMIT });
+    await frames(page);
+    await shot(page, '14-landscape-about');
+  });
+
+  it("opens the maker's page in a new tab that cannot reach the game", async () => {
+    await until(page, (s) => s.page === 'about');
+    const [tab] = await Promise.all([context.waitForEvent('page', { timeout: LIMIT }), tap(page, 'aboutURL')]);
+    await tab.waitForLoadState();
+    assert.equal(tab.url(), WEBSITE);
+    assert.equal(await tab.evaluate(() => window.opener), null);
+    await tab.close();
+    assert.equal((await state(page)).page, 'about');
+  });
+
+  it('logged no errors', () => {
+    assert.deepEqual(errors, []);
+  });
+});
+
+describe('the page as shipped', { timeout: 3 * LIMIT }, () => {
+  it('starts on a phone without the test hooks', async () => {
+    const context = await phoneContext();
+    try {
+      const page = await context.newPage();
+      const errors = watchErrors(page);
+      await page.goto(await serve(path.join(BUILD, 'site')));
+      await page.waitForFunction(() => window.Module && Module.calledRun &&
+        getComputedStyle(document.getElementById('status')).display === 'none', null, { timeout: LIMIT });
+      await frames(page);
+      await shot(page, '15-shipped-first-launch');
+      assert.equal(await page.evaluate(() => typeof Module._zb_test_state), 'undefined');
+      const px = await canvasPixels(page);
+      assert.deepEqual([px.width, px.height], [844 * 3, 390 * 3]);
+      assert.deepEqual(errors, []);
+    } finally {
+      await context.close();
+    }
+  });
+});

@@ -1,0 +1,59 @@
+# The web page: the game's own targets compiled by emscripten and linked into a static page.
+# Configured by web/build.sh, which passes the prefix of the libraries from web/build-deps.sh.
+if(NOT ZB_SDL)
+  message(FATAL_ERROR "The web page needs the SDL backend (ZB_SDL=ON)")
+endif()
+
+set(ZB_WEB_DIR "${CMAKE_CURRENT_LIST_DIR}")
+
+# Static-only builds of SDL_ttf and SDL_image name their targets "-static"; links are
+# resolved when generating, so these names still serve the targets above.
+foreach(lib SDL2_ttf SDL2_image)
+  if(NOT TARGET ${lib}::${lib} AND TARGET ${lib}::${lib}-static)
+    add_library(${lib}::${lib} ALIAS ${lib}::${lib}-static)
+  endif()
+endforeach()
+
+# Debian's emscripten ships LLVM 14's libc++, without <coroutine> or from_chars for double.
+target_include_directories(zb_platform SYSTEM PUBLIC "${ZB_WEB_DIR}/compat")
+# Without this emcc puts its own SDL 1 headers and JavaScript library on every command line.
+target_compile_options(zb_platform PUBLIC -sUSE_SDL=0)
+target_link_options(zb_platform PUBLIC -sUSE_SDL=0)
+
+set(ZB_WEB_ASSETS newdict fonts icons tutorial)
+set(ZB_WEB_ASSET_FILES)
+foreach(asset IN LISTS ZB_WEB_ASSETS)
+  if(IS_DIRECTORY "${ZB_ASSETS_DIR}/${asset}")
+    file(GLOB_RECURSE files CONFIGURE_DEPENDS "${ZB_ASSETS_DIR}/${asset}/*")
+  else()
+    set(files "${ZB_ASSETS_DIR}/${asset}")
+  endif()
+  list(APPEND ZB_WEB_ASSET_FILES ${files})
+endforeach()
+
+# Links `target` as <dir>/zorbatin.js (+ .wasm, .data) beside the page's index.html.
+function(zb_web_page target dir)
+  set(out "${CMAKE_BINARY_DIR}/${dir}")
+  target_sources(${target} PRIVATE "${PROJECT_SOURCE_DIR}/src/platform/web/web_page.cpp")
+  set_target_properties(${target} PROPERTIES OUTPUT_NAME zorbatin SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${out}")
+  target_link_options(${target} PRIVATE
+    -sALLOW_MEMORY_GROWTH=1
+    -sENVIRONMENT=web
+    -lidbfs.js
+    "SHELL:--pre-js ${ZB_WEB_DIR}/pre.js")
+  foreach(asset IN LISTS ZB_WEB_ASSETS)
+    target_link_options(${target} PRIVATE "SHELL:--preload-file ${ZB_ASSETS_DIR}/${asset}@/assets/${asset}")
+  endforeach()
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${ZB_WEB_DIR}/pre.js" ${ZB_WEB_ASSET_FILES})
+  configure_file("${ZB_WEB_DIR}/index.html" "${out}/index.html" COPYONLY)
+endfunction()
+
+zb_web_page(zorbatin site)
+
+# The same page with hooks for the browser tests: ?seed=N and the state and element queries.
+add_executable(zorbatin_test src/app/main.cpp "${ZB_WEB_DIR}/test_hooks.cpp")
+target_link_libraries(zorbatin_test PRIVATE zb_game zb_platform_sdl)
+target_compile_definitions(zorbatin_test PRIVATE ZB_WEB_TEST_PAGE)
+zb_warnings(zorbatin_test)
+zb_web_page(zorbatin_test test-site)
+target_link_options(zorbatin_test PRIVATE "-sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString")
