@@ -45,6 +45,14 @@ std::optional<plat::Key> KeyNamed(std::string_view name) {
     return std::nullopt;
 }
 
+// Appending instead of "'" + string: GCC 12 at -O3 warns falsely (-Wrestrict) on the latter.
+std::string Quoted(std::string_view word) {
+    std::string out = "'";
+    out += word;
+    out += '\'';
+    return out;
+}
+
 bool IndexTarget(std::string_view target, std::string_view prefix, int& index) {
     if (!target.starts_with(prefix)) return false;
     return ParseInt(target.substr(prefix.size()), index);
@@ -84,7 +92,7 @@ ParsedScript ParseScript(std::string_view text) {
         using Op = ScriptCommand::Op;
         if (word == "move" || word == "click" || word == "tap") {
             command.op = word == "move" ? Op::Move : word == "click" ? Op::Click : Op::Tap;
-            if (rest.empty()) return fail("'" + std::string(word) + "' needs a target");
+            if (rest.empty()) return fail(Quoted(word) + " needs a target");
         } else if (word == "key") {
             command.op = Op::Key;
             if (!KeyNamed(rest)) return fail("unknown key '" + std::string(rest) + "' (escape, back, return, f11, up, down, left, right)");
@@ -100,7 +108,7 @@ ParsedScript ParseScript(std::string_view text) {
             command.frames = static_cast<int>(std::ceil(seconds * FRAME_RATE - 1e-9));
         } else if (word == "screenshot" || word == "dump") {
             command.op = word == "screenshot" ? Op::Screenshot : Op::Dump;
-            if (rest.empty()) return fail("'" + std::string(word) + "' needs a file name");
+            if (rest.empty()) return fail(Quoted(word) + " needs a file name");
         } else if (word == "quit") {
             command.op = Op::Quit;
             if (!rest.empty()) return fail("'quit' takes nothing after it");

@@ -117,5 +117,6 @@ void GroupManager::RemoveFromGroup(int _groupID, bool _addFakes) {
         SetContents(cell->groupID, cell->Label());
     }
     CellGroup* group = Find(_groupID);
-    if (group->buttons.size() > 1) group->buttons.resize(1);
+    // erase, not resize: resize(1) trips a false -Warray-bounds in GCC 12 release builds.
+    if (group->buttons.size() > 1) group->buttons.erase(group->buttons.begin() + 1, group->buttons.end());
 }

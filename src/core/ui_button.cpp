@@ -30,8 +30,11 @@ void UI_Button::OnPointerExit(const plat::PointerData* data) {
 
 void UI_Button::OnPointerClick(const plat::PointerData&) {
     if (!isEnabled) return;
+    // Menu groups carry no bonus, but until the menu registers again its IDs may name groups
+    // of the finished board, whose bonuses must not fire from the menu.
+    if (!submitsGuess) return;
     GroupManager::ApplyBonus(groupID);
-    if (submitsGuess) GuessManager::SubmitGuess(groupID);
+    GuessManager::SubmitGuess(groupID);
 }
 
 std::string UI_Button::Label() const { return buttonText ? buttonText->Text() : std::string(); }

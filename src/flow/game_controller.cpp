@@ -34,6 +34,9 @@ void GameController::Launch() {
 }
 
 void GameController::GameSetup(int _diff) {
+    // A count-up still running belongs to the last game: left alone, it would resume on the
+    // next frame with this game's score if a guess came first, and leave a wrong label.
+    StopAllSequences();
     GameScoring::currentGameScore = 0;
     GroupManager::UnHighlightAllGroups();
     GuessUI::Get().SetupGuessList();

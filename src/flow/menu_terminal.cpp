@@ -67,6 +67,9 @@ bool MenuTerminal::Registered() const {
 
 void MenuTerminal::RegisterAgain() {
     if (!Awakened() || Registered()) return;
+    // The game's groups leave the registry here, so the next set-up could no longer put the
+    // lost game's highlighted password back to rest: do it before they go.
+    GroupManager::UnHighlightAllGroups();
     GroupManager::ClearDictionary();
     GroupManager::ClearDudList();
     for (const auto* list : {&allHexHeaders, &allSymbols, &allWords})

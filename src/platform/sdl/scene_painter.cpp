@@ -13,6 +13,10 @@ void SetDrawColour(SDL_Renderer* renderer, const Colour& c, bool opaque) {
 
 SDL_Rect ToSdl(const PixelRect& r) { return {r.x, r.y, r.w, r.h}; }
 
+bool SameBytes(const Colour& a, const Colour& b) {
+    return ToByte(a.r) == ToByte(b.r) && ToByte(a.g) == ToByte(b.g) && ToByte(a.b) == ToByte(b.b);
+}
+
 }  // namespace
 
 void ScenePainter::Paint(SDL_Renderer* renderer, Scene& scene, int pixelWidth, int pixelHeight) {
@@ -20,6 +24,8 @@ void ScenePainter::Paint(SDL_Renderer* renderer, Scene& scene, int pixelWidth, i
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
     SetDrawColour(renderer, scene.CameraColour(), true);
     SDL_RenderClear(renderer);
+    cleared_ = scene.CameraColour();
+    drawn_.clear();
     const Viewport view =
         Viewport::Fit(pixelWidth, pixelHeight, scene.ReferenceWidth(), scene.ReferenceHeight());
     if (view.Visible()) {
@@ -38,10 +44,16 @@ void ScenePainter::PaintTree(SDL_Renderer* renderer, const Element& e, Vec2 orig
     if (e.Kind() == ElementKind::Image && colour.a > 0.0f) {
         const SDL_Rect dst = ToSdl(view.Snap(world));
         if (e.Image().empty()) {
-            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-            SetDrawColour(renderer, colour, false);
-            SDL_RenderFillRect(renderer, &dst);
+            // An opaque block in the clear colour over nothing drawn yet changes no pixel; every
+            // resting cell is one, and software renderers pay for each pixel they fill.
+            if (!(SameBytes(colour, cleared_) && colour.a >= 1.0f && !OverDrawn(dst))) {
+                SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+                SetDrawColour(renderer, colour, false);
+                SDL_RenderFillRect(renderer, &dst);
+                drawn_.push_back(dst);
+            }
         } else if (SDL_Texture* texture = images_.Get(renderer, e.Image())) {
+            drawn_.push_back(dst);
             SDL_SetTextureColorMod(texture, ToByte(colour.r), ToByte(colour.g), ToByte(colour.b));
             SDL_SetTextureAlphaMod(texture, ToByte(colour.a));
             SDL_RenderCopy(renderer, texture, nullptr, &dst);
@@ -50,6 +62,12 @@ void ScenePainter::PaintTree(SDL_Renderer* renderer, const Element& e, Vec2 orig
         PaintText(renderer, e, world, view);
     }
     for (std::size_t i = 0; i < e.ChildCount(); ++i) PaintTree(renderer, e.Child(i), {world.x, world.y}, view);
+}
+
+bool ScenePainter::OverDrawn(const SDL_Rect& r) const {
+    return std::any_of(drawn_.begin(), drawn_.end(), [&](const SDL_Rect& d) {
+        return d.x < r.x + r.w && r.x < d.x + d.w && d.y < r.y + r.h && r.y < d.y + d.h;
+    });
 }
 
 void ScenePainter::PaintText(SDL_Renderer* renderer, const Element& e, const Rect& world, const Viewport& view) {
@@ -67,6 +85,7 @@ void ScenePainter::PaintText(SDL_Renderer* renderer, const Element& e, const Rec
     else if (e.Align() == TextAlign::Right) x = box.x + box.w - text->width;
     const int y = box.y + (box.h - text->height) / 2;
     CopyTinted(renderer, *text, x, y, e.GetColour());
+    drawn_.push_back(SDL_Rect{x, y, text->width, text->height});
 }
 
 void ScenePainter::PaintGui(SDL_Renderer* renderer, Scene& scene, int pixelWidth, int pixelHeight) {

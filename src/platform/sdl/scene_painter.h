@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/scene.h"
 #include "platform/sdl/font_set.h"
@@ -29,11 +30,15 @@ private:
     void PaintText(SDL_Renderer* renderer, const Element& e, const Rect& world, const Viewport& view);
     void PaintGui(SDL_Renderer* renderer, Scene& scene, int pixelWidth, int pixelHeight);
     void SweepLabels(Scene& scene);
+    // Whether anything drawn so far this frame overlaps r.
+    bool OverDrawn(const SDL_Rect& r) const;
 
     FontSet fonts_;
     ImageCache images_;
     LabelCache labels_;
     GuiTextCache guiTexts_;
+    Colour cleared_;
+    std::vector<SDL_Rect> drawn_;  // this frame's drawn rectangles, in output pixels
     const Scene* sweptScene_ = nullptr;
     std::uint64_t sweptGeneration_ = 0;
 };

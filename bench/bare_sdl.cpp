@@ -1,0 +1,46 @@
+// The reference for the game's launch time and memory: a bare SDL2 + SDL_ttf program that
+// opens a window, loads the game's font, draws 250 one-glyph labels once, presents and exits.
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cstdio>
+#include <string>
+
+int main(int argc, char** argv) {
+    const std::string font = argc > 1 ? argv[1] : ZB_ASSETS_DIR "/fonts/DejaVuSansMono.ttf";
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0 || TTF_Init() != 0) {
+        std::fprintf(stderr, "bare_sdl: %s\n", SDL_GetError());
+        return 1;
+    }
+    SDL_Window* window = SDL_CreateWindow("bare_sdl", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1600, 900,
+                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC) : nullptr;
+    if (window && !renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    TTF_Font* face = TTF_OpenFont(font.c_str(), 42);
+    if (!renderer || !face) {
+        std::fprintf(stderr, "bare_sdl: %s\n", SDL_GetError());
+        return 1;
+    }
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    // The game terminal's grid: 25 columns by 10 rows of one-character labels.
+    const char* glyphs = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ!$%^&*()-_=+[]{};:@#~,<.>/?|";
+    const int count = static_cast<int>(SDL_strlen(glyphs));
+    for (int i = 0; i < 250; ++i) {
+        const char text[2] = {glyphs[i % count], '\0'};
+        SDL_Surface* surface = TTF_RenderUTF8_Blended(face, text, SDL_Color{0, 255, 0, 255});
+        if (!surface) continue;
+        SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
+        const SDL_Rect dst{24 + (i % 25) * 44, 112 + (i / 25) * 66, surface->w, surface->h};
+        SDL_RenderCopy(renderer, texture, nullptr, &dst);
+        SDL_DestroyTexture(texture);
+        SDL_FreeSurface(surface);
+    }
+    SDL_RenderPresent(renderer);
+    TTF_CloseFont(face);
+    SDL_DestroyRenderer(renderer);
+    SDL_DestroyWindow(window);
+    TTF_Quit();
+    SDL_Quit();
+    return 0;
+}

@@ -1,0 +1,282 @@
+// Speed of the game's hot paths, as ratios within one run (see bench/RESULTS.md).
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "app/app.h"
+#include "core/difficulty.h"
+#include "core/group_manager.h"
+#include "core/password_generator.h"
+#include "core/terminal_creator.h"
+#include "core/ui_button.h"
+#include "flow/game_controller.h"
+#include "flow/page_manager.h"
+#include "flow/title_effect.h"
+#include "platform/clock.h"
+#include "platform/element.h"
+#include "platform/log.h"
+#include "platform/resources.h"
+#include "platform/scene.h"
+#include "platform/sdl/scene_painter.h"
+
+namespace {
+
+constexpr int WIDTH = 1600;
+constexpr int HEIGHT = 900;
+constexpr double FRAME = 1.0 / 60.0;
+
+// One launched game with the consent answers given, on the main menu.
+class Game {
+public:
+    Game() {
+        App::Options o;
+        o.seed = 12345;
+        app_ = std::make_unique<App>(o);
+        app_->Launch();
+        Tap("relevantAgree");
+        Tap("age16Back");
+        Tap("tutorialReturn");
+        Scene().Tick(FRAME);
+    }
+    plat::Scene& Scene() { return app_->Scene(); }
+    void Tap(const char* name) { Scene().Tap(Scene().FindByName(name)->WorldRect().Centre()); }
+    void Start(int difficulty) {
+        Tap("freePlay");
+        Scene().Tick(FRAME);
+        GameController::Get().GameSetup(difficulty);
+        Scene().Tick(FRAME);
+    }
+    // The first cell of the password: tapping it wins.
+    plat::Vec2 PasswordCell() {
+        for (UI_Button* b : TerminalCreator::Get().allCellButtons)
+            if (GroupManager::GetContents(b->groupID) == PasswordGenerator::passwordWord)
+                return b->GetElement().WorldRect().Centre();
+        return {};
+    }
+    // Cells of two different words, for hover changes.
+    std::pair<plat::Vec2, plat::Vec2> TwoWords() {
+        std::pair<plat::Vec2, plat::Vec2> out;
+        int found = 0;
+        int last = -1;
+        for (UI_Button* b : TerminalCreator::Get().allCellButtons) {
+            const std::string text = GroupManager::GetContents(b->groupID);
+            if (static_cast<int>(text.size()) != PasswordGenerator::passwordLength || b->groupID == last) continue;
+            if (text.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ") != std::string::npos) continue;
+            (found == 0 ? out.first : out.second) = b->GetElement().WorldRect().Centre();
+            last = b->groupID;
+            if (++found == 2) break;
+        }
+        return out;
+    }
+
+private:
+    std::unique_ptr<App> app_;
+};
+
+// The SDL software renderer on a 1600x900 surface, as the offscreen mode draws.
+class Canvas {
+public:
+    Canvas() : painter_("fonts/DejaVuSansMono.ttf") {
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, WIDTH, HEIGHT, 32, SDL_PIXELFORMAT_ARGB8888);
+        renderer_ = SDL_CreateSoftwareRenderer(surface_);
+    }
+    ~Canvas() {
+        painter_.DropTextures();
+        SDL_DestroyRenderer(renderer_);
+        SDL_FreeSurface(surface_);
+    }
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
+    void Paint(plat::Scene& scene) {
+        painter_.Paint(renderer_, scene, WIDTH, HEIGHT);
+        SDL_RenderFlush(renderer_);
+    }
+    std::uint64_t TextRenders() const { return painter_.TextRenders(); }
+
+private:
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    plat::sdl::ScenePainter painter_;
+};
+
+void BM_WordListSetup(benchmark::State& state) {
+    Game game;
+    for (auto _ : state) {
+        PasswordGenerator::isSetup = false;
+        PasswordGenerator::Setup();
+        benchmark::DoNotOptimize(PasswordGenerator::AllWordsLength());
+    }
+}
+BENCHMARK(BM_WordListSetup)->Unit(benchmark::kMicrosecond);
+
+void BM_CreatePasswords(benchmark::State& state) {
+    Game game;
+    const auto difficulty = static_cast<Difficulty>(state.range(0));
+    for (auto _ : state) {
+        PasswordGenerator::CreatePasswords(difficulty);
+        benchmark::DoNotOptimize(PasswordGenerator::passwordWord.data());
+    }
+}
+BENCHMARK(BM_CreatePasswords)->DenseRange(0, 2)->ArgName("difficulty")->Unit(benchmark::kMicrosecond);
+
+// Everything a tap on Easy, Medium or Hard does: resets, the draw and the board.
+void BM_GameSetup(benchmark::State& state) {
+    Game game;
+    game.Start(0);
+    const int difficulty = static_cast<int>(state.range(0));
+    for (auto _ : state) GameController::Get().GameSetup(difficulty);
+}
+BENCHMARK(BM_GameSetup)->DenseRange(0, 2)->ArgName("difficulty")->Unit(benchmark::kMicrosecond);
+
+// The board generator alone, on the candidates of one hard draw.
+void BM_TerminalGenerate(benchmark::State& state) {
+    Game game;
+    game.Start(2);
+    for (auto _ : state) {
+        GroupManager::ClearDictionary();
+        GroupManager::ClearDudList();
+        TerminalCreator::Get().Generate();
+    }
+}
+BENCHMARK(BM_TerminalGenerate)->Unit(benchmark::kMicrosecond);
+
+// A frame of the game page where nothing moves: the scene's frame and a full repaint.
+void BM_GameFrame(benchmark::State& state) {
+    Game game;
+    game.Start(1);
+    Canvas canvas;
+    canvas.Paint(game.Scene());
+    for (auto _ : state) {
+        game.Scene().Tick(FRAME);
+        canvas.Paint(game.Scene());
+    }
+}
+BENCHMARK(BM_GameFrame)->Unit(benchmark::kMicrosecond);
+
+// The scene's frame alone on the game page, without painting.
+void BM_GameTick(benchmark::State& state) {
+    Game game;
+    game.Start(1);
+    for (auto _ : state) game.Scene().Tick(FRAME);
+}
+BENCHMARK(BM_GameTick)->Unit(benchmark::kMicrosecond);
+
+// A frame of the end scramble: one cell changes its symbol, and the whole frame is drawn.
+void BM_ScrambleFrame(benchmark::State& state) {
+    Game game;
+    Canvas canvas;
+    int frames = 0;
+    auto restart = [&] {
+        game.Start(1);
+        TerminalCreator::Get().runEffect = true;
+        game.Scene().Tap(game.PasswordCell());
+        canvas.Paint(game.Scene());
+        frames = 0;
+    };
+    restart();
+    const std::uint64_t rendersBefore = canvas.TextRenders();
+    std::uint64_t painted = 0;
+    for (auto _ : state) {
+        // 170 of the 180 scramble frames, so every measured frame scrambles a cell.
+        if (++frames > 170) {
+            state.PauseTiming();
+            for (int i = 0; i < 400 && GameController::Get().EndSequenceRunning(); ++i) game.Scene().Tick(0.5);
+            restart();
+            state.ResumeTiming();
+        }
+        game.Scene().Tick(FRAME);
+        canvas.Paint(game.Scene());
+        ++painted;
+    }
+    state.counters["texts_per_frame"] =
+        static_cast<double>(canvas.TextRenders() - rendersBefore) / static_cast<double>(painted);
+}
+BENCHMARK(BM_ScrambleFrame)->Unit(benchmark::kMicrosecond);
+
+// The pointer moving from one word to another: exit, enter and both groups recoloured.
+void BM_HoverChange(benchmark::State& state) {
+    Game game;
+    game.Start(2);
+    const auto [a, b] = game.TwoWords();
+    bool flip = false;
+    for (auto _ : state) {
+        game.Scene().PointerMove(flip ? a : b);
+        flip = !flip;
+    }
+}
+BENCHMARK(BM_HoverChange)->Unit(benchmark::kMicrosecond);
+
+// The same hover change followed by the frame that shows it.
+void BM_HoverChangeFrame(benchmark::State& state) {
+    Game game;
+    game.Start(2);
+    Canvas canvas;
+    canvas.Paint(game.Scene());
+    const auto [a, b] = game.TwoWords();
+    bool flip = false;
+    for (auto _ : state) {
+        game.Scene().PointerMove(flip ? a : b);
+        flip = !flip;
+        game.Scene().Tick(FRAME);
+        canvas.Paint(game.Scene());
+    }
+}
+BENCHMARK(BM_HoverChangeFrame)->Unit(benchmark::kMicrosecond);
+
+// The title effect's step on a frame where a letter swaps.
+void BM_TitleEffectSwap(benchmark::State& state) {
+    Game game;
+    game.Scene().Tick(3.0);
+    TitleEffect& title = TitleEffect::Get();
+    for (auto _ : state) {
+        // Always due: the last swap is set back 3 s before each step.
+        title.lastTime = static_cast<float>(plat::Clock::Time() - 3.0);
+        title.Update();
+        benchmark::DoNotOptimize(title.moddedText.data());
+    }
+}
+BENCHMARK(BM_TitleEffectSwap)->Unit(benchmark::kMicrosecond);
+
+// A main-menu frame on which the title swaps a letter, drawn: the title label is rendered again.
+void BM_TitleEffectFrame(benchmark::State& state) {
+    Game game;
+    Canvas canvas;
+    canvas.Paint(game.Scene());
+    for (auto _ : state) {
+        game.Scene().Tick(2.05);
+        canvas.Paint(game.Scene());
+    }
+}
+BENCHMARK(BM_TitleEffectFrame)->Unit(benchmark::kMicrosecond);
+
+// An idle main-menu frame, drawn: the reference for the frames above.
+void BM_MainMenuFrame(benchmark::State& state) {
+    Game game;
+    Canvas canvas;
+    canvas.Paint(game.Scene());
+    for (auto _ : state) {
+        game.Scene().Tick(FRAME);
+        canvas.Paint(game.Scene());
+    }
+}
+BENCHMARK(BM_MainMenuFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    plat::Log::SetEcho(false);
+    plat::Resources::SetRoot(ZB_ASSETS_DIR);
+    // The software renderer needs no display; SDL's video is never started.
+    if (TTF_Init() != 0 || (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) return 1;
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    IMG_Quit();
+    TTF_Quit();
+    return 0;
+}

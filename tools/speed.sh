@@ -1,0 +1,154 @@
+#!/usr/bin/env bash
+# Speed measurements of the game, as ratios within one run (nothing here asserts a time):
+#   - launch, first frame and exit in a real window, against a bare SDL2 + SDL_ttf program
+#   - peak memory of the same runs
+#   - wakeups and CPU over 30 s idle on the main menu in a real window
+#   - CPU per frame while the end scramble runs, in a real window
+#   - Google Benchmark over board generation, frames, hovers and the title effect
+# Everything runs under one Xvfb server. Figures go to build/bench-release/speed/ and to the
+# terminal; bench/RESULTS.md records a run and how to read it.
+#
+# Usage: tools/speed.sh [--idle SECONDS] [--runs N]
+set -euo pipefail
+
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+BUILD="$ROOT/build/bench-release"
+OUT="$BUILD/speed"
+IDLE=30
+RUNS=30
+
+while (($#)); do
+  case "$1" in
+    --idle) IDLE="$2"; shift 2 ;;
+    --runs) RUNS="$2"; shift 2 ;;
+    --inside) INSIDE=1; shift ;;
+    *) echo "usage: tools/speed.sh [--idle SECONDS] [--runs N]" >&2; exit 2 ;;
+  esac
+done
+
+if [[ -z "${INSIDE:-}" ]]; then
+  "$ROOT/tools/install-deps.sh"
+  extra=()
+  for p in hyperfine linux-perf time jq xvfb xauth; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || extra+=("$p")
+  done
+  if ((${#extra[@]})); then
+    SUDO=""
+    [[ $(id -u) -ne 0 ]] && SUDO="sudo"
+    $SUDO apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${extra[@]}" >&2
+  fi
+  # The release preset's settings in a build folder of its own.
+  cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZB_BENCH=ON >/dev/null
+  cmake --build "$BUILD" --target zorbatin zb_bench bare_sdl
+  exec xvfb-run -a -s "-screen 0 1920x1080x24" "$0" --inside --idle "$IDLE" --runs "$RUNS"
+fi
+
+GAME="$BUILD/zorbatin"
+BARE="$BUILD/bench/bare_sdl"
+rm -rf "$OUT"
+mkdir -p "$OUT"
+cd "$OUT"
+
+# A data folder that opens on the main menu: a game was won once and both consent answers are stored.
+seed_data() {
+  rm -rf "$1"
+  mkdir -p "$1"
+  printf 'int AGE_GROUP_KEY 16\nint FIRST_KEY 0\nint SCORE_KEY 0\nint SHOW_RELEVANT_KEY 1\nint THEME_KEY 0\n' >"$1/prefs.txt"
+}
+seed_data "$OUT/data"
+printf 'frames 1\nquit\n' >first-frame.txt
+
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+percent() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f %%", 100 * a / b }'; }
+f1() { printf %.1f "$1"; }
+
+echo "== launch, first frame and exit (hyperfine, $RUNS runs each)"
+hyperfine -N --warmup 3 --runs "$RUNS" --export-json launch.json \
+  -n bare_sdl "$BARE" \
+  -n zorbatin "$GAME --data-dir $OUT/data --script $OUT/first-frame.txt" >launch.txt
+cat launch.txt
+bare_ms=$(jq '.results[] | select(.command == "bare_sdl") | .mean * 1000' launch.json)
+game_ms=$(jq '.results[] | select(.command == "zorbatin") | .mean * 1000' launch.json)
+game_cpu=$(jq '.results[] | select(.command == "zorbatin") | (.user + .system) * 1000' launch.json)
+bare_cpu=$(jq '.results[] | select(.command == "bare_sdl") | (.user + .system) * 1000' launch.json)
+
+echo "== peak memory (max RSS, /usr/bin/time -v, best of 5)"
+max_rss() {
+  local best=0 rss
+  for _ in 1 2 3 4 5; do
+    rss=$(/usr/bin/time -v "$@" 2>&1 >/dev/null | awk -F: '/Maximum resident set size/ { gsub(/ /, "", $2); print $2 }')
+    ((best == 0 || rss < best)) && best=$rss
+  done
+  echo "$best"
+}
+bare_kb=$(max_rss "$BARE")
+game_kb=$(max_rss "$GAME" --data-dir "$OUT/data" --script "$OUT/first-frame.txt")
+echo "bare_sdl $bare_kb KiB, zorbatin $game_kb KiB"
+
+echo "== idle on the main menu for $IDLE s"
+seed_data "$OUT/idle-data"
+"$GAME" --data-dir "$OUT/idle-data" >idle-game.log 2>&1 &
+pid=$!
+sleep 3  # past the launch and the first frames
+switches() { cat /proc/"$pid"/task/*/status | awk '/^(voluntary|nonvoluntary)_ctxt_switches/ { s += $2 } END { print s }'; }
+ticks() { awk '{ print $14 + $15 }' /proc/"$pid"/stat; }
+s0=$(switches); t0=$(ticks)
+perf_ok=1
+perf stat -e context-switches,task-clock -x, -o idle-perf.csv -p "$pid" -- sleep "$IDLE" 2>/dev/null || perf_ok=0
+[[ $perf_ok == 1 ]] || sleep "$IDLE"
+s1=$(switches); t1=$(ticks)
+kill "$pid"
+wait "$pid" || true
+hz=$(getconf CLK_TCK)
+idle_wakeups=$(awk -v a="$s0" -v b="$s1" -v t="$IDLE" 'BEGIN { printf "%.2f", (b - a) / t }')
+idle_cpu=$(awk -v a="$t0" -v b="$t1" -v t="$IDLE" -v hz="$hz" 'BEGIN { printf "%.3f", 100 * (b - a) / hz / t }')
+if [[ $perf_ok == 1 ]]; then
+  perf_switches=$(awk -F, '$3 == "context-switches" { print $1 }' idle-perf.csv)
+  perf_ms=$(awk -F, '$3 == "task-clock" { print $1 }' idle-perf.csv)
+  perf_wakeups=$(awk -v n="$perf_switches" -v t="$IDLE" 'BEGIN { printf "%.2f", n / t }')
+  perf_cpu=$(awk -v ms="$perf_ms" -v t="$IDLE" 'BEGIN { printf "%.3f", ms / 10 / t }')
+else
+  perf_wakeups="n/a"; perf_cpu="n/a"
+fi
+echo "/proc: $idle_wakeups context switches/s, $idle_cpu % CPU; perf: $perf_wakeups /s, $perf_cpu % CPU"
+
+echo "== CPU per frame of the end scramble (real window)"
+# The same seed lays out the same board: find the password headless, then win it in a window.
+printf 'frames 1\ntap freePlay\nframes 1\ntap freePlayEasy\nframes 1\n' >start.txt
+seed_data "$OUT/scramble-data"
+"$GAME" --headless --seed 7 --data-dir "$OUT/scramble-data" --script start.txt --dump-state board.json
+cell=$(jq '.password as $p | [.groups[] | select(.contents == $p) | .cells[0]] | first' board.json)
+SCRAMBLE_FRAMES=170
+{ cat start.txt; printf 'tap cell:%s\nframes %d\nquit\n' "$cell" "$SCRAMBLE_FRAMES"; } >scramble.txt
+{ cat start.txt; printf 'tap cell:%s\nquit\n' "$cell"; } >won.txt
+printf 'rm -rf "%s" && mkdir -p "%s" && cp "%s" "%s"\n' "$OUT/scramble-data" "$OUT/scramble-data" \
+  "$OUT/data/prefs.txt" "$OUT/scramble-data/" >fresh-data.sh
+hyperfine -N --warmup 1 --runs 10 --export-json scramble.json -p "bash $OUT/fresh-data.sh" \
+  -n won "$GAME --seed 7 --data-dir $OUT/scramble-data --script $OUT/won.txt" \
+  -n scramble "$GAME --seed 7 --data-dir $OUT/scramble-data --script $OUT/scramble.txt" >scramble.txt.out
+cat scramble.txt.out
+won_cpu=$(jq '.results[] | select(.command == "won") | (.user + .system) * 1000' scramble.json)
+scr_cpu=$(jq '.results[] | select(.command == "scramble") | (.user + .system) * 1000' scramble.json)
+per_frame=$(awk -v a="$won_cpu" -v b="$scr_cpu" -v n="$SCRAMBLE_FRAMES" 'BEGIN { printf "%.3f", (b - a) / n }')
+echo "CPU per scramble frame: $per_frame ms (of a 16.7 ms frame at 60 Hz)"
+
+echo "== Google Benchmark"
+"$BUILD/bench/zb_bench" --benchmark_repetitions=3 --benchmark_report_aggregates_only=true \
+  --benchmark_out=bench.json --benchmark_out_format=json | tee bench.txt
+median_us() { jq --arg n "$1" '.benchmarks[] | select(.name == ($n + "_median")) | .cpu_time * 10 | round / 10' bench.json; }
+setup_us=$(median_us "BM_GameSetup/difficulty:2")
+gen_us=$(median_us "BM_TerminalGenerate")
+frame_us=$(median_us "BM_GameFrame")
+scramble_us=$(median_us "BM_ScrambleFrame")
+hover_us=$(median_us "BM_HoverChange")
+
+{
+  echo "launch + first frame + exit: zorbatin $(f1 "$game_ms") ms, bare_sdl $(f1 "$bare_ms") ms: ratio $(ratio "$game_ms" "$bare_ms")"
+  echo "  CPU of those runs: zorbatin $(f1 "$game_cpu") ms, bare_sdl $(f1 "$bare_cpu") ms: ratio $(ratio "$game_cpu" "$bare_cpu")"
+  echo "peak memory: zorbatin $game_kb KiB, bare_sdl $bare_kb KiB: ratio $(ratio "$game_kb" "$bare_kb")"
+  echo "idle on the main menu, $IDLE s: $idle_wakeups context switches/s and $idle_cpu % CPU (/proc); $perf_wakeups/s and $perf_cpu % CPU (perf)"
+  echo "end scramble, real window: $per_frame ms CPU per frame: $(percent "$per_frame" 16.667) of a 60 Hz frame"
+  echo "board: hard game set-up $setup_us us, generator alone $gen_us us: $(percent "$setup_us" 16667) of a 60 Hz frame"
+  echo "software renderer, 1600x900: game frame $frame_us us, scramble frame $scramble_us us; hover change $hover_us us"
+} | tee summary.txt
