@@ -10,7 +10,10 @@ const TextTexture* LabelCache::Get(SDL_Renderer* renderer, FontSet& fonts, const
     if (it == entries_.end() || it->second.key != key || it->second.text != text) {
         TTF_Font* font = fonts.At(key.pixelSize);
         if (!font) return nullptr;
-        Entry entry{key, text, RenderWhiteText(renderer, font, text, key.wrapWidth, key.align)};
+        const auto channel = [&](int shift) { return static_cast<Uint8>((key.bakedColour >> shift) & 0xFF); };
+        const SDL_Color colour = key.bakedColour ? SDL_Color{channel(16), channel(8), channel(0), 255}
+                                                 : SDL_Color{255, 255, 255, 255};
+        Entry entry{key, text, RenderColouredText(renderer, font, text, key.wrapWidth, key.align, colour)};
         ++renders_;
         it = entries_.insert_or_assign(key.elementId, std::move(entry)).first;
     }

@@ -11,13 +11,15 @@
 
 namespace plat::sdl {
 
-// What a label's white texture depends on; its colour is not part of it.
+// What a label's texture depends on. The colour is part of it only where the texture is
+// rendered in its colour (bakedColour 0 means white, recoloured at draw time).
 struct LabelKey {
     std::uint64_t elementId = 0;
     std::uint64_t textRevision = 0;
     int pixelSize = 0;
     int wrapWidth = 0;
     TextAlign align = TextAlign::Left;
+    std::uint32_t bakedColour = 0;  // 0x01RRGGBB when baked
     friend bool operator==(const LabelKey&, const LabelKey&) = default;
 };
 

@@ -25,6 +25,9 @@ void ScenePainter::Paint(SDL_Renderer* renderer, Scene& scene, int pixelWidth, i
     SetDrawColour(renderer, scene.CameraColour(), true);
     SDL_RenderClear(renderer);
     cleared_ = scene.CameraColour();
+    SDL_RendererInfo info{};
+    // SDL's software blitter is about three times slower with colour modulation.
+    bakeColours_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     drawn_.clear();
     const Viewport view =
         Viewport::Fit(pixelWidth, pixelHeight, scene.ReferenceWidth(), scene.ReferenceHeight());
@@ -76,8 +79,12 @@ void ScenePainter::PaintText(SDL_Renderer* renderer, const Element& e, const Rec
     const int pixelSize = RoundPixel(e.FontSize() * view.scale);
     if (pixelSize < 1) return;
     const PixelRect box = view.Snap(world);
+    const Colour& c = e.GetColour();
+    const std::uint32_t baked =
+        bakeColours_ ? 0x01000000u | (std::uint32_t{ToByte(c.r)} << 16) | (std::uint32_t{ToByte(c.g)} << 8) | ToByte(c.b)
+                     : 0u;
     const LabelKey key{e.Id(), e.TextRevision(), std::min(pixelSize, FontSet::MAX_PIXEL_SIZE),
-                       e.Wrap() ? std::max(box.w, 1) : 0, e.Align()};
+                       e.Wrap() ? std::max(box.w, 1) : 0, e.Align(), baked};
     const TextTexture* text = labels_.Get(renderer, fonts_, key, e.Text());
     if (!text) return;
     int x = box.x;

@@ -38,6 +38,7 @@ private:
     LabelCache labels_;
     GuiTextCache guiTexts_;
     Colour cleared_;
+    bool bakeColours_ = false;
     std::vector<SDL_Rect> drawn_;  // this frame's drawn rectangles, in output pixels
     const Scene* sweptScene_ = nullptr;
     std::uint64_t sweptGeneration_ = 0;

@@ -1,0 +1,108 @@
+// Speed of the platform's own paths: cached labels, recolouring, sequence steps, a palette change.
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "app/app.h"
+#include "platform/clock.h"
+#include "platform/component.h"
+#include "platform/element.h"
+#include "platform/scene.h"
+#include "platform/sdl/scene_painter.h"
+#include "platform/sequence.h"
+#include "theme/theme_manager.h"
+
+namespace {
+
+constexpr int W = 1600;
+constexpr int H = 900;
+
+// 250 one-character labels laid out like the game terminal, painted with the software renderer.
+class Labels {
+public:
+    Labels() : scene_(W, H), painter_("fonts/DejaVuSansMono.ttf") {
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_ARGB8888);
+        renderer_ = SDL_CreateSoftwareRenderer(surface_);
+        for (int i = 0; i < 250; ++i) {
+            plat::Element& e = scene_.Root().AddChild(plat::ElementKind::Text, "l" + std::to_string(i));
+            e.SetRect({24.0f + static_cast<float>(i % 25) * 44.0f, 112.0f + static_cast<float>(i / 25) * 66.0f, 44, 66});
+            e.SetText(std::string(1, static_cast<char>('!' + i % 90)));
+            e.SetFontSize(40);
+            labels_.push_back(&e);
+        }
+        Paint();  // fills the caches
+    }
+    ~Labels() {
+        painter_.DropTextures();
+        SDL_DestroyRenderer(renderer_);
+        SDL_FreeSurface(surface_);
+    }
+    Labels(const Labels&) = delete;
+    Labels& operator=(const Labels&) = delete;
+    void Paint() {
+        painter_.Paint(renderer_, scene_, W, H);
+        SDL_RenderFlush(renderer_);
+    }
+    void Recolour(int n) {
+        const plat::Colour c = plat::Colour::FromBytes(n % 255, 78, 78);
+        for (plat::Element* e : labels_) e->SetColour(c);
+    }
+    std::uint64_t TextRenders() const { return painter_.TextRenders(); }
+
+private:
+    plat::Scene scene_;
+    plat::sdl::ScenePainter painter_;
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::vector<plat::Element*> labels_;
+};
+
+void BM_Paint250CachedLabels(benchmark::State& state) {
+    Labels labels;
+    const auto renders = labels.TextRenders();
+    for (auto _ : state) labels.Paint();
+    state.counters["text renders"] = static_cast<double>(labels.TextRenders() - renders);
+}
+BENCHMARK(BM_Paint250CachedLabels)->Unit(benchmark::kMicrosecond);
+
+void BM_Recolour250LabelsAndPaint(benchmark::State& state) {
+    Labels labels;
+    const auto renders = labels.TextRenders();
+    int n = 0;
+    for (auto _ : state) {
+        labels.Recolour(++n);
+        labels.Paint();
+    }
+    // Recolouring changes a colour, never a texture.
+    state.counters["text renders"] = static_cast<double>(labels.TextRenders() - renders);
+}
+BENCHMARK(BM_Recolour250LabelsAndPaint)->Unit(benchmark::kMicrosecond);
+
+struct Stepper : plat::Component {
+    plat::Sequence Forever() {
+        for (;;) co_await plat::Wait(0.0);
+    }
+};
+
+void BM_SequenceStep(benchmark::State& state) {
+    plat::Clock::Reset();
+    plat::Scene scene(100, 100);
+    scene.MakeCurrent();
+    Stepper& s = scene.Root().AddChild(plat::ElementKind::Panel, "s").AddComponent<Stepper>();
+    scene.ActivatePending();
+    s.StartSequence(s.Forever());
+    for (auto _ : state) scene.Tick(1.0 / 60.0);
+}
+BENCHMARK(BM_SequenceStep);
+
+void BM_PaletteChange(benchmark::State& state) {
+    App app(App::Options{});
+    app.Launch();
+    for (auto _ : state) ThemeManager::Get().CyclePalette();
+}
+BENCHMARK(BM_PaletteChange)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
