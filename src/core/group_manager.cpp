@@ -1,6 +1,7 @@
 #include "core/group_manager.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "core/lives_manager.h"
 #include "core/terminal_creator.h"
@@ -25,6 +26,19 @@ CellGroup* GroupManager::Find(int _groupID) {
 }
 
 void GroupManager::AddToDictionary(int _groupID, UI_Button* _button) {
+    // The generators register IDs in rising order, so the newest group is the usual target
+    // and the end of the map the usual place for a new one.
+    if (!cellGroups.empty()) {
+        auto last = std::prev(cellGroups.end());
+        if (last->first == _groupID) {
+            last->second.buttons.push_back(_button);
+            return;
+        }
+        if (last->first < _groupID) {
+            cellGroups.emplace_hint(cellGroups.end(), _groupID, CellGroup(_groupID, _button));
+            return;
+        }
+    }
     if (CellGroup* group = Find(_groupID)) {
         group->buttons.push_back(_button);
         return;
@@ -33,6 +47,10 @@ void GroupManager::AddToDictionary(int _groupID, UI_Button* _button) {
 }
 
 void GroupManager::SetContents(int _groupID, std::string _content) {
+    if (!cellGroups.empty() && std::prev(cellGroups.end())->first == _groupID) {
+        std::prev(cellGroups.end())->second.contents = std::move(_content);
+        return;
+    }
     if (CellGroup* group = Find(_groupID)) group->contents = std::move(_content);
 }
 
