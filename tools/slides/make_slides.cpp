@@ -239,13 +239,31 @@ void lines(Layer& layer, TTF_Font* font, const std::vector<std::string>& ls, int
     }
 }
 
+// The game's own life icon, so the slides show what the board shows.
+SDL_Surface* gLifeIcon = nullptr;
+
+void lifeIcon(Layer& layer, int x, int y, int size, float opacity) {
+    SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_SetSurfaceBlendMode(gLifeIcon, SDL_BLENDMODE_NONE);
+    SDL_BlitScaled(gLifeIcon, nullptr, scaled, nullptr);
+    SDL_LockSurface(scaled);
+    for (int yy = 0; yy < size; ++yy) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(scaled->pixels) +
+                                                          yy * scaled->pitch);
+        for (int xx = 0; xx < size; ++xx) {
+            const Uint32 a = row[xx] >> 24;
+            if (a) apply(layer, x + xx, y + yy, opacity * static_cast<float>(a) / 255.0f, Ink::Paint);
+        }
+    }
+    SDL_UnlockSurface(scaled);
+    SDL_FreeSurface(scaled);
+}
+
+// Held attempts in full, lost ones faint.
 void lifeIcons(Slide& slide, int x, int y, int filled, int empty) {
     constexpr int size = 34, gap = 16;
-    for (int i = 0; i < filled + empty; ++i) {
-        int xx = x + i * (size + gap);
-        if (i < filled) fillRect(slide.fore, xx, y, size, size);
-        else frameRect(slide.fore, xx, y, size, size, 3);
-    }
+    for (int i = 0; i < filled + empty; ++i)
+        lifeIcon(slide.fore, x + i * (size + gap), y, size, i < filled ? 1.0f : 0.3f);
 }
 
 // 0: what the game is about and how it ends.
@@ -526,6 +544,13 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "make_slides: font lacks U+%04X\n", static_cast<unsigned>(c));
             return 1;
         }
+    }
+
+    const std::filesystem::path lifePath = assets / "icons" / "life.png";
+    gLifeIcon = IMG_Load(lifePath.string().c_str());
+    if (!gLifeIcon) {
+        std::fprintf(stderr, "make_slides: cannot read %s: %s\n", lifePath.string().c_str(), IMG_GetError());
+        return 1;
     }
 
     using Draw = void (*)(Slide&, const Fonts&);
