@@ -7,6 +7,10 @@
 #include <fstream>
 
 #include "app/app.h"
+#include "core/group_manager.h"
+#include "core/password_generator.h"
+#include "core/terminal_creator.h"
+#include "core/ui_button.h"
 #include "flow/page_manager.h"
 #include "platform/element.h"
 #include "platform/prefs.h"
@@ -225,4 +229,41 @@ TEST(IdleWait, SleepsUntilTheNextDeadlineWithinItsBound) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(plat::sdl::IdleWaitMs(c.wake, c.now, c.canWait), c.ms) << c.wake << " " << c.now << " " << c.canWait;
+}
+
+TEST_F(Lifecycle, ResizeMinimiseAndFocusLossMidEffectLoseNothing) {
+    Start();
+    PageManager::Get().ShowFreePlay();
+    Frames(1);
+    app->Scene().Tap(Named("freePlayEasy").WorldRect().Centre());
+    Frames(1);
+    // A tap on the password starts the end sequence: scramble, then the count-up.
+    for (UI_Button* cell : TerminalCreator::Get().allCellButtons) {
+        if (GroupManager::GetContents(cell->groupID) != PasswordGenerator::passwordWord) continue;
+        app->Scene().Tap(cell->buttonImage->WorldRect().Centre());
+        break;
+    }
+    ASSERT_TRUE(Named("winConditionObj").IsShown());
+    Frames(20);
+    SDL_SetWindowSize(backend->Window(), 1, 1);
+    Frames(20);
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = SDL_GetWindowID(backend->Window());
+    for (const auto event : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_MINIMIZED}) {
+        e.window.event = static_cast<Uint8>(event);
+        SDL_PushEvent(&e);
+    }
+    const auto paints = backend->Paints();
+    Frames(120);
+    EXPECT_EQ(backend->Paints(), paints);  // nothing is drawn while minimised
+    e.window.event = SDL_WINDOWEVENT_RESTORED;
+    SDL_PushEvent(&e);
+    SDL_SetWindowSize(backend->Window(), 1280, 720);
+    for (int i = 0; i < 1200 && app->Scene().Animating(); ++i) Frames(1);
+    EXPECT_EQ(Page(), "freeplay");
+    EXPECT_GT(backend->Paints(), paints);
+    const int score = plat::PrefStore(dir / "prefs.txt").GetInt("SCORE_KEY", -1);
+    EXPECT_GT(score, 0);
+    EXPECT_EQ(Named("freePlayScore").Text(), "Score: " + std::to_string(score));
 }

@@ -71,6 +71,7 @@ public:
     int OutputWidth() const { return OutputSize().w; }
     int OutputHeight() const { return OutputSize().h; }
     bool Headless() const { return options_.headless; }
+    SDL_Window* Window() const { return window_.get(); }
 
 private:
     void Handle(const SDL_Event& event, Scene& scene);
