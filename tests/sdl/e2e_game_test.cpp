@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 
 #include "sdl/game_run.h"
 
@@ -269,4 +270,19 @@ TEST(EndToEnd, ScriptErrorsStopWithAMessage) {
         EXPECT_NE(run.status, 0);
         EXPECT_NE(run.errors.find(c.message), std::string::npos) << run.errors;
     }
+}
+
+TEST(EndToEnd, WithoutADisplayTheGameSaysSoAndNamesHeadless) {
+    GameDriver game;
+    const std::string err = game.File("err.txt").string();
+    const std::string command = "env -u SDL_VIDEODRIVER -u DISPLAY -u WAYLAND_DISPLAY '" + std::string(ZB_GAME_BINARY) +
+                                "' --data-dir '" + game.File("data").string() + "' 2> '" + err + "'";
+    const int raw = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(WEXITSTATUS(raw), 1);
+    std::ifstream in(err);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("no display"), std::string::npos) << text;
+    EXPECT_NE(text.find("--headless"), std::string::npos) << text;
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;  // one line
 }

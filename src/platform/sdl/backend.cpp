@@ -54,6 +54,17 @@ bool Backend::Init() {
     options_.fullscreen = true;
 #endif
 
+#if defined(__linux__) && !defined(__ANDROID__)
+    // With neither X11 nor Wayland, SDL would fall back to its invisible offscreen driver
+    // and the game would run unseen. A driver named in SDL_VIDEODRIVER is the user's choice.
+    const bool driverChosen = SDL_getenv("SDL_VIDEODRIVER") != nullptr;
+    if (!options_.headless && !driverChosen && !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY")) {
+        error_ = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+        noDisplay_ = true;
+        return false;
+    }
+#endif
+
     const Uint32 systems = options_.headless ? SDL_INIT_EVENTS : (SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     if (SDL_Init(systems) != 0) {
         error_ = SDL_GetError();
@@ -61,6 +72,14 @@ bool Backend::Init() {
         return false;
     }
     sdlStarted_ = true;
+#if defined(__linux__) && !defined(__ANDROID__)
+    if (const char* driver = SDL_GetCurrentVideoDriver();
+        !options_.headless && !driverChosen && driver && std::string_view(driver) == "offscreen") {
+        error_ = "only SDL's invisible offscreen video driver is available";
+        noDisplay_ = true;
+        return false;
+    }
+#endif
     if (TTF_Init() != 0) {
         error_ = std::string("Could not start the font renderer: ") + TTF_GetError();
         return false;
