@@ -54,7 +54,7 @@ bool Backend::Init() {
     options_.fullscreen = true;
 #endif
 
-#if defined(__linux__) && !defined(__ANDROID__)
+#if defined(__linux__) && !defined(__ANDROID__) && !defined(__EMSCRIPTEN__)
     // With neither X11 nor Wayland, SDL would fall back to its invisible offscreen driver
     // and the game would run unseen. A driver named in SDL_VIDEODRIVER is the user's choice.
     const bool driverChosen = SDL_getenv("SDL_VIDEODRIVER") != nullptr;
@@ -72,7 +72,7 @@ bool Backend::Init() {
         return false;
     }
     sdlStarted_ = true;
-#if defined(__linux__) && !defined(__ANDROID__)
+#if defined(__linux__) && !defined(__ANDROID__) && !defined(__EMSCRIPTEN__)
     if (const char* driver = SDL_GetCurrentVideoDriver();
         !options_.headless && !driverChosen && driver && std::string_view(driver) == "offscreen") {
         error_ = "only SDL's invisible offscreen video driver is available";
