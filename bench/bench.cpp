@@ -21,12 +21,10 @@
 #include "platform/log.h"
 #include "platform/resources.h"
 #include "platform/scene.h"
-#include "platform/sdl/scene_painter.h"
+#include "canvas.h"
 
 namespace {
 
-constexpr int WIDTH = 1600;
-constexpr int HEIGHT = 900;
 constexpr double FRAME = 1.0 / 60.0;
 
 // One launched game with the consent answers given, on the main menu.
@@ -77,31 +75,6 @@ private:
     std::unique_ptr<App> app_;
 };
 
-// The SDL software renderer on a 1600x900 surface, as the offscreen mode draws.
-class Canvas {
-public:
-    Canvas() : painter_("fonts/DejaVuSansMono.ttf") {
-        surface_ = SDL_CreateRGBSurfaceWithFormat(0, WIDTH, HEIGHT, 32, SDL_PIXELFORMAT_ARGB8888);
-        renderer_ = SDL_CreateSoftwareRenderer(surface_);
-    }
-    ~Canvas() {
-        painter_.DropTextures();
-        SDL_DestroyRenderer(renderer_);
-        SDL_FreeSurface(surface_);
-    }
-    Canvas(const Canvas&) = delete;
-    Canvas& operator=(const Canvas&) = delete;
-    void Paint(plat::Scene& scene) {
-        painter_.Paint(renderer_, scene, WIDTH, HEIGHT);
-        SDL_RenderFlush(renderer_);
-    }
-    std::uint64_t TextRenders() const { return painter_.TextRenders(); }
-
-private:
-    SDL_Surface* surface_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    plat::sdl::ScenePainter painter_;
-};
 
 void BM_WordListSetup(benchmark::State& state) {
     Game game;

@@ -11,21 +11,16 @@
 #include "platform/component.h"
 #include "platform/element.h"
 #include "platform/scene.h"
-#include "platform/sdl/scene_painter.h"
+#include "canvas.h"
 #include "platform/sequence.h"
 #include "theme/theme_manager.h"
 
 namespace {
 
-constexpr int W = 1600;
-constexpr int H = 900;
-
 // 250 one-character labels laid out like the game terminal, painted with the software renderer.
 class Labels {
 public:
-    Labels() : scene_(W, H), painter_("fonts/DejaVuSansMono.ttf") {
-        surface_ = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_ARGB8888);
-        renderer_ = SDL_CreateSoftwareRenderer(surface_);
+    Labels() : scene_(CANVAS_WIDTH, CANVAS_HEIGHT) {
         for (int i = 0; i < 250; ++i) {
             plat::Element& e = scene_.Root().AddChild(plat::ElementKind::Text, "l" + std::to_string(i));
             e.SetRect({24.0f + static_cast<float>(i % 25) * 44.0f, 112.0f + static_cast<float>(i / 25) * 66.0f, 44, 66});
@@ -35,28 +30,16 @@ public:
         }
         Paint();  // fills the caches
     }
-    ~Labels() {
-        painter_.DropTextures();
-        SDL_DestroyRenderer(renderer_);
-        SDL_FreeSurface(surface_);
-    }
-    Labels(const Labels&) = delete;
-    Labels& operator=(const Labels&) = delete;
-    void Paint() {
-        painter_.Paint(renderer_, scene_, W, H);
-        SDL_RenderFlush(renderer_);
-    }
+    void Paint() { canvas_.Paint(scene_); }
     void Recolour(int n) {
         const plat::Colour c = plat::Colour::FromBytes(n % 255, 78, 78);
         for (plat::Element* e : labels_) e->SetColour(c);
     }
-    std::uint64_t TextRenders() const { return painter_.TextRenders(); }
+    std::uint64_t TextRenders() const { return canvas_.TextRenders(); }
 
 private:
     plat::Scene scene_;
-    plat::sdl::ScenePainter painter_;
-    SDL_Surface* surface_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
+    Canvas canvas_;
     std::vector<plat::Element*> labels_;
 };
 

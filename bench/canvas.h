@@ -1,0 +1,37 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+
+#include "platform/scene.h"
+#include "platform/sdl/scene_painter.h"
+
+// The SDL software renderer on a 1600x900 surface, as the offscreen mode draws.
+constexpr int CANVAS_WIDTH = 1600;
+constexpr int CANVAS_HEIGHT = 900;
+
+class Canvas {
+public:
+    Canvas() : painter_("fonts/DejaVuSansMono.ttf") {
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, CANVAS_WIDTH, CANVAS_HEIGHT, 32, SDL_PIXELFORMAT_ARGB8888);
+        renderer_ = SDL_CreateSoftwareRenderer(surface_);
+    }
+    ~Canvas() {
+        painter_.DropTextures();
+        SDL_DestroyRenderer(renderer_);
+        SDL_FreeSurface(surface_);
+    }
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
+    void Paint(plat::Scene& scene) {
+        painter_.Paint(renderer_, scene, CANVAS_WIDTH, CANVAS_HEIGHT);
+        SDL_RenderFlush(renderer_);
+    }
+    std::uint64_t TextRenders() const { return painter_.TextRenders(); }
+
+private:
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    plat::sdl::ScenePainter painter_;
+};
