@@ -6,7 +6,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <system_error>
+
+#include "platform/log.h"
 
 namespace plat {
 namespace {
@@ -65,6 +69,21 @@ std::filesystem::path SetAside(const std::filesystem::path& file, std::string* e
     std::filesystem::rename(file, aside, ec);
     if (ec && error) *error = ec.message();
     return aside;
+}
+
+bool LoadStoredFile(const std::filesystem::path& file, const std::string& what,
+                    const std::function<bool(const std::string& text)>& parse) {
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return true;
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in && parse(text.str())) return true;
+    std::string error;
+    const auto aside = SetAside(file, &error);
+    Log::Write(what + " " + file.string() + " was damaged; moved to " + aside.string() +
+               (error.empty() ? std::string() : " (move failed: " + error + ")") + "; starting empty");
+    return false;
 }
 
 }  // namespace plat

@@ -113,17 +113,8 @@ void GamesClient::SetDataFolder(const std::filesystem::path& folder) {
 void GamesClient::Load() {
     reports_.clear();
     if (file_.empty()) return;
-    std::error_code ec;
-    if (!std::filesystem::exists(file_, ec)) return;
-    std::ifstream in(file_, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in && ParseEntries(text.str(), reports_)) return;
-    reports_.clear();
-    std::string error;
-    const auto aside = SetAside(file_, &error);
-    Log::Write("Leaderboard file " + file_.string() + " was damaged; moved to " + aside.string() +
-               "; starting empty");
+    if (!LoadStoredFile(file_, "Leaderboard file", [&](const std::string& text) { return ParseEntries(text, reports_); }))
+        reports_.clear();
 }
 
 void GamesClient::Save() {

@@ -98,17 +98,8 @@ std::string PrefStore::Serialise(const std::map<std::string, Value>& values) {
 }
 
 PrefStore::PrefStore(std::filesystem::path file) : file_(std::move(file)) {
-    std::error_code ec;
-    if (!std::filesystem::exists(file_, ec)) return;
-    std::ifstream in(file_, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in && Parse(text.str(), values_)) return;
-    values_.clear();
-    std::string error;
-    const auto aside = SetAside(file_, &error);
-    Log::Write("Preference file " + file_.string() + " was damaged; moved to " + aside.string() +
-               (error.empty() ? std::string() : " (move failed: " + error + ")") + "; starting empty");
+    if (!LoadStoredFile(file_, "Preference file", [&](const std::string& text) { return Parse(text, values_); }))
+        values_.clear();
 }
 
 bool PrefStore::HasKey(const std::string& key) const { return values_.contains(key); }
