@@ -1,5 +1,7 @@
 #include "flow/page_manager.h"
 
+#include <initializer_list>
+
 #include <string>
 
 #include "core/game_scoring.h"
@@ -12,73 +14,45 @@ void PageManager::SetScoreText(int value) { scoreValue->SetText("Score: " + std:
 
 void PageManager::TitleOff() { TitleEffect::Get().isRunning = false; }
 
+void PageManager::ShowOnly(plat::Element* page) {
+    // The page first, so the one that comes up is active before the others go.
+    page->SetActive(true);
+    for (plat::Element* other : {mainmenuPanel, freeplayPanel, settingsPanel, gamePanel, tutorialPanel, aboutPanel})
+        if (other != page) other->SetActive(false);
+    pausePanel->SetActive(false);
+}
+
 void PageManager::ShowMainMenu() {
-    mainmenuPanel->SetActive(true);
     TitleEffect::Get().Restart();
     TitleEffect::Get().isRunning = true;
-    settingsPanel->SetActive(false);
-    freeplayPanel->SetActive(false);
-    gamePanel->SetActive(false);
-    tutorialPanel->SetActive(false);
-    aboutPanel->SetActive(false);
-    pausePanel->SetActive(false);
+    ShowOnly(mainmenuPanel);
 }
 
 void PageManager::ShowFreePlay() {
     TitleOff();
-    freeplayPanel->SetActive(true);
-    settingsPanel->SetActive(false);
-    mainmenuPanel->SetActive(false);
-    gamePanel->SetActive(false);
-    tutorialPanel->SetActive(false);
-    aboutPanel->SetActive(false);
-    pausePanel->SetActive(false);
+    ShowOnly(freeplayPanel);
 }
 
 void PageManager::ShowSettings() {
     TitleOff();
     PlayGamesManager::Get().UpdateText();
-    settingsPanel->SetActive(true);
-    freeplayPanel->SetActive(false);
-    mainmenuPanel->SetActive(false);
-    gamePanel->SetActive(false);
-    tutorialPanel->SetActive(false);
-    aboutPanel->SetActive(false);
-    pausePanel->SetActive(false);
+    ShowOnly(settingsPanel);
 }
 
 void PageManager::ShowGame() {
     TitleOff();
-    gamePanel->SetActive(true);
-    settingsPanel->SetActive(false);
-    mainmenuPanel->SetActive(false);
-    freeplayPanel->SetActive(false);
-    tutorialPanel->SetActive(false);
-    aboutPanel->SetActive(false);
-    pausePanel->SetActive(false);
+    ShowOnly(gamePanel);
 }
 
 void PageManager::ShowTutorial() {
     TitleOff();
     TutorialManager::Get().SetupTutorial();
-    tutorialPanel->SetActive(true);
-    settingsPanel->SetActive(false);
-    mainmenuPanel->SetActive(false);
-    freeplayPanel->SetActive(false);
-    gamePanel->SetActive(false);
-    aboutPanel->SetActive(false);
-    pausePanel->SetActive(false);
+    ShowOnly(tutorialPanel);
 }
 
 void PageManager::ShowAbout() {
     TitleOff();
-    aboutPanel->SetActive(true);
-    settingsPanel->SetActive(false);
-    mainmenuPanel->SetActive(false);
-    freeplayPanel->SetActive(false);
-    gamePanel->SetActive(false);
-    tutorialPanel->SetActive(false);
-    pausePanel->SetActive(false);
+    ShowOnly(aboutPanel);
 }
 
 void PageManager::ShowPauseMenu() { pausePanel->SetActive(true); }

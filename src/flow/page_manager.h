@@ -31,4 +31,6 @@ public:
 
 private:
     void TitleOff();
+    // Shows one page and hides the others and the pause overlay.
+    void ShowOnly(plat::Element* page);
 };
