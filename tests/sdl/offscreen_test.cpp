@@ -71,7 +71,8 @@ TEST_F(Offscreen, LabelColourTintedImageAndMarginsAtAnOddAspect) {
 
     // 300 x 100 is wider than 2:1, so the layout is centred at scale 2 with 50-pixel margins.
     Render(scene, 300, 100);
-    IMG_SavePNG(surface, "offscreen_small_scene.png");
+    // Kept in the build tree to be looked at.
+    IMG_SavePNG(surface, ZB_TEST_OUTPUT "/offscreen_small_scene.png");
     EXPECT_EQ(At(10, 50), (Px{10, 20, 30}));   // left margin: camera colour
     EXPECT_EQ(At(290, 50), (Px{10, 20, 30}));  // right margin
     EXPECT_EQ(At(52, 2), (Px{200, 0, 0}));     // the block's corner, clear of the glyph
