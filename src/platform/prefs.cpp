@@ -98,7 +98,11 @@ std::string PrefStore::Serialise(const std::map<std::string, Value>& values) {
 }
 
 PrefStore::PrefStore(std::filesystem::path file) : file_(std::move(file)) {
-    if (!LoadStoredFile(file_, "Preference file", [&](const std::string& text) { return Parse(text, values_); }))
+    if (!LoadStoredFile(file_, "Preference file", [&](const std::string& text) {
+            if (!Parse(text, values_)) return false;
+            stored_ = Serialise(values_);
+            return true;
+        }))
         values_.clear();
 }
 
@@ -129,12 +133,19 @@ std::string PrefStore::GetString(const std::string& key, const std::string& fall
 bool PrefStore::Save() {
     if (file_.empty()) return true;
     std::string error;
-    if (!AtomicWriteFile(file_, Serialise(values_), &error)) {
+    std::string text = Serialise(values_);
+    if (!AtomicWriteFile(file_, text, &error)) {
         Log::Write("Could not save preferences to " + file_.string() + " (" + error + ")");
         return false;
     }
+    stored_ = std::move(text);
     if (afterSave_) afterSave_();
     return true;
+}
+
+bool PrefStore::SaveIfChanged() {
+    if (file_.empty() || (stored_ && *stored_ == Serialise(values_))) return true;
+    return Save();
 }
 
 namespace {

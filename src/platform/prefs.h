@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <variant>
 
@@ -29,6 +30,8 @@ public:
     std::string GetString(const std::string& key, const std::string& fallback) const;
     // False (and a log line) when the file could not be written; nothing crashes.
     bool Save();
+    // Saves only when the entries differ from what the file held when last read or written.
+    bool SaveIfChanged();
 
     const std::filesystem::path& File() const { return file_; }
     using Value = std::variant<int, std::string>;
@@ -49,6 +52,7 @@ public:
 private:
     std::filesystem::path file_;
     std::map<std::string, Value> values_;
+    std::optional<std::string> stored_;  // the file's text as last read or written
     void (*afterSave_)() = nullptr;
 };
 

@@ -286,7 +286,7 @@ void ScenePainter::CollectText(SDL_Renderer* renderer, const Element& e, const R
 
 void ScenePainter::CollectGui(SDL_Renderer* renderer, Scene& scene, int pixelWidth, int pixelHeight) {
     // OnGUI texts are laid out in output pixels from the top-left of their rectangle.
-    const Gui gui = scene.CollectGui(pixelWidth, pixelHeight);
+    const Gui gui = scene.CollectGui(pixelWidth, pixelHeight, drawnBy_);
     guiLayouts_.reserve(gui.Commands().size());
     std::uint64_t n = 0;
     for (const auto& command : gui.Commands()) {

@@ -32,6 +32,8 @@ public:
     void SetPartial(bool keepsFrame) { partial_ = keepsFrame; }
     // Outlines each repainted rectangle (a debugging aid); outlines are cleared by the next paint.
     void SetShowDirty(bool on) { showDirty_ = on; }
+    // Passed to OnGUI, which may show it (the frame-time overlay names the renderer).
+    void SetDrawnBy(std::string name) { drawnBy_ = std::move(name); }
     // The next paint repaints everything (a resize, a lost or new target).
     void Invalidate() { valid_ = false; }
     // Every texture goes; the next frame renders and loads them again, in full.
@@ -100,6 +102,7 @@ private:
     std::vector<SDL_Rect> dirty_;
     std::vector<SDL_Rect> outlines_;
     std::vector<SDL_Rect> drawn_;  // this pass's drawn rectangles, in output pixels
+    std::string drawnBy_;
     Colour cleared_;
     bool bakeColours_ = false;
     bool partial_ = false;
