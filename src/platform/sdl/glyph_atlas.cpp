@@ -32,6 +32,7 @@ const GlyphAtlas::Glyph& GlyphAtlas::Get(SDL_Renderer* renderer, TTF_Font* font,
     if (TTF_GlyphMetrics32(font, static_cast<Uint32>(code), &minX, &maxX, &minY, &maxY, &advance) == 0) {
         glyph.box.advance = advance;
         glyph.box.left = minX;
+        glyph.box.top = std::max(0, maxY - TTF_FontAscent(font));
     }
     glyph.box.height = TTF_FontHeight(font);
     if (code != U'\n' && code != U'\r') {

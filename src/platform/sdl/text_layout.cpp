@@ -24,14 +24,17 @@ LineSize PlaceLine(std::u32string_view line, const std::function<GlyphBox(char32
         minX = std::min(minX, pen + g.left);
         pen += g.advance;
     }
+    int top = 0;
+    for (char32_t c : line) top = std::max(top, box(c).top);
     LineSize size{pen - minX, 0};
     pen = 0;
     for (char32_t c : line) {
         const GlyphBox g = box(c);
         const int x = pen + std::min(g.left, 0) - minX;
+        const int down = top - g.top;
         size.width = std::max(size.width, x + g.width);
-        size.height = std::max(size.height, g.height);
-        if (out) out->push_back({c, x, y});
+        size.height = std::max(size.height, down + g.height);
+        if (out) out->push_back({c, x, y + down});
         pen += g.advance;
     }
     return size;

@@ -16,6 +16,7 @@ struct GlyphBox {
     int left = 0;
     int width = 0;
     int height = 0;
+    int top = 0;  // rows of its rendering above the font's ascent (tall glyphs push a line down)
 };
 
 struct PlacedGlyph {
