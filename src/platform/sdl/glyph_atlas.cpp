@@ -61,10 +61,12 @@ bool GlyphAtlas::Place(SDL_Renderer* renderer, const SDL_Surface& pixels, Glyph&
         page->shelf = 0;
     }
     if (!page || !fits(*page)) {
-        // A page holds about 16 x 8 glyphs, enough for the game's characters at one size.
+        // Pages are 16 glyphs wide and grow in rows (1, 2, 4, then 8), so a size that draws
+        // a few characters costs a strip and the whole character set about a page.
         Page fresh;
+        const int rows = 1 << std::min<std::size_t>(pages_.size(), 3);
         fresh.width = std::max(w, 16 * std::max(glyph.box.advance, 1));
-        fresh.height = std::max(h, 8 * h);
+        fresh.height = std::max(h, rows * h);
         fresh.texture.reset(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
                                               fresh.width, fresh.height));
         if (!fresh.texture) return false;
