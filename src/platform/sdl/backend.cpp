@@ -200,6 +200,11 @@ bool Backend::UseWindowSurface() {
     return true;
 }
 
+void Backend::RetryMissingImages() {
+    painter_.RetryMissingImages();
+    RedrawAll();
+}
+
 void Backend::RedrawAll() {
     redraw_ = true;
     painter_.Invalidate();

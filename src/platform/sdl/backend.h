@@ -66,6 +66,10 @@ public:
     // Draws the scene as it stands into a PNG at the output size.
     bool SaveScreenshot(Scene& scene, const std::string& path);
 
+    // Pictures that were missing are looked for again (they arrive after the first frame on
+    // the web) and the next frame is drawn in full.
+    void RetryMissingImages();
+
     // Called before the app may be killed in the background: store everything.
     void SetOnBackground(std::function<void()> hook) { onBackground_ = std::move(hook); }
 

@@ -36,6 +36,11 @@ public:
     void SetDrawnBy(std::string name) { drawnBy_ = std::move(name); }
     // The next paint repaints everything (a resize, a lost or new target).
     void Invalidate() { valid_ = false; }
+    // Pictures that failed to load are tried again on their next use.
+    void RetryMissingImages() {
+        images_.ForgetFailures();
+        valid_ = false;
+    }
     // Every texture goes; the next frame renders and loads them again, in full.
     void DropTextures();
 

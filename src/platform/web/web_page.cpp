@@ -19,6 +19,7 @@ extern "C" int ZbMain(int argc, char** argv) { return __main_argc_argv(argc, arg
 // Defined in web/pre.js; before the stored data have been read back it does nothing, so an
 // early flush can never replace the stored files with an empty folder.
 EM_JS(void, ZbFlushDataFolder, (), { if (Module['zbFlush']) Module['zbFlush'](); });
+EM_JS(void, ZbFetchLater, (), { if (Module['zbFetchLater']) Module['zbFetchLater'](); });
 
 namespace plat::web {
 namespace {
@@ -28,7 +29,15 @@ Running running;
 void FlushDataFolder() { ZbFlushDataFolder(); }
 
 void Frame() {
-    if (running.backend->Step(*running.scene, false)) return;
+    if (running.backend->Step(*running.scene, false)) {
+        // The first frame is up: now the pictures it did not need.
+        static bool fetching = false;
+        if (!fetching && running.backend->Paints() > 0) {
+            fetching = true;
+            ZbFetchLater();
+        }
+        return;
+    }
     // A page cannot close itself: the game stops, with everything stored.
     emscripten_cancel_main_loop();
     PrefStore::Current().Save();
@@ -65,3 +74,11 @@ void Run(sdl::Backend& backend, Scene& scene) {
 const Running& Current() { return running; }
 
 }  // namespace plat::web
+
+// Called by web/pre.js once the assets fetched after the first frame are in the file system.
+extern "C" EMSCRIPTEN_KEEPALIVE void ZbAssetsArrived() {
+    const plat::web::Running& running = plat::web::Current();
+    if (!running.backend) return;
+    running.backend->RetryMissingImages();
+    running.scene->MarkDirty();
+}
