@@ -81,5 +81,11 @@ for f in index.html zorbatin.js zorbatin.wasm zorbatin.data; do
   log "$(printf '%-14s %9d bytes, %8d gzipped' "$f" "$raw" "$gz")"
 done
 log "whole page gzipped: $total bytes ($(( (total + 1023) / 1024 )) KiB)"
+# Fetched once the first frame is drawn: the tutorial slides.
+later=0
+while IFS= read -r f; do
+  [[ -n "$f" ]] && later=$((later + $(gzip -9 -c "$BUILD/site/$f" | wc -c)))
+done < "$BUILD/site/later.txt"
+log "fetched after the first frame: $later bytes gzipped; with them $((total + later)) bytes"
 printf '%s\n' "$total" > "$BUILD/site-gzip-bytes.txt"
 log "page: $BUILD/site/index.html"
