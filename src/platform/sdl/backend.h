@@ -7,6 +7,7 @@
 
 #include "platform/scene.h"
 #include "platform/sdl/event_router.h"
+#include "platform/sdl/safe_area.h"
 #include "platform/sdl/scene_painter.h"
 #include "platform/sdl/sdl_handles.h"
 
@@ -77,6 +78,8 @@ private:
     void Handle(const SDL_Event& event, Scene& scene);
     void Paint(Scene& scene);
     PointerSpace Space(const Scene& scene) const;
+    // Reads the display's insets again; a change repaints.
+    void RefreshInsets();
 
     BackendOptions options_;
     std::string error_;
@@ -97,6 +100,7 @@ private:
     bool quit_ = false;
     std::uint64_t paints_ = 0;
     std::uint64_t textureResets_ = 0;
+    SafeInsets insets_;
 };
 
 }  // namespace plat::sdl
