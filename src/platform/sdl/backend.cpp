@@ -110,8 +110,13 @@ bool Backend::Init() {
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer_.get(), &info);
     vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-    RefreshInsets();
+    WatchInsets();
     return true;
+}
+
+void Backend::WatchInsets() {
+    insetsWatchUntil_ = SDL_GetTicks64() + INSETS_WATCH_MS;
+    RefreshInsets();
 }
 
 void Backend::RefreshInsets() {
@@ -155,7 +160,7 @@ void Backend::Handle(const SDL_Event& event, Scene& scene) {
         break;
     case BackendRequest::Redraw:
         // A new size or a turn of the phone can move a cut-out to another edge.
-        RefreshInsets();
+        WatchInsets();
         redraw_ = true;
         break;
     case BackendRequest::EnterBackground:
@@ -165,7 +170,7 @@ void Backend::Handle(const SDL_Event& event, Scene& scene) {
         break;
     case BackendRequest::EnterForeground:
         background_ = false;
-        RefreshInsets();
+        WatchInsets();
         redraw_ = true;
         break;
     case BackendRequest::ResetTextures:
@@ -194,6 +199,7 @@ bool Backend::Frame(Scene& scene, double seconds) {
     SDL_Event event;
     while (!quit_ && SDL_PollEvent(&event)) Handle(event, scene);
     if (quit_) return false;
+    if (SDL_GetTicks64() < insetsWatchUntil_) RefreshInsets();
     scene.Tick(seconds);
     if (AppControl::QuitRequested()) {
         quit_ = true;

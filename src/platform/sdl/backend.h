@@ -80,6 +80,10 @@ private:
     PointerSpace Space(const Scene& scene) const;
     // Reads the display's insets again; a change repaints.
     void RefreshInsets();
+    // Reads them now and every frame for a while: the system may lay the window out again a
+    // little after the event that announced the change.
+    void WatchInsets();
+    static constexpr Uint64 INSETS_WATCH_MS = 1000;
 
     BackendOptions options_;
     std::string error_;
@@ -101,6 +105,7 @@ private:
     std::uint64_t paints_ = 0;
     std::uint64_t textureResets_ = 0;
     SafeInsets insets_;
+    Uint64 insetsWatchUntil_ = 0;
 };
 
 }  // namespace plat::sdl
