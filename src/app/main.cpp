@@ -12,6 +12,7 @@
 #include "app/app.h"
 #include "app/script.h"
 #include "app/state_dump.h"
+#include "platform/asset_root.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/resources.h"
@@ -108,16 +109,12 @@ void ChooseAssets() {
     // Packaged into the page's data file at this path.
     plat::Resources::SetRoot(plat::web::ASSETS_DIR);
 #else
-    // Beside the binary when installed, else the source tree it was built from.
+    std::string binaryDir;
     if (char* base = SDL_GetBasePath()) {
-        const std::filesystem::path beside = std::filesystem::path(base) / "assets";
+        binaryDir = base;
         SDL_free(base);
-        if (std::filesystem::exists(beside / "newdict")) {
-            plat::Resources::SetRoot(beside.string());
-            return;
-        }
     }
-    plat::Resources::SetRoot(ZB_ASSETS_DIR);
+    plat::Resources::SetRoot(plat::FindAssetRoot(binaryDir, ZB_ASSETS_DIR));
 #endif
 }
 
