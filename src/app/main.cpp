@@ -1,6 +1,7 @@
 // The game binary: a window over SDL2, or a headless run driven by a script.
 #include <SDL.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
@@ -20,6 +21,8 @@
 #include "platform/sdl/backend.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/web/web_page.h"
+#include "theme/palette.h"
+#include "theme/theme_manager.h"
 #endif
 
 namespace {
@@ -219,6 +222,10 @@ int main(int argc, char** argv) {
     plat::Scene& scene = app.Scene();
     backend.SetOnBackground([] { plat::PrefStore::Current().Save(); });
 #ifdef __EMSCRIPTEN__
+    plat::web::SetPageColours([] {
+        const Palette& p = Palette::palettes[static_cast<std::size_t>(std::clamp(ThemeManager::currentPaletteID, 0, 5))];
+        return plat::web::PageColours{p.back, p.textContrast, p.fore};
+    });
     plat::web::Run(backend, scene);  // the browser calls the frames from here on
 #endif
 
