@@ -17,17 +17,7 @@ start() {
 mkdir -p "$WORK/data"
 "$GAME" --headless --seed "$SEED" --data-dir "$WORK/data" --script "$WORK/look.txt"
 
-# The dump is indented JSON with sorted keys: each group lists its "cells", then its "contents".
-cell="$(awk '
-  /^  "password": / { match($0, /"password": "[^"]*"/); password = substr($0, RSTART + 13, RLENGTH - 14) }
-  /^  "groups": \{/ { in_groups = 1; next }
-  in_groups && /^  [}]/ { in_groups = 0 }
-  in_groups && /^      "cells": \[/ { first = ""; in_cells = 1; next }
-  in_cells && /^      \]/ { in_cells = 0 }
-  in_cells && first == "" { first = $1; sub(/,$/, "", first) }
-  in_groups && /^      "contents": / { match($0, /"contents": "[^"]*"/); contents[substr($0, RSTART + 13, RLENGTH - 14)] = first }
-  END { if (password != "" && (password in contents)) print contents[password] }
-' "$WORK/board.json")"
+cell="$(bash "$(dirname "$0")/board.sh" "$WORK/board.json" | awk '$1 == "password" { print $2 }')" || true
 [[ -n $cell ]] || { echo "win-script: no password on the board of seed $SEED" >&2; exit 1; }
 start
 printf 'tap cell:%s\nwait 12\n' "$cell"
