@@ -144,6 +144,16 @@ async function boardReady(page) {
   });
 }
 
+// From the tutorial through the main menu to an easy game ready for taps; returns its state.
+async function easyGameFromTutorial(page) {
+  await tap(page, 'tutorialReturn');
+  await until(page, (s) => s.page === 'mainmenu');
+  await tap(page, 'freePlay');
+  await until(page, (s) => s.page === 'freeplay');
+  await tap(page, 'freePlayEasy');
+  return boardReady(page);
+}
+
 // From a first launch with the page's seed: through the panels and the tutorial to an easy
 // game, won with one tap on the password. Returns the winning state.
 async function winFromFirstLaunch(page) {
@@ -152,12 +162,7 @@ async function winFromFirstLaunch(page) {
   await until(page, (s) => !s.panels.relevant && s.panels.age);
   await tap(page, 'age16Back');
   await until(page, (s) => !s.panels.age);
-  await tap(page, 'tutorialReturn');
-  await until(page, (s) => s.page === 'mainmenu');
-  await tap(page, 'freePlay');
-  await until(page, (s) => s.page === 'freeplay');
-  await tap(page, 'freePlayEasy');
-  const s = await boardReady(page);
+  const s = await easyGameFromTutorial(page);
   const password = Object.values(s.groups).find((g) => g.contents === s.password);
   await tap(page, 'cell' + password.cells[0]);
   return until(page, (s) => s.banner.visible && s.banner.text === 'TERMINAL ACCESSED');
@@ -276,12 +281,7 @@ describe('the test page on a phone', { timeout: 10 * LIMIT }, () => {
   });
 
   it('a seeded game is won by taps', async () => {
-    await tap(page, 'tutorialReturn');
-    await until(page, (s) => s.page === 'mainmenu');
-    await tap(page, 'freePlay');
-    await until(page, (s) => s.page === 'freeplay');
-    await tap(page, 'freePlayEasy');
-    const s = await boardReady(page);
+    const s = await easyGameFromTutorial(page);
     await shot(page, '05-game-board');
     const groups = Object.values(s.groups);
     const password = groups.find((g) => g.contents === s.password);
