@@ -167,6 +167,9 @@ THIRD="$SOURCES/third_party"
 # --- configure and link libmain.so here ------------------------------------------------------
 step "the native CMake project, configured and linked here (--no-undefined, stand-in liblog)"
 HOST="$BUILD/host"
+# A build made against other sources starts again.
+if [[ -f $BUILD/sources && $(<"$BUILD/sources") != "$THIRD" ]]; then rm -rf "$HOST"; fi
+printf '%s\n' "$THIRD" > "$BUILD/sources"
 mkdir -p "$BUILD/stub"
 clang -shared -fPIC -o "$BUILD/stub/liblog.so" "$HERE/check/log_stub.c"
 # clang with libc++, as the NDK builds (c++_shared), so the libc++-only paths are taken.
@@ -187,8 +190,8 @@ LIBMAIN="$HOST/libmain.so"
 
 # --- every source of libmain.so, compiled for Android ------------------------------------------
 # The sources and their flags come from the project itself (its compile commands), so a file
-# added under src/ is checked without a list to keep. SDL's configuration header is swapped
-# for the one SDL writes for Android.
+# added under src/ is checked without a list to keep. The host's generated SDL_config.h gives
+# way to SDL's own, which picks SDL_config_android.h.
 step "every source of libmain.so compiled for $TARGET"
 mkdir -p "$WORK/cc"
 jq -r '.[] | select(.command | test(" -o CMakeFiles/main\\.dir/")) | .command' "$HOST/compile_commands.json" \
