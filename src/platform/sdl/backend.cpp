@@ -144,7 +144,9 @@ bool Backend::Init() {
         noDisplay_ = true;
         return false;
     }
-    return CreateRenderer();
+    if (!CreateRenderer()) return false;
+    WatchInsets();
+    return true;
 }
 
 bool Backend::CreateRenderer() {
@@ -210,6 +212,18 @@ void Backend::RedrawAll() {
     painter_.Invalidate();
 }
 
+void Backend::WatchInsets() {
+    insetsWatchUntil_ = SDL_GetTicks64() + INSETS_WATCH_MS;
+    RefreshInsets();
+}
+
+void Backend::RefreshInsets() {
+    const SafeInsets now = ReadSafeInsets();
+    if (now == insets_) return;
+    insets_ = now;
+    RedrawAll();
+}
+
 Backend::Size Backend::OutputSize() const {
     if (!renderer_) return {options_.width, options_.height};
     Size size;
@@ -221,7 +235,8 @@ PointerSpace Backend::Space(const Scene& scene) const {
     PointerSpace space;
     space.pixelWidth = OutputWidth();
     space.pixelHeight = OutputHeight();
-    space.view = Viewport::Fit(space.pixelWidth, space.pixelHeight, scene.ReferenceWidth(), scene.ReferenceHeight());
+    space.view =
+        Viewport::Fit(space.pixelWidth, space.pixelHeight, scene.ReferenceWidth(), scene.ReferenceHeight(), insets_);
     if (window_) {
         int pw = 0;
         int ph = 0;
@@ -242,6 +257,8 @@ void Backend::Handle(const SDL_Event& event, Scene& scene) {
         quit_ = true;
         break;
     case BackendRequest::Redraw:
+        // A new size or a turn of the phone can move a cut-out to another edge.
+        WatchInsets();
         RedrawAll();
         break;
     case BackendRequest::EnterBackground:
@@ -251,6 +268,7 @@ void Backend::Handle(const SDL_Event& event, Scene& scene) {
         break;
     case BackendRequest::EnterForeground:
         background_ = false;
+        WatchInsets();
         RedrawAll();
         break;
     case BackendRequest::ResetTextures:
@@ -279,6 +297,7 @@ bool Backend::Frame(Scene& scene, double seconds) {
     SDL_Event event;
     while (!quit_ && SDL_PollEvent(&event)) Handle(event, scene);
     if (quit_) return false;
+    if (SDL_GetTicks64() < insetsWatchUntil_) RefreshInsets();
     scene.Tick(seconds);
     if (AppControl::QuitRequested()) {
         quit_ = true;
@@ -301,7 +320,7 @@ void Backend::Paint(Scene& scene) {
             return;
         }
     }
-    const std::vector<SDL_Rect>& changed = painter_.Paint(renderer_.get(), scene, OutputWidth(), OutputHeight());
+    const std::vector<SDL_Rect>& changed = painter_.Paint(renderer_.get(), scene, OutputWidth(), OutputHeight(), insets_);
     if (changed.empty()) return;  // nothing looks different: no present
     if (onSurface_) {
         SDL_RenderFlush(renderer_.get());
@@ -376,7 +395,7 @@ bool Backend::SaveScreenshot(Scene& scene, const std::string& path) {
     {
         // Textures belong to their renderer, so the screenshot has a painter of its own.
         ScenePainter painter(options_.fontResource);
-        painter.Paint(renderer.get(), scene, w, h);
+        painter.Paint(renderer.get(), scene, w, h, insets_);
         SDL_RenderFlush(renderer.get());
         painter.DropTextures();
     }

@@ -61,7 +61,7 @@ bool ScenePainter::Item::Same(const Item& o) const {
 }
 
 const std::vector<SDL_Rect>& ScenePainter::Paint(SDL_Renderer* renderer, Scene& scene, int pixelWidth,
-                                                 int pixelHeight) {
+                                                 int pixelHeight, const SafeInsets& keepClear) {
     ++frame_;
     SDL_RendererInfo info{};
     // SDL's software blitter is about three times slower with colour modulation.
@@ -69,7 +69,7 @@ const std::vector<SDL_Rect>& ScenePainter::Paint(SDL_Renderer* renderer, Scene& 
     items_.clear();
     guiLayouts_.clear();
     const Viewport view =
-        Viewport::Fit(pixelWidth, pixelHeight, scene.ReferenceWidth(), scene.ReferenceHeight());
+        Viewport::Fit(pixelWidth, pixelHeight, scene.ReferenceWidth(), scene.ReferenceHeight(), keepClear);
     if (view.Visible()) {
         Collect(renderer, scene.Root(), {0.0f, 0.0f}, view);
         CollectGui(renderer, scene, pixelWidth, pixelHeight);

@@ -11,6 +11,7 @@
 #include "platform/sdl/font_set.h"
 #include "platform/sdl/glyph_atlas.h"
 #include "platform/sdl/image_cache.h"
+#include "platform/sdl/safe_area.h"
 #include "platform/sdl/text_layout.h"
 #include "platform/sdl/viewport.h"
 
@@ -26,7 +27,9 @@ public:
 
     // The rectangles whose pixels this paint may have changed, in output pixels: the whole
     // output after a full repaint, none when nothing changed (and nothing was drawn).
-    const std::vector<SDL_Rect>& Paint(SDL_Renderer* renderer, Scene& scene, int pixelWidth, int pixelHeight);
+    // keepClear: the display's insets, which the layout stays out of (the camera colour fills them).
+    const std::vector<SDL_Rect>& Paint(SDL_Renderer* renderer, Scene& scene, int pixelWidth, int pixelHeight,
+                                       const SafeInsets& keepClear = {});
     // Whether the target still holds the last frame when the next one is drawn. Off, every
     // paint is a full one.
     void SetPartial(bool keepsFrame) { partial_ = keepsFrame; }
