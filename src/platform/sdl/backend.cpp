@@ -345,16 +345,21 @@ bool Backend::Step(Scene& scene, bool mayBlock) {
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     if (lastCounter_ == 0) lastCounter_ = SDL_GetPerformanceCounter();
     const bool busy = scene.Animating() || redraw_;
+    bool sleptToStep = false;
     if (mayBlock && !busy) {
         const bool canWait = CanWaitForEvents();
-        const int ms = IdleWaitMs(scene.NextWakeTime(), Clock::Time(), canWait);
+        const double wake = scene.NextWakeTime();
+        const int ms = IdleWaitMs(wake, Clock::Time(), canWait);
         if (ms < 0) SDL_WaitEvent(nullptr);
         else if (ms > 0 && canWait) SDL_WaitEventTimeout(nullptr, ms);
         else if (ms > 0) SDL_Delay(static_cast<Uint32>(ms));
+        sleptToStep = ms > 0 && std::isfinite(wake);
     }
     const Uint64 now = SDL_GetPerformanceCounter();
-    // A stall (a dragged window, a debugger) is not allowed to skip an effect's steps.
-    const double seconds = std::min(static_cast<double>(now - lastCounter_) / frequency, 1.0);
+    // A stall (a dragged window, a debugger) is not allowed to skip an effect's steps; a sleep
+    // to the next scheduled step is no stall, and cutting it short would wake the loop twice.
+    const double elapsed = static_cast<double>(now - lastCounter_) / frequency;
+    const double seconds = sleptToStep ? elapsed : std::min(elapsed, 1.0);
     lastCounter_ = now;
     if (!Frame(scene, seconds)) return false;
     if (mayBlock && !vsync_ && (scene.Animating() || background_)) {
