@@ -3,7 +3,7 @@
 #   - launch, first frame and exit in a real window, against a bare SDL2 + SDL_ttf program
 #   - peak memory of the same runs
 #   - wakeups and CPU over 30 s idle on the main menu in a real window
-#   - CPU per frame while the end scramble runs, in a real window
+#   - CPU per frame while the end scramble and the score count-up run, in a real window
 #   - Google Benchmark over board generation, frames, hovers and the title effect
 # Everything runs under one Xvfb server. Figures go to build/bench-release/speed/ and to the
 # terminal; bench/RESULTS.md records a run and how to read it.
@@ -177,6 +177,28 @@ if [[ -n "$AGAINST" ]]; then
   echo "then: $then_frame ms"
 fi
 
+echo "== CPU per frame of the score count-up (real window)"
+# This board's win scores 92, counted up one point a frame from about frame 240 (after the
+# scramble's 180 frames and its second of rest): frames 245 to 325 all count.
+COUNT_FRAMES=80
+{ cat start.txt; printf 'tap cell:%s\nframes 245\nquit\n' "$cell"; } >counting.txt
+{ cat start.txt; printf 'tap cell:%s\nframes %d\nquit\n' "$cell" $((245 + COUNT_FRAMES)); } >counted.txt
+then_cmd=()
+[[ -n "$AGAINST" ]] && then_cmd=(
+  -n then_counting "$THEN/zorbatin --seed 7 --data-dir $OUT/scramble-data --script $OUT/counting.txt"
+  -n then_counted "$THEN/zorbatin --seed 7 --data-dir $OUT/scramble-data --script $OUT/counted.txt")
+hyperfine -N --warmup 1 --runs 10 --export-json countup.json -p "bash $OUT/fresh-data.sh" \
+  -n counting "$GAME --seed 7 --data-dir $OUT/scramble-data --script $OUT/counting.txt" \
+  -n counted "$GAME --seed 7 --data-dir $OUT/scramble-data --script $OUT/counted.txt" "${then_cmd[@]}" >countup.txt.out
+cat countup.txt.out
+cpu_of() { jq --arg n "$1" '.results[] | select(.command == $n) | (.user + .system) * 1000' countup.json; }
+count_frame=$(awk -v a="$(cpu_of counting)" -v b="$(cpu_of counted)" -v n="$COUNT_FRAMES" 'BEGIN { printf "%.3f", (b - a) / n }')
+echo "CPU per count-up frame: $count_frame ms"
+if [[ -n "$AGAINST" ]]; then
+  then_count=$(awk -v a="$(cpu_of then_counting)" -v b="$(cpu_of then_counted)" -v n="$COUNT_FRAMES" 'BEGIN { printf "%.3f", (b - a) / n }')
+  echo "then: $then_count ms"
+fi
+
 echo "== Google Benchmark"
 "$BUILD/bench/zb_bench" --benchmark_repetitions=3 --benchmark_report_aggregates_only=true \
   --benchmark_out=bench.json --benchmark_out_format=json | tee bench.txt
@@ -198,6 +220,7 @@ hover_us=$(median_us "BM_HoverChange")
   echo "peak memory: zorbatin $game_kb KiB, bare_sdl $bare_kb KiB: ratio $(ratio "$game_kb" "$bare_kb")"
   echo "idle on the main menu, $IDLE s: $idle_wakeups context switches/s and $idle_cpu % CPU (/proc); $perf_wakeups/s and $perf_cpu % CPU (perf)"
   echo "end scramble, real window: $per_frame ms CPU per frame: $(percent "$per_frame" 16.667) of a 60 Hz frame"
+  echo "score count-up, real window: $count_frame ms CPU per frame: $(percent "$count_frame" 16.667) of a 60 Hz frame"
   echo "board: hard game set-up $setup_us us, generator alone $gen_us us: $(percent "$setup_us" 16667) of a 60 Hz frame"
   echo "software renderer, 1600x900: game frame $frame_us us, scramble frame $scramble_us us; hover change $hover_us us"
   if [[ -n "$AGAINST" ]]; then
@@ -205,6 +228,7 @@ hover_us=$(median_us "BM_HoverChange")
     echo "  launch + first frame + exit: $(f1 "$game_ms") / $(f1 "$then_ms") ms: ratio $(ratio "$game_ms" "$then_ms")"
     echo "  peak memory: $game_kb / $then_kb KiB: ratio $(ratio "$game_kb" "$then_kb")"
     echo "  end scramble CPU per frame, real window: $per_frame / $then_frame ms: ratio $(ratio "$per_frame" "$then_frame")"
+    echo "  score count-up CPU per frame, real window: $count_frame / $then_count ms: ratio $(ratio "$count_frame" "$then_count")"
     echo "  idle now: $idle_wakeups context switches/s ($main_wakeups/s main thread, $threads threads), $idle_cpu % CPU; then: $then_idle"
     for b in GameFrame ScrambleFrame HoverChangeFrame TitleEffectFrame MainMenuFrame; do
       now=$(median_us "BM_$b"); was=$(median_us "BM_$b" bench-then.json)

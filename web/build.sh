@@ -63,7 +63,7 @@ emcmake cmake -S "$ROOT" -B "$BUILD" -G Ninja \
   -DCMAKE_CXX_COMPILER_LAUNCHER="$launcher" \
   -DCMAKE_CXX_LINKER_LAUNCHER="$launcher" \
   > "$BUILD.configure.log" 2>&1 || { tail -n 40 "$BUILD.configure.log" >&2; die "configure failed (log: $BUILD.configure.log)"; }
-cmake --build "$BUILD" -j "${WEB_DEPS_JOBS:-$(nproc)}" --target zorbatin zorbatin_test >&2
+cmake --build "$BUILD" -j "${WEB_DEPS_JOBS:-$(nproc)}" --target zorbatin zorbatin_test zb_bare_page >&2
 
 # Licences of what the page ships, beside it.
 for site in "$BUILD/site" "$BUILD/test-site"; do

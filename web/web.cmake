@@ -78,3 +78,14 @@ target_compile_definitions(zorbatin_test PRIVATE ZB_WEB_TEST_PAGE)
 zb_warnings(zorbatin_test)
 zb_web_page(zorbatin_test test-site)
 target_link_options(zorbatin_test PRIVATE "-sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString")
+
+# The smallest SDL2 page built the same way, with the same font, for first-frame comparisons
+# (web/tests/first-frame.js): build/web/bare-site.
+add_executable(zb_bare_page "${ZB_WEB_DIR}/bare/bare_page.cpp")
+target_link_libraries(zb_bare_page PRIVATE SDL2::SDL2 SDL2_ttf::SDL2_ttf)
+target_compile_options(zb_bare_page PRIVATE -sUSE_SDL=0)
+set_target_properties(zb_bare_page PROPERTIES OUTPUT_NAME zorbatin SUFFIX ".js"
+  RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/bare-site")
+target_link_options(zb_bare_page PRIVATE -sUSE_SDL=0 -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
+  "SHELL:--preload-file ${ZB_WEB_FONT}@/assets/fonts/DejaVuSansMono.ttf")
+configure_file("${ZB_WEB_DIR}/index.html" "${CMAKE_BINARY_DIR}/bare-site/index.html" COPYONLY)
