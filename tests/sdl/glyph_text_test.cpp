@@ -18,7 +18,8 @@ using plat::TextAlign;
 using plat::sdl::SurfacePtr;
 
 // Draws the text both ways onto the same background and counts the pixels that differ.
-int Differences(TTF_Font* font, const std::string& text, int wrap, TextAlign align, int& width, int& height) {
+int Differences(TTF_Font* font, const std::string& text, int wrap, TextAlign align, bool staged, int& width,
+                int& height) {
     TTF_SetFontWrappedAlign(font, align == TextAlign::Centre  ? TTF_WRAPPED_ALIGN_CENTER
                                   : align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                               : TTF_WRAPPED_ALIGN_LEFT);
@@ -45,9 +46,10 @@ int Differences(TTF_Font* font, const std::string& text, int wrap, TextAlign ali
     });
     plat::sdl::TextLayout layout;
     SurfacePtr drawn = draw([&](SDL_Renderer* r) {
-        plat::sdl::GlyphAtlas atlas({255, 255, 255, 255});
+        plat::sdl::GlyphAtlas atlas({255, 255, 255, 255}, staged);
         layout = plat::sdl::LayOut(plat::sdl::DecodeUtf8(text), wrap, align, TTF_FontLineSkip(font),
                                    [&](char32_t c) { return atlas.Get(r, font, c).box; });
+        atlas.Upload();  // staged: the glyphs reach their pages here
         for (const auto& g : layout.glyphs) {
             const auto& glyph = atlas.Get(r, font, g.code);
             if (!glyph.page) continue;
@@ -99,10 +101,13 @@ TEST(GlyphText, LooksLikeTheWholeTextRenderedAtOnce) {
         const std::string path = plat::Resources::PathOf("fonts/DejaVuSansMono.ttf");
         plat::sdl::FontPtr font(TTF_OpenFont(path.c_str(), c.size));
         ASSERT_TRUE(font);
-        int w = 0;
-        int h = 0;
-        EXPECT_EQ(Differences(font.get(), c.text, c.wrap, c.align, w, h), 0)
-            << c.text << " at " << c.size << " wrapped at " << c.wrap << " (" << w << "x" << h << ")";
+        for (bool staged : {false, true}) {
+            int w = 0;
+            int h = 0;
+            EXPECT_EQ(Differences(font.get(), c.text, c.wrap, c.align, staged, w, h), 0)
+                << c.text << " at " << c.size << " wrapped at " << c.wrap << " (" << w << "x" << h << ")"
+                << (staged ? ", staged" : "");
+        }
     }
     TTF_Quit();
 }

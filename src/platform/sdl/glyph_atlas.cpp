@@ -72,7 +72,12 @@ bool GlyphAtlas::Place(SDL_Renderer* renderer, const SDL_Surface& pixels, Glyph&
         if (!fresh.texture) return false;
         // Blank pixels: the copies never read outside a glyph, but a clean page is easy to inspect.
         std::vector<std::uint32_t> clear(static_cast<std::size_t>(fresh.width) * static_cast<std::size_t>(fresh.height), 0);
-        SDL_UpdateTexture(fresh.texture.get(), nullptr, clear.data(), fresh.width * 4);
+        if (staged_) {
+            fresh.staging = std::move(clear);
+            fresh.pending = {0, 0, fresh.width, fresh.height};
+        } else {
+            SDL_UpdateTexture(fresh.texture.get(), nullptr, clear.data(), fresh.width * 4);
+        }
         SDL_SetTextureBlendMode(fresh.texture.get(), SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(fresh.texture.get(), SDL_ScaleModeNearest);
         pages_.push_back(std::move(fresh));
@@ -86,16 +91,38 @@ bool GlyphAtlas::Place(SDL_Renderer* renderer, const SDL_Surface& pixels, Glyph&
         source = converted.get();
     }
     glyph.source = SDL_Rect{page->x, page->y, w, h};
-    SDL_UpdateTexture(page->texture.get(), &glyph.source, source->pixels, source->pitch);
+    if (staged_) {
+        for (int row = 0; row < h; ++row) {
+            const auto* from = reinterpret_cast<const std::uint32_t*>(static_cast<const Uint8*>(source->pixels) +
+                                                                     row * source->pitch);
+            std::copy(from, from + w,
+                      page->staging.begin() + static_cast<std::ptrdiff_t>((page->y + row) * page->width + page->x));
+        }
+        if (page->pending.w > 0) SDL_UnionRect(&page->pending, &glyph.source, &page->pending);
+        else page->pending = glyph.source;
+    } else {
+        SDL_UpdateTexture(page->texture.get(), &glyph.source, source->pixels, source->pitch);
+    }
     glyph.page = page->texture.get();
     page->x += w;
     page->shelf = std::max(page->shelf, h);
     return true;
 }
 
+void GlyphAtlas::Upload() {
+    for (auto& p : pages_) {
+        if (p.pending.w <= 0 || p.pending.h <= 0) continue;
+        const std::size_t first = static_cast<std::size_t>(p.pending.y) * static_cast<std::size_t>(p.width) +
+                                  static_cast<std::size_t>(p.pending.x);
+        SDL_UpdateTexture(p.texture.get(), &p.pending, p.staging.data() + first, p.width * 4);
+        p.pending = {};
+    }
+}
+
 std::size_t GlyphAtlas::Bytes() const {
     std::size_t bytes = 0;
-    for (const auto& p : pages_) bytes += static_cast<std::size_t>(p.width) * static_cast<std::size_t>(p.height) * 4;
+    for (const auto& p : pages_)
+        bytes += static_cast<std::size_t>(p.width) * static_cast<std::size_t>(p.height) * 4 + p.staging.size() * 4;
     return bytes;
 }
 

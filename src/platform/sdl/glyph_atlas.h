@@ -20,10 +20,13 @@ public:
         SDL_Rect source{};
     };
 
-    explicit GlyphAtlas(SDL_Color colour) : colour_(colour) {}
+    // Staged, new glyphs gather in memory and reach their page in one upload (Upload): a GPU
+    // pays per upload, a software renderer only per pixel.
+    explicit GlyphAtlas(SDL_Color colour, bool staged = false) : colour_(colour), staged_(staged) {}
 
-    // Renders the glyph on first use.
+    // Renders the glyph on first use; staged, it can be drawn once Upload has run.
     const Glyph& Get(SDL_Renderer* renderer, TTF_Font* font, char32_t code);
+    void Upload();
     std::size_t Pages() const { return pages_.size(); }
     std::size_t Bytes() const;
     std::uint64_t Renders() const { return renders_; }
@@ -36,10 +39,13 @@ private:
         int x = 0;      // the shelf being filled
         int y = 0;
         int shelf = 0;  // its height
+        std::vector<std::uint32_t> staging;  // staged atlases: the page's pixels
+        SDL_Rect pending{};                  // what staging holds that the texture lacks
     };
     bool Place(SDL_Renderer* renderer, const SDL_Surface& pixels, Glyph& glyph);
 
     SDL_Color colour_;
+    bool staged_;
     std::unordered_map<char32_t, Glyph> glyphs_;
     std::vector<Page> pages_;
     std::uint64_t renders_ = 0;

@@ -221,7 +221,7 @@ GlyphAtlas* ScenePainter::Atlas(int pixelSize, std::uint32_t colour) {
     if (!entry.atlas) {
         const SDL_Color c = colour ? SDL_Color{Channel(colour, 16), Channel(colour, 8), Channel(colour, 0), 255}
                                    : SDL_Color{255, 255, 255, 255};
-        entry.atlas = std::make_unique<GlyphAtlas>(c);
+        entry.atlas = std::make_unique<GlyphAtlas>(c, !bakeColours_);
     }
     entry.lastUse = frame_;
     return entry.atlas.get();
@@ -367,7 +367,10 @@ void ScenePainter::DrawText(SDL_Renderer* renderer, const Item& item) {
         }
         return;
     }
-    // Elsewhere a label is one batch of tinted quads per atlas page.
+    // Elsewhere a label is one batch of tinted quads per atlas page, after one upload of the
+    // glyphs new to the page.
+    for (const auto& placed : item.layout->glyphs) atlas.Get(renderer, font, placed.code);
+    atlas.Upload();
     const SDL_Color tint{Channel(item.colour, 24), Channel(item.colour, 16), Channel(item.colour, 8), a};
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
