@@ -7,6 +7,7 @@
 #include "core/group_manager.h"
 #include "core/lives_manager.h"
 #include "core/password_generator.h"
+#include "core/ui_button.h"
 #include "platform/ads_client.h"
 #include "platform/app_control.h"
 #include "platform/clock.h"
@@ -35,6 +36,7 @@ void App::ResetGameState() {
     PasswordGenerator::ResetState();
     GroupManager::ClearDictionary();
     GroupManager::ClearDudList();
+    UI_Button::ForgetLastPress();
     LivesManager::ResetState();
     GameScoring::ResetState();
     PlayGamesManager::ResetState();

@@ -6,6 +6,7 @@
 #include "core/lives_manager.h"
 #include "core/password_generator.h"
 #include "core/terminal_creator.h"
+#include "core/ui_button.h"
 #include "flow/guess_ui.h"
 #include "flow/page_manager.h"
 #include "flow/pause_manager.h"
@@ -43,6 +44,7 @@ void GameController::GameSetup(int _diff) {
     LivesManager::ResetLives();
     GroupManager::ClearDictionary();
     GroupManager::ClearDudList();
+    UI_Button::ForgetLastPress();
     PauseManager::Get().EnablePauseButton();
     WinConditionUI::Get().Hide();
     if (_diff == 2) {
