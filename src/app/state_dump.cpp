@@ -107,6 +107,7 @@ json DumpState(plat::Scene& scene) {
                       {"current", GameScoring::currentGameScore},
                       {"difficulty", GameScoring::selectedDifficulty}};
     state["scoreLabel"] = pages ? TextOf(pages->scoreValue) : "";
+    state["freePlayMessage"] = pages && Shown(pages->freePlayMessage) ? TextOf(pages->freePlayMessage) : "";
     DifficultyUI* difficulty = scene.Find<DifficultyUI>();
     state["difficultyLabel"] = difficulty ? TextOf(difficulty->difficultyValueText) : "";
     WinConditionUI* banner = scene.Find<WinConditionUI>();

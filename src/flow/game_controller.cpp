@@ -58,6 +58,13 @@ void GameController::GameSetup(int _diff) {
         GameScoring::selectedDifficulty = 1;
     }
     PageManager::Get().SetScoreText(GameScoring::overallGameScore);
+    if (PasswordGenerator::possiblePasswords.empty()) {
+        // No board the player could win: stay on the free-play page and say why.
+        PageManager::Get().SetFreePlayMessage(PasswordGenerator::LastError());
+        PageManager::Get().ShowFreePlay();
+        return;
+    }
+    PageManager::Get().SetFreePlayMessage("");
     PageManager::Get().ShowGame();
     TerminalCreator::Get().Generate();
 }

@@ -12,6 +12,12 @@
 
 void PageManager::SetScoreText(int value) { scoreValue->SetText("Score: " + std::to_string(value)); }
 
+void PageManager::SetFreePlayMessage(const std::string& text) {
+    if (!freePlayMessage) return;
+    freePlayMessage->SetText(text);
+    freePlayMessage->SetActive(!text.empty());
+}
+
 void PageManager::TitleOff() { TitleEffect::Get().isRunning = false; }
 
 void PageManager::ShowOnly(plat::Element* page) {
