@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <set>
 
@@ -14,7 +15,10 @@
 #include "core/terminal_creator.h"
 #include "core/ui_button.h"
 #include "flow/game_controller.h"
+#include "services/gpgs_ids.h"
+#include "storage/save_load.h"
 #include "platform/clock.h"
+#include "platform/games_client.h"
 #include "platform/random.h"
 #include "support/app_fixture.h"
 
@@ -266,5 +270,30 @@ TEST_F(Board, SecondPressOfAGroupWithinTheRepeatTimeIsIgnored) {
             app->Scene().Tap(cell->buttonImage->WorldRect().Centre());
         }
         EXPECT_EQ(before - LivesManager::GetLives(), c.livesLost);
+    }
+}
+
+// Near the 32-bit limit a win holds the total at the largest value: shown, stored and reported.
+TEST_F(Board, OverallScoreStopsAtTheLargestIntInsteadOfWrapping) {
+    constexpr int MAX = std::numeric_limits<int>::max();
+    for (const int start : {MAX - 1000000, MAX - 10, MAX}) {
+        SCOPED_TRACE(start);
+        StorePrefs(SETTLED + "int SCORE_KEY " + std::to_string(start) + "\n");
+        Launch();
+        Frames(2);  // the sign-in answers on a later frame
+        NewGame(2, 99);
+        for (UI_Button* b : Cells())
+            if (GroupManager::GetContents(b->groupID) == PasswordGenerator::passwordWord) {
+                app->Scene().Tap(b->buttonImage->WorldRect().Centre());
+                break;
+            }
+        const std::int64_t won = GameScoring::currentGameScore;
+        ASSERT_GT(won, 80);
+        const int expected = static_cast<int>(std::min<std::int64_t>(std::int64_t{start} + won, MAX));
+        for (int f = 0; f < 3000 && app->Scene().Animating(); ++f) Frames(1);
+        EXPECT_EQ(GameScoring::overallGameScore, expected);
+        EXPECT_EQ(SaveLoad::GetIntPref(SaveLoad::SCORE_KEY, 0), expected);
+        EXPECT_EQ(Named("freePlayScore").Text(), "Score: " + std::to_string(expected));
+        EXPECT_EQ(plat::GamesClient::Instance().Best(GPGSIds::leaderboard_score_table), expected);
     }
 }
