@@ -1,5 +1,6 @@
 #include "app/app.h"
 
+#include <string>
 #include <system_error>
 
 #include "app/scene_builder.h"
@@ -48,7 +49,10 @@ void App::Launch() {
     scene_.reset();
     ResetGameState();
     plat::Clock::Reset();
-    if (options_.seed) plat::Random::Seed(*options_.seed);
+    if (options_.seed) {
+        plat::Random::Seed(*options_.seed);
+        plat::Log::Write("Seed " + std::to_string(*options_.seed));
+    }
     if (options_.dataDir.empty()) {
         plat::PrefStore::Install(plat::PrefStore());
     } else {

@@ -14,6 +14,7 @@
 #include "app/state_dump.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
+#include "platform/random.h"
 #include "platform/resources.h"
 #include "platform/scene.h"
 #include "platform/sdl/backend.h"
@@ -25,7 +26,8 @@ namespace {
 
 constexpr const char* USAGE = R"(Usage: zorbatin [options]
   --headless          no window and no display; a virtual clock advances 1/60 s per frame
-  --seed N            seed the random source (replays a run exactly)
+  --seed N            seed the random source (replays a run exactly; default: a
+                      fresh seed from the system, written to the log as "Seed N")
   --data-dir DIR      where the preferences and local data live
                       (default: the user's data folder; headless: kept in memory)
   --script FILE       run the commands in FILE (move, click, tap, key, frames, wait,
@@ -178,6 +180,10 @@ int main(int argc, char** argv) {
     // A page has no command line: its data live in the browser, a test page picks the seed.
     args.dataDir = plat::web::DATA_DIR;
     args.seed = plat::web::SeedFromAddress();
+    if (!args.seed) args.seed = plat::web::EntropySeed();
+#else
+    // Without a seed every launch deals its own boards; the seed in use is logged and dumped.
+    if (!args.seed) args.seed = plat::Random::EntropySeed();
 #endif
 
     ParsedScript script;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <set>
 
 #include "sdl/game_run.h"
 
@@ -285,4 +286,34 @@ TEST(EndToEnd, WithoutADisplayTheGameSaysSoAndNamesHeadless) {
     EXPECT_NE(text.find("no display"), std::string::npos) << text;
     EXPECT_NE(text.find("--headless"), std::string::npos) << text;
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;  // one line
+}
+
+// Without --seed each launch deals its own board and says which seed it used; that seed
+// replays the board exactly.
+TEST(EndToEnd, LaunchesWithoutASeedDealTheirOwnBoardsAndNameTheSeed) {
+    const std::string script = FIRST_LAUNCH + StartGame("freePlayHard");
+    auto board = [](const json& state) {
+        std::string labels;
+        for (const json& c : state["cells"]) labels += c["label"].get<std::string>();
+        return labels;
+    };
+    std::set<std::string> boards;
+    json first;
+    for (int launch = 0; launch < 3; ++launch) {
+        GameDriver game;
+        const GameRun run = game.Run(script, std::nullopt);
+        ASSERT_EQ(run.status, 0) << run.errors;
+        ASSERT_TRUE(run.state["seed"].is_number_unsigned()) << run.state["seed"];
+        const std::string line = "Seed " + std::to_string(run.state["seed"].get<std::uint64_t>());
+        EXPECT_NE(std::find(run.state["log"].begin(), run.state["log"].end(), line), run.state["log"].end()) << line;
+        boards.insert(board(run.state));
+        if (launch == 0) first = run.state;
+    }
+    EXPECT_GE(boards.size(), 2u) << "three launches without a seed dealt one board";
+
+    GameDriver replay;
+    const GameRun again = replay.Run(script, first["seed"].get<std::uint64_t>());
+    ASSERT_EQ(again.status, 0) << again.errors;
+    EXPECT_EQ(board(again.state), board(first));
+    EXPECT_EQ(again.state["password"], first["password"]);
 }
