@@ -50,7 +50,8 @@ void CheckGame(const Bounds& b) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    AnswerHelp(argc, argv);
     plat::Log::SetEcho(false);
     // CreatePasswords shows the difficulty name: a scene with just that label.
     static plat::Scene scene(1600.0f, 900.0f);

@@ -38,6 +38,7 @@ constexpr const char* USAGE = R"(Usage: zorbatin [options]
   --fullscreen        start in fullscreen (F11 or Alt+Enter toggles)
   --fps               show the frame time
   --sign-in-fails     the local game-services sign-in is refused
+  --verbose           print every log line, not only warnings and errors
   --help              this text
 )";
 
@@ -46,6 +47,7 @@ struct Args {
     bool fullscreen = false;
     bool fps = false;
     bool signInFails = false;
+    bool verbose = false;
     std::optional<std::uint64_t> seed;
     std::string dataDir;
     std::string script;
@@ -79,6 +81,7 @@ std::string ParseArgs(int argc, char** argv, Args& args, bool& help) {
         else if (a == "--fullscreen") args.fullscreen = true;
         else if (a == "--fps") args.fps = true;
         else if (a == "--sign-in-fails") args.signInFails = true;
+        else if (a == "--verbose") args.verbose = true;
         else if (a == "--seed") {
             std::uint64_t seed = 0;
             if (!value(v)) return "--seed needs a number";
@@ -214,7 +217,8 @@ int main(int argc, char** argv) {
             std::cerr << "zorbatin: " << backend.Error() << "\n";
         return 1;
     }
-    plat::Log::SetEcho(!args.headless);
+    // The log keeps every line for the dump; the terminal gets warnings, or all with --verbose.
+    plat::Log::SetVerbose(args.verbose);
 
     ChooseAssets();
     App::Options options;

@@ -45,7 +45,7 @@ template void PasswordGenerator::Shuffle<std::string>(std::vector<std::string>&)
 template void PasswordGenerator::Shuffle<int>(std::vector<int>&);
 
 void PasswordGenerator::Fail(std::string message) {
-    plat::Log::Write(message);
+    plat::Log::Warn(message);
     lastError = std::move(message);
 }
 

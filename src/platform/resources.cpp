@@ -49,11 +49,11 @@ std::string Resources::PathOf(const std::string& name) {
 
 std::optional<std::string> Resources::LoadText(const std::string& name) {
     if (!SafeName(name)) {
-        Log::Write("Refused resource name '" + name + "'");
+        Log::Warn("Refused resource name '" + name + "'");
         return std::nullopt;
     }
     auto text = ReaderSlot()(PathOf(name));
-    if (!text) Log::Write("Missing resource '" + name + "' (looked in " + PathOf(name) + ")");
+    if (!text) Log::Warn("Missing resource '" + name + "' (looked in " + PathOf(name) + ")");
     return text;
 }
 

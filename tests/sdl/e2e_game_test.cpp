@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <set>
 
+#include "platform/folder_lock.h"
 #include "sdl/game_run.h"
 
 using nlohmann::json;
@@ -316,4 +319,70 @@ TEST(EndToEnd, LaunchesWithoutASeedDealTheirOwnBoardsAndNameTheSeed) {
     ASSERT_EQ(again.status, 0) << again.errors;
     EXPECT_EQ(board(again.state), board(first));
     EXPECT_EQ(again.state["password"], first["password"]);
+}
+
+// The stored data as outside testers left it: the game keeps what it can read, never
+// replaces what it cannot, and a second game on the same folder saves nothing.
+TEST(EndToEnd, StoreTroublesNeverCostTheScore) {
+    const std::string good = "int SCORE_KEY 814\nint FIRST_KEY 0\nint SHOW_RELEVANT_KEY 1\nint AGE_GROUP_KEY 16\n";
+    auto read = [](const std::filesystem::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    {
+        SCOPED_TRACE("an odd line");
+        GameDriver game;
+        std::filesystem::create_directories(game.File("data"));
+        std::ofstream(game.File("data") / "prefs.txt", std::ios::binary) << good << "\x01\x02 junk\n";
+        const GameRun run = game.Run("frames 2\n");
+        ASSERT_EQ(run.status, 0) << run.errors;
+        EXPECT_EQ(run.state["page"], "mainmenu");
+        EXPECT_EQ(run.state["score"]["overall"], 814);
+        EXPECT_EQ(run.state["prefs"]["SCORE_KEY"], 814);
+    }
+    {
+        SCOPED_TRACE("a store that cannot be read");
+        GameDriver game;
+        std::filesystem::create_directories(game.File("data") / "prefs.txt" / "inside");
+        const GameRun run = game.Run(FIRST_LAUNCH + "frames 2\n");
+        ASSERT_EQ(run.status, 0) << run.errors;
+        EXPECT_EQ(run.state["score"]["overall"], 0);
+        const auto& log = run.state["log"];
+        EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                                [](const json& l) { return l.get<std::string>().find("prefs.txt") != std::string::npos; }),
+                  1);
+        EXPECT_TRUE(std::filesystem::is_directory(game.File("data") / "prefs.txt" / "inside"));
+    }
+    {
+        SCOPED_TRACE("a second game on the folder");
+        GameDriver game;
+        std::filesystem::create_directories(game.File("data"));
+        std::ofstream(game.File("data") / "prefs.txt", std::ios::binary) << good;
+        const plat::FolderLock first(game.File("data"));
+        ASSERT_TRUE(first.Held());
+        const json board = game.Run(StartGame("freePlayEasy")).state;
+        const auto password = CellsOfWord(board, board["password"]);
+        ASSERT_FALSE(password.empty());
+        const GameRun run = game.Run(StartGame("freePlayEasy") + TapCell(password[0]) + "wait 8\n");
+        ASSERT_EQ(run.status, 0) << run.errors;
+        EXPECT_GT(run.state["score"]["overall"], 814);  // it plays on
+        EXPECT_NE(run.errors.find("Another game is using the data folder"), std::string::npos) << run.errors;
+        EXPECT_EQ(read(game.File("data") / "prefs.txt"), good);
+    }
+}
+
+// The terminal gets warnings only, unless --verbose; the log in the dump keeps every line.
+TEST(EndToEnd, TerminalShowsWarningsAndVerboseShowsEverything) {
+    for (const bool verbose : {false, true}) {
+        SCOPED_TRACE(verbose);
+        GameDriver game;
+        std::filesystem::create_directories(game.File("data"));
+        std::ofstream(game.File("data") / "prefs.txt") << "int FIRST_KEY 0\nodd line\n";
+        const GameRun run = game.Run("frames 2\n", 7, verbose ? std::vector<std::string>{"--verbose"} : std::vector<std::string>{});
+        ASSERT_EQ(run.status, 0) << run.errors;
+        EXPECT_NE(run.errors.find("skipped odd line 2"), std::string::npos) << run.errors;
+        EXPECT_EQ(run.errors.find("Seed 7") != std::string::npos, verbose) << run.errors;
+        const auto& log = run.state["log"];
+        EXPECT_NE(std::find(log.begin(), log.end(), "Seed 7"), log.end());
+    }
 }

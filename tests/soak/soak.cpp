@@ -1255,12 +1255,13 @@ bool ParseArgs(int argc, char** argv, Options& o) {
 
 int main(int argc, char** argv) {
     Options options;
-    if (!ParseArgs(argc, argv, options)) {
-        std::fprintf(stderr,
+    const bool help = argc > 1 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h");
+    if (help || !ParseArgs(argc, argv, options)) {
+        std::fprintf(help ? stdout : stderr,
                      "Usage: zb_soak [--games N] [--seed S] [--effect-share P] [--tmp DIR] [--verbose]\n"
                      "  Plays N games in sessions seeded S, S+1, ...; a failure names the session's seed,\n"
                      "  and --seed with that value replays it first.\n");
-        return 2;
+        return help ? 0 : 2;
     }
     if (options.tmp.empty()) {
         // Every game end saves twice with a flush to disk; a memory file system keeps that cheap.

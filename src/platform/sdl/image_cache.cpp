@@ -14,13 +14,13 @@ SDL_Texture* ImageCache::Get(SDL_Renderer* renderer, const std::string& name) {
     SDL_RWops* rw = Resources::SafeName(name) ? SDL_RWFromFile(path.c_str(), "rb") : nullptr;
     if (!rw) {
         failed_.insert(name);
-        Log::Write("Missing image '" + name + "' (looked in " + path + ")");
+        Log::Warn("Missing image '" + name + "' (looked in " + path + ")");
         return nullptr;
     }
     TexturePtr texture(IMG_LoadTexture_RW(renderer, rw, 1));
     if (!texture) {
         failed_.insert(name);
-        Log::Write("Damaged image '" + name + "' (" + path + "): " + IMG_GetError());
+        Log::Warn("Damaged image '" + name + "' (" + path + "): " + IMG_GetError());
         return nullptr;
     }
     ++loads_;
