@@ -1,8 +1,6 @@
 #include "platform/resources.h"
 
-#include <fstream>
-#include <sstream>
-
+#include "platform/atomic_file.h"
 #include "platform/log.h"
 
 namespace plat {
@@ -12,12 +10,9 @@ std::string& RootSlot() {
     return root;
 }
 std::optional<std::string> ReadPlainFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return text.str();
+    std::string text;
+    if (!ReadRegularFile(path, text, nullptr)) return std::nullopt;
+    return text;
 }
 Resources::Reader& ReaderSlot() {
     static Resources::Reader reader = ReadPlainFile;

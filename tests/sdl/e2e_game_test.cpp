@@ -386,3 +386,36 @@ TEST(EndToEnd, TerminalShowsWarningsAndVerboseShowsEverything) {
         EXPECT_NE(std::find(log.begin(), log.end(), "Seed 7"), log.end());
     }
 }
+
+// A resource that is a folder is reported missing, like an absent one, and the game runs on.
+TEST(EndToEnd, ResourceThatIsAFolderIsReportedMissing) {
+    namespace fs = std::filesystem;
+    const struct {
+        const char* resource;
+        const char* message;
+    } cases[] = {
+        {"newdict", "Missing resource 'newdict'"},
+        {"icons/return.png", "Missing image 'icons/return.png'"},
+        {"fonts/DejaVuSansMono.ttf", "Missing font 'fonts/DejaVuSansMono.ttf'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.resource);
+        GameDriver game;
+        // A copy of the game with its assets beside it, one of them a folder.
+        const fs::path root = game.File("install");
+        fs::create_directories(root);
+        fs::copy(ASSETS_DIR, root / "assets", fs::copy_options::recursive);
+        fs::remove(root / "assets" / c.resource);
+        fs::create_directories(root / "assets" / c.resource / "inside");
+        fs::copy_file(ZB_GAME_BINARY, root / "zorbatin");
+        const std::string shot = game.File("shot.png").string();
+        const std::string command = "SDL_VIDEODRIVER=dummy '" + (root / "zorbatin").string() + "' --headless --seed 3 --screenshot '" +
+                                    shot + "' 2> '" + game.File("err.txt").string() + "'";
+        const int raw = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(raw));
+        EXPECT_EQ(WEXITSTATUS(raw), 0);
+        std::ifstream in(game.File("err.txt"));
+        const std::string errors((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_NE(errors.find(c.message), std::string::npos) << errors;
+    }
+}

@@ -4,6 +4,7 @@
 
 #include "platform/log.h"
 #include "platform/resources.h"
+#include "platform/sdl/rw_file.h"
 
 namespace plat::sdl {
 
@@ -11,7 +12,7 @@ SDL_Texture* ImageCache::Get(SDL_Renderer* renderer, const std::string& name) {
     if (auto it = textures_.find(name); it != textures_.end()) return it->second.get();
     if (failed_.contains(name)) return nullptr;
     const std::string path = Resources::PathOf(name);
-    SDL_RWops* rw = Resources::SafeName(name) ? SDL_RWFromFile(path.c_str(), "rb") : nullptr;
+    SDL_RWops* rw = Resources::SafeName(name) ? OpenFile(path) : nullptr;
     if (!rw) {
         failed_.insert(name);
         Log::Warn("Missing image '" + name + "' (looked in " + path + ")");
