@@ -4,14 +4,13 @@
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 
 #include "app/app.h"
 #include "app/script.h"
 #include "app/state_dump.h"
+#include "platform/atomic_file.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
@@ -34,7 +33,8 @@ constexpr const char* USAGE = R"(Usage: zorbatin [options]
                       screenshot, dump, quit)
   --screenshot FILE   write a PNG of the last frame at exit
   --dump-state FILE   write the game state as JSON at exit
-  --size WxH          window size, or the headless output size (default 1600x900)
+  --size WxH          window size, or the headless output size (default 1600x900,
+                      at most 8192 a side)
   --fullscreen        start in fullscreen (F11 or Alt+Enter toggles)
   --fps               show the frame time
   --sign-in-fails     the local game-services sign-in is refused
@@ -57,13 +57,16 @@ struct Args {
     int height = 900;
 };
 
+// Beyond this a frame alone takes gigabytes.
+constexpr int MAX_SIDE = 8192;
+
 bool ParseSize(const std::string& s, int& w, int& h) {
     const std::size_t x = s.find('x');
     if (x == std::string::npos) return false;
     const auto a = std::from_chars(s.data(), s.data() + x, w);
     const auto b = std::from_chars(s.data() + x + 1, s.data() + s.size(), h);
     return a.ec == std::errc() && a.ptr == s.data() + x && b.ec == std::errc() && b.ptr == s.data() + s.size() &&
-           w >= 16 && h >= 16 && w <= 16384 && h <= 16384;
+           w >= 16 && h >= 16 && w <= MAX_SIDE && h <= MAX_SIDE;
 }
 
 // Returns an error message, or an empty string.
@@ -97,7 +100,9 @@ std::string ParseArgs(int argc, char** argv, Args& args, bool& help) {
         } else if (a == "--dump-state") {
             if (!value(args.dumpState)) return "--dump-state needs a file";
         } else if (a == "--size") {
-            if (!value(v) || !ParseSize(v, args.width, args.height)) return "--size needs WIDTHxHEIGHT, for example 1600x900";
+            if (!value(v) || !ParseSize(v, args.width, args.height))
+                return "--size needs WIDTHxHEIGHT from 16x16 to " + std::to_string(MAX_SIDE) + "x" + std::to_string(MAX_SIDE) +
+                       ", for example 1600x900";
         } else {
             return "unknown option '" + a + "'";
         }
@@ -157,14 +162,6 @@ private:
     plat::Scene& scene_;
 };
 
-bool ReadFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream text;
-    text << in.rdbuf();
-    out = text.str();
-    return true;
-}
 
 }  // namespace
 
@@ -191,9 +188,9 @@ int main(int argc, char** argv) {
 
     ParsedScript script;
     if (!args.script.empty()) {
-        std::string text;
-        if (!ReadFile(args.script, text)) {
-            std::cerr << "zorbatin: cannot read the script " << args.script << "\n";
+        std::string text, error;
+        if (!plat::ReadRegularFile(args.script, text, &error)) {
+            std::cerr << "zorbatin: cannot read the script " << args.script << " (" << error << ")\n";
             return 2;
         }
         script = ParseScript(text);

@@ -419,3 +419,35 @@ TEST(EndToEnd, ResourceThatIsAFolderIsReportedMissing) {
         EXPECT_NE(errors.find(c.message), std::string::npos) << errors;
     }
 }
+
+// What outside testers fed the command line: each is refused with a short, readable message.
+TEST(EndToEnd, BadCommandLinesAreRefusedReadably) {
+    GameDriver game;
+    std::filesystem::create_directories(game.File("folder"));
+    const std::string junk = "\x01\x1b[2J" + std::string(1'000'000, 'A') + "\n";
+    std::ofstream(game.File("junk.txt"), std::ios::binary) << "frames 1\n" << junk;
+    const struct {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {{"--script", game.File("folder").string()}, "cannot read the script"},
+        {{"--script", game.File("junk.txt").string()}, "line 2: unknown command '\\x01\\x1b[2JAAAA"},
+        {{"--size", "8193x600"}, "--size needs"},
+        {{"--size", "16384x16384"}, "--size needs"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        const std::string err = game.File("err.txt").string();
+        std::string command = "SDL_VIDEODRIVER=dummy '" + std::string(ZB_GAME_BINARY) + "' --headless";
+        for (const std::string& a : c.args) command += " '" + a + "'";
+        const int raw = std::system((command + " 2> '" + err + "'").c_str());
+        ASSERT_TRUE(WIFEXITED(raw));
+        EXPECT_EQ(WEXITSTATUS(raw), 2);
+        std::ifstream in(err, std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string first = text.substr(0, text.find('\n'));
+        EXPECT_NE(first.find(c.message), std::string::npos) << first;
+        EXPECT_LT(first.size(), 400u);
+        EXPECT_TRUE(std::all_of(first.begin(), first.end(), [](char ch) { return ch >= 0x20 && ch < 0x7f; })) << first;
+    }
+}
