@@ -88,6 +88,20 @@ protected:
         const auto& lines = plat::Log::Lines();
         return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; });
     }
+    // Folders at the first `names` names of a copy for each of the next `seconds` seconds.
+    void SquatCopyNames(int seconds, int names) const {
+        const std::time_t now = std::time(nullptr);
+        for (std::time_t t = now; t < now + seconds; ++t) {
+            char stamp[32];
+            std::tm utc{};
+            gmtime_r(&t, &utc);
+            std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
+            const std::string base = "prefs.txt.damaged-" + std::string(stamp);
+            std::error_code taken;  // an earlier copy may hold one already
+            for (int i = 1; i <= names; ++i)
+                fs::create_directories(dir / (i == 1 ? base : base + (i < 10 ? "-0" : "-") + std::to_string(i)), taken);
+        }
+    }
     fs::path dir, file;
 };
 
@@ -177,16 +191,7 @@ TEST_F(Prefs, EveryDamageKeepsACopyOfItsOwn) {
         texts.push_back("int SCORE_KEY " + std::to_string(100 + i) + "\nodd line " + std::to_string(i) + "\n");
         if (i == 1) {
             // Squat the names the next copy would take this second and the next.
-            const auto now = std::time(nullptr);
-            for (std::time_t t = now; t <= now + 1; ++t) {
-                char stamp[32];
-                std::tm utc{};
-                gmtime_r(&t, &utc);
-                std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
-                std::error_code taken;  // the first copy may hold one of them already
-                for (const char* suffix : {"", "-02"})
-                    fs::create_directories(dir / ("prefs.txt.damaged-" + std::string(stamp) + suffix), taken);
-            }
+            SquatCopyNames(2, 2);
         }
         std::ofstream(file, std::ios::binary) << texts.back();
         plat::PrefStore store(file);
@@ -233,16 +238,7 @@ TEST_F(Prefs, FileWhoseCopyCannotBeMadeIsNeverReplaced) {
     const std::string text = "int SCORE_KEY 814\nodd\n";
     std::ofstream(file, std::ios::binary) << text;
     // Every name a copy could take, this second and the next few, is a folder already.
-    const auto now = std::time(nullptr);
-    for (std::time_t t = now; t <= now + 3; ++t) {
-        char stamp[32];
-        std::tm utc{};
-        gmtime_r(&t, &utc);
-        std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
-        const std::string base = "prefs.txt.damaged-" + std::string(stamp);
-        fs::create_directories(dir / base);
-        for (int i = 2; i <= 99; ++i) fs::create_directories(dir / (base + (i < 10 ? "-0" : "-") + std::to_string(i)));
-    }
+    SquatCopyNames(4, 99);
     plat::PrefStore store(file);
     EXPECT_EQ(store.GetInt("SCORE_KEY", 0), 814);
     EXPECT_TRUE(LogHas("could not be copied aside"));
