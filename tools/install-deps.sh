@@ -18,6 +18,7 @@ TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core wamerican-small xvfb xauth
   clang libclang-rt-14-dev fiu-utils libfiu-dev
+  dpkg-dev file lintian desktop-file-utils appstream
 )
 
 PACKAGES=("${PLAY_PACKAGES[@]}" "${TEST_PACKAGES[@]}")

@@ -5,9 +5,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <set>
 
 #include "platform/folder_lock.h"
+#include "platform/log.h"
+#include "platform/resources.h"
+#include "platform/sdl/rw_file.h"
 #include "sdl/game_run.h"
 
 using nlohmann::json;
@@ -387,6 +391,20 @@ TEST(EndToEnd, TerminalShowsWarningsAndVerboseShowsEverything) {
     }
 }
 
+// Neither reader trusts a folder's size (SDL's reported 2^63-1, and the read threw).
+TEST(EndToEnd, ReadersRefuseAFolder) {
+    namespace fs = std::filesystem;
+    GameDriver game;
+    fs::create_directories(game.File("assets") / "newdict" / "inside");
+    EXPECT_EQ(plat::sdl::ReadWholeFile(game.File("assets/newdict").string()), std::nullopt);
+    plat::Resources::SetRoot(game.File("assets").string());
+    plat::Log::Clear();
+    EXPECT_EQ(plat::Resources::LoadText("newdict"), std::nullopt);
+    const auto& log = plat::Log::Lines();
+    EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const std::string& l) { return l.starts_with("Missing resource 'newdict'"); }));
+    plat::Resources::SetRoot(ASSETS_DIR);
+}
+
 // A resource that is a folder is reported missing, like an absent one, and the game runs on.
 TEST(EndToEnd, ResourceThatIsAFolderIsReportedMissing) {
     namespace fs = std::filesystem;
@@ -394,7 +412,6 @@ TEST(EndToEnd, ResourceThatIsAFolderIsReportedMissing) {
         const char* resource;
         const char* message;
     } cases[] = {
-        {"newdict", "Missing resource 'newdict'"},
         {"icons/return.png", "Missing image 'icons/return.png'"},
         {"fonts/DejaVuSansMono.ttf", "Missing font 'fonts/DejaVuSansMono.ttf'"},
     };
