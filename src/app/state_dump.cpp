@@ -71,7 +71,8 @@ json DumpState(plat::Scene& scene) {
     state["pauseOverlay"] = pages && Shown(pages->pausePanel);
     state["panels"] = {{"reset", Shown(scene.FindByName("resetPanel"))},
                        {"relevant", Shown(scene.FindByName("relevantAdsPanel"))},
-                       {"age", Shown(scene.FindByName("neutralAgePanel"))}};
+                       {"age", Shown(scene.FindByName("neutralAgePanel"))},
+                       {"leaderboard", Shown(scene.FindByName("leaderboardOverlay"))}};
 
     std::unordered_map<const UI_Button*, int> cellIndex;
     json cells = json::array();
