@@ -303,16 +303,21 @@ TEST_F(Lifecycle, CtrlQQuitsFromAnyPageAsTheWindowCloseDoes) {
     EXPECT_TRUE(backend->QuitRequested());
 }
 
-TEST_F(Lifecycle, PointerPlayersSeeTheSamePixelsAfterAKeyboardVisit) {
+TEST_F(Lifecycle, AKeyCostsOneRepaintAndPointerPlayersSeeTheSamePixels) {
     Start();
     PageManager::Get().ShowFreePlay();
     Frames(2);
     std::vector<std::uint32_t> before, focused, after;
     ASSERT_TRUE(backend->ReadFrame(before));
+    const auto paints = backend->Paints();
     PushKey(SDLK_TAB);
     Frames(1);
     ASSERT_TRUE(backend->ReadFrame(focused));
     EXPECT_FALSE(before == focused);  // the ring is drawn
+    // A key costs one repaint, and a shown focus none after it.
+    Frames(30);
+    EXPECT_EQ(backend->Paints(), paints + 1);
+    EXPECT_FALSE(std::isfinite(app->Scene().NextWakeTime()));
     SDL_Event move{};
     move.type = SDL_MOUSEMOTION;
     move.motion.x = 5;
