@@ -157,16 +157,12 @@ void KeyFocus::Forget(const Element& element) {
     const auto inside = [&](Element* e) { return e && (e == &element || element.IsAncestorOf(*e)); };
     if (inside(focused_)) focused_ = nullptr;
     if (inside(returnTo_)) returnTo_ = nullptr;
-    if (inside(ring_)) {
-        ring_ = nullptr;
-        ringDrawn_ = false;
-    }
+    if (inside(ring_)) ring_ = nullptr;
 }
 
 void KeyFocus::SetColour(Colour c) {
     colour_ = c;
-    if (!ring_) return;
-    for (std::size_t i = 0; i < ring_->ChildCount(); ++i) ring_->Child(i).SetColour(c);
+    if (ring_ && ring_->ActiveSelf()) PlaceRing();
 }
 
 Element& KeyFocus::Ring() {
@@ -192,10 +188,14 @@ void KeyFocus::PlaceRing() {
     if (!drawn) {
         // Never created for a pointer player: their screens hold no extra element.
         if (ring_) ring_->SetActive(false);
-        ringDrawn_ = false;
         return;
     }
     Element& ring = Ring();
+    // Around a text button the ring takes the text's colour, which is legible on whatever lies
+    // beneath it (an overlay of its own colours included); around a block or an icon, the accent.
+    const Colour& text = focused_->GetColour();
+    const Colour colour = focused_->Kind() == ElementKind::Text && text.a > 0.0f ? text : colour_;
+    for (std::size_t i = 0; i < ring.ChildCount(); ++i) ring.Child(i).SetColour(colour);
     const Rect r = focused_->WorldRect();
     const float out = RING_GAP + RING_WIDTH;
     ring.SetRect({0, 0, 0, 0});
@@ -205,7 +205,6 @@ void KeyFocus::PlaceRing() {
     ring.Child(3).SetRect({r.x + r.w + RING_GAP, r.y - RING_GAP, RING_WIDTH, r.h + 2 * RING_GAP});
     ring.BringToFront();
     ring.SetActive(true);
-    ringDrawn_ = true;
 }
 
 }  // namespace plat

@@ -33,6 +33,7 @@ public:
     void Refresh();
     // The stops of the screen as it stands, in reading order.
     std::vector<Element*> Stops() const;
+    // The accent the ring takes around blocks and icons (text buttons lend it their own colour).
     void SetColour(Colour c);
     const Colour& GetColour() const { return colour_; }
     // An element leaves the scene: the focus must not keep it.
@@ -49,7 +50,6 @@ private:
     Element* focused_ = nullptr;
     Element* returnTo_ = nullptr;  // a stop covered by a panel, focused again when it closes
     Element* ring_ = nullptr;
-    bool ringDrawn_ = false;
     Colour colour_ = Colour::FromBytes(0, 255, 0);
     std::uint64_t moves_ = 0;
 };

@@ -76,11 +76,12 @@ TEST(ThemePixels, BackgroundAndCellsInADarkAndTheLightPalette) {
 }
 
 TEST(ThemePixels, TheFocusRingIsDrawnInThePaletteOnlyAfterAKey) {
+    // Around a text button the ring takes the button's text colour.
     struct Case {
         int palette;
-        Rgb fore, back;
+        Rgb text, back;
     };
-    for (const Case& c : {Case{0, {255, 78, 78}, DARK}, Case{5, DARK, LIGHT}}) {
+    for (const Case& c : {Case{0, LIGHT, DARK}, Case{5, DARK, LIGHT}}) {
         SCOPED_TRACE(c.palette);
         GameDriver game;
         std::filesystem::create_directories(game.File("data"));
@@ -95,7 +96,7 @@ TEST(ThemePixels, TheFocusRingIsDrawnInThePaletteOnlyAfterAKey) {
         Picture ring(game.File("ring.png").string());
         ASSERT_TRUE(plain.Ok() && ring.Ok());
         EXPECT_EQ(plain.At(800, 268), c.back);
-        EXPECT_EQ(ring.At(800, 268), c.fore);
+        EXPECT_EQ(ring.At(800, 268), c.text);
         EXPECT_EQ(ring.At(800, 274), c.back);  // a gap between the ring and the button
     }
 }
