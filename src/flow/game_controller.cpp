@@ -10,6 +10,7 @@
 #include "flow/guess_ui.h"
 #include "flow/page_manager.h"
 #include "flow/pause_manager.h"
+#include "flow/terminal_cursor.h"
 #include "flow/win_condition_ui.h"
 #include "platform/browser.h"
 #include "services/ad_manager.h"
@@ -67,6 +68,7 @@ void GameController::GameSetup(int _diff) {
     PageManager::Get().SetFreePlayMessage("");
     PageManager::Get().ShowGame();
     TerminalCreator::Get().Generate();
+    if (TerminalCursor* cursor = TerminalCursor::Instance.TryGet()) cursor->Reset();
 }
 
 void GameController::GameWin() {
