@@ -254,3 +254,13 @@ TEST_F(Consent, ReopenedPanelClosesOnEscapeOrBackKeepingTheAnswer) {
     EXPECT_TRUE(Shown("relevantAdsPanel"));
     EXPECT_TRUE(Shown("neutralAgePanel"));
 }
+
+// What saves killed mid-way left behind goes at the next launch that holds the folder.
+TEST_F(Consent, LaunchRemovesTemporariesOfKilledSaves) {
+    const std::string left[] = {"prefs.txt.tmp", "prefs.txt.tmp-12345-7", "leaderboard.txt.tmp-9-0"};
+    for (const std::string& name : left) std::ofstream(dir / name) << "half a save";
+    std::ofstream(dir / "prefs.txt.keep") << "not ours";
+    Launch();
+    for (const std::string& name : left) EXPECT_FALSE(std::filesystem::exists(dir / name)) << name;
+    EXPECT_TRUE(std::filesystem::exists(dir / "prefs.txt.keep"));
+}
