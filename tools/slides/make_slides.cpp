@@ -12,7 +12,8 @@
 //
 // It writes assets/tutorial/{back,fore,text}{0..5}.png, rendered with
 // assets/fonts/DejaVuSansMono.ttf. Then, losslessly, to halve what a phone
-// downloads: optipng -o7 -strip all assets/tutorial/*.png (Debian's optipng). With a second folder it also writes
+// downloads: optipng -o7 -nc -nb -strip all assets/tutorial/*.png (Debian's
+// optipng; -nc -nb keep them 8-bit RGBA). With a second folder it also writes
 // slideN.png there: the layers composed as the game shows them in the
 // dark red palette, to look at.
 //
@@ -518,9 +519,10 @@ TTF_Font* openFont(const std::filesystem::path& path, int size) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2 || argc > 3) {
-        std::fprintf(stderr, "usage: %s ASSETS_DIR [PREVIEW_DIR]\n", argv[0]);
-        return 2;
+    const bool help = argc > 1 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h");
+    if (argc < 2 || argc > 3 || help) {
+        std::fprintf(help ? stdout : stderr, "usage: %s ASSETS_DIR [PREVIEW_DIR]\n", argv[0]);
+        return help ? 0 : 2;
     }
     const std::filesystem::path assets = argv[1];
     const std::filesystem::path out = assets / "tutorial";

@@ -70,6 +70,7 @@ Backend::Backend(BackendOptions options) : options_(std::move(options)), painter
 
 Backend::~Backend() {
     painter_.DropTextures();
+    router_.CloseControllers();
     renderer_.reset();
     window_.reset();
     if (imgStarted_) IMG_Quit();
@@ -115,6 +116,9 @@ bool Backend::Init() {
         return false;
     }
     sdlStarted_ = true;
+    // Without controllers the game still plays: a failure here is only logged.
+    if (options_.controllers.value_or(!options_.headless) && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        Log::Write(std::string("Game controllers are not available: ") + SDL_GetError());
 #if defined(__linux__) && !defined(__ANDROID__) && !defined(__EMSCRIPTEN__)
     if (const char* driver = SDL_GetCurrentVideoDriver();
         !options_.headless && !driverChosen && driver && std::string_view(driver) == "offscreen") {
@@ -389,12 +393,12 @@ bool Backend::SaveScreenshot(Scene& scene, const std::string& path) {
     const int h = OutputHeight();
     SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
     if (!surface) {
-        Log::Write("Could not make a " + std::to_string(w) + "x" + std::to_string(h) + " screenshot: " + SDL_GetError());
+        Log::Warn("Could not make a " + std::to_string(w) + "x" + std::to_string(h) + " screenshot: " + SDL_GetError());
         return false;
     }
     RendererPtr renderer(SDL_CreateSoftwareRenderer(surface.get()));
     if (!renderer) {
-        Log::Write(std::string("Could not draw a screenshot: ") + SDL_GetError());
+        Log::Warn(std::string("Could not draw a screenshot: ") + SDL_GetError());
         return false;
     }
     {
@@ -405,7 +409,7 @@ bool Backend::SaveScreenshot(Scene& scene, const std::string& path) {
         painter.DropTextures();
     }
     if (IMG_SavePNG(surface.get(), path.c_str()) != 0) {
-        Log::Write("Could not write the screenshot " + path + ": " + IMG_GetError());
+        Log::Warn("Could not write the screenshot " + path + ": " + IMG_GetError());
         return false;
     }
     return true;

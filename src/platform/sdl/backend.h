@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,8 @@ struct BackendOptions {
     int width = 1600;       // window size in points, or the headless output in pixels
     int height = 900;
     bool fullscreen = false;
+    // Game controllers are read in a window; a headless replay must not hear a real one.
+    std::optional<bool> controllers;
     std::string title = "Zorbatin";
     std::string fontResource = "fonts/DejaVuSansMono.ttf";
     RendererChoice renderer = RendererChoice::Auto;
@@ -82,6 +85,7 @@ public:
     const std::string& RendererName() const { return rendererName_; }
     bool OnWindowSurface() const { return onSurface_; }
     const ScenePainter& Painter() const { return painter_; }
+    std::size_t OpenControllers() const { return router_.OpenControllers(); }
     struct Size {
         int w = 0;
         int h = 0;
