@@ -158,22 +158,30 @@ SCRAMBLE_FRAMES=170
 { cat start.txt; printf 'tap cell:%s\nquit\n' "$cell"; } >won.txt
 printf 'rm -rf "%s" && mkdir -p "%s" && cp "%s" "%s"\n' "$OUT/scramble-data" "$OUT/scramble-data" \
   "$OUT/data/prefs.txt" "$OUT/scramble-data/" >fresh-data.sh
-then_cmd=()
-[[ -n "$AGAINST" ]] && then_cmd=(
-  -n then_won "$THEN/zorbatin --seed 7 --data-dir $OUT/scramble-data --script $OUT/won.txt"
-  -n then_scramble "$THEN/zorbatin --seed 7 --data-dir $OUT/scramble-data --script $OUT/scramble.txt")
-hyperfine -N --warmup 1 --runs 10 --export-json scramble.json -p "bash $OUT/fresh-data.sh" \
-  -n won "$GAME --seed 7 --data-dir $OUT/scramble-data --script $OUT/won.txt" \
-  -n scramble "$GAME --seed 7 --data-dir $OUT/scramble-data --script $OUT/scramble.txt" "${then_cmd[@]}" >scramble.txt.out
+# Windowed runs of two scripts under hyperfine, and with --against of the old game too:
+# $1 the JSON file, $2 $3 the runs' names, $4 $5 their scripts.
+cpu_pair() {
+  local then_cmd=()
+  [[ -n "$AGAINST" ]] && then_cmd=(
+    -n "then_$2" "$THEN/zorbatin --seed 7 --data-dir $OUT/scramble-data --script $4"
+    -n "then_$3" "$THEN/zorbatin --seed 7 --data-dir $OUT/scramble-data --script $5")
+  hyperfine -N --warmup 1 --runs 10 --export-json "$1" -p "bash $OUT/fresh-data.sh" \
+    -n "$2" "$GAME --seed 7 --data-dir $OUT/scramble-data --script $4" \
+    -n "$3" "$GAME --seed 7 --data-dir $OUT/scramble-data --script $5" "${then_cmd[@]}"
+}
+# CPU ms per frame from run $2 to run $3 of the JSON file $1, over $4 frames.
+per_frame_of() {
+  local a b
+  a=$(jq --arg n "$2" '.results[] | select(.command == $n) | (.user + .system) * 1000' "$1")
+  b=$(jq --arg n "$3" '.results[] | select(.command == $n) | (.user + .system) * 1000' "$1")
+  awk -v a="$a" -v b="$b" -v n="$4" 'BEGIN { printf "%.3f", (b - a) / n }'
+}
+cpu_pair scramble.json won scramble "$OUT/won.txt" "$OUT/scramble.txt" >scramble.txt.out
 cat scramble.txt.out
-won_cpu=$(jq '.results[] | select(.command == "won") | (.user + .system) * 1000' scramble.json)
-scr_cpu=$(jq '.results[] | select(.command == "scramble") | (.user + .system) * 1000' scramble.json)
-per_frame=$(awk -v a="$won_cpu" -v b="$scr_cpu" -v n="$SCRAMBLE_FRAMES" 'BEGIN { printf "%.3f", (b - a) / n }')
+per_frame=$(per_frame_of scramble.json won scramble "$SCRAMBLE_FRAMES")
 echo "CPU per scramble frame: $per_frame ms (of a 16.7 ms frame at 60 Hz)"
 if [[ -n "$AGAINST" ]]; then
-  then_won=$(jq '.results[] | select(.command == "then_won") | (.user + .system) * 1000' scramble.json)
-  then_scr=$(jq '.results[] | select(.command == "then_scramble") | (.user + .system) * 1000' scramble.json)
-  then_frame=$(awk -v a="$then_won" -v b="$then_scr" -v n="$SCRAMBLE_FRAMES" 'BEGIN { printf "%.3f", (b - a) / n }')
+  then_frame=$(per_frame_of scramble.json then_won then_scramble "$SCRAMBLE_FRAMES")
   echo "then: $then_frame ms"
 fi
 
@@ -183,19 +191,12 @@ echo "== CPU per frame of the score count-up (real window)"
 COUNT_FRAMES=80
 { cat start.txt; printf 'tap cell:%s\nframes 245\nquit\n' "$cell"; } >counting.txt
 { cat start.txt; printf 'tap cell:%s\nframes %d\nquit\n' "$cell" $((245 + COUNT_FRAMES)); } >counted.txt
-then_cmd=()
-[[ -n "$AGAINST" ]] && then_cmd=(
-  -n then_counting "$THEN/zorbatin --seed 7 --data-dir $OUT/scramble-data --script $OUT/counting.txt"
-  -n then_counted "$THEN/zorbatin --seed 7 --data-dir $OUT/scramble-data --script $OUT/counted.txt")
-hyperfine -N --warmup 1 --runs 10 --export-json countup.json -p "bash $OUT/fresh-data.sh" \
-  -n counting "$GAME --seed 7 --data-dir $OUT/scramble-data --script $OUT/counting.txt" \
-  -n counted "$GAME --seed 7 --data-dir $OUT/scramble-data --script $OUT/counted.txt" "${then_cmd[@]}" >countup.txt.out
+cpu_pair countup.json counting counted "$OUT/counting.txt" "$OUT/counted.txt" >countup.txt.out
 cat countup.txt.out
-cpu_of() { jq --arg n "$1" '.results[] | select(.command == $n) | (.user + .system) * 1000' countup.json; }
-count_frame=$(awk -v a="$(cpu_of counting)" -v b="$(cpu_of counted)" -v n="$COUNT_FRAMES" 'BEGIN { printf "%.3f", (b - a) / n }')
+count_frame=$(per_frame_of countup.json counting counted "$COUNT_FRAMES")
 echo "CPU per count-up frame: $count_frame ms"
 if [[ -n "$AGAINST" ]]; then
-  then_count=$(awk -v a="$(cpu_of then_counting)" -v b="$(cpu_of then_counted)" -v n="$COUNT_FRAMES" 'BEGIN { printf "%.3f", (b - a) / n }')
+  then_count=$(per_frame_of countup.json then_counting then_counted "$COUNT_FRAMES")
   echo "then: $then_count ms"
 fi
 
