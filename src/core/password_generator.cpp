@@ -1,7 +1,8 @@
 #include "core/password_generator.h"
 
 #include <algorithm>
-#include <set>
+#include <string_view>
+#include <unordered_set>
 #include <utility>
 
 #include "flow/difficulty_ui.h"
@@ -54,6 +55,7 @@ void PasswordGenerator::Setup() {
     const auto text = plat::Resources::LoadText(FILE_PATH);
     allWords.clear();
     if (text) {
+        allWords.reserve(static_cast<std::size_t>(std::count(text->begin(), text->end(), '\n')) + 1);
         std::size_t start = 0;
         while (true) {
             const std::size_t end = text->find('\n', start);
@@ -66,14 +68,22 @@ void PasswordGenerator::Setup() {
     Shuffle(allWords);
     allWordsLength = static_cast<int>(allWords.size());
     wordsOfLength.clear();
-    std::set<std::string> distinct;
-    for (const std::string& w : allWords)
-        if (const std::string upper = Upper(w); Playable(upper) && distinct.insert(upper).second)
-            ++wordsOfLength[static_cast<int>(upper.size())];
+    // One pass over the list, with the distinct words hashed in place: the page's first frame
+    // waits for this.
+    std::vector<std::string> playable;
+    playable.reserve(allWords.size());
+    std::size_t unplayable = 0;
+    for (const std::string& w : allWords) {
+        std::string upper = Upper(w);
+        if (Playable(upper)) playable.push_back(std::move(upper));
+        else if (!w.empty()) ++unplayable;
+    }
+    std::unordered_set<std::string_view> distinct;
+    distinct.reserve(playable.size());
+    for (const std::string& upper : playable)
+        if (distinct.insert(upper).second) ++wordsOfLength[static_cast<int>(upper.size())];
     isSetup = true;
     if (!text) Fail("Word list '" + FILE_PATH + "' could not be loaded");
-    const auto unplayable = std::count_if(allWords.begin(), allWords.end(),
-                                          [](const std::string& w) { return !w.empty() && !Playable(Upper(w)); });
     if (unplayable > 0)
         Fail("Word list '" + FILE_PATH + "' has " + std::to_string(unplayable) +
              " entries with characters other than letters A to Z; they are never chosen");
