@@ -59,7 +59,10 @@ Module['preRun'].push(function () {
   // Assets the first frame does not need (the tutorial slides), fetched once it is drawn and
   // written where the game reads its assets; the game is told when they are all there.
   Module['zbFetchLater'] = function () {
-    if (!Module['zbFirstFrame']) Module['zbFirstFrame'] = performance.now();  // for web/tests/first-frame.js
+    if (!Module['zbFirstFrame']) {
+      Module['zbFirstFrame'] = performance.now();  // for web/tests/first-frame.js
+      if (Module['onFirstFrame']) Module['onFirstFrame']();
+    }
     if (Module['zbLater']) return;
     Module['zbLater'] = 'loading';
     fetch('later.txt')
