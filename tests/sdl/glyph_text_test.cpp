@@ -48,11 +48,16 @@ int Differences(TTF_Font* font, const std::string& text, int wrap, TextAlign ali
     SurfacePtr drawn = draw([&](SDL_Renderer* r) {
         plat::sdl::GlyphAtlas atlas({255, 255, 255, 255}, staged);
         layout = plat::sdl::LayOut(plat::sdl::DecodeUtf8(text), wrap, align, TTF_FontLineSkip(font),
-                                   [&](char32_t c) { return atlas.Get(r, font, c).box; });
+                                   [&](char32_t c) { return atlas.Box(font, c); });  // nothing rendered yet
+        EXPECT_EQ(atlas.Renders(), 0u);
+        for (const auto& g : layout.glyphs) atlas.Get(r, font, g.code);
         atlas.Upload();  // staged: the glyphs reach their pages here
         for (const auto& g : layout.glyphs) {
             const auto& glyph = atlas.Get(r, font, g.code);
             if (!glyph.page) continue;
+            // The measured box is the rendering's size.
+            EXPECT_EQ(glyph.source.w, glyph.box.width) << text;
+            EXPECT_EQ(glyph.source.h, glyph.box.height) << text;
             const SDL_Rect dst{20 + g.x, 20 + g.y, glyph.source.w, glyph.source.h};
             SDL_RenderCopy(r, glyph.page, &glyph.source, &dst);
         }

@@ -19,9 +19,32 @@ bool HasInk(SDL_Surface& s) {
     return ink;
 }
 
+// SDL_ttf renders a glyph as the one-character UTF-8 text.
+bool Utf8(char32_t code, char (&out)[5]) {
+    if (code > 0x10FFFF) return false;
+    int n = 0;
+    if (code < 0x80) {
+        out[n++] = static_cast<char>(code);
+    } else if (code < 0x800) {
+        out[n++] = static_cast<char>(0xC0 | (code >> 6));
+        out[n++] = static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        out[n++] = static_cast<char>(0xE0 | (code >> 12));
+        out[n++] = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out[n++] = static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        out[n++] = static_cast<char>(0xF0 | (code >> 18));
+        out[n++] = static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+        out[n++] = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out[n++] = static_cast<char>(0x80 | (code & 0x3F));
+    }
+    out[n] = '\0';
+    return true;
+}
+
 }  // namespace
 
-const GlyphAtlas::Glyph& GlyphAtlas::Get(SDL_Renderer* renderer, TTF_Font* font, char32_t code) {
+GlyphAtlas::Glyph& GlyphAtlas::Measured(TTF_Font* font, char32_t code) {
     if (auto it = glyphs_.find(code); it != glyphs_.end()) return it->second;
     Glyph glyph;
     int minX = 0;
@@ -35,16 +58,29 @@ const GlyphAtlas::Glyph& GlyphAtlas::Get(SDL_Renderer* renderer, TTF_Font* font,
         glyph.box.top = std::max(0, maxY - TTF_FontAscent(font));
     }
     glyph.box.height = TTF_FontHeight(font);
-    if (code != U'\n' && code != U'\r') {
-        SurfacePtr surface(TTF_RenderGlyph32_Blended(font, static_cast<Uint32>(code), colour_));
-        ++renders_;
-        if (surface) {
-            glyph.box.width = surface->w;
-            glyph.box.height = surface->h;
-            if (HasInk(*surface)) Place(renderer, *surface, glyph);
-        }
+    char text[5];
+    int w = 0;
+    int h = 0;
+    // A rendering is the size SDL_ttf measures the text; with no width it renders nothing.
+    if (code != U'\n' && code != U'\r' && Utf8(code, text) && TTF_SizeUTF8(font, text, &w, &h) == 0 && w > 0) {
+        glyph.box.width = w;
+        glyph.box.height = h;
+    } else {
+        glyph.rendered = true;  // nothing to render
     }
     return glyphs_.emplace(code, glyph).first->second;
+}
+
+const GlyphBox& GlyphAtlas::Box(TTF_Font* font, char32_t code) { return Measured(font, code).box; }
+
+const GlyphAtlas::Glyph& GlyphAtlas::Get(SDL_Renderer* renderer, TTF_Font* font, char32_t code) {
+    Glyph& glyph = Measured(font, code);
+    if (glyph.rendered) return glyph;
+    glyph.rendered = true;
+    SurfacePtr surface(TTF_RenderGlyph32_Blended(font, static_cast<Uint32>(code), colour_));
+    ++renders_;
+    if (surface && HasInk(*surface)) Place(renderer, *surface, glyph);
+    return glyph;
 }
 
 bool GlyphAtlas::Place(SDL_Renderer* renderer, const SDL_Surface& pixels, Glyph& glyph) {

@@ -71,8 +71,8 @@ const std::vector<SDL_Rect>& ScenePainter::Paint(SDL_Renderer* renderer, Scene& 
     const Viewport view =
         Viewport::Fit(pixelWidth, pixelHeight, scene.ReferenceWidth(), scene.ReferenceHeight(), keepClear);
     if (view.Visible()) {
-        Collect(renderer, scene.Root(), {0.0f, 0.0f}, view);
-        CollectGui(renderer, scene, pixelWidth, pixelHeight);
+        Collect(scene.Root(), {0.0f, 0.0f}, view);
+        CollectGui(scene, pixelWidth, pixelHeight);
     }
 
     const SDL_Rect whole{0, 0, pixelWidth, pixelHeight};
@@ -100,6 +100,7 @@ const std::vector<SDL_Rect>& ScenePainter::Paint(SDL_Renderer* renderer, Scene& 
     if (full) dirty_.assign(1, whole);
 
     cleared_ = scene.CameraColour();
+    FindCovered(whole);
     for (const auto& area : dirty_) Draw(renderer, full ? SDL_Rect{} : area);
     SDL_RenderSetClipRect(renderer, nullptr);
     outlines_.clear();
@@ -187,11 +188,34 @@ void ScenePainter::Draw(SDL_Renderer* renderer, const SDL_Rect& area) {
         SDL_RenderClear(renderer);
     }
     drawn_.clear();
-    for (const auto& item : items_)
-        if (!clipped || Overlap(item.bounds, area)) DrawItem(renderer, item);
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        const Item& item = items_[i];
+        if (clipped && !Overlap(item.bounds, area)) continue;
+        if (!covered_[i]) DrawItem(renderer, item);
+        // A covered picture is still loaded: it is ready once uncovered, and a missing one is
+        // reported when the scene first holds it, as before.
+        else if (item.kind == ItemKind::Image) images_.Get(renderer, item.name);
+    }
 }
 
-void ScenePainter::Collect(SDL_Renderer* renderer, const Element& e, Vec2 origin, const Viewport& view) {
+void ScenePainter::FindCovered(const SDL_Rect& whole) {
+    // An item wholly under a later opaque fill changes no pixel, so it is not drawn and its
+    // glyphs are not rendered (a first launch shows a consent panel over the whole tutorial).
+    // Only large fills are looked for: a cell covers nothing drawn before it.
+    const double least = static_cast<double>(whole.w) * static_cast<double>(whole.h) / 16.0;
+    covered_.assign(items_.size(), false);
+    std::vector<SDL_Rect> covers;
+    for (std::size_t i = items_.size(); i-- > 0;) {
+        const Item& item = items_[i];
+        covered_[i] = item.bounds.w > 0 && item.bounds.h > 0 &&
+                      std::any_of(covers.begin(), covers.end(), [&](const SDL_Rect& c) { return Inside(item.bounds, c); });
+        if (!covered_[i] && item.kind == ItemKind::Fill && Channel(item.colour, 0) == 255 &&
+            static_cast<double>(item.dst.w) * static_cast<double>(item.dst.h) >= least)
+            covers.push_back(item.dst);
+    }
+}
+
+void ScenePainter::Collect(const Element& e, Vec2 origin, const Viewport& view) {
     if (!e.ActiveSelf()) return;
     const Rect& local = e.LocalRect();
     const Rect world{origin.x + local.x, origin.y + local.y, local.w, local.h};
@@ -206,9 +230,9 @@ void ScenePainter::Collect(SDL_Renderer* renderer, const Element& e, Vec2 origin
         item.name = e.Image();
         if (item.dst.w > 0 && item.dst.h > 0) items_.push_back(std::move(item));
     } else if (e.Kind() == ElementKind::Text && colour.a > 0.0f) {
-        CollectText(renderer, e, world, view);
+        CollectText(e, world, view);
     }
-    for (std::size_t i = 0; i < e.ChildCount(); ++i) Collect(renderer, e.Child(i), {world.x, world.y}, view);
+    for (std::size_t i = 0; i < e.ChildCount(); ++i) Collect(e.Child(i), {world.x, world.y}, view);
 }
 
 std::uint32_t ScenePainter::AtlasColour(std::uint32_t rgba) const {
@@ -227,26 +251,26 @@ GlyphAtlas* ScenePainter::Atlas(int pixelSize, std::uint32_t colour) {
     return entry.atlas.get();
 }
 
-TextLayout ScenePainter::Measure(SDL_Renderer* renderer, GlyphAtlas& atlas, std::u32string_view text, int pixelSize,
+TextLayout ScenePainter::Measure(GlyphAtlas& atlas, std::u32string_view text, int pixelSize,
                                  int wrap, TextAlign align) {
     TTF_Font* font = fonts_.At(pixelSize);
     if (!font) return {};
     return LayOut(text, wrap, align, TTF_FontLineSkip(font),
-                  [&](char32_t c) { return atlas.Get(renderer, font, c).box; });
+                  [&](char32_t c) { return atlas.Box(font, c); });
 }
 
 SDL_Rect ScenePainter::Extent(const TextLayout& layout, GlyphAtlas& atlas) {
     SDL_Rect r{0, 0, layout.width, layout.height};
     for (const auto& g : layout.glyphs) {
         // Measured already, so this only reads the glyph's box.
-        const GlyphBox& box = atlas.Get(nullptr, nullptr, g.code).box;
+        const GlyphBox& box = atlas.Box(nullptr, g.code);
         const SDL_Rect glyph{g.x, g.y, std::max(box.width, 1), std::max(box.height, 1)};
         r = Union(r, glyph);
     }
     return r;
 }
 
-void ScenePainter::CollectText(SDL_Renderer* renderer, const Element& e, const Rect& world, const Viewport& view) {
+void ScenePainter::CollectText(const Element& e, const Rect& world, const Viewport& view) {
     if (e.Text().empty()) return;
     // Glyphs are rendered at the size they appear on screen; text is never scaled.
     const int pixelSize = std::min(RoundPixel(e.FontSize() * view.scale), FontSet::MAX_PIXEL_SIZE);
@@ -263,7 +287,7 @@ void ScenePainter::CollectText(SDL_Renderer* renderer, const Element& e, const R
         cached.wrap = wrap;
         cached.align = e.Align();
         cached.text = e.Text();
-        cached.layout = Measure(renderer, atlas, DecodeUtf8(e.Text()), pixelSize, wrap, e.Align());
+        cached.layout = Measure(atlas, DecodeUtf8(e.Text()), pixelSize, wrap, e.Align());
         cached.extent = Extent(cached.layout, atlas);
     }
     if (cached.layout.width == 0) return;
@@ -284,7 +308,7 @@ void ScenePainter::CollectText(SDL_Renderer* renderer, const Element& e, const R
     items_.push_back(std::move(item));
 }
 
-void ScenePainter::CollectGui(SDL_Renderer* renderer, Scene& scene, int pixelWidth, int pixelHeight) {
+void ScenePainter::CollectGui(Scene& scene, int pixelWidth, int pixelHeight) {
     // OnGUI texts are laid out in output pixels from the top-left of their rectangle.
     const Gui gui = scene.CollectGui(pixelWidth, pixelHeight, drawnBy_);
     guiLayouts_.reserve(gui.Commands().size());
@@ -296,7 +320,7 @@ void ScenePainter::CollectGui(SDL_Renderer* renderer, Scene& scene, int pixelWid
         const int size = std::min(command.fontSize, FontSet::MAX_PIXEL_SIZE);
         const std::uint32_t colour = Pack(command.colour);
         GlyphAtlas& atlas = *Atlas(size, AtlasColour(colour));
-        guiLayouts_.push_back(Measure(renderer, atlas, DecodeUtf8(command.text), size, wrap, TextAlign::Left));
+        guiLayouts_.push_back(Measure(atlas, DecodeUtf8(command.text), size, wrap, TextAlign::Left));
         const TextLayout& layout = guiLayouts_.back();
         if (layout.width == 0) continue;
         const SDL_Rect extent = Extent(layout, atlas);

@@ -79,17 +79,17 @@ private:
         SDL_Rect extent{};  // every glyph's box, relative to the layout's origin
     };
 
-    void Collect(SDL_Renderer* renderer, const Element& e, Vec2 origin, const Viewport& view);
-    void CollectText(SDL_Renderer* renderer, const Element& e, const Rect& world, const Viewport& view);
-    void CollectGui(SDL_Renderer* renderer, Scene& scene, int pixelWidth, int pixelHeight);
+    void Collect(const Element& e, Vec2 origin, const Viewport& view);
+    void CollectText(const Element& e, const Rect& world, const Viewport& view);
+    void CollectGui(Scene& scene, int pixelWidth, int pixelHeight);
     bool Diff(std::vector<SDL_Rect>& dirty) const;
     void Grow(std::vector<SDL_Rect>& dirty) const;
     void Draw(SDL_Renderer* renderer, const SDL_Rect& area);
+    void FindCovered(const SDL_Rect& whole);
     void DrawItem(SDL_Renderer* renderer, const Item& item);
     void DrawText(SDL_Renderer* renderer, const Item& item);
     GlyphAtlas* Atlas(int pixelSize, std::uint32_t colour);
-    TextLayout Measure(SDL_Renderer* renderer, GlyphAtlas& atlas, std::u32string_view text, int pixelSize, int wrap,
-                       TextAlign align);
+    TextLayout Measure(GlyphAtlas& atlas, std::u32string_view text, int pixelSize, int wrap, TextAlign align);
     static SDL_Rect Extent(const TextLayout& layout, GlyphAtlas& atlas);
     std::uint32_t AtlasColour(std::uint32_t rgba) const;
     void SweepLayouts(Scene& scene);
@@ -109,6 +109,7 @@ private:
     std::vector<Item> previous_;
     std::vector<SDL_Rect> dirty_;
     std::vector<SDL_Rect> outlines_;
+    std::vector<bool> covered_;  // by item: hidden under a later opaque fill
     std::vector<SDL_Rect> drawn_;  // this pass's drawn rectangles, in output pixels
     std::string drawnBy_;
     Colour cleared_;
