@@ -111,3 +111,49 @@ TEST_F(Offscreen, TinyAndEmptyOutputsDrawWithoutFault) {
         surface = nullptr;
     }
 }
+
+// What lies wholly under a later opaque block cannot show: its glyphs are never rendered. A
+// see-through block, or one that leaves part of the text out, still lets the text be drawn.
+TEST_F(Offscreen, TextUnderAnOpaqueBlockIsNotRendered) {
+    const struct {
+        const char* name;
+        plat::Rect cover;
+        std::uint8_t alpha;
+        bool rendered;
+    } cases[] = {
+        {"opaque over all", {0, 0, 100, 50}, 255, false},
+        {"see-through over all", {0, 0, 100, 50}, 128, true},
+        {"opaque over part", {0, 0, 100, 20}, 255, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        plat::Scene scene(100, 50);
+        scene.SetCameraColour(plat::Colour::FromBytes(10, 20, 30));
+        plat::Element& label = scene.Root().AddChild(plat::ElementKind::Text, "label");
+        label.SetRect({25, 0, 50, 50});
+        label.SetText("\xE2\x96\x88");
+        label.SetFontSize(40);
+        label.SetAlign(plat::TextAlign::Centre);
+        label.SetColour(plat::Colour::FromBytes(255, 255, 0));
+        plat::Element& cover = scene.Root().AddChild(plat::ElementKind::Image, "cover");
+        cover.SetRect(c.cover);
+        cover.SetColour(plat::Colour::FromBytes(0, 0, 200, c.alpha));
+        surface = SDL_CreateRGBSurfaceWithFormat(0, 200, 100, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+        plat::sdl::ScenePainter painter("fonts/DejaVuSansMono.ttf");
+        painter.Paint(renderer, scene, 200, 100, {});
+        SDL_RenderFlush(renderer);
+        EXPECT_EQ(painter.TextRenders() > 0, c.rendered);
+        const Px centre = At(100, 50);
+        if (c.alpha == 255 && !c.rendered) {
+            EXPECT_EQ(centre, (Px{0, 0, 200}));
+        }
+        if (c.alpha < 255) {
+            EXPECT_NE(centre, (Px{0, 0, 200}));  // the glyph shows through
+        }
+        painter.DropTextures();
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(surface);
+        surface = nullptr;
+    }
+}
