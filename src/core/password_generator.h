@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core/difficulty.h"
+#include "rules/draw.h"
 
 // The game's vocabulary and each game's draw of word length, candidates and password.
 class PasswordGenerator {
@@ -12,7 +12,7 @@ public:
 
     static inline bool isSetup = false;
     static constexpr int MAX_PASSWORDS = 14;
-    static constexpr int SYMBOL_WORD_AREA = 180;
+    static constexpr int SYMBOL_WORD_AREA = rules::SYMBOL_WORD_AREA;
     static inline const std::string FILE_PATH = "newdict";
 
     static inline int numPasswords = 0;
