@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include "platform/component.h"
 #include "platform/scene.h"
 
@@ -17,6 +19,22 @@ public:
     plat::Element* tutorialPanel = nullptr;
     plat::Element* aboutPanel = nullptr;
     plat::Element* scoreValue = nullptr;
+
+    struct Page {
+        plat::Element* panel;
+        const char* name;  // as the state dump names it
+    };
+    // The six pages, the one list of them; when two were shown the first would count.
+    std::array<Page, 6> Pages() const {
+        return {{{gamePanel, "game"},
+                 {mainmenuPanel, "mainmenu"},
+                 {freeplayPanel, "freeplay"},
+                 {settingsPanel, "settings"},
+                 {tutorialPanel, "tutorial"},
+                 {aboutPanel, "about"}}};
+    }
+    // The name of the page shown, "none" when there is none.
+    const char* ShownPage() const;
 
     void SetScoreText(int value);
     void ShowMainMenu();
