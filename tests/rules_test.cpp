@@ -54,10 +54,10 @@ std::string CheckPlan(const GameDraw& draw, const BoardPlan& plan) {
         if (r == 0) firstAddress = address;
         if (header.contents != FormatHexAddress(firstAddress + r)) return "header text " + header.contents;
         for (int k = 0; k < rules::HEADER_LENGTH; ++k)
-            if (plan.cells[static_cast<std::size_t>(r * rules::TERMINAL_WIDTH + k)].text != header.contents.substr(static_cast<std::size_t>(k), 1))
+            if (plan.cells[static_cast<std::size_t>(r * rules::TERMINAL_WIDTH + k)].text.View() != header.contents.substr(static_cast<std::size_t>(k), 1))
                 return "header cell";
         const auto& sep = plan.cells[static_cast<std::size_t>(r * rules::TERMINAL_WIDTH + rules::HEADER_LENGTH)];
-        if (sep.groupID != rules::NULL_GROUPID || sep.enabled || !sep.text.empty()) return "separator " + std::to_string(r);
+        if (sep.groupID != rules::NULL_GROUPID || sep.enabled || !sep.text.Empty()) return "separator " + std::to_string(r);
     }
     // Groups: rising IDs, each owning its block; cells carry their group's ID; every cell but
     // the separators in exactly one group.
@@ -75,7 +75,7 @@ std::string CheckPlan(const GameDraw& draw, const BoardPlan& plan) {
     if (std::count(owner.begin(), owner.end(), -1) != rules::TERMINAL_HEIGHT) return "cells outside every group";
     // The content stream: symbols, pairs and whole words in the draw's order, never touching.
     const std::vector<int> content = ContentCells();
-    if (!IsSymbol(plan.cells[static_cast<std::size_t>(content.front())].text)) return "first content cell is no symbol";
+    if (!IsSymbol(plan.cells[static_cast<std::size_t>(content.front())].text.String())) return "first content cell is no symbol";
     std::vector<std::string> placed;
     std::vector<int> duds;
     std::size_t lastWordEnd = 0;
@@ -87,7 +87,7 @@ std::string CheckPlan(const GameDraw& draw, const BoardPlan& plan) {
         for (std::size_t k = 0; k < cells.size(); ++k)
             if (at + k >= content.size() || content[at + k] != cells[k]) return "group " + std::to_string(g.groupID) + " is not consecutive";
         std::string text;
-        for (int cell : cells) text += plan.cells[static_cast<std::size_t>(cell)].text;
+        for (int cell : cells) text += plan.cells[static_cast<std::size_t>(cell)].text.View();
         const bool word = cells.size() > 1 && g.bonus == rules::BonusKind::None;
         if (word) {
             if (text != g.contents || static_cast<int>(text.size()) != draw.passwordLength) return "word " + g.contents;
@@ -100,9 +100,9 @@ std::string CheckPlan(const GameDraw& draw, const BoardPlan& plan) {
             continue;
         }
         for (int cell : cells)
-            if (!IsSymbol(plan.cells[static_cast<std::size_t>(cell)].text)) return "no symbol in group " + std::to_string(g.groupID);
+            if (!IsSymbol(plan.cells[static_cast<std::size_t>(cell)].text.String())) return "no symbol in group " + std::to_string(g.groupID);
         // A pair's text is the symbol of its second cell.
-        if (g.contents != plan.cells[static_cast<std::size_t>(cells.back())].text) return "text of group " + std::to_string(g.groupID);
+        if (g.contents != plan.cells[static_cast<std::size_t>(cells.back())].text.View()) return "text of group " + std::to_string(g.groupID);
         const bool lastCell = at + 1 == content.size();
         if (g.bonus != rules::BonusKind::None && cells.size() != 2 && !lastCell) return "bonus on no pair";
         if (g.bonus == rules::BonusKind::None && cells.size() != 1) return "pair without a bonus";
@@ -151,7 +151,7 @@ TEST(Rules, PlansUseOnlyTheirOwnRandomSource) {
         plat::RandomSource random(seed);
         const BoardPlan plan = rules::PlanBoard(rules::DrawGame(WordList(), Difficulty::Hard, random), random);
         std::string cells;
-        for (const auto& c : plan.cells) cells += c.text + std::to_string(c.groupID) + ",";
+        for (const auto& c : plan.cells) cells += c.text.String() + std::to_string(c.groupID) + ",";
         return cells;
     };
     plat::Random::Seed(5);
@@ -173,7 +173,7 @@ TEST(Rules, AWordListWithoutTheLengthLeavesTheDrawUnfilled) {
     EXPECT_EQ(draw.password, "");
     const BoardPlan plan = rules::PlanBoard(draw, random);  // a board of symbols only
     EXPECT_TRUE(plan.duds.empty());
-    for (int cell : ContentCells()) EXPECT_TRUE(IsSymbol(plan.cells[static_cast<std::size_t>(cell)].text));
+    for (int cell : ContentCells()) EXPECT_TRUE(IsSymbol(plan.cells[static_cast<std::size_t>(cell)].text.String()));
 }
 
 TEST(Rules, GuessesAreJudgedByLikeness) {

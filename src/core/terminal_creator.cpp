@@ -54,7 +54,7 @@ void TerminalCreator::ApplyGroups(std::size_t _from) {
         for (int index : plan.Cells(group)) {
             const rules::PlannedCell& planned = plan.cells[static_cast<std::size_t>(index)];
             UI_Button& cell = *allCellButtons[static_cast<std::size_t>(index)];
-            cell.SetLabel(planned.text);
+            cell.SetLabel(planned.text.String());
             cell.groupID = planned.groupID;
             cell.isEnabled = planned.enabled;
             GroupManager::AddToDictionary(group.groupID, &cell);

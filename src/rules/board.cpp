@@ -12,28 +12,25 @@ BonusKind DrawBonusKind(plat::RandomSource& random) {
 
 void BoardPlan::Clear() {
     groups.clear();
-    order.clear();
     duds.clear();
 }
 
 namespace {
 
-// Puts a cell into the group of that ID: the newest group, or a new one after it.
-PlannedGroup& Join(BoardPlan& plan, int cell, int groupID, std::string text) {
-    PlannedCell& c = plan.cells[static_cast<std::size_t>(cell)];
-    c.text = std::move(text);
-    c.groupID = groupID;
-    c.enabled = true;
-    if (plan.groups.empty() || plan.groups.back().groupID != groupID) {
-        PlannedGroup group;
-        group.groupID = groupID;
-        group.first = static_cast<int>(plan.order.size());
-        plan.groups.push_back(std::move(group));
-    }
-    plan.order.push_back(cell);
-    PlannedGroup& group = plan.groups.back();
-    ++group.count;
+// A new group after the last one; its cells follow with Add.
+PlannedGroup& Open(BoardPlan& plan, int groupID, int firstCell) {
+    PlannedGroup& group = plan.groups.emplace_back();
+    group.groupID = groupID;
+    group.first = FillPosition(firstCell);
     return group;
+}
+
+void Add(BoardPlan& plan, PlannedGroup& group, int cell, std::string_view text) {
+    PlannedCell& c = plan.cells[static_cast<std::size_t>(cell)];
+    c.text.Assign(text);
+    c.groupID = group.groupID;
+    c.enabled = true;
+    ++group.count;
 }
 
 int RandomSpacing(int spacing, plat::RandomSource& random) { return spacing - random.Range(0, spacing / 2); }
@@ -54,10 +51,10 @@ void PlanHexHeaders(BoardPlan& plan, int& currentGroupID, plat::RandomSource& ra
     int address = random.Range(0, 9900);
     for (int r = 0; r < TERMINAL_HEIGHT; ++r) {
         const std::string text = FormatHexAddress(address);
-        PlannedGroup* group = nullptr;
+        PlannedGroup& group = Open(plan, currentGroupID, TERMINAL_WIDTH * r);
         for (int k = 0; k < HEADER_LENGTH; ++k)
-            group = &Join(plan, TERMINAL_WIDTH * r + k, currentGroupID, text.substr(static_cast<std::size_t>(k), 1));
-        group->contents = text;
+            Add(plan, group, TERMINAL_WIDTH * r + k, std::string_view(text).substr(static_cast<std::size_t>(k), 1));
+        group.contents = text;
         currentGroupID += HEADER_LENGTH;
         ++address;
         plan.cells[static_cast<std::size_t>(TERMINAL_WIDTH * r + HEADER_LENGTH)] = PlannedCell{};
@@ -81,7 +78,9 @@ void PlanWordSymbol(BoardPlan& plan, int& currentGroupID, const BoardWords& word
             const int cell = TERMINAL_WIDTH * r + c;
             if ((!inWord && gap <= target) || wordIndex >= count) {
                 const std::string& s = RandomSymbol(random);
-                PlannedGroup& group = Join(plan, cell, currentGroupID, s);
+                // The second cell of a pair joins the pair's group.
+                PlannedGroup& group = pair ? plan.groups.back() : Open(plan, currentGroupID, cell);
+                Add(plan, group, cell, s);
                 // A pair's text is the symbol of its second cell.
                 group.contents = s;
                 if (pair) {
@@ -97,8 +96,8 @@ void PlanWordSymbol(BoardPlan& plan, int& currentGroupID, const BoardWords& word
                 continue;
             }
             const std::string& w = words.candidates[static_cast<std::size_t>(wordIndex)];
-            PlannedGroup& group =
-                Join(plan, cell, currentGroupID, w.substr(static_cast<std::size_t>(letterIndex), 1));
+            PlannedGroup& group = letterIndex == 0 ? Open(plan, currentGroupID, cell) : plan.groups.back();
+            Add(plan, group, cell, std::string_view(w).substr(static_cast<std::size_t>(letterIndex), 1));
             inWord = true;
             ++letterIndex;
             if (letterIndex == length) {
