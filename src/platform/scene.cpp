@@ -146,14 +146,12 @@ void Scene::ActivatePending() {
                 if (!c->awakened_) waking.push_back(c.get());
         });
         if (waking.empty()) return;
-        ++dispatchDepth_;
+        DispatchScope scope(*this);
         for (Component* c : waking) {
             if (c->awakened_) continue;
             c->awakened_ = true;
             c->Awake();
         }
-        --dispatchDepth_;
-        FlushDestroyed();
     }
 }
 
@@ -161,7 +159,12 @@ void Scene::Tick(double seconds) {
     Clock::Advance(seconds);
     Deferred::RunDue();
     ActivatePending();
-    ++dispatchDepth_;
+    UpdateComponents();
+    ActivatePending();
+}
+
+void Scene::UpdateComponents() {
+    DispatchScope scope(*this);
     std::vector<Component*> updating;
     std::vector<Component*> sequenced;
     Visit(*root_, [&](Element& e) {
@@ -176,9 +179,6 @@ void Scene::Tick(double seconds) {
         if (Attached(&c->GetElement())) c->Update();
     for (Component* c : sequenced)
         if (Attached(&c->GetElement())) c->StepSequences();
-    --dispatchDepth_;
-    FlushDestroyed();
-    ActivatePending();
 }
 
 double Scene::NextWakeTime() const {
@@ -250,25 +250,21 @@ void Scene::SetHovered(Element* target, const PointerData& data) {
 
 void Scene::PointerMove(Vec2 p, bool touch) {
     ActivatePending();
-    ++dispatchDepth_;
+    DispatchScope scope(*this);
     SetHovered(HandlerAt(p), PointerData{p, 0, touch});
-    --dispatchDepth_;
-    FlushDestroyed();
 }
 
 void Scene::PointerDown(Vec2 p, bool touch) {
     PointerMove(p, touch);
-    ++dispatchDepth_;
+    DispatchScope scope(*this);
     const PointerData data{p, 0, touch};
     pressed_ = hovered_;
     Dispatch(pressed_, [&](Component& c) { c.OnPointerDown(data); });
-    --dispatchDepth_;
-    FlushDestroyed();
 }
 
 void Scene::PointerUp(Vec2 p, bool touch) {
     PointerMove(p, touch);
-    ++dispatchDepth_;
+    DispatchScope scope(*this);
     const PointerData data{p, 0, touch};
     Element* pressed = std::exchange(pressed_, nullptr);
     if (Attached(pressed)) {
@@ -277,30 +273,24 @@ void Scene::PointerUp(Vec2 p, bool touch) {
         if (pressed == hovered_ && Attached(pressed))
             Dispatch(pressed, [&](Component& c) { c.OnPointerClick(data); });
     }
-    --dispatchDepth_;
-    FlushDestroyed();
 }
 
 void Scene::PointerLeave() {
-    ++dispatchDepth_;
+    DispatchScope scope(*this);
     SetHovered(nullptr, PointerData{});
     pressed_ = nullptr;
-    --dispatchDepth_;
-    FlushDestroyed();
 }
 
 void Scene::Tap(Vec2 p) {
     PointerDown(p, true);
     PointerUp(p, true);
-    ++dispatchDepth_;
+    DispatchScope scope(*this);
     SetHovered(nullptr, PointerData{p, 0, true});
-    --dispatchDepth_;
-    FlushDestroyed();
 }
 
 void Scene::KeyPress(Key key) {
     ActivatePending();
-    ++dispatchDepth_;
+    DispatchScope scope(*this);
     std::vector<Component*> listeners;
     VisitShown(*root_, [&](Element& e) {
         for (const auto& c : e.Components())
@@ -309,8 +299,6 @@ void Scene::KeyPress(Key key) {
     // Topmost first: an overlay or panel answers before the page beneath it.
     for (auto it = listeners.rbegin(); it != listeners.rend(); ++it)
         if (Attached(&(*it)->GetElement()) && (*it)->OnKey(key)) break;
-    --dispatchDepth_;
-    FlushDestroyed();
 }
 
 }  // namespace plat

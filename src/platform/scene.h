@@ -93,6 +93,8 @@ private:
     void FlushDestroyed();
     bool Attached(const Element* e) const;
     Element* HandlerAt(Vec2 p) const;
+    // Every shown component's Update, then every running sequence's next step.
+    void UpdateComponents();
     void SetHovered(Element* target, const PointerData& data);
     template <class F>
     void Dispatch(Element* target, F&& f);
@@ -108,6 +110,21 @@ private:
     Element* hovered_ = nullptr;
     Element* pressed_ = nullptr;
     int dispatchDepth_ = 0;
+
+    // While one is alive, removals wait; the last to end buries what the handlers removed.
+    class DispatchScope {
+    public:
+        explicit DispatchScope(Scene& scene) : scene_(scene) { ++scene_.dispatchDepth_; }
+        ~DispatchScope() {
+            --scene_.dispatchDepth_;
+            scene_.FlushDestroyed();
+        }
+        DispatchScope(const DispatchScope&) = delete;
+        DispatchScope& operator=(const DispatchScope&) = delete;
+
+    private:
+        Scene& scene_;
+    };
 };
 
 [[noreturn]] void MissingComponent(const char* typeName);
