@@ -33,6 +33,8 @@ public:
     bool Awakened() const { return awakened_; }
 
     virtual void Awake() {}
+    // Before the first Update each time the element comes into view (the first time too).
+    virtual void OnEnable() {}
     virtual void Update() {}
     // Immediate-mode drawing, every drawn frame.
     virtual void OnGUI(Gui&) {}
@@ -66,6 +68,7 @@ private:
 
     Element* element_ = nullptr;
     bool awakened_ = false;
+    bool inView_ = false;  // shown at the last frame
     struct Running {
         std::uint64_t id;
         Sequence sequence;

@@ -171,12 +171,16 @@ void Scene::UpdateComponents() {
         const bool shown = e.IsShown();
         for (const auto& c : e.Components()) {
             if (shown && c->awakened_) updating.push_back(c.get());
+            else c->inView_ = false;
             if (!c->sequences_.empty()) sequenced.push_back(c.get());
         }
         return true;
     });
-    for (Component* c : updating)
+    for (Component* c : updating) {
+        if (!Attached(&c->GetElement())) continue;
+        if (!std::exchange(c->inView_, true)) c->OnEnable();
         if (Attached(&c->GetElement())) c->Update();
+    }
     for (Component* c : sequenced)
         if (Attached(&c->GetElement())) c->StepSequences();
 }
