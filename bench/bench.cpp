@@ -18,8 +18,11 @@
 #include "platform/clock.h"
 #include "platform/element.h"
 #include "platform/log.h"
+#include "platform/random.h"
 #include "platform/resources.h"
 #include "platform/scene.h"
+#include "rules/board.h"
+#include "rules/draw.h"
 #include "canvas.h"
 #include "support/session.h"
 
@@ -89,6 +92,24 @@ void BM_TerminalGenerate(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_TerminalGenerate)->Unit(benchmark::kMicrosecond);
+
+// The board's plan alone, as a value: no cells, no registry.
+void BM_PlanBoard(benchmark::State& state) {
+    Game game;
+    plat::RandomSource random(1);
+    const rules::GameDraw draw = rules::DrawGame(PasswordGenerator::AllWords(), Difficulty::Hard, random);
+    const rules::BoardWords words{draw.candidates, draw.password, draw.numPasswords, draw.passwordLength,
+                                  draw.wordSpacing};
+    rules::BoardPlan plan;
+    for (auto _ : state) {
+        plan.Clear();
+        int counter = 0;
+        rules::PlanHexHeaders(plan, counter, random);
+        rules::PlanWordSymbol(plan, counter, words, random);
+        benchmark::DoNotOptimize(plan.groups.data());
+    }
+}
+BENCHMARK(BM_PlanBoard)->Unit(benchmark::kMicrosecond);
 
 // A frame of the game page where nothing moves: the scene's frame and a full repaint.
 void BM_GameFrame(benchmark::State& state) {

@@ -39,7 +39,8 @@ bool IsSymbol(const std::string& s) {
 std::vector<int> ContentCells() {
     std::vector<int> out;
     for (int r = 0; r < rules::TERMINAL_HEIGHT; ++r)
-        for (int c = rules::HEADER_LENGTH + 1; c < rules::TERMINAL_WIDTH; ++c) out.push_back(r * rules::TERMINAL_WIDTH + c);
+        for (int c = rules::HEADER_LENGTH + 1; c < rules::TERMINAL_WIDTH; ++c)
+            out.push_back(r * rules::TERMINAL_WIDTH + c);
     return out;
 }
 
@@ -49,24 +50,29 @@ std::string CheckPlan(const GameDraw& draw, const BoardPlan& plan) {
     int firstAddress = -1;
     for (int r = 0; r < rules::TERMINAL_HEIGHT; ++r) {
         const PlannedGroup& header = plan.groups[static_cast<std::size_t>(r)];
-        if (header.groupID != r * rules::HEADER_LENGTH || header.count != rules::HEADER_LENGTH) return "header group " + std::to_string(r);
+        if (header.groupID != r * rules::HEADER_LENGTH || header.count != rules::HEADER_LENGTH)
+            return "header group " + std::to_string(r);
         const int address = std::stoi(header.contents.substr(2), nullptr, 16);
         if (r == 0) firstAddress = address;
         if (header.contents != FormatHexAddress(firstAddress + r)) return "header text " + header.contents;
         for (int k = 0; k < rules::HEADER_LENGTH; ++k)
-            if (plan.cells[static_cast<std::size_t>(r * rules::TERMINAL_WIDTH + k)].text.View() != header.contents.substr(static_cast<std::size_t>(k), 1))
+            if (plan.cells[static_cast<std::size_t>(r * rules::TERMINAL_WIDTH + k)].text.View() !=
+                header.contents.substr(static_cast<std::size_t>(k), 1))
                 return "header cell";
         const auto& sep = plan.cells[static_cast<std::size_t>(r * rules::TERMINAL_WIDTH + rules::HEADER_LENGTH)];
-        if (sep.groupID != rules::NULL_GROUPID || sep.enabled || !sep.text.Empty()) return "separator " + std::to_string(r);
+        if (sep.groupID != rules::NULL_GROUPID || sep.enabled || !sep.text.Empty())
+            return "separator " + std::to_string(r);
     }
     // Groups: rising IDs, each owning its block; cells carry their group's ID; every cell but
     // the separators in exactly one group.
     std::vector<int> owner(rules::CELL_COUNT, -1);
     for (std::size_t i = 0; i < plan.groups.size(); ++i) {
         const PlannedGroup& g = plan.groups[i];
-        if (i > 0 && g.groupID < plan.groups[i - 1].groupID + plan.groups[i - 1].count) return "ID blocks overlap at " + std::to_string(g.groupID);
+        if (i > 0 && g.groupID < plan.groups[i - 1].groupID + plan.groups[i - 1].count)
+            return "ID blocks overlap at " + std::to_string(g.groupID);
         for (int cell : plan.Cells(g)) {
-            if (owner[static_cast<std::size_t>(cell)] != -1 || plan.cells[static_cast<std::size_t>(cell)].groupID != g.groupID)
+            if (owner[static_cast<std::size_t>(cell)] != -1 ||
+                plan.cells[static_cast<std::size_t>(cell)].groupID != g.groupID)
                 return "cell " + std::to_string(cell) + " in group " + std::to_string(g.groupID);
             owner[static_cast<std::size_t>(cell)] = g.groupID;
             if (!plan.cells[static_cast<std::size_t>(cell)].enabled) return "disabled cell in a group";
@@ -75,7 +81,8 @@ std::string CheckPlan(const GameDraw& draw, const BoardPlan& plan) {
     if (std::count(owner.begin(), owner.end(), -1) != rules::TERMINAL_HEIGHT) return "cells outside every group";
     // The content stream: symbols, pairs and whole words in the draw's order, never touching.
     const std::vector<int> content = ContentCells();
-    if (!IsSymbol(plan.cells[static_cast<std::size_t>(content.front())].text.String())) return "first content cell is no symbol";
+    if (!IsSymbol(plan.cells[static_cast<std::size_t>(content.front())].text.String()))
+        return "first content cell is no symbol";
     std::vector<std::string> placed;
     std::vector<int> duds;
     std::size_t lastWordEnd = 0;
@@ -83,9 +90,11 @@ std::string CheckPlan(const GameDraw& draw, const BoardPlan& plan) {
     for (std::size_t i = rules::TERMINAL_HEIGHT; i < plan.groups.size(); ++i) {
         const PlannedGroup& g = plan.groups[i];
         const auto cells = plan.Cells(g);
-        const std::size_t at = static_cast<std::size_t>(std::find(content.begin(), content.end(), cells.front()) - content.begin());
+        const std::size_t at =
+            static_cast<std::size_t>(std::find(content.begin(), content.end(), cells.front()) - content.begin());
         for (std::size_t k = 0; k < cells.size(); ++k)
-            if (at + k >= content.size() || content[at + k] != cells[k]) return "group " + std::to_string(g.groupID) + " is not consecutive";
+            if (at + k >= content.size() || content[at + k] != cells[k])
+                return "group " + std::to_string(g.groupID) + " is not consecutive";
         std::string text;
         for (int cell : cells) text += plan.cells[static_cast<std::size_t>(cell)].text.View();
         const bool word = cells.size() > 1 && g.bonus == rules::BonusKind::None;
@@ -100,9 +109,11 @@ std::string CheckPlan(const GameDraw& draw, const BoardPlan& plan) {
             continue;
         }
         for (int cell : cells)
-            if (!IsSymbol(plan.cells[static_cast<std::size_t>(cell)].text.String())) return "no symbol in group " + std::to_string(g.groupID);
+            if (!IsSymbol(plan.cells[static_cast<std::size_t>(cell)].text.String()))
+                return "no symbol in group " + std::to_string(g.groupID);
         // A pair's text is the symbol of its second cell.
-        if (g.contents != plan.cells[static_cast<std::size_t>(cells.back())].text.View()) return "text of group " + std::to_string(g.groupID);
+        if (g.contents != plan.cells[static_cast<std::size_t>(cells.back())].text.View())
+            return "text of group " + std::to_string(g.groupID);
         const bool lastCell = at + 1 == content.size();
         if (g.bonus != rules::BonusKind::None && cells.size() != 2 && !lastCell) return "bonus on no pair";
         if (g.bonus == rules::BonusKind::None && cells.size() != 1) return "pair without a bonus";
@@ -182,8 +193,8 @@ TEST(Rules, GuessesAreJudgedByLikeness) {
         bool judgeable;
         int likeness;
     } const cases[] = {
-        {"STORE", "STONE", true, 4},  {"STONE", "STONE", true, 5}, {"NOTES", "STONE", true, 0},
-        {"STO", "STONE", true, 3},    {"STONES", "STONE", false, 5}, {"", "STONE", false, 0},
+        {"STORE", "STONE", true, 4},  {"STONE", "STONE", true, 5},    {"NOTES", "STONE", true, 0},
+        {"STO", "STONE", true, 3},    {"STONES", "STONE", false, 5},  {"", "STONE", false, 0},
         {"ST0NE", "STONE", false, 4}, {"0x1A2B ", "STONE", false, 0}, {"STONE", "", false, 0},
     };
     for (const Case& c : cases) {
@@ -197,8 +208,8 @@ TEST(Rules, GuessesAreJudgedByLikeness) {
 TEST(Rules, ScoreAndLivesOfAGame) {
     // Medium with 7-letter words: wrong guesses of likeness 3 and 0, then the password.
     const int factor = rules::DifficultyFactor(Difficulty::Medium);
-    const int score = rules::LikenessBonus(3) + rules::LikenessBonus(0) + rules::LikenessBonus(7) +
-                      rules::FoundPasswordBonus(factor);
+    const int score =
+        rules::LikenessBonus(3) + rules::LikenessBonus(0) + rules::LikenessBonus(7) + rules::FoundPasswordBonus(factor);
     EXPECT_EQ(score, 186);
     EXPECT_EQ(rules::GuessBonus(rules::DifficultyFactor(Difficulty::Hard)), 15);
 

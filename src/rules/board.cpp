@@ -122,8 +122,8 @@ BoardPlan PlanBoard(const GameDraw& draw, plat::RandomSource& random) {
     BoardPlan plan;
     int counter = 0;
     PlanHexHeaders(plan, counter, random);
-    PlanWordSymbol(plan, counter, {draw.candidates, draw.password, draw.numPasswords, draw.passwordLength, draw.wordSpacing},
-                   random);
+    PlanWordSymbol(plan, counter,
+                   {draw.candidates, draw.password, draw.numPasswords, draw.passwordLength, draw.wordSpacing}, random);
     return plan;
 }
 

@@ -69,8 +69,9 @@ inline constexpr std::array<int, GROUPED_CELLS> FILL_ORDER = [] {
 constexpr int FillPosition(int cell) {
     const int r = cell / TERMINAL_WIDTH;
     const int c = cell % TERMINAL_WIDTH;
-    return c < HEADER_LENGTH ? r * HEADER_LENGTH + c
-                             : TERMINAL_HEIGHT * HEADER_LENGTH + r * (TERMINAL_WIDTH - HEADER_LENGTH - 1) + c - HEADER_LENGTH - 1;
+    return c < HEADER_LENGTH
+               ? r * HEADER_LENGTH + c
+               : TERMINAL_HEIGHT * HEADER_LENGTH + r * (TERMINAL_WIDTH - HEADER_LENGTH - 1) + c - HEADER_LENGTH - 1;
 }
 
 struct PlannedGroup {
@@ -84,13 +85,13 @@ struct PlannedGroup {
 
 struct BoardPlan {
     std::array<PlannedCell, CELL_COUNT> cells;  // row-major
-    std::vector<PlannedGroup> groups;          // in rising ID order, as registered
-    std::vector<int> duds;                     // dud group IDs in board order
+    std::vector<PlannedGroup> groups;           // in rising ID order, as registered
+    std::vector<int> duds;                      // dud group IDs in board order
 
     // The cells of a group, in the order they joined it.
     static std::span<const int> Cells(const PlannedGroup& group) {
-        return std::span<const int>(FILL_ORDER).subspan(static_cast<std::size_t>(group.first),
-                                                       static_cast<std::size_t>(group.count));
+        return std::span<const int>(FILL_ORDER)
+            .subspan(static_cast<std::size_t>(group.first), static_cast<std::size_t>(group.count));
     }
     // Empties the groups and keeps the storage, for the next board.
     void Clear();

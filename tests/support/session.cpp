@@ -16,13 +16,12 @@
 
 namespace fs = std::filesystem;
 
-// Two frames for the launch, one each after the consent answers and the tutorial's exit.
-const std::string FIRST_LAUNCH = "frames 2\n"
-                                 "tap " + FIRST_LAUNCH_TAPS[0] + "\n"
-                                 "tap " + FIRST_LAUNCH_TAPS[1] + "\n"
-                                 "frames 2\n"
-                                 "tap " + FIRST_LAUNCH_TAPS[2] + "\n"
-                                 "frames 2\n";
+namespace {
+std::string TapLine(std::size_t i) { return "tap " + FIRST_LAUNCH_TAPS[i] + "\n"; }
+}  // namespace
+
+// Two frames for the launch, then two after the consent answers and after the tutorial's exit.
+const std::string FIRST_LAUNCH = "frames 2\n" + TapLine(0) + TapLine(1) + "frames 2\n" + TapLine(2) + "frames 2\n";
 
 std::string StartGame(const std::string& difficulty) {
     return "tap freePlay\nframes 2\ntap " + difficulty + "\nframes 2\n";
