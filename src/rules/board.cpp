@@ -10,6 +10,10 @@ BonusKind DrawBonusKind(plat::RandomSource& random) {
     return random.Value() > 0.5f ? BonusKind::ExtraLife : BonusKind::RemoveDud;
 }
 
+int RandomSpacing(int wordSpacing, plat::RandomSource& random) {
+    return wordSpacing - random.Range(0, wordSpacing / 2);
+}
+
 void BoardPlan::Clear() {
     groups.clear();
     duds.clear();
@@ -32,8 +36,6 @@ void Add(BoardPlan& plan, PlannedGroup& group, int cell, std::string_view text) 
     c.enabled = true;
     ++group.count;
 }
-
-int RandomSpacing(int spacing, plat::RandomSource& random) { return spacing - random.Range(0, spacing / 2); }
 
 // The largest gap that still leaves room for every later word at its shortest gap.
 int FittingGap(const BoardWords& words, int target, int cell, int wordIndex) {

@@ -106,6 +106,9 @@ struct BoardWords {
     int wordSpacing = 0;
 };
 
+// The gap before a word: the nominal spacing less up to half of it.
+int RandomSpacing(int wordSpacing, plat::RandomSource& random);
+
 // Columns 0 to 6 of every row: ten consecutive addresses and the empty separators.
 void PlanHexHeaders(BoardPlan& plan, int& currentGroupID, plat::RandomSource& random);
 // The 180 content cells: symbols, bonus pairs and the words, each word whole.
