@@ -114,6 +114,7 @@ void Scene::Destroy(Element& element) {
     if (it == siblings.end()) return;
     if (hovered_ && (hovered_ == &element || element.IsAncestorOf(*hovered_))) hovered_ = nullptr;
     if (pressed_ && (pressed_ == &element || element.IsAncestorOf(*pressed_))) pressed_ = nullptr;
+    focus_.Forget(element);
     graveyard_.push_back(std::move(*it));
     siblings.erase(it);
     element.parent_ = nullptr;
@@ -161,6 +162,12 @@ void Scene::Tick(double seconds) {
     ActivatePending();
     UpdateComponents();
     ActivatePending();
+    pad_.Tick(*this, Clock::Time());
+    // A page or panel that changed on its own (the end of a game) takes the focus along.
+    if (focus_.Visible() && focusRevision_ != revision_) {
+        focus_.Refresh();
+        focusRevision_ = revision_;
+    }
 }
 
 void Scene::UpdateComponents() {
@@ -186,7 +193,7 @@ void Scene::UpdateComponents() {
 }
 
 double Scene::NextWakeTime() const {
-    double wake = std::numeric_limits<double>::infinity();
+    double wake = pad_.NextRepeat();
     if (Deferred::Pending()) return Clock::Time();
     Visit(*root_, [&](Element& e) {
         const bool shown = e.IsShown();
@@ -255,6 +262,7 @@ void Scene::SetHovered(Element* target, const PointerData& data) {
 void Scene::PointerMove(Vec2 p, bool touch) {
     ActivatePending();
     DispatchScope scope(*this);
+    focus_.Hide();
     SetHovered(HandlerAt(p), PointerData{p, 0, touch});
 }
 
@@ -294,6 +302,16 @@ void Scene::Tap(Vec2 p) {
 
 void Scene::KeyPress(Key key) {
     ActivatePending();
+    DeliverKey(key);
+    if (focus_.Visible()) {
+        // What the key opened or closed is settled now, so the focus follows in the same repaint.
+        ActivatePending();
+        focus_.Refresh();
+        focusRevision_ = revision_;
+    }
+}
+
+void Scene::DeliverKey(Key key) {
     DispatchScope scope(*this);
     std::vector<Component*> listeners;
     VisitShown(*root_, [&](Element& e) {
@@ -301,8 +319,21 @@ void Scene::KeyPress(Key key) {
             if (c->awakened_) listeners.push_back(c.get());
     });
     // Topmost first: an overlay or panel answers before the page beneath it.
-    for (auto it = listeners.rbegin(); it != listeners.rend(); ++it)
-        if (Attached(&(*it)->GetElement()) && (*it)->OnKey(key)) break;
+    bool taken = false;
+    for (auto it = listeners.rbegin(); it != listeners.rend() && !taken; ++it)
+        taken = Attached(&(*it)->GetElement()) && (*it)->OnKey(key);
+    if (!taken) focus_.HandleKey(key);
+}
+
+bool Scene::Reachable(const Element& e) const {
+    if (!e.IsShown()) return false;
+    const Element* hit = HandlerAt(e.WorldRect().Centre());
+    return hit && (hit == &e || e.IsAncestorOf(*hit));
+}
+
+void Scene::ClearHover() {
+    DispatchScope scope(*this);
+    SetHovered(nullptr, PointerData{});
 }
 
 }  // namespace plat
