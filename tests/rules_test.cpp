@@ -31,6 +31,11 @@ const std::vector<std::string>& WordList() {
     return words;
 }
 
+const rules::WordCounts& Counts() {
+    static const rules::WordCounts counts = rules::CountWordsOfLength(WordList());
+    return counts;
+}
+
 bool IsSymbol(const std::string& s) {
     return std::find(SYMBOL_TABLE.begin(), SYMBOL_TABLE.end(), s) != SYMBOL_TABLE.end();
 }
@@ -136,7 +141,7 @@ TEST(Rules, EveryPlanKeepsTheBoardRulesOverManySeeds) {
     for (int d = 0; d < 3; ++d) {
         for (std::uint64_t seed = 1; seed <= 2000; ++seed) {
             plat::RandomSource random(seed);
-            const GameDraw draw = rules::DrawGame(WordList(), static_cast<Difficulty>(d), random);
+            const GameDraw draw = rules::DrawGame(WordList(), Counts(), static_cast<Difficulty>(d), random);
             ASSERT_TRUE(draw.filled);
             ASSERT_GE(draw.numPasswords, counts[d].fewest);
             ASSERT_LE(draw.numPasswords, counts[d].most);
@@ -160,7 +165,8 @@ TEST(Rules, EveryPlanKeepsTheBoardRulesOverManySeeds) {
 TEST(Rules, PlansUseOnlyTheirOwnRandomSource) {
     auto board = [](std::uint64_t seed) {
         plat::RandomSource random(seed);
-        const BoardPlan plan = rules::PlanBoard(rules::DrawGame(WordList(), Difficulty::Hard, random), random);
+        const BoardPlan plan =
+            rules::PlanBoard(rules::DrawGame(WordList(), Counts(), Difficulty::Hard, random), random);
         std::string cells;
         for (const auto& c : plan.cells) cells += c.text.String() + std::to_string(c.groupID) + ",";
         return cells;
@@ -224,4 +230,40 @@ TEST(Rules, ScoreAndLivesOfAGame) {
     EXPECT_TRUE(rules::IsAlive(1));
     EXPECT_EQ(rules::CappedLives(7), 4);
     EXPECT_EQ(rules::CappedLives(-2), -2);
+}
+
+// A list short of a length: the draw keeps to lengths with enough distinct words, never
+// repeats one, and gives up only when no length of the difficulty has enough.
+TEST(Rules, DrawsKeepToWhatTheListCanFill) {
+    struct Case {
+        const char* name;
+        rules::WordCounts counts;
+        bool fits;
+        int length;  // 0: either of the difficulty's
+        int mostCandidates;
+    } const cases[] = {
+        {"both lengths", {{4, 10}, {5, 10}}, true, 0, 6},
+        {"too few of 4", {{4, 4}, {5, 10}}, true, 5, 6},
+        {"just the fewest of 5", {{5, 5}}, true, 5, 5},
+        {"none long enough", {{4, 4}, {5, 4}, {6, 40}}, false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        for (std::uint64_t seed = 1; seed <= 50; ++seed) {
+            plat::RandomSource random(seed);
+            rules::Shape shape = rules::DrawShape(Difficulty::Easy, random);
+            ASSERT_EQ(rules::FitShape(shape, c.counts, random), c.fits) << c.name;
+            if (!c.fits) continue;
+            if (c.length != 0) {
+                ASSERT_EQ(shape.passwordLength, c.length) << c.name;
+            }
+            ASSERT_GE(shape.numPasswords, 5) << c.name;
+            ASSERT_LE(shape.numPasswords, c.mostCandidates) << c.name;
+        }
+    }
+    const std::vector<std::string> words = {"ABCD", "abcd", "EFGH", "ABCD", "IJKL", "MNOP", "QRST"};
+    plat::RandomSource random(4);
+    const rules::Selection s = rules::SelectCandidates(words, 4, 5, random);
+    ASSERT_TRUE(s.filled);
+    EXPECT_EQ(std::set<std::string>(s.candidates.begin(), s.candidates.end()).size(), 5u);
+    EXPECT_EQ(rules::CountWordsOfLength(words), (rules::WordCounts{{4, 5}}));
 }

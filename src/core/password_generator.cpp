@@ -16,7 +16,7 @@ template void PasswordGenerator::Shuffle<std::string>(std::vector<std::string>&)
 template void PasswordGenerator::Shuffle<int>(std::vector<int>&);
 
 void PasswordGenerator::Fail(std::string message) {
-    plat::Log::Write(message);
+    plat::Log::Warn(message);
     lastError = std::move(message);
 }
 
@@ -26,6 +26,7 @@ void PasswordGenerator::Setup() {
     allWords = text ? rules::SplitWordList(*text) : std::vector<std::string>();
     Shuffle(allWords);
     allWordsLength = static_cast<int>(allWords.size());
+    wordsOfLength = rules::CountWordsOfLength(allWords);
     isSetup = true;
     if (!text) Fail("Word list '" + FILE_PATH + "' could not be loaded");
     const int unplayable = rules::CountUnplayable(allWords);
@@ -36,10 +37,22 @@ void PasswordGenerator::Setup() {
 
 void PasswordGenerator::CreatePasswords(Difficulty _diff) {
     if (!isSetup) Setup();
-    const rules::Shape shape = rules::DrawShape(_diff, plat::Random::Source());
+    rules::Shape shape = rules::DrawShape(_diff, plat::Random::Source());
     passwordLength = shape.passwordLength;
     numPasswords = shape.numPasswords;
     DifficultyUI::Get().SetDifficultyUI(shape.label);
+    // A shortened or custom list may lack a length: draw among the lengths it can fill, and
+    // with none say so rather than deal a board without words.
+    if (!rules::FitShape(shape, wordsOfLength, plat::Random::Source())) {
+        Fail("The word list '" + FILE_PATH + "' has too few words of " + std::to_string(shape.shortest) + " or " +
+             std::to_string(shape.longest - 1) + " letters for " + shape.article + " " + shape.label + " game");
+        possiblePasswords.clear();
+        numPasswords = 0;
+        passwordWord.clear();
+        return;
+    }
+    passwordLength = shape.passwordLength;
+    numPasswords = shape.numPasswords;
     wordSpacing = rules::WordSpacing(numPasswords, passwordLength);
     SelectPasswords();
 }
@@ -68,5 +81,6 @@ void PasswordGenerator::ResetState() {
     wordSpacing = 0;
     allWords.clear();
     allWordsLength = 0;
+    wordsOfLength.clear();
     lastError.clear();
 }

@@ -40,5 +40,7 @@ private:
 
     static inline std::vector<std::string> allWords;
     static inline int allWordsLength = 0;
+    // Distinct playable words of each length, so a draw never asks for a length the list lacks.
+    static inline rules::WordCounts wordsOfLength;
     static inline std::string lastError;
 };

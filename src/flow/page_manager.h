@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 
 #include "platform/component.h"
 #include "platform/scene.h"
@@ -19,6 +20,8 @@ public:
     plat::Element* tutorialPanel = nullptr;
     plat::Element* aboutPanel = nullptr;
     plat::Element* scoreValue = nullptr;
+    // Why the last game could not be dealt; hidden while there is nothing to say.
+    plat::Element* freePlayMessage = nullptr;
 
     struct Page {
         plat::Element* panel;
@@ -37,6 +40,8 @@ public:
     const char* ShownPage() const;
 
     void SetScoreText(int value);
+    // An empty text hides the message.
+    void SetFreePlayMessage(const std::string& text);
     void ShowMainMenu();
     void ShowFreePlay();
     void ShowSettings();

@@ -1,6 +1,7 @@
 #include "draw.h"
 
 #include <algorithm>
+#include <set>
 
 namespace rules {
 
@@ -44,26 +45,51 @@ int CountUnplayable(const std::vector<std::string>& words) {
                                           [](const std::string& w) { return !w.empty() && !Playable(Upper(w)); }));
 }
 
+WordCounts CountWordsOfLength(const std::vector<std::string>& words) {
+    WordCounts counts;
+    std::set<std::string> distinct;
+    for (const std::string& w : words)
+        if (std::string upper = Upper(w); Playable(upper) && distinct.insert(upper).second)
+            ++counts[static_cast<int>(upper.size())];
+    return counts;
+}
+
 Shape DrawShape(Difficulty difficulty, plat::RandomSource& random) {
     Shape shape;
+    int most = 0;
     switch (difficulty) {
         case Difficulty::Easy:
-            shape.passwordLength = random.Range(4, 6);
-            shape.numPasswords = random.Range(5, 7);
-            shape.label = "EASY";
+            shape = {0, 0, 4, 6, 5, "EASY", "an"};
+            most = 7;
             break;
         case Difficulty::Medium:
-            shape.passwordLength = random.Range(5, 7);
-            shape.numPasswords = random.Range(7, 10);
-            shape.label = "MEDIUM";
+            shape = {0, 0, 5, 7, 7, "MEDIUM", "a"};
+            most = 10;
             break;
         case Difficulty::Hard:
-            shape.passwordLength = random.Range(6, 8);
-            shape.numPasswords = random.Range(10, 14);
-            shape.label = "HARD";
+            shape = {0, 0, 6, 8, 10, "HARD", "a"};
+            most = 14;
             break;
     }
+    shape.passwordLength = random.Range(shape.shortest, shape.longest);
+    shape.numPasswords = random.Range(shape.fewest, most);
     return shape;
+}
+
+bool FitShape(Shape& shape, const WordCounts& counts, plat::RandomSource& random) {
+    auto of = [&](int length) {
+        const auto it = counts.find(length);
+        return it == counts.end() ? 0 : it->second;
+    };
+    if (of(shape.passwordLength) < shape.fewest) {
+        std::vector<int> lengths;
+        for (int n = shape.shortest; n < shape.longest; ++n)
+            if (of(n) >= shape.fewest) lengths.push_back(n);
+        if (lengths.empty()) return false;
+        shape.passwordLength = lengths[static_cast<std::size_t>(random.Range(0, static_cast<int>(lengths.size())))];
+    }
+    shape.numPasswords = std::min(shape.numPasswords, of(shape.passwordLength));
+    return true;
 }
 
 Selection SelectCandidates(const std::vector<std::string>& words, int passwordLength, int numPasswords,
@@ -79,7 +105,8 @@ Selection SelectCandidates(const std::vector<std::string>& words, int passwordLe
         }
         if (i > total - 1) i = 0;
         std::string w = Upper(words[static_cast<std::size_t>(i)]);
-        if (static_cast<int>(w.size()) == passwordLength && Playable(w)) {
+        if (static_cast<int>(w.size()) == passwordLength && Playable(w) &&
+            std::find(out.candidates.begin(), out.candidates.end(), w) == out.candidates.end()) {
             out.candidates.push_back(std::move(w));
             sinceLastFound = 0;
         } else {
@@ -93,11 +120,16 @@ Selection SelectCandidates(const std::vector<std::string>& words, int passwordLe
     return out;
 }
 
-GameDraw DrawGame(const std::vector<std::string>& words, Difficulty difficulty, plat::RandomSource& random) {
+GameDraw DrawGame(const std::vector<std::string>& words, const WordCounts& counts, Difficulty difficulty,
+                  plat::RandomSource& random) {
     GameDraw draw;
     draw.difficulty = difficulty;
-    const Shape shape = DrawShape(difficulty, random);
+    Shape shape = DrawShape(difficulty, random);
     draw.label = shape.label;
+    if (!FitShape(shape, counts, random)) {
+        draw.passwordLength = shape.passwordLength;
+        return draw;
+    }
     draw.passwordLength = shape.passwordLength;
     draw.numPasswords = shape.numPasswords;
     draw.wordSpacing = WordSpacing(draw.numPasswords, draw.passwordLength);
@@ -107,6 +139,10 @@ GameDraw DrawGame(const std::vector<std::string>& words, Difficulty difficulty, 
     draw.candidates = std::move(selection.candidates);
     draw.password = std::move(selection.password);
     return draw;
+}
+
+GameDraw DrawGame(const std::vector<std::string>& words, Difficulty difficulty, plat::RandomSource& random) {
+    return DrawGame(words, CountWordsOfLength(words), difficulty, random);
 }
 
 }  // namespace rules

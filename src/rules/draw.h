@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -33,21 +34,32 @@ void Shuffle(std::vector<T>& list, plat::RandomSource& random) {
     }
 }
 
-// Word length and number of candidates of a difficulty, drawn in that order.
+// Distinct playable words of each length, once upper-cased.
+using WordCounts = std::map<int, int>;
+WordCounts CountWordsOfLength(const std::vector<std::string>& words);
+
+// Word length and number of candidates of a difficulty, drawn in that order, with the
+// difficulty's bounds (upper ends excluded) and its name.
 struct Shape {
     int passwordLength = 0;
     int numPasswords = 0;
+    int shortest = 0, longest = 0, fewest = 0;
     const char* label = "EASY";
+    const char* article = "an";  // "an EASY game"
 };
 Shape DrawShape(Difficulty difficulty, plat::RandomSource& random);
+// Keeps a drawn shape to what the list can fill: a length without enough distinct words gives
+// way to one drawn among the lengths that have them, and the count to the words there are.
+// False when no length of the difficulty has enough.
+bool FitShape(Shape& shape, const WordCounts& counts, plat::RandomSource& random);
 
 // Nominal symbols between two words.
 constexpr int WordSpacing(int numPasswords, int passwordLength) {
     return (SYMBOL_WORD_AREA - numPasswords * passwordLength) / (numPasswords + 1);
 }
 
-// The candidates walked from a random start of the (shuffled) list, shuffled, and the password.
-// Not filled when a whole lap finds no word of the length: the walk stops instead of hanging.
+// The candidates walked from a random start of the (shuffled) list, each word once, shuffled,
+// and the password. Not filled when a whole lap finds nothing new: the walk stops, never hangs.
 struct Selection {
     bool filled = false;
     std::vector<std::string> candidates;
@@ -56,7 +68,8 @@ struct Selection {
 Selection SelectCandidates(const std::vector<std::string>& words, int passwordLength, int numPasswords,
                            plat::RandomSource& random);
 
-// A whole game's draw; a draw that could not be filled has no candidates.
+// A whole game's draw; a draw that could not be filled has no candidates. A shape the list
+// cannot fill leaves the spacing at 0.
 struct GameDraw {
     Difficulty difficulty = Difficulty::Easy;
     const char* label = "EASY";
@@ -67,6 +80,9 @@ struct GameDraw {
     std::string password;
     bool filled = false;
 };
+GameDraw DrawGame(const std::vector<std::string>& words, const WordCounts& counts, Difficulty difficulty,
+                  plat::RandomSource& random);
+// Counts the list first: for a single draw. Many draws over one list take its counts.
 GameDraw DrawGame(const std::vector<std::string>& words, Difficulty difficulty, plat::RandomSource& random);
 
 }  // namespace rules

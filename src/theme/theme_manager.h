@@ -36,7 +36,8 @@ public:
     E gameTitle = nullptr, howToPlay = nullptr, freePlay = nullptr, settings = nullptr, about = nullptr;
     E iconBack = nullptr, iconFore = nullptr, trophyIcon = nullptr;
     E freePlayTitle = nullptr, freePlayDesc = nullptr, freePlayEasy = nullptr, freePlayMedium = nullptr,
-      freePlayHard = nullptr, freePlayScore = nullptr, freePlayReturn = nullptr, freeTrophyIcon = nullptr;
+      freePlayHard = nullptr, freePlayScore = nullptr, freePlayReturn = nullptr, freeTrophyIcon = nullptr,
+      freePlayMessage = nullptr;
     E settingsTitle = nullptr, settingsCycle = nullptr, settingsResetStats = nullptr,
       settingsPrivacyOptions = nullptr, settingsLoginState = nullptr, settingsAgeVerification = nullptr,
       settingsReturn = nullptr;

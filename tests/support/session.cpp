@@ -10,6 +10,7 @@
 #include "core/password_generator.h"
 #include "core/terminal_creator.h"
 #include "core/ui_button.h"
+#include "platform/clock.h"
 #include "platform/element.h"
 #include "platform/resources.h"
 #include "platform/scene.h"
@@ -85,7 +86,10 @@ void Session::StartGame(Difficulty difficulty, bool scramble) {
 void Session::LoseGame() {
     const UI_Button* dud = BoardWord(false);
     if (!dud) throw std::runtime_error("the board has no wrong word");
-    while (LivesManager::GetLives() > 0) TapCell(dud);
+    while (LivesManager::GetLives() > 0) {
+        plat::Clock::Advance(UI_Button::REPEAT_PRESS_SECONDS);  // else a repeat is ignored
+        TapCell(dud);
+    }
 }
 
 bool IsBoardWord(const CellGroup* group) {
