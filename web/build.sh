@@ -54,8 +54,11 @@ fi
 printf '%s\n' "$PREFIX" > "$BUILD/.deps-prefix"
 
 launcher="env;EM_LLVM_ADD_VERSION=16;EM_CLANG_ADD_VERSION=16;NODE_PATH=$NODE_PATH"
+# The game's own code is built for speed: at -Os emscripten keeps even small helpers out of
+# line, and the first frame waits on the word list and the scene (about 50 ms sooner in
+# headless Chromium for about 21 KB more gzipped). The cached libraries stay built for size.
 emcmake cmake -S "$ROOT" -B "$BUILD" -G Ninja \
-  -DCMAKE_BUILD_TYPE=MinSizeRel \
+  -DCMAKE_BUILD_TYPE=Release \
   -DZB_TESTS=OFF \
   -DCMAKE_PREFIX_PATH="$PREFIX" \
   -DCMAKE_FIND_ROOT_PATH="$PREFIX;$JSON" \
