@@ -8,7 +8,7 @@ set(ZB_WEB_DIR "${CMAKE_CURRENT_LIST_DIR}")
 
 # Static-only builds of SDL_ttf and SDL_image name their targets "-static"; links are
 # resolved when generating, so these names still serve the targets above.
-foreach(lib SDL2_ttf SDL2_image)
+foreach(lib SDL2_ttf SDL2_image SDL2_mixer)
   if(NOT TARGET ${lib}::${lib} AND TARGET ${lib}::${lib}-static)
     add_library(${lib}::${lib} ALIAS ${lib}::${lib}-static)
   endif()
@@ -20,7 +20,7 @@ target_include_directories(zb_platform SYSTEM PUBLIC "${ZB_WEB_DIR}/compat")
 target_compile_options(zb_platform PUBLIC -sUSE_SDL=0)
 target_link_options(zb_platform PUBLIC -sUSE_SDL=0)
 
-set(ZB_WEB_ASSETS newdict fonts icons tutorial)
+set(ZB_WEB_ASSETS newdict fonts icons tutorial sounds)
 set(ZB_WEB_ASSET_FILES)
 foreach(asset IN LISTS ZB_WEB_ASSETS)
   if(IS_DIRECTORY "${ZB_ASSETS_DIR}/${asset}")

@@ -36,6 +36,7 @@ constexpr const char* USAGE = R"(Usage: zorbatin [options]
   --fullscreen        start in fullscreen (F11 or Alt+Enter toggles)
   --fps               show the frame time
   --sign-in-fails     the local game-services sign-in is refused
+  --mute              no sound for this session (the stored setting is kept)
   --help              this text
 )";
 
@@ -44,6 +45,7 @@ struct Args {
     bool fullscreen = false;
     bool fps = false;
     bool signInFails = false;
+    bool mute = false;
     std::optional<std::uint64_t> seed;
     std::string dataDir;
     std::string script;
@@ -77,6 +79,7 @@ std::string ParseArgs(int argc, char** argv, Args& args, bool& help) {
         else if (a == "--fullscreen") args.fullscreen = true;
         else if (a == "--fps") args.fps = true;
         else if (a == "--sign-in-fails") args.signInFails = true;
+        else if (a == "--mute") args.mute = true;
         else if (a == "--seed") {
             std::uint64_t seed = 0;
             if (!value(v)) return "--seed needs a number";
@@ -136,7 +139,9 @@ public:
         for (int i = 0; i < n; ++i) {
             const Uint64 start = SDL_GetTicks64();
             if (!backend_.Frame(scene_, 1.0 / 60.0)) return false;
-            if (!backend_.Headless()) {
+            if (backend_.PacedInRealTime()) {
+                KeepToRealTime();
+            } else if (!backend_.Headless()) {
                 // A replay in a window runs at the display's pace, so it can be watched.
                 const Uint64 spent = SDL_GetTicks64() - start;
                 if (spent < 16) SDL_Delay(static_cast<Uint32>(16 - spent));
@@ -148,8 +153,21 @@ public:
     bool Dump(const std::string& file) override { return WriteState(scene_, file); }
 
 private:
+    // Frame k ends k/60 s after the first began, so a sound lands at its frame's moment of the
+    // recording however long the frames take.
+    void KeepToRealTime() {
+        const Uint64 frequency = SDL_GetPerformanceFrequency();
+        if (paced_ == 0) origin_ = SDL_GetPerformanceCounter();
+        ++paced_;
+        const Uint64 due = origin_ + paced_ * frequency / 60;
+        const Uint64 now = SDL_GetPerformanceCounter();
+        if (now < due) SDL_Delay(static_cast<Uint32>((due - now) * 1000 / frequency));
+    }
+
     plat::sdl::Backend& backend_;
     plat::Scene& scene_;
+    Uint64 origin_ = 0;
+    Uint64 paced_ = 0;
 };
 
 bool ReadFile(const std::string& path, std::string& out) {
@@ -214,6 +232,7 @@ int main(int argc, char** argv) {
     App::Options options;
     options.seed = args.seed;
     options.config.showFrameTime = args.fps;
+    options.config.startMuted = args.mute;
     options.signInSucceeds = !args.signInFails;
     if (!args.dataDir.empty()) options.dataDir = args.dataDir;
     else if (!args.headless) options.dataDir = DefaultDataDir();

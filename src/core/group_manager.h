@@ -12,6 +12,8 @@ class GroupManager {
 public:
     static inline std::map<int, CellGroup> cellGroups;
     static inline std::vector<int> dudGroupIDs;
+    // The group the highlight last moved to: moving between its own cells makes no tick.
+    static inline int lastHighlightedID = -1;
 
     static void AddToDictionary(int _groupID, UI_Button* _button);
     static void SetContents(int _groupID, std::string _content);

@@ -2,6 +2,7 @@
 
 #include "core/difficulty.h"
 #include "core/game_scoring.h"
+#include "core/game_sounds.h"
 #include "core/group_manager.h"
 #include "core/lives_manager.h"
 #include "core/password_generator.h"
@@ -58,10 +59,12 @@ void GameController::GameSetup(int _diff) {
     PageManager::Get().SetScoreText(GameScoring::overallGameScore);
     PageManager::Get().ShowGame();
     TerminalCreator::Get().Generate();
+    plat::Sound::Play(GameSounds::PRINT);
 }
 
 void GameController::GameWin() {
     WinConditionUI::Get().ShowWin();
+    plat::Sound::Play(GameSounds::WIN);
     isFirstTime = false;
     SaveLoad::SavePref(SaveLoad::FIRST_KEY, false);
     StartSequence(EndScreen(true));
@@ -69,6 +72,7 @@ void GameController::GameWin() {
 
 void GameController::GameLoss() {
     WinConditionUI::Get().ShowLoss();
+    plat::Sound::Play(GameSounds::LOCKOUT);
     StartSequence(EndScreen(false));
 }
 

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "platform/component.h"
+#include "platform/sound.h"
 
 namespace plat {
 
@@ -14,8 +15,11 @@ public:
     std::function<void()> onClick;
 
     bool HandlesPointer() const override { return true; }
+    // The sound follows the binding, so switching sound on is heard and switching it off is not.
     void OnPointerClick(const PointerData&) override {
-        if (interactable && onClick) onClick();
+        if (!interactable || !onClick) return;
+        onClick();
+        Sound::Play(Sound::BUTTON_PRESS);
     }
 };
 

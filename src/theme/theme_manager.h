@@ -39,7 +39,7 @@ public:
       freePlayHard = nullptr, freePlayScore = nullptr, freePlayReturn = nullptr, freeTrophyIcon = nullptr;
     E settingsTitle = nullptr, settingsCycle = nullptr, settingsResetStats = nullptr,
       settingsPrivacyOptions = nullptr, settingsLoginState = nullptr, settingsAgeVerification = nullptr,
-      settingsReturn = nullptr;
+      settingsReturn = nullptr, settingsSound = nullptr;
     E forePanel = nullptr, backPanel = nullptr, textPanel = nullptr, prevTip = nullptr, nextTip = nullptr,
       tutorialReturn = nullptr;
     E aboutTitle = nullptr, aboutDesc = nullptr, aboutDescTwo = nullptr, aboutURL = nullptr, aboutReturn = nullptr;

@@ -12,6 +12,7 @@
 #include "platform/sdl/rw_file.h"
 #include "platform/clock.h"
 #include "platform/log.h"
+#include "platform/sound.h"
 
 namespace plat::sdl {
 
@@ -26,6 +27,9 @@ int IdleWaitMs(double nextWakeTime, double now, bool canWaitForEvents) {
 Backend::Backend(BackendOptions options) : options_(std::move(options)), painter_(options_.fontResource) {}
 
 Backend::~Backend() {
+    Sound::SetPlayer(nullptr);
+    Sound::SetSuspended(false);
+    audio_.reset();
     painter_.DropTextures();
     renderer_.reset();
     window_.reset();
@@ -90,6 +94,11 @@ bool Backend::Init() {
         return false;
     }
     imgStarted_ = true;
+    // Headless runs are silent unless a test names an audio driver (SDL's disk writer).
+    if (!options_.headless || SDL_getenv("SDL_AUDIODRIVER")) {
+        audio_ = std::make_unique<AudioPlayer>(AudioPlayer::Options{.releaseWhenIdle = !options_.headless});
+        Sound::SetPlayer(audio_.get());
+    }
     if (options_.headless) return true;
 
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -176,6 +185,7 @@ void Backend::Handle(const SDL_Event& event, Scene& scene) {
         redraw_ = true;
         break;
     }
+    Sound::SetSuspended(background_ || minimised_);
 }
 
 bool Backend::Frame(Scene& scene, double seconds) {
@@ -183,6 +193,7 @@ bool Backend::Frame(Scene& scene, double seconds) {
     while (!quit_ && SDL_PollEvent(&event)) Handle(event, scene);
     if (quit_) return false;
     scene.Tick(seconds);
+    if (audio_) audio_->Update();
     if (AppControl::QuitRequested()) {
         quit_ = true;
         return false;
