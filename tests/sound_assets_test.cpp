@@ -5,58 +5,17 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/game_sounds.h"
+#include "support/wav.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 const fs::path kSounds = fs::path(ASSETS_DIR) / "sounds";
-
-struct Wav {
-    int channels = 0;
-    int rate = 0;
-    int bits = 0;
-    int format = 0;
-    std::vector<std::int16_t> samples;
-};
-
-std::uint32_t Le(const std::string& s, std::size_t at, int bytes) {
-    std::uint32_t v = 0;
-    for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(s[at + static_cast<std::size_t>(i)]);
-    return v;
-}
-
-// Reads a RIFF WAVE file chunk by chunk; empty samples when it is not one.
-Wav ReadWav(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    const std::string s = buffer.str();
-    Wav wav;
-    if (s.size() < 12 || s.compare(0, 4, "RIFF") != 0 || s.compare(8, 4, "WAVE") != 0) return wav;
-    for (std::size_t at = 12; at + 8 <= s.size();) {
-        const std::string id = s.substr(at, 4);
-        const std::size_t size = Le(s, at + 4, 4);
-        if (at + 8 + size > s.size()) break;
-        if (id == "fmt ") {
-            wav.format = static_cast<int>(Le(s, at + 8, 2));
-            wav.channels = static_cast<int>(Le(s, at + 10, 2));
-            wav.rate = static_cast<int>(Le(s, at + 12, 4));
-            wav.bits = static_cast<int>(Le(s, at + 22, 2));
-        } else if (id == "data") {
-            for (std::size_t i = 0; i + 1 < size; i += 2)
-                wav.samples.push_back(static_cast<std::int16_t>(Le(s, at + 8 + i, 2)));
-        }
-        at += 8 + size + (size & 1);
-    }
-    return wav;
-}
 
 double Db(double amplitude) { return 20.0 * std::log10(std::max(amplitude, 1e-12) / 32768.0); }
 

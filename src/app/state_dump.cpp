@@ -17,6 +17,7 @@
 #include "flow/title_effect.h"
 #include "flow/tutorial_manager.h"
 #include "flow/win_condition_ui.h"
+#include "platform/clock.h"
 #include "platform/element.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
@@ -137,6 +138,7 @@ json DumpState(plat::Scene& scene) {
     for (const auto& entry : plat::PrefStore::Current().Entries())
         std::visit([&](const auto& v) { prefs[entry.first] = v; }, entry.second);
     state["prefs"] = std::move(prefs);
+    state["frame"] = plat::Clock::Frame();
     state["sound"] = plat::Sound::Enabled() ? "on" : "off";
     json played = json::array();
     json frames = json::array();

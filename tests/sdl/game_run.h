@@ -21,7 +21,9 @@ public:
     GameDriver(const GameDriver&) = delete;
     GameDriver& operator=(const GameDriver&) = delete;
 
-    GameRun Run(const std::string& script, std::uint64_t seed = 7, const std::vector<std::string>& extra = {});
+    // `environment`: VAR=value words put before the command.
+    GameRun Run(const std::string& script, std::uint64_t seed = 7, const std::vector<std::string>& extra = {},
+                const std::string& environment = "");
     const std::filesystem::path& Dir() const { return dir_; }
     std::filesystem::path File(const std::string& name) const { return dir_ / name; }
     static nlohmann::json ReadJson(const std::filesystem::path& file);

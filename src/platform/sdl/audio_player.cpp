@@ -66,7 +66,10 @@ void AudioPlayer::Play(const std::string& name) {
     if (Mix_Chunk* chunk = Chunk(name)) Mix_PlayChannel(-1, chunk, 0);
 }
 
-void AudioPlayer::StopAll() { Close(); }
+void AudioPlayer::StopAll() {
+    if (options_.releaseWhenIdle) Close();
+    else if (open_) Mix_HaltChannel(-1);  // a recording goes on, silent
+}
 
 std::string AudioPlayer::DeviceState() const { return unavailable_ ? "unavailable" : open_ ? "open" : "closed"; }
 
