@@ -64,3 +64,13 @@ Module['preRun'].push(function () {
     if (document.visibilityState === 'hidden') flush();
   });
 });
+
+// A hidden tab gets no frames, so the game cannot silence itself there: the page does, and
+// lets the sound go on when the tab is shown again. (SDL resumes a context the browser held
+// back on the first tap or key.)
+document.addEventListener('visibilitychange', function () {
+  var audio = Module['SDL2'] && Module['SDL2'].audioContext;
+  if (!audio) return;
+  var change = document.visibilityState === 'hidden' ? audio.suspend() : audio.resume();
+  if (change && change.catch) change.catch(function () {});
+});

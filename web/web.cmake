@@ -40,11 +40,15 @@ function(zb_web_page target dir)
     -sALLOW_MEMORY_GROWTH=1
     -sENVIRONMENT=web
     -lidbfs.js
+    # JavaScript helpers SDL's Web Audio driver calls, as emscripten's own SDL port links them
+    # (read from a file: their names begin with a dollar sign).
+    "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${ZB_WEB_DIR}/sdl_audio_functions.json"
     "SHELL:--pre-js ${ZB_WEB_DIR}/pre.js")
   foreach(asset IN LISTS ZB_WEB_ASSETS)
     target_link_options(${target} PRIVATE "SHELL:--preload-file ${ZB_ASSETS_DIR}/${asset}@/assets/${asset}")
   endforeach()
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${ZB_WEB_DIR}/pre.js" ${ZB_WEB_ASSET_FILES})
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${ZB_WEB_DIR}/pre.js"
+    "${ZB_WEB_DIR}/sdl_audio_functions.json" ${ZB_WEB_ASSET_FILES})
   configure_file("${ZB_WEB_DIR}/index.html" "${out}/index.html" COPYONLY)
 endfunction()
 

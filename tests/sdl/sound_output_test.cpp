@@ -109,14 +109,20 @@ void ExpectHeardAtTheirFrames(const std::vector<std::int16_t>& mix, const json& 
     EXPECT_EQ(stray, 0u) << "samples sound where no sound was started";
 }
 
-// A first launch into an easy game whose board has both bonuses, with each event a second apart.
+// A first launch into an easy game whose board has both bonuses, with each event a second
+// apart; with `thenLose`, a second game lost after the first is won.
 struct Plan {
     std::string script;
     std::vector<std::string> events;  // the sounds of the guesses and bonuses, in order
 };
 
-Plan WholeGame(GameDriver& game) {
+std::string Press(int cell) {
+    return "move cell:" + std::to_string(cell) + "\nwait 0.5\nclick cell:" + std::to_string(cell) + "\nwait 1\n";
+}
+
+Plan WholeGame(GameDriver& game, bool thenLose = false) {
     const std::string start = FIRST_LAUNCH + StartGame("freePlayEasy");
+    // Sound takes nothing from the random source, so a silent run shows the board to come.
     const json board = game.Run(start).state;
     std::vector<int> lifeCell, dudCell;
     for (const auto& [id, group] : board["groups"].items()) {
@@ -126,13 +132,16 @@ Plan WholeGame(GameDriver& game) {
     const std::vector<int> wrong = WrongWordCells(board);
     const std::vector<int> password = CellsOfWord(board, board["password"]);
     if (lifeCell.empty() || dudCell.empty() || wrong.size() < 3 || password.empty()) return {};
-    auto press = [](int cell) {
-        return "move cell:" + std::to_string(cell) + "\nwait 0.5\nclick cell:" + std::to_string(cell) + "\nwait 1\n";
-    };
     Plan plan;
-    plan.script = start + "wait 1\n" + press(wrong[0]) + press(lifeCell[0]) + press(wrong[1]) + press(wrong[2]) +
-                  press(dudCell[0]) + press(password[0]) + "wait 7\n";
+    plan.script = start + "wait 1\n" + Press(wrong[0]) + Press(lifeCell[0]) + Press(wrong[1]) + Press(wrong[2]) +
+                  Press(dudCell[0]) + Press(password[0]) + "wait 7\n";
     plan.events = {"print", "denied", "extraLife", "denied", "lastLife", "dudRemoved", "win"};
+    if (!thenLose) return plan;
+    plan.script += "tap freePlayEasy\nframes 2\n";
+    const std::vector<int> second = WrongWordCells(game.Run(plan.script).state);
+    if (second.size() < 3) return {};
+    plan.script += "wait 1\n" + Press(second[0]) + Press(second[1]) + Press(second[2]) + "wait 7\n";
+    plan.events.insert(plan.events.end(), {"print", "denied", "lastLife", "lockout"});
     return plan;
 }
 
@@ -145,9 +154,9 @@ std::vector<std::string> EventSounds(const json& state) {
 
 }  // namespace
 
-TEST(SoundOutput, AWholeGameIsHeardEventByEventAndSilentBetween) {
+TEST(SoundOutput, AWonAndALostGameAreHeardEventByEventAndSilentBetween) {
     GameDriver game;
-    const Plan plan = WholeGame(game);
+    const Plan plan = WholeGame(game, true);
     ASSERT_FALSE(plan.script.empty()) << "the seed's board lacks a bonus of each kind";
     std::filesystem::remove_all(game.File("data"));
     const auto recording = game.File("mix.raw");
@@ -158,7 +167,10 @@ TEST(SoundOutput, AWholeGameIsHeardEventByEventAndSilentBetween) {
     const auto& played = run.state["soundsPlayed"];
     for (const char* kind : {"tick", "press", "count"})
         EXPECT_NE(std::find(played.begin(), played.end(), kind), played.end()) << kind;
-    ExpectHeardAtTheirFrames(ReadRawSamples(ReadBytes(recording)), run.state);
+    const auto mix = ReadRawSamples(ReadBytes(recording));
+    ExpectHeardAtTheirFrames(mix, run.state);
+    // Kept for listening and for tools/sound-check.sh.
+    WriteWav(std::filesystem::path(ZB_TEST_OUTPUT) / "whole-game-mix.wav", mix, RATE);
 }
 
 TEST(SoundOutput, SwitchedOffInTheSettingsTheRestIsSilence) {

@@ -57,3 +57,26 @@ inline Wav ReadWav(const std::filesystem::path& file) {
     }
     return wav;
 }
+
+// Mono 16-bit PCM, for listening to (or looking at) what a test recorded.
+inline bool WriteWav(const std::filesystem::path& file, const std::vector<std::int16_t>& samples, int rate) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    auto put = [&](std::uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) out.put(static_cast<char>((v >> (8 * i)) & 0xff));
+    };
+    const auto bytes = static_cast<std::uint32_t>(samples.size() * 2);
+    out.write("RIFF", 4);
+    put(36 + bytes, 4);
+    out.write("WAVEfmt ", 8);
+    put(16, 4);
+    put(1, 2);
+    put(1, 2);
+    put(static_cast<std::uint32_t>(rate), 4);
+    put(static_cast<std::uint32_t>(rate) * 2, 4);
+    put(2, 2);
+    put(16, 2);
+    out.write("data", 4);
+    put(bytes, 4);
+    for (std::int16_t v : samples) put(static_cast<std::uint16_t>(v), 2);
+    return static_cast<bool>(out);
+}
