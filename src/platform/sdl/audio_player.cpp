@@ -1,10 +1,10 @@
 #include "platform/sdl/audio_player.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include "platform/log.h"
 #include "platform/resources.h"
+#include "platform/sdl/mixer_library.h"
 
 namespace plat::sdl {
 
@@ -18,6 +18,13 @@ AudioPlayer::~AudioPlayer() {
 bool AudioPlayer::Open() {
     if (open_) return true;
     if (unavailable_) return false;
+    std::string error;
+    mix_ = MixerLibrary::Load(error);
+    if (!mix_) {
+        unavailable_ = true;
+        Log::Write("No audio device, playing without sound: " + error);
+        return false;
+    }
     if (!subsystem_) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             unavailable_ = true;
@@ -27,9 +34,9 @@ bool AudioPlayer::Open() {
         subsystem_ = true;
     }
     // A short buffer keeps a sound within a frame of its event.
-    if (Mix_OpenAudio(RATE, AUDIO_S16SYS, CHANNELS, 512) != 0) {
+    if (mix_->OpenAudio(RATE, AUDIO_S16SYS, CHANNELS, 512) != 0) {
         unavailable_ = true;
-        Log::Write(std::string("No audio device, playing without sound: ") + Mix_GetError());
+        Log::Write(std::string("No audio device, playing without sound: ") + SDL_GetError());
         return false;
     }
     open_ = true;
@@ -39,12 +46,12 @@ bool AudioPlayer::Open() {
 
 void AudioPlayer::Close() {
     if (!open_) return;
-    Mix_HaltChannel(-1);
+    mix_->HaltChannel(-1);
     // Chunks are converted for the open device, so they go with it.
     for (auto& [name, chunk] : chunks_)
-        if (chunk) Mix_FreeChunk(chunk);
+        if (chunk) mix_->FreeChunk(chunk);
     chunks_.clear();
-    Mix_CloseAudio();
+    mix_->CloseAudio();
     open_ = false;
 }
 
@@ -53,8 +60,8 @@ Mix_Chunk* AudioPlayer::Chunk(const std::string& name) {
     Mix_Chunk* chunk = nullptr;
     const std::string file = "sounds/" + name + ".wav";
     if (const auto bytes = Resources::LoadText(file)) {
-        chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1);
-        if (!chunk) Log::Write("Could not read the sound " + file + ": " + Mix_GetError());
+        chunk = mix_->LoadWAV_RW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1);
+        if (!chunk) Log::Write("Could not read the sound " + file + ": " + SDL_GetError());
     }
     chunks_[name] = chunk;
     return chunk;
@@ -63,12 +70,12 @@ Mix_Chunk* AudioPlayer::Chunk(const std::string& name) {
 void AudioPlayer::Play(const std::string& name) {
     if (!Open()) return;
     silentSince_ = SDL_GetTicks64();
-    if (Mix_Chunk* chunk = Chunk(name)) Mix_PlayChannel(-1, chunk, 0);
+    if (Mix_Chunk* chunk = Chunk(name)) mix_->PlayChannelTimed(-1, chunk, 0, -1);
 }
 
 void AudioPlayer::StopAll() {
     if (options_.releaseWhenIdle) Close();
-    else if (open_) Mix_HaltChannel(-1);  // a recording goes on, silent
+    else if (open_) mix_->HaltChannel(-1);  // a recording goes on, silent
 }
 
 std::string AudioPlayer::DeviceState() const { return unavailable_ ? "unavailable" : open_ ? "open" : "closed"; }
@@ -76,7 +83,7 @@ std::string AudioPlayer::DeviceState() const { return unavailable_ ? "unavailabl
 void AudioPlayer::Update() {
     if (!open_ || !options_.releaseWhenIdle) return;
     const std::uint64_t now = SDL_GetTicks64();
-    if (Mix_Playing(-1) > 0) silentSince_ = now;
+    if (mix_->Playing(-1) > 0) silentSince_ = now;
     else if (now - silentSince_ >= options_.idleMs) Close();
 }
 

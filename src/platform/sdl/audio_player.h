@@ -10,6 +10,8 @@ struct Mix_Chunk;
 
 namespace plat::sdl {
 
+struct MixerLibrary;
+
 // Plays the game's sounds through SDL_mixer. The audio device opens on the first sound and,
 // with releaseWhenIdle, is closed again after a second of silence, so an idle game keeps no
 // audio thread awake. No device at all means silence and one log line.
@@ -40,6 +42,7 @@ private:
     Mix_Chunk* Chunk(const std::string& name);
 
     Options options_;
+    const MixerLibrary* mix_ = nullptr;
     bool subsystem_ = false;
     bool open_ = false;
     bool unavailable_ = false;
