@@ -205,11 +205,12 @@ build_one sdl2_image "$(src_dir libsdl2-image)" \
   -DSDL2IMAGE_QOI=OFF -DSDL2IMAGE_SVG=OFF -DSDL2IMAGE_TGA=OFF -DSDL2IMAGE_TIF=OFF \
   -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_XCF=OFF -DSDL2IMAGE_XPM=OFF -DSDL2IMAGE_XV=OFF
 
-# Sound effects from WAV files only: no music decoders.
+# Sound effects from WAV files, which SDL itself reads: no music decoders at all (even its WAV
+# music brings in ID3 tag text conversion, a large character-set table).
 build_one sdl2_mixer "$(src_dir libsdl2-mixer)" \
   -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_INSTALL=ON \
   -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_MIDI=OFF \
-  -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS= -DSDL2MIXER_WAVE=ON
+  -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS= -DSDL2MIXER_WAVE=OFF
 
 # SDL_image 2.6.3 asks for libpng in its package file even when stb_image reads PNG.
 IMAGE_CONFIG="$STAGE/lib/cmake/SDL2_image/SDL2_imageConfig.cmake"

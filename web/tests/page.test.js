@@ -122,6 +122,21 @@ function prefsOf(text) {
   return out;
 }
 
+// From the tutorial through the menus into an easy game; returns the state once the
+// password's cells take taps.
+async function startEasyGame(page) {
+  await tap(page, 'tutorialReturn');
+  await until(page, (s) => s.page === 'mainmenu');
+  await tap(page, 'freePlay');
+  await until(page, (s) => s.page === 'freeplay');
+  await tap(page, 'freePlayEasy');
+  return until(page, (s) => {
+    if (s.page !== 'game' || !s.password) return false;
+    const g = Object.values(s.groups).find((g) => g.contents === s.password);
+    return g && g.cells.every((i) => s.cells[i].enabled);
+  });
+}
+
 async function untilStored(page, key, value) {
   for (;;) {
     const prefs = prefsOf(await storedFile(page, 'prefs.txt'));
@@ -210,17 +225,7 @@ describe('the test page on a phone', { timeout: 10 * LIMIT }, () => {
   });
 
   it('a seeded game is won by taps', async () => {
-    await tap(page, 'tutorialReturn');
-    await until(page, (s) => s.page === 'mainmenu');
-    await tap(page, 'freePlay');
-    await until(page, (s) => s.page === 'freeplay');
-    await tap(page, 'freePlayEasy');
-    // Ready once the password's cells take taps.
-    const s = await until(page, (s) => {
-      if (s.page !== 'game' || !s.password) return false;
-      const g = Object.values(s.groups).find((g) => g.contents === s.password);
-      return g && g.cells.every((i) => s.cells[i].enabled);
-    });
+    const s = await startEasyGame(page);
     await shot(page, '05-game-board');
     const groups = Object.values(s.groups);
     const password = groups.find((g) => g.contents === s.password);
@@ -319,16 +324,7 @@ async function playSeededGame(page) {
   await until(page, (s) => !s.panels.relevant);
   await tap(page, 'age16Back');
   await until(page, (s) => !s.panels.age);
-  await tap(page, 'tutorialReturn');
-  await until(page, (s) => s.page === 'mainmenu');
-  await tap(page, 'freePlay');
-  await until(page, (s) => s.page === 'freeplay');
-  await tap(page, 'freePlayEasy');
-  const s = await until(page, (s) => {
-    if (s.page !== 'game' || !s.password) return false;
-    const g = Object.values(s.groups).find((g) => g.contents === s.password);
-    return g && g.cells.every((i) => s.cells[i].enabled);
-  });
+  const s = await startEasyGame(page);
   const groups = Object.values(s.groups);
   const password = groups.find((g) => g.contents === s.password);
   const wrong = groups.find((g) => g.contents !== s.password && s.candidates.includes(g.contents));
