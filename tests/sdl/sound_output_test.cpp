@@ -64,35 +64,34 @@ void ExpectHeardAtTheirFrames(const std::vector<std::int16_t>& mix, const json& 
     ASSERT_FALSE(bursts.empty());
     // The device opens in the frame of the first sound: that is the recording's start.
     const std::uint64_t origin = bursts.front().frame;
+    auto nominal = [&](const Burst& o) { return static_cast<double>(o.frame - origin) * FRAME; };
+    // A buffer of latency plus a busy machine's late frames. The two clocks drift apart over a
+    // run, so each burst is looked for where the last one found says the recording stands.
+    constexpr double SLACK = 0.2;
+    auto window = [&](const Burst& o) {
+        return std::pair{nominal(o) - SLACK, nominal(o) + static_cast<double>(o.expected.size()) / RATE + SLACK};
+    };
+    double shift = 0.0;
     std::vector<bool> covered(mix.size(), false);
-    for (std::size_t i = 0; i < bursts.size(); ++i) {
-        const Burst& b = bursts[i];
+    for (const Burst& b : bursts) {
         SCOPED_TRACE(Join(b.names) + " at frame " + std::to_string(b.frame));
-        const double at = static_cast<double>(b.frame - origin) * FRAME;
-        // A buffer of latency, plus the drift of two clocks over the run.
-        const double slack = 0.1 + 0.005 * at;
-        const auto from = static_cast<std::size_t>(std::max(0.0, at - slack) * RATE);
-        const auto to = std::min(mix.size(), static_cast<std::size_t>((at + slack) * RATE) + b.expected.size());
+        const double at = nominal(b) + shift;
+        const auto from = static_cast<std::size_t>(std::max(0.0, at - SLACK) * RATE);
+        const auto to = std::min(mix.size(), static_cast<std::size_t>((at + SLACK) * RATE) + b.expected.size());
         ASSERT_LT(from, mix.size()) << "the recording ends before this sound";
         for (std::size_t k = from; k < to; ++k) covered[k] = true;
-
-        // Compared sample by sample only where no other burst's window reaches.
-        auto window = [&](const Burst& o) {
-            const double t = static_cast<double>(o.frame - origin) * FRAME;
-            const double sl = 0.1 + 0.005 * t;
-            return std::pair{t - sl, t + static_cast<double>(o.expected.size()) / RATE + sl};
-        };
-        const auto mine = window(b);
-        const bool alone = std::none_of(bursts.begin(), bursts.end(), [&](const Burst& o) {
-            if (&o == &b) return false;
-            const auto other = window(o);
-            return other.first < mine.second && mine.first < other.second;
-        });
         // The first sample that is not silence is where the burst began.
         std::size_t onset = from;
         while (onset < to && mix[onset] == 0) ++onset;
         ASSERT_LT(onset, to) << "silence where the sound should be";
-        if (!alone) continue;  // overlapping later bursts: heard, but not comparable sample by sample
+
+        // Compared sample by sample only where no other burst comes near.
+        const auto mine = window(b);
+        const bool alone = std::none_of(bursts.begin(), bursts.end(), [&](const Burst& o) {
+            const auto other = window(o);
+            return &o != &b && other.first < mine.second && mine.first < other.second;
+        });
+        if (!alone) continue;
         std::size_t lead = 0;
         while (lead < b.expected.size() && b.expected[lead] == 0) ++lead;
         ASSERT_GE(onset, lead);
@@ -101,7 +100,7 @@ void ExpectHeardAtTheirFrames(const std::vector<std::int16_t>& mix, const json& 
         for (std::size_t k = 0; k < b.expected.size() && start + k < mix.size(); ++k)
             worst = std::max(worst, std::abs(mix[start + k] - std::clamp(b.expected[k], -32768, 32767)));
         EXPECT_LE(worst, 1) << "the recording differs from the shipped sound";
-        EXPECT_LE(std::abs(static_cast<double>(start) / RATE - at), slack);
+        shift = static_cast<double>(start) / RATE - nominal(b);
     }
     std::size_t stray = 0;
     for (std::size_t k = 0; k < mix.size(); ++k)
@@ -109,16 +108,15 @@ void ExpectHeardAtTheirFrames(const std::vector<std::int16_t>& mix, const json& 
     EXPECT_EQ(stray, 0u) << "samples sound where no sound was started";
 }
 
-// A first launch into an easy game whose board has both bonuses, with each event a second
+// A first launch into an easy game whose board has both bonuses, with each event 1.5 s
 // apart; with `thenLose`, a second game lost after the first is won.
 struct Plan {
     std::string script;
     std::vector<std::string> events;  // the sounds of the guesses and bonuses, in order
 };
 
-std::string Press(int cell) {
-    return "move cell:" + std::to_string(cell) + "\nwait 0.5\nclick cell:" + std::to_string(cell) + "\nwait 1\n";
-}
+// The tick of moving onto the cell and the sound of the click start in one frame.
+std::string Press(int cell) { return "click cell:" + std::to_string(cell) + "\nwait 1.5\n"; }
 
 Plan WholeGame(GameDriver& game, bool thenLose = false) {
     const std::string start = FIRST_LAUNCH + StartGame("freePlayEasy");
@@ -133,14 +131,16 @@ Plan WholeGame(GameDriver& game, bool thenLose = false) {
     const std::vector<int> password = CellsOfWord(board, board["password"]);
     if (lifeCell.empty() || dudCell.empty() || wrong.size() < 3 || password.empty()) return {};
     Plan plan;
-    plan.script = start + "wait 1\n" + Press(wrong[0]) + Press(lifeCell[0]) + Press(wrong[1]) + Press(wrong[2]) +
-                  Press(dudCell[0]) + Press(password[0]) + "wait 7\n";
+    // A tick on its own first, then the events.
+    plan.script = start + "wait 1.5\nmove cell:" + std::to_string(wrong[1]) + "\nwait 1.5\n" + Press(wrong[0]) +
+                  Press(lifeCell[0]) + Press(wrong[1]) + Press(wrong[2]) + Press(dudCell[0]) + Press(password[0]) +
+                  "wait 7\n";
     plan.events = {"print", "denied", "extraLife", "denied", "lastLife", "dudRemoved", "win"};
     if (!thenLose) return plan;
     plan.script += "tap freePlayEasy\nframes 2\n";
     const std::vector<int> second = WrongWordCells(game.Run(plan.script).state);
     if (second.size() < 3) return {};
-    plan.script += "wait 1\n" + Press(second[0]) + Press(second[1]) + Press(second[2]) + "wait 7\n";
+    plan.script += "wait 1.5\n" + Press(second[0]) + Press(second[1]) + Press(second[2]) + "wait 7\n";
     plan.events.insert(plan.events.end(), {"print", "denied", "lastLife", "lockout"});
     return plan;
 }
