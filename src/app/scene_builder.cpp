@@ -15,7 +15,9 @@
 #include "flow/menu_terminal.h"
 #include "flow/page_manager.h"
 #include "flow/pause_manager.h"
+#include "flow/prompt_line.h"
 #include "flow/sound_manager.h"
+#include "flow/terminal_cursor.h"
 #include "flow/title_effect.h"
 #include "flow/tutorial_manager.h"
 #include "flow/win_condition_ui.h"
@@ -134,10 +136,13 @@ void BuildGamePage(Element& page, ThemeManager& theme, const GameConfig& config)
     auto& pause = page.AddComponent<PauseManager>();
     Element& pauseIcon = IconButton(page, "pauseButton", {1488, 4, 96, 96}, "icons/pause.png", [] { PauseManager::Get().OnPause(); });
     pause.pauseButton = pauseIcon.GetComponent<plat::Button>();
+    // Keys play the terminal; Escape and a controller's Start pause.
+    pause.pauseButton->focusable = false;
     theme.pauseButton = &pauseIcon;
 
     Element& terminal = Panel(page, "terminal", {24, 112, 1100, 660});
     auto& creator = terminal.AddComponent<TerminalCreator>();
+    terminal.AddComponent<TerminalCursor>();
     creator.runEffect = config.runEffect;
     constexpr float CW = 44.0f;
     constexpr float CH = 66.0f;
@@ -164,6 +169,10 @@ void BuildGamePage(Element& page, ThemeManager& theme, const GameConfig& config)
     theme.likenessTemplate = &Label(*guesses.guessTemplate, "Likeness", {180, 0, 250, 44}, "", 28, TextAlign::Right);
     guesses.entryHeight = 46.0f;
     theme.guessContainer = guesses.guessContainer;
+
+    Element& prompt = Label(page, "promptLine", {1150, 786, 430, 56}, PromptLine::PROMPT, 30, TextAlign::Left);
+    prompt.AddComponent<PromptLine>().promptText = &prompt;
+    theme.promptLine = &prompt;
 }
 
 void BuildPauseOverlay(Element& overlay, ThemeManager& theme) {
@@ -251,6 +260,9 @@ void BuildFreePlay(Element& page, ThemeManager& theme, PageManager& pages) {
                                      [] { GameController::Get().GameSetup(2); });
     theme.freePlayScore = &Label(page, "freePlayScore", {0, 716, W, 80}, "Score: 0", 48);
     pages.scoreValue = theme.freePlayScore;
+    theme.freePlayMessage = &Label(page, "freePlayMessage", {160, 796, 1280, 92}, "", 34, TextAlign::Centre, true);
+    theme.freePlayMessage->SetActive(false);
+    pages.freePlayMessage = theme.freePlayMessage;
     theme.freePlayReturn = &IconButton(page, "freePlayReturn", RETURN_ICON, "icons/return.png",
                                        [] { PageManager::Get().ShowMainMenu(); });
     theme.freeTrophyIcon = &IconButton(page, "freeTrophyIcon", {1472, 784, 100, 100}, "icons/trophy.png",

@@ -14,6 +14,8 @@
 #include "flow/difficulty_ui.h"
 #include "flow/guess_ui.h"
 #include "flow/page_manager.h"
+#include "flow/prompt_line.h"
+#include "flow/terminal_cursor.h"
 #include "flow/title_effect.h"
 #include "flow/tutorial_manager.h"
 #include "flow/win_condition_ui.h"
@@ -21,6 +23,7 @@
 #include "platform/element.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
+#include "platform/random.h"
 #include "platform/scene.h"
 #include "platform/sound.h"
 #include "services/play_games_manager.h"
@@ -71,7 +74,8 @@ json DumpState(plat::Scene& scene) {
     state["pauseOverlay"] = pages && Shown(pages->pausePanel);
     state["panels"] = {{"reset", Shown(scene.FindByName("resetPanel"))},
                        {"relevant", Shown(scene.FindByName("relevantAdsPanel"))},
-                       {"age", Shown(scene.FindByName("neutralAgePanel"))}};
+                       {"age", Shown(scene.FindByName("neutralAgePanel"))},
+                       {"leaderboard", Shown(scene.FindByName("leaderboardOverlay"))}};
 
     std::unordered_map<const UI_Button*, int> cellIndex;
     json cells = json::array();
@@ -109,6 +113,7 @@ json DumpState(plat::Scene& scene) {
                       {"current", GameScoring::currentGameScore},
                       {"difficulty", GameScoring::selectedDifficulty}};
     state["scoreLabel"] = pages ? TextOf(pages->scoreValue) : "";
+    state["freePlayMessage"] = pages && Shown(pages->freePlayMessage) ? TextOf(pages->freePlayMessage) : "";
     DifficultyUI* difficulty = scene.Find<DifficultyUI>();
     state["difficultyLabel"] = difficulty ? TextOf(difficulty->difficultyValueText) : "";
     WinConditionUI* banner = scene.Find<WinConditionUI>();
@@ -125,11 +130,21 @@ json DumpState(plat::Scene& scene) {
         }
     }
     state["guesses"] = std::move(guesses);
+    json focus = nullptr;
+    if (TerminalCursor* cursor = scene.Find<TerminalCursor>(); cursor && cursor->Cell() >= 0)
+        focus = "cell:" + std::to_string(cursor->Cell());
+    else if (scene.Focus().Visible() && scene.Focus().Focused())
+        focus = scene.Focus().Focused()->Name();
+    state["focus"] = std::move(focus);
+    PromptLine* prompt = scene.Find<PromptLine>();
+    state["prompt"] = prompt ? prompt->Text() : "";
     TitleEffect* title = scene.Find<TitleEffect>();
     state["title"] = title ? TextOf(title->titleText) : "";
     TutorialManager* tutorial = scene.Find<TutorialManager>();
     state["tutorialSlide"] = tutorial ? tutorial->currentSlideIndex : -1;
     state["theme"] = ThemeManager::currentPaletteID;
+    const auto seed = plat::Random::LastSeed();
+    state["seed"] = seed ? json(*seed) : json(nullptr);
     PlayGamesManager* games = scene.Find<PlayGamesManager>();
     state["signInLabel"] = games ? TextOf(games->loginStateUI) : "";
 

@@ -14,6 +14,9 @@ public:
     static inline std::vector<int> dudGroupIDs;
     // The group the highlight last moved to: moving between its own cells makes no tick.
     static inline int lastHighlightedID = -1;
+    // Counts the bonuses fired, so the screens can tell the player what the last one did.
+    static inline int bonusesFired = 0;
+    static inline bool lastBonusAddedLife = false;
 
     static void AddToDictionary(int _groupID, UI_Button* _button);
     static void SetContents(int _groupID, std::string _content);

@@ -30,11 +30,21 @@ public:
     void OnPointerEnter(const plat::PointerData* data) override;
     void OnPointerExit(const plat::PointerData* data) override;
     void OnPointerClick(const plat::PointerData& data) final;
+    // A menu word with the keyboard focus shows it as the pointer's hover does.
+    bool DrawFocus(bool focused) override;
 
     // The label's text (empty when the scene gave the cell no label).
     std::string Label() const;
     void SetLabel(std::string text);
     bool Highlighted() const { return highlighted; }
+
+    // A second press of the same group this soon after the first is a double click or a
+    // bouncing finger, not a second guess.
+    static constexpr double REPEAT_PRESS_SECONDS = 0.4;
+    // 24 frames of 1/60 s add up to 0.4 s give or take a rounding: that is not sooner.
+    static constexpr bool Sooner(double elapsed) { return elapsed >= 0.0 && elapsed < REPEAT_PRESS_SECONDS - 1e-6; }
+    // Forgets the last press, so a new board never inherits it.
+    static void ForgetLastPress();
 
 private:
     void ApplyLook(bool enter);

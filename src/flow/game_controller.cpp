@@ -7,9 +7,11 @@
 #include "core/lives_manager.h"
 #include "core/password_generator.h"
 #include "core/terminal_creator.h"
+#include "core/ui_button.h"
 #include "flow/guess_ui.h"
 #include "flow/page_manager.h"
 #include "flow/pause_manager.h"
+#include "flow/terminal_cursor.h"
 #include "flow/win_condition_ui.h"
 #include "platform/browser.h"
 #include "services/ad_manager.h"
@@ -44,6 +46,7 @@ void GameController::GameSetup(int _diff) {
     LivesManager::ResetLives();
     GroupManager::ClearDictionary();
     GroupManager::ClearDudList();
+    UI_Button::ForgetLastPress();
     PauseManager::Get().EnablePauseButton();
     WinConditionUI::Get().Hide();
     if (_diff == 2) {
@@ -57,9 +60,17 @@ void GameController::GameSetup(int _diff) {
         GameScoring::selectedDifficulty = 1;
     }
     PageManager::Get().SetScoreText(GameScoring::overallGameScore);
+    if (PasswordGenerator::possiblePasswords.empty()) {
+        // No board the player could win: stay on the free-play page and say why.
+        PageManager::Get().SetFreePlayMessage(PasswordGenerator::LastError());
+        PageManager::Get().ShowFreePlay();
+        return;
+    }
+    PageManager::Get().SetFreePlayMessage("");
     PageManager::Get().ShowGame();
     TerminalCreator::Get().Generate();
     plat::Sound::Play(GameSounds::PRINT);
+    if (TerminalCursor* cursor = TerminalCursor::Instance.TryGet()) cursor->Reset();
 }
 
 void GameController::GameWin() {

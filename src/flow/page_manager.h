@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "platform/component.h"
 #include "platform/scene.h"
 
@@ -17,8 +19,12 @@ public:
     plat::Element* tutorialPanel = nullptr;
     plat::Element* aboutPanel = nullptr;
     plat::Element* scoreValue = nullptr;
+    // Why the last game could not be dealt; hidden while there is nothing to say.
+    plat::Element* freePlayMessage = nullptr;
 
     void SetScoreText(int value);
+    // An empty text hides the message.
+    void SetFreePlayMessage(const std::string& text);
     void ShowMainMenu();
     void ShowFreePlay();
     void ShowSettings();

@@ -29,14 +29,15 @@ public:
     E chanceHeader = nullptr;
     std::vector<plat::Element*> lives;
     E guessContainer = nullptr;
-    E likeness = nullptr, guess = nullptr, guessTemplate = nullptr, likenessTemplate = nullptr;
+    E likeness = nullptr, guess = nullptr, guessTemplate = nullptr, likenessTemplate = nullptr, promptLine = nullptr;
     E pauseButton = nullptr, winCondition = nullptr;
     E pauseTitle = nullptr, pauseContinue = nullptr, pauseExit = nullptr, pauseBackground = nullptr;
     E difficultyHeader = nullptr, difficulty = nullptr;
     E gameTitle = nullptr, howToPlay = nullptr, freePlay = nullptr, settings = nullptr, about = nullptr;
     E iconBack = nullptr, iconFore = nullptr, trophyIcon = nullptr;
     E freePlayTitle = nullptr, freePlayDesc = nullptr, freePlayEasy = nullptr, freePlayMedium = nullptr,
-      freePlayHard = nullptr, freePlayScore = nullptr, freePlayReturn = nullptr, freeTrophyIcon = nullptr;
+      freePlayHard = nullptr, freePlayScore = nullptr, freePlayReturn = nullptr, freeTrophyIcon = nullptr,
+      freePlayMessage = nullptr;
     E settingsTitle = nullptr, settingsCycle = nullptr, settingsResetStats = nullptr,
       settingsPrivacyOptions = nullptr, settingsLoginState = nullptr, settingsAgeVerification = nullptr,
       settingsReturn = nullptr, settingsSound = nullptr;

@@ -53,11 +53,13 @@
 #include "flow/life_ui.h"
 #include "flow/menu_terminal.h"
 #include "flow/page_manager.h"
+#include "flow/terminal_cursor.h"
 #include "flow/pause_manager.h"
 #include "flow/title_effect.h"
 #include "flow/win_condition_ui.h"
 #include "platform/app_control.h"
 #include "platform/button.h"
+#include "platform/clock.h"
 #include "platform/element.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
@@ -318,6 +320,11 @@ private:
     int factor_ = 1;
     int modelGame_ = 0;
     int modelLives_ = 0;
+    struct LastPress {
+        int group;
+        double time;
+    };
+    std::optional<LastPress> lastPress_;  // the last counted press of a game cell
     int modelWrong_ = 0;
     int modelRemoved_ = 0;
     int modelOverall_ = 0;  // the finished games' scores since the last reset
@@ -344,6 +351,7 @@ private:
         int group = -1;
         int groupSize = 0;
         int cell = -1;
+        bool repeat = false;  // the same press again: ignored
     };
 
     Expect Predict(const Element* h) const {
@@ -355,6 +363,10 @@ private:
                 if (!cell->isEnabled) return e;
                 e.cell = it->second;
                 e.group = cell->groupID;
+                if (lastPress_ && lastPress_->group == e.group && UI_Button::Sooner(plat::Clock::Time() - lastPress_->time)) {
+                    e.repeat = true;
+                    return e;
+                }
                 const CellGroup* g = GroupManager::Find(cell->groupID);
                 if (!g) return e;
                 e.groupSize = static_cast<int>(g->buttons.size());
@@ -461,7 +473,9 @@ private:
     // ---- actions ----------------------------------------------------------------------
     Expect Prepare(Vec2 p) {
         const Expect e = Predict(HandlerAt(p));
+        if (e.cell >= 0 && !e.repeat) lastPress_ = LastPress{e.group, plat::Clock::Time()};
         if (e.kind == Expect::Setup) {
+            lastPress_.reset();
             // Only some games scramble at the end; the rest skip it to keep the soak quick.
             effectThisGame_ = rng_.Chance(options_.effectShare);
             refs_.terminal->runEffect = effectThisGame_;
@@ -531,6 +545,7 @@ private:
 
     void AfterLaunch() {
         Bind();
+        lastPress_.reset();
         phase_ = Phase::Idle;
         left_.valid = false;
         plat::PrefStore& prefs = plat::PrefStore::Current();
@@ -751,7 +766,15 @@ private:
             refs_.scene->PointerLeave();
             return;
         }
-        if (r < 870) return TickSome();
+        if (r < 840) return TickSome();
+        if (r < 870) {
+            // The key cursor moves and lights groups; it never guesses without Return.
+            static const std::pair<plat::Key, const char*> MOVES[] = {
+                {plat::Key::Left, "left"}, {plat::Key::Right, "right"}, {plat::Key::Up, "up"},
+                {plat::Key::Down, "down"}, {plat::Key::Home, "home"},   {plat::Key::End, "end"}};
+            const auto& [key, name] = MOVES[rng_.Below(6)];
+            return Key(key, name);
+        }
         if (r < 900) return Key(plat::Key::Escape, "escape");
         if (r < 930) return Tap(Pos("pauseButton"), "pauseButton");
         if (r < 960) return Tap(RandomPoint(), "anywhere on the game page");
@@ -774,7 +797,15 @@ private:
             return Tap(CellPos(c), "cell " + std::to_string(c) + " during the end");
         }
         if (r < 780) return Tap(Pos("pauseButton"), "the disabled pauseButton");
-        if (r < 830) return Key(plat::Key::Escape, "escape during the end");
+        if (r < 805) return Key(plat::Key::Escape, "escape during the end");
+        if (r < 830) {
+            static const std::pair<plat::Key, const char*> KEYS[] = {
+                {plat::Key::Return, "return during the end"}, {plat::Key::Space, "space during the end"},
+                {plat::Key::Right, "right during the end"},   {plat::Key::Pause, "pause during the end"},
+                {plat::Key::Tab, "tab during the end"}};
+            const auto& [key, name] = KEYS[rng_.Below(5)];
+            return Key(key, name);
+        }
         if (r < 880) {
             const int c = AnyCell();
             return Move(CellPos(c), "cell " + std::to_string(c) + " during the end");
@@ -1136,9 +1167,14 @@ private:
         REQUIRE(modelLives_ >= 1, "a game goes on with no life left");
         for (int i = 0; i < CELLS; ++i)
             REQUIRE(Cell(i)->isEnabled == !Separator(i), "cell " + std::to_string(i) + " is disabled during a game");
-        // Only the hovered cell's group may be highlighted.
+        // Only one group may be highlighted: the key cursor's while it shows, else the hovered cell's.
         const CellGroup* hovered = nullptr;
-        if (const Element* h = refs_.scene->Hovered()) {
+        const Element* h = refs_.scene->Hovered();
+        const TerminalCursor* cursor = refs_.scene->Find<TerminalCursor>();
+        if (cursor && cursor->Cell() >= 0) {
+            REQUIRE(!h || !refs_.cellOf.contains(h), "the pointer still lights a cell while the key cursor shows");
+            hovered = GroupManager::Find(Cell(cursor->Cell())->groupID);
+        } else if (h) {
             if (auto it = refs_.cellOf.find(h); it != refs_.cellOf.end()) hovered = GroupManager::Find(Cell(it->second)->groupID);
         }
         for (int i = 0; i < CELLS; ++i) {
@@ -1241,12 +1277,13 @@ bool ParseArgs(int argc, char** argv, Options& o) {
 
 int main(int argc, char** argv) {
     Options options;
-    if (!ParseArgs(argc, argv, options)) {
-        std::fprintf(stderr,
+    const bool help = argc > 1 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h");
+    if (help || !ParseArgs(argc, argv, options)) {
+        std::fprintf(help ? stdout : stderr,
                      "Usage: zb_soak [--games N] [--seed S] [--effect-share P] [--tmp DIR] [--verbose]\n"
                      "  Plays N games in sessions seeded S, S+1, ...; a failure names the session's seed,\n"
                      "  and --seed with that value replays it first.\n");
-        return 2;
+        return help ? 0 : 2;
     }
     if (options.tmp.empty()) {
         // Every game end saves twice with a flush to disk; a memory file system keeps that cheap.

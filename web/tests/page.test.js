@@ -315,7 +315,7 @@ describe('the test page on a phone', { timeout: 10 * LIMIT }, () => {
     const s = await until(page, (s) => s.page !== 'none');
     await shot(page, '09-reload-main-menu');
     assert.equal(s.page, 'mainmenu');
-    assert.deepEqual(s.panels, { reset: false, relevant: false, age: false });
+    assert.deepEqual(s.panels, { reset: false, relevant: false, age: false, leaderboard: false });
     assert.equal(s.score.overall, wonScore);
     await tap(page, 'freePlay');
     const free = await until(page, (s) => s.page === 'freeplay');
@@ -617,5 +617,27 @@ describe('the web app manifest', () => {
       const [w, h] = icon.sizes.split('x').map(Number);
       assert.deepEqual([png.readUInt32BE(16), png.readUInt32BE(20)], [w, h], icon.src);
     }
+  });
+});
+
+describe('visits without a seed', { timeout: 3 * LIMIT }, () => {
+  it('each visitor gets a seed of their own, shown in the state; a test seed is kept', async () => {
+    const site = await serve(path.join(BUILD, 'test-site'));
+    const seeds = [];
+    for (let visit = 0; visit < 3; ++visit) {
+      const context = await phoneContext();
+      const page = await context.newPage();
+      await page.goto(site);
+      const s = await until(page, (s) => s.page === 'tutorial');
+      assert.equal(typeof s.seed, 'number');
+      seeds.push(s.seed);
+      await context.close();
+    }
+    assert.ok(new Set(seeds).size >= 2, `three visits got one seed: ${seeds}`);
+    const context = await phoneContext();
+    const page = await context.newPage();
+    await page.goto(site + `?seed=${SEED}`);
+    assert.equal((await until(page, (s) => s.page === 'tutorial')).seed, SEED);
+    await context.close();
   });
 });

@@ -22,13 +22,13 @@ bool AudioPlayer::Open() {
     mix_ = MixerLibrary::Load(error);
     if (!mix_) {
         unavailable_ = true;
-        Log::Write("No audio device, playing without sound: " + error);
+        Log::Warn("No audio device, playing without sound: " + error);
         return false;
     }
     if (!subsystem_) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             unavailable_ = true;
-            Log::Write(std::string("No audio device, playing without sound: ") + SDL_GetError());
+            Log::Warn(std::string("No audio device, playing without sound: ") + SDL_GetError());
             return false;
         }
         subsystem_ = true;
@@ -36,7 +36,7 @@ bool AudioPlayer::Open() {
     // A short buffer keeps a sound within a frame of its event.
     if (mix_->OpenAudio(RATE, AUDIO_S16SYS, CHANNELS, 512) != 0) {
         unavailable_ = true;
-        Log::Write(std::string("No audio device, playing without sound: ") + SDL_GetError());
+        Log::Warn(std::string("No audio device, playing without sound: ") + SDL_GetError());
         return false;
     }
     open_ = true;
@@ -61,7 +61,7 @@ Mix_Chunk* AudioPlayer::Chunk(const std::string& name) {
     const std::string file = "sounds/" + name + ".wav";
     if (const auto bytes = Resources::LoadText(file)) {
         chunk = mix_->LoadWAV_RW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1);
-        if (!chunk) Log::Write("Could not read the sound " + file + ": " + SDL_GetError());
+        if (!chunk) Log::Warn("Could not read the sound " + file + ": " + SDL_GetError());
     }
     chunks_[name] = chunk;
     return chunk;

@@ -31,6 +31,7 @@ Backend::~Backend() {
     Sound::SetSuspended(false);
     audio_.reset();
     painter_.DropTextures();
+    router_.CloseControllers();
     renderer_.reset();
     window_.reset();
     if (imgStarted_) IMG_Quit();
@@ -76,6 +77,9 @@ bool Backend::Init() {
         return false;
     }
     sdlStarted_ = true;
+    // Without controllers the game still plays: a failure here is only logged.
+    if (options_.controllers.value_or(!options_.headless) && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        Log::Write(std::string("Game controllers are not available: ") + SDL_GetError());
 #if defined(__linux__) && !defined(__ANDROID__) && !defined(__EMSCRIPTEN__)
     if (const char* driver = SDL_GetCurrentVideoDriver();
         !options_.headless && !driverChosen && driver && std::string_view(driver) == "offscreen") {
@@ -284,12 +288,12 @@ bool Backend::SaveScreenshot(Scene& scene, const std::string& path) {
     const int h = OutputHeight();
     SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
     if (!surface) {
-        Log::Write("Could not make a " + std::to_string(w) + "x" + std::to_string(h) + " screenshot: " + SDL_GetError());
+        Log::Warn("Could not make a " + std::to_string(w) + "x" + std::to_string(h) + " screenshot: " + SDL_GetError());
         return false;
     }
     RendererPtr renderer(SDL_CreateSoftwareRenderer(surface.get()));
     if (!renderer) {
-        Log::Write(std::string("Could not draw a screenshot: ") + SDL_GetError());
+        Log::Warn(std::string("Could not draw a screenshot: ") + SDL_GetError());
         return false;
     }
     {
@@ -300,7 +304,7 @@ bool Backend::SaveScreenshot(Scene& scene, const std::string& path) {
         painter.DropTextures();
     }
     if (IMG_SavePNG(surface.get(), path.c_str()) != 0) {
-        Log::Write("Could not write the screenshot " + path + ": " + IMG_GetError());
+        Log::Warn("Could not write the screenshot " + path + ": " + IMG_GetError());
         return false;
     }
     return true;

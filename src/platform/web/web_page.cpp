@@ -24,6 +24,13 @@ extern "C" int ZbMain(int argc, char** argv) { return __main_argc_argv(argc, arg
 // early flush can never replace the stored files with an empty folder.
 EM_JS(void, ZbFlushDataFolder, (), { if (Module['zbFlush']) Module['zbFlush'](); });
 
+// Two 32-bit halves, as a JavaScript number cannot hold 64 bits exactly.
+EM_JS(unsigned, ZbEntropyHalf, (), {
+    const word = new Uint32Array(1);
+    crypto.getRandomValues(word);
+    return word[0];
+});
+
 // Sets the page's CSS colour variables, each given as 0xRRGGBB.
 EM_JS(void, ZbSetPageColours, (int back, int text, int accent), {
   var css = function (c) { return '#' + (0x1000000 + c).toString(16).slice(1); };
@@ -78,6 +85,11 @@ std::optional<std::uint64_t> SeedFromAddress() {
     if (!text.empty() && ec == std::errc() && end == text.data() + text.size()) return seed;
 #endif
     return std::nullopt;
+}
+
+std::uint64_t EntropySeed() {
+    const std::uint64_t high = ZbEntropyHalf();
+    return (high << 32u) | ZbEntropyHalf();
 }
 
 void StoreAfterEverySave() {

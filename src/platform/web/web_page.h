@@ -23,6 +23,8 @@ inline constexpr const char* DATA_DIR = "/data";
 
 // The seed a test page takes from its address (?seed=N); the shipped page never has one.
 std::optional<std::uint64_t> SeedFromAddress();
+// A seed from the browser's crypto.getRandomValues, for every visit without a test seed.
+std::uint64_t EntropySeed();
 
 // Copies the data folder to the browser's store after every save of the current preference
 // store, and once now for whatever the launch already saved.
