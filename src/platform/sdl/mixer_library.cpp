@@ -1,10 +1,13 @@
 #include "platform/sdl/mixer_library.h"
 
-#include <SDL.h>
+#if __has_include(<SDL_mixer.h>)
+#include <SDL_mixer.h>
+#define ZB_HAVE_SDL_MIXER
+#endif
 
 namespace plat::sdl {
 
-#ifdef ZB_LOAD_MIXER_AT_FIRST_SOUND
+#if defined(ZB_LOAD_MIXER_AT_FIRST_SOUND)
 
 namespace {
 template <class F>
@@ -37,12 +40,19 @@ const MixerLibrary* MixerLibrary::Load(std::string& error) {
     return loaded ? &mixer : nullptr;
 }
 
-#else
+#elif defined(ZB_HAVE_SDL_MIXER)
 
 const MixerLibrary* MixerLibrary::Load(std::string&) {
-    static const MixerLibrary mixer{&Mix_OpenAudio, &Mix_CloseAudio,  &Mix_LoadWAV_RW, &Mix_FreeChunk,
+    static const MixerLibrary mixer{&Mix_OpenAudio, &Mix_CloseAudio,       &Mix_LoadWAV_RW, &Mix_FreeChunk,
                                     &Mix_PlayChannelTimed, &Mix_HaltChannel, &Mix_Playing};
     return &mixer;
+}
+
+#else
+
+const MixerLibrary* MixerLibrary::Load(std::string& error) {
+    error = "this build has no SDL_mixer";
+    return nullptr;
 }
 
 #endif
