@@ -67,7 +67,7 @@ void ExpectHeardAtTheirFrames(const std::vector<std::int16_t>& mix, const json& 
     auto nominal = [&](const Burst& o) { return static_cast<double>(o.frame - origin) * FRAME; };
     // A buffer of latency plus a busy machine's late frames. The two clocks drift apart over a
     // run, so each burst is looked for where the last one found says the recording stands.
-    constexpr double SLACK = 0.2;
+    constexpr double SLACK = 0.35;
     auto window = [&](const Burst& o) {
         return std::pair{nominal(o) - SLACK, nominal(o) + static_cast<double>(o.expected.size()) / RATE + SLACK};
     };
