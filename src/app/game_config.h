@@ -10,4 +10,5 @@ struct GameConfig {
     std::string leaderboardID = GPGSIds::leaderboard_score_table;
     bool showFrameTime = false;
     bool runEffect = true;
+    bool startMuted = false;  // sound off for this session only
 };

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/game_scoring.h"
+#include "core/game_sounds.h"
 #include "flow/title_effect.h"
 #include "flow/tutorial_manager.h"
 #include "platform/element.h"
@@ -72,6 +73,7 @@ plat::Sequence PageManager::ScoreIncreaseEffect() {
     // Both values are read afresh each step: a new game or a reset may change them.
     for (int x = 1; x <= GameScoring::currentGameScore; ++x) {
         SetScoreText(GameScoring::SaturatedSum(GameScoring::preOverallGameScore, x));
+        plat::Sound::Play(GameSounds::COUNT, GameSounds::COUNT_INTERVAL);
         co_await plat::Wait(0.005f);
     }
 }
