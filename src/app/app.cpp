@@ -9,6 +9,7 @@
 #include "core/password_generator.h"
 #include "platform/ads_client.h"
 #include "platform/app_control.h"
+#include "platform/clipboard.h"
 #include "platform/clock.h"
 #include "platform/deferred.h"
 #include "platform/games_client.h"
@@ -32,6 +33,7 @@ void App::ResetGameState() {
     plat::GamesClient::ResetState();
     plat::AdsClient::ResetState();
     plat::AppControl::Reset();
+    plat::Clipboard::Reset();
     PasswordGenerator::ResetState();
     GroupManager::ClearDictionary();
     GroupManager::ClearDudList();

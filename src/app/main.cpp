@@ -12,6 +12,7 @@
 #include "app/app.h"
 #include "app/script.h"
 #include "app/state_dump.h"
+#include "core/daily_rules.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/resources.h"
@@ -36,6 +37,7 @@ constexpr const char* USAGE = R"(Usage: zorbatin [options]
   --fullscreen        start in fullscreen (F11 or Alt+Enter toggles)
   --fps               show the frame time
   --sign-in-fails     the local game-services sign-in is refused
+  --date YYYY-MM-DD   play the daily terminal of that day (UTC) instead of today's
   --help              this text
 )";
 
@@ -49,6 +51,7 @@ struct Args {
     std::string script;
     std::string screenshot;
     std::string dumpState;
+    std::string date;
     int width = 1600;
     int height = 900;
 };
@@ -91,6 +94,8 @@ std::string ParseArgs(int argc, char** argv, Args& args, bool& help) {
             if (!value(args.screenshot)) return "--screenshot needs a file";
         } else if (a == "--dump-state") {
             if (!value(args.dumpState)) return "--dump-state needs a file";
+        } else if (a == "--date") {
+            if (!value(args.date) || !daily::ParseDay(args.date)) return "--date needs a day as YYYY-MM-DD, for example 2026-12-23";
         } else if (a == "--size") {
             if (!value(v) || !ParseSize(v, args.width, args.height)) return "--size needs WIDTHxHEIGHT, for example 1600x900";
         } else {
@@ -178,6 +183,7 @@ int main(int argc, char** argv) {
     // A page has no command line: its data live in the browser, a test page picks the seed.
     args.dataDir = plat::web::DATA_DIR;
     args.seed = plat::web::SeedFromAddress();
+    args.date = plat::web::DateFromAddress();
 #endif
 
     ParsedScript script;
@@ -214,6 +220,7 @@ int main(int argc, char** argv) {
     App::Options options;
     options.seed = args.seed;
     options.config.showFrameTime = args.fps;
+    options.config.date = args.date;
     options.signInSucceeds = !args.signInFails;
     if (!args.dataDir.empty()) options.dataDir = args.dataDir;
     else if (!args.headless) options.dataDir = DefaultDataDir();

@@ -62,6 +62,7 @@ void PasswordGenerator::Setup() {
             start = end + 1;
         }
     }
+    shippedWords = allWords;
     Shuffle(allWords);
     allWordsLength = static_cast<int>(allWords.size());
     isSetup = true;
@@ -71,6 +72,12 @@ void PasswordGenerator::Setup() {
     if (unplayable > 0)
         Fail("Word list '" + FILE_PATH + "' has " + std::to_string(unplayable) +
              " entries with characters other than letters A to Z; they are never chosen");
+}
+
+std::vector<std::string> PasswordGenerator::ExchangeWords(std::vector<std::string> words) {
+    std::swap(words, allWords);
+    allWordsLength = static_cast<int>(allWords.size());
+    return words;
 }
 
 void PasswordGenerator::CreatePasswords(Difficulty _diff) {
@@ -135,6 +142,7 @@ void PasswordGenerator::ResetState() {
     passwordLength = 0;
     wordSpacing = 0;
     allWords.clear();
+    shippedWords.clear();
     allWordsLength = 0;
     lastError.clear();
 }

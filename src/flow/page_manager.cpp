@@ -5,6 +5,8 @@
 #include <string>
 
 #include "core/game_scoring.h"
+#include "flow/daily_manager.h"
+#include "flow/record_page.h"
 #include "flow/title_effect.h"
 #include "flow/tutorial_manager.h"
 #include "platform/element.h"
@@ -17,8 +19,8 @@ void PageManager::TitleOff() { TitleEffect::Get().isRunning = false; }
 void PageManager::ShowOnly(plat::Element* page) {
     // The page first, so the one that comes up is active before the others go.
     page->SetActive(true);
-    for (plat::Element* other : {mainmenuPanel, freeplayPanel, settingsPanel, gamePanel, tutorialPanel, aboutPanel})
-        if (other != page) other->SetActive(false);
+    for (plat::Element* other : {mainmenuPanel, freeplayPanel, settingsPanel, gamePanel, tutorialPanel, aboutPanel, recordPanel})
+        if (other && other != page) other->SetActive(false);
     pausePanel->SetActive(false);
 }
 
@@ -30,6 +32,7 @@ void PageManager::ShowMainMenu() {
 
 void PageManager::ShowFreePlay() {
     TitleOff();
+    DailyManager::Get().Refresh();
     ShowOnly(freeplayPanel);
 }
 
@@ -53,6 +56,12 @@ void PageManager::ShowTutorial() {
 void PageManager::ShowAbout() {
     TitleOff();
     ShowOnly(aboutPanel);
+}
+
+void PageManager::ShowRecord() {
+    TitleOff();
+    RecordPage::Get().Refresh();
+    ShowOnly(recordPanel);
 }
 
 void PageManager::ShowPauseMenu() { pausePanel->SetActive(true); }

@@ -3,7 +3,7 @@
 #include "platform/component.h"
 #include "platform/scene.h"
 
-// Switches between the six pages and the pause overlay, and shows the overall score.
+// Switches between the pages and the pause overlay, and shows the overall score.
 class PageManager : public plat::Component {
 public:
     static inline plat::InstanceCache<PageManager> Instance;
@@ -16,6 +16,7 @@ public:
     plat::Element* pausePanel = nullptr;
     plat::Element* tutorialPanel = nullptr;
     plat::Element* aboutPanel = nullptr;
+    plat::Element* recordPanel = nullptr;
     plat::Element* scoreValue = nullptr;
 
     void SetScoreText(int value);
@@ -25,6 +26,7 @@ public:
     void ShowGame();
     void ShowTutorial();
     void ShowAbout();
+    void ShowRecord();
     void ShowPauseMenu();
     void HidePauseMenu();
     plat::Sequence ScoreIncreaseEffect();

@@ -48,6 +48,12 @@ void Random::Install(std::unique_ptr<RandomSource> source) {
     Slot() = source ? std::move(source) : std::make_unique<RandomSource>();
 }
 
+std::unique_ptr<RandomSource> Random::Exchange(std::unique_ptr<RandomSource> source) {
+    std::unique_ptr<RandomSource> old = std::move(Slot());
+    Install(std::move(source));
+    return old;
+}
+
 RandomSource& Random::Source() { return *Slot(); }
 
 }  // namespace plat

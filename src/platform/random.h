@@ -32,6 +32,8 @@ public:
     static void Seed(std::uint64_t seed);
     // Tests put a scripted source in place; nullptr restores a default-seeded one.
     static void Install(std::unique_ptr<RandomSource> source);
+    // Puts `source` in place and hands back the one it replaces, to be put back later.
+    static std::unique_ptr<RandomSource> Exchange(std::unique_ptr<RandomSource> source);
     static RandomSource& Source();
 };
 

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "platform/clipboard.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/sdl/backend.h"
@@ -19,6 +20,29 @@ extern "C" int ZbMain(int argc, char** argv) { return __main_argc_argv(argc, arg
 // Defined in web/pre.js; before the stored data have been read back it does nothing, so an
 // early flush can never replace the stored files with an empty folder.
 EM_JS(void, ZbFlushDataFolder, (), { if (Module['zbFlush']) Module['zbFlush'](); });
+
+// The browser's clipboard. SDL's own keeps text inside the page, so the share goes straight to
+// the page's clipboard API, which a tap a frame earlier allows; the old copy command serves where
+// that API is missing. Module.zbCopied keeps the last text for the page's tests.
+EM_JS(int, ZbCopyText, (const char* text), {
+    var t = UTF8ToString(text);
+    Module['zbCopied'] = t;
+    if (navigator.clipboard && navigator.clipboard.writeText) {
+        navigator.clipboard.writeText(t).catch(function(e) { console.warn('Zorbatin: the browser refused the copy: ' + e); });
+        return 1;
+    }
+    var area = document.createElement('textarea');
+    area.value = t;
+    area.setAttribute('readonly', '');
+    area.style.position = 'fixed';
+    area.style.opacity = '0';
+    document.body.appendChild(area);
+    area.select();
+    var copied = false;
+    try { copied = document.execCommand('copy'); } catch (e) {}
+    document.body.removeChild(area);
+    return copied ? 1 : 0;
+});
 
 namespace plat::web {
 namespace {
@@ -49,6 +73,14 @@ std::optional<std::uint64_t> SeedFromAddress() {
     return std::nullopt;
 }
 
+std::string DateFromAddress() {
+#ifdef ZB_WEB_TEST_PAGE
+    return emscripten_run_script_string("new URLSearchParams(location.search).get('date') || ''");
+#else
+    return {};
+#endif
+}
+
 void StoreAfterEverySave() {
     PrefStore::Current().SetAfterSave(FlushDataFolder);
     FlushDataFolder();
@@ -56,6 +88,7 @@ void StoreAfterEverySave() {
 
 void Run(sdl::Backend& backend, Scene& scene) {
     running = {&backend, &scene};
+    Clipboard::SetWriter([](const std::string& text) { return ZbCopyText(text.c_str()) != 0; });
     StoreAfterEverySave();
     // 0 frames per second: the browser's animation frames, which stop while the tab is hidden.
     emscripten_set_main_loop(Frame, 0, 1);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace plat {
 class Scene;
@@ -20,6 +21,9 @@ inline constexpr const char* DATA_DIR = "/data";
 
 // The seed a test page takes from its address (?seed=N); the shipped page never has one.
 std::optional<std::uint64_t> SeedFromAddress();
+
+// The day a test page takes from its address (?date=YYYY-MM-DD); empty on the shipped page.
+std::string DateFromAddress();
 
 // Copies the data folder to the browser's store after every save of the current preference
 // store, and once now for whatever the launch already saved.
