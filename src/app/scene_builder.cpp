@@ -242,7 +242,7 @@ void BuildMainMenu(Element& page, ThemeManager& theme) {
                                    [] { PlayGamesManager::Get().ShowLeaderboard(); });
 }
 
-void BuildFreePlay(Element& page, ThemeManager& theme, PageManager& pages, const GameConfig& config) {
+void BuildFreePlay(Element& page, ThemeManager& theme, PageManager& pages, DailyManager& daily) {
     theme.freePlayTitle = &Label(page, "freePlayTitle", {0, 40, W, 120}, "FREE PLAY", 88);
     theme.freePlayDesc = &Label(page, "freePlayDesc", {150, 170, 1300, 80},
                                 "Pick a difficulty. Harder terminals score more.", 36);
@@ -253,8 +253,6 @@ void BuildFreePlay(Element& page, ThemeManager& theme, PageManager& pages, const
     theme.freePlayHard = &TextButton(page, "freePlayHard", {160, 564, 600, 130}, "HARD", 64,
                                      [] { GameController::Get().GameSetup(2); });
     // The daily terminal beside the difficulties; its note says what leaving it costs.
-    auto& daily = page.AddComponent<DailyManager>();
-    daily.fixedDate = config.date;
     daily.dailyButton = theme.freePlayDaily = &TextButton(page, "freePlayDaily", {840, 276, 600, 130}, "DAILY", 60,
                                                           [] { DailyManager::Get().OnDaily(); });
     daily.dailyNote = theme.freePlayDailyNote =
@@ -440,6 +438,8 @@ void BuildScene(plat::Scene& scene, const GameConfig& config) {
     managers.AddComponent<AdManager>();
     auto& reset = managers.AddComponent<ResetManager>();
     managers.AddComponent<BackNavigation>();
+    auto& daily = managers.AddComponent<DailyManager>();
+    daily.fixedDate = config.date;
     if (config.showFrameTime) managers.AddComponent<FPSDisplay>();
 
     pages.mainmenuPanel = &Panel(root, "mainmenuPanel", FULL, false);
@@ -455,7 +455,7 @@ void BuildScene(plat::Scene& scene, const GameConfig& config) {
     relevant.relevantAdsPanel = &Panel(root, "relevantAdsPanel", FULL, false);
 
     BuildMainMenu(*pages.mainmenuPanel, theme);
-    BuildFreePlay(*pages.freeplayPanel, theme, pages, config);
+    BuildFreePlay(*pages.freeplayPanel, theme, pages, daily);
     BuildRecord(*pages.recordPanel, theme);
     BuildSettings(*pages.settingsPanel, theme, games);
     BuildGamePage(*pages.gamePanel, theme, config);
