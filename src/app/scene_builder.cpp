@@ -303,10 +303,10 @@ void BuildRecord(Element& page, ThemeManager& theme) {
                       {{"Played", "PLAYED"}, {"Won", "WON"}, {"Rate", "WIN RATE"}, {"Streak", "STREAK"},
                        {"BestStreak", "BEST STREAK"}});
     record.barWidth = 440;
-    record.shareButton = &TextButton(page, "recordShare", {560, 772, 380, 110}, "SHARE", 60,
+    record.shareButton = &TextButton(page, "recordShare", {610, 772, 380, 110}, "SHARE", 60,
                                      [] { RecordPage::Get().Share(); });
     record.shareButton->SetActive(false);  // until there is a day's result to share
-    record.noteBeside = {960, 772, 560, 110};
+    record.noteBeside = {1010, 772, 560, 110};
     record.noteAlone = {300, 772, 1000, 110};
     record.shareNote = &Label(page, "recordShareNote", record.noteBeside, "", 30, TextAlign::Left, true);
     theme.recordText.push_back(record.shareButton);
