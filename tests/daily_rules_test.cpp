@@ -12,10 +12,10 @@ TEST(DailyRules, DatesParseOnlyWhenRealAndFormatBack) {
         std::optional<int> day;
     };
     const Case cases[] = {
-        {"1970-01-01", 0},        {"2000-02-29", 11016},    {"2026-12-23", 20810},  {"9999-12-31", 2932896},
-        {"2026-02-29", {}},       {"2100-02-29", {}},       {"2026-04-31", {}},     {"2026-13-01", {}},
-        {"2026-00-10", {}},       {"2026-01-00", {}},       {"1969-12-31", {}},     {"2026-1-01", {}},
-        {"2026-01-01 ", {}},      {"2026/01/01", {}},       {"+026-01-01", {}},     {"", {}},
+        {"1970-01-01", 0},   {"2000-02-29", 11016}, {"2026-12-23", 20810}, {"9999-12-31", 2932896},
+        {"2026-02-29", {}},  {"2100-02-29", {}},    {"2026-04-31", {}},    {"2026-13-01", {}},
+        {"2026-00-10", {}},  {"2026-01-00", {}},    {"1969-12-31", {}},    {"2026-1-01", {}},
+        {"2026-01-01 ", {}}, {"2026/01/01", {}},    {"+026-01-01", {}},    {"", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -53,7 +53,8 @@ TEST(DailyRules, ShareTextShowsGuessesAsSquaresAndNoWord) {
               "ZORBATIN DAILY 2026-12-25\nLOCKED OUT AFTER 2 GUESSES\n"
               "\u25A0\u25A1\u25A1\u25A1\u25A1\u25A1\n\u25A0\u25A0\u25A1\u25A1\u25A1\u25A1\n");
     // Left before the first guess.
-    EXPECT_EQ(daily::ShareText("2026-12-26", daily::LOST, {}), "ZORBATIN DAILY 2026-12-26\nLOCKED OUT AFTER 0 GUESSES\n");
+    EXPECT_EQ(daily::ShareText("2026-12-26", daily::LOST, {}),
+              "ZORBATIN DAILY 2026-12-26\nLOCKED OUT AFTER 0 GUESSES\n");
 }
 
 TEST(DailyRules, StoredMarksRoundTripAndSkipDamage) {
@@ -77,9 +78,9 @@ TEST(DailyRules, StreakGrowsOnConsecutiveWinsAndBreaksOnALossOrAMissedDay) {
         int current, best;
     };
     const Step steps[] = {
-        {10, true, 1, 1}, {11, true, 2, 2}, {12, true, 3, 3}, {13, false, 0, 3},
-        {14, true, 1, 3}, {16, true, 1, 3},  // day 15 missed
-        {17, true, 2, 3}, {17, true, 2, 3},  // the same day twice counts once
+        {10, true, 1, 1},  {11, true, 2, 2}, {12, true, 3, 3},
+        {13, false, 0, 3}, {14, true, 1, 3}, {16, true, 1, 3},  // day 15 missed
+        {17, true, 2, 3},  {17, true, 2, 3},                    // the same day twice counts once
     };
     daily::Streak s;
     for (const Step& step : steps) {

@@ -95,7 +95,8 @@ std::string ParseArgs(int argc, char** argv, Args& args, bool& help) {
         } else if (a == "--dump-state") {
             if (!value(args.dumpState)) return "--dump-state needs a file";
         } else if (a == "--date") {
-            if (!value(args.date) || !daily::ParseDay(args.date)) return "--date needs a day as YYYY-MM-DD, for example 2026-12-23";
+            if (!value(args.date) || !daily::ParseDay(args.date))
+                return "--date needs a day as YYYY-MM-DD, for example 2026-12-23";
         } else if (a == "--size") {
             if (!value(v) || !ParseSize(v, args.width, args.height)) return "--size needs WIDTHxHEIGHT, for example 1600x900";
         } else {

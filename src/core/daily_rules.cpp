@@ -55,16 +55,12 @@ std::string FormatDay(int day) {
     int m = 0;
     int d = 0;
     CivilFromDays(day, y, m, d);
-    char text[16] = {};
-    char* end = std::to_chars(text, text + 4, y).ptr;
-    // Years below 1000 cannot be parsed back, so never occur; pad anyway for a sane text.
-    std::string out(text, end);
-    while (out.size() < 4) out.insert(out.begin(), '0');
-    out += m < 10 ? "-0" : "-";
-    out += std::to_string(m);
-    out += d < 10 ? "-0" : "-";
-    out += std::to_string(d);
-    return out;
+    auto padded = [](int n, std::size_t width) {
+        std::string text = std::to_string(n);
+        if (text.size() < width) text.insert(0, width - text.size(), '0');
+        return text;
+    };
+    return padded(y, 4) + "-" + padded(m, 2) + "-" + padded(d, 2);
 }
 
 int DayOf(std::int64_t utcSeconds) {

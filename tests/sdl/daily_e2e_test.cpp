@@ -100,8 +100,8 @@ TEST(DailyEndToEnd, AStreakOverThreeDaysEndsWithALossAndASecondGameIsRefused) {
         const json board = scout.Run("frames 2\n" + OPEN_DAILY, 7, {"--date", day.date}).state;
         const auto password = CellsOfWord(board, board["password"]);
         ASSERT_FALSE(password.empty());
-        const std::string play = day.win ? TapCell(password[0]) + "wait 8\n"
-                                         : "tap pauseButton\nframes 1\ntap pauseExit\nframes 1\n";
+        const std::string play =
+            day.win ? TapCell(password[0]) + "wait 8\n" : "tap pauseButton\nframes 1\ntap pauseExit\nframes 1\n";
         const GameRun run = game.Run("frames 2\n" + OPEN_DAILY + play, 7, {"--date", day.date});
         ASSERT_EQ(run.status, 0) << run.errors;
         EXPECT_EQ(run.state["page"], "record");
@@ -134,7 +134,7 @@ TEST(DailyEndToEnd, RecordPageInADarkAndTheLightPaletteAtDesktopAndPhoneSizes) {
     const Rgb dark{55, 55, 55};
     const Rgb light{231, 231, 231};
     const Case cases[] = {
-        {0, "1600x900", {255, 78, 78}, dark}, {5, "1600x900", dark, light},
+        {0, "1600x900", {255, 78, 78}, dark},  {5, "1600x900", dark, light},
         {0, "2400x1080", {255, 78, 78}, dark}, {5, "2400x1080", dark, light},
         {2, "1080x2400", {78, 255, 86}, dark},
     };
@@ -150,9 +150,9 @@ TEST(DailyEndToEnd, RecordPageInADarkAndTheLightPaletteAtDesktopAndPhoneSizes) {
         Settle(game, record + "int THEME_KEY " + std::to_string(c.palette) + "\n");
         const std::string shot =
             std::string(ZB_TEST_OUTPUT) + "/record-p" + std::to_string(c.palette) + "-" + c.size + ".png";
-        const GameRun run = game.Run("frames 2\ntap freePlay\nframes 2\ntap freePlayRecord\nframes 2\nscreenshot " +
-                                         shot + "\n",
-                                     7, {"--date", DAY, "--size", c.size});
+        const GameRun run =
+            game.Run("frames 2\ntap freePlay\nframes 2\ntap freePlayRecord\nframes 2\nscreenshot " + shot + "\n", 7,
+                     {"--date", DAY, "--size", c.size});
         ASSERT_EQ(run.status, 0) << run.errors;
         ASSERT_EQ(run.state["page"], "record");
         EXPECT_EQ(run.state["record"]["free"]["played"], 20);
