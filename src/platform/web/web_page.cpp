@@ -26,20 +26,20 @@ EM_JS(void, ZbFlushDataFolder, (), { if (Module['zbFlush']) Module['zbFlush']();
 // that API is missing. Module.zbCopied keeps the last text for the page's tests.
 EM_JS(int, ZbCopyText, (const char* text), {
     var t = UTF8ToString(text);
-    Module['zbCopied'] = t;
+    Module["zbCopied"] = t;
     if (navigator.clipboard && navigator.clipboard.writeText) {
-        navigator.clipboard.writeText(t).catch(function(e) { console.warn('Zorbatin: the browser refused the copy: ' + e); });
+        navigator.clipboard.writeText(t).catch(function(e) { console.warn("Zorbatin: the browser refused the copy: " + e); });
         return 1;
     }
-    var area = document.createElement('textarea');
+    var area = document.createElement("textarea");
     area.value = t;
-    area.setAttribute('readonly', '');
-    area.style.position = 'fixed';
-    area.style.opacity = '0';
+    area.setAttribute("readonly", "");
+    area.style.position = "fixed";
+    area.style.opacity = "0";
     document.body.appendChild(area);
     area.select();
     var copied = false;
-    try { copied = document.execCommand('copy'); } catch (e) {}
+    try { copied = document.execCommand("copy"); } catch (e) {}
     document.body.removeChild(area);
     return copied ? 1 : 0;
 });
