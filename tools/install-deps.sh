@@ -9,6 +9,7 @@ PACKAGES=(
   nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core wamerican-small xvfb xauth
   clang libclang-rt-14-dev fiu-utils libfiu-dev
+  dpkg-dev file lintian desktop-file-utils appstream
 )
 
 missing=()

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test: the plain and the sanitizer
-# build, the web build in a headless browser, and short fuzzing runs.
+# build, the .deb package, the web build in a headless browser, and short fuzzing runs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
@@ -11,6 +11,9 @@ for preset in debug sanitize; do
   cmake --build --preset "$preset"
   ctest --preset "$preset"
 done
+
+echo "== the .deb: lintian, desktop entry, AppStream, a seeded win by the installed binary"
+bash tools/package.sh
 
 if [[ -x web/test.sh ]]; then
   echo "== web build and browser tests"

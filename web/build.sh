@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the web page: the libraries (cached, web/build-deps.sh), then the game with
 # emscripten into build/web. Output:
-#   build/web/site/       the page to publish (index.html, zorbatin.js, .wasm, .data)
+#   build/web/site/       the page to publish (index.html, zorbatin.js, .wasm, .data, the
+#                         offline worker sw.js, the web app manifest and its icons)
 #   build/web/test-site/  the same page with the hooks the browser tests use
 # Usage: web/build.sh            (as root on a fresh Debian 12 it installs what is missing)
 # Env:   WEB_BUILD_DIR (default build/web), WEB_DEPS_CACHE and WEB_DEPS_JOBS (build-deps.sh)
@@ -70,6 +71,8 @@ for site in "$BUILD/site" "$BUILD/test-site"; do
   cp -a "$PREFIX/share/licenses/." "$site/licenses/"
   cp "$ROOT/assets/fonts/DejaVuSansMono.LICENSE" "$site/licenses/DejaVuSansMono.txt"
   cp "$ROOT/assets/newdict.LICENSE" "$site/licenses/word-list.txt"
+  # Last, over the finished page: the offline worker lists every file of it.
+  cmake -DSITE="$site" -P "$ROOT/web/service-worker.cmake" >&2
 done
 
 # What a phone downloads: the page, script, wasm and data, each gzipped.

@@ -46,6 +46,13 @@ function(zb_web_page target dir)
   endforeach()
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${ZB_WEB_DIR}/pre.js" ${ZB_WEB_ASSET_FILES})
   configure_file("${ZB_WEB_DIR}/index.html" "${out}/index.html" COPYONLY)
+  # What a phone needs to add the page to its home screen (sw.js is written by web/build.sh,
+  # once the whole page is in place).
+  configure_file("${ZB_WEB_DIR}/manifest.webmanifest" "${out}/manifest.webmanifest" COPYONLY)
+  foreach(size 192 512)
+    configure_file("${PROJECT_SOURCE_DIR}/desktop/icons/${size}x${size}/apps/zorbatin.png"
+      "${out}/app-icon-${size}.png" COPYONLY)
+  endforeach()
 endfunction()
 
 zb_web_page(zorbatin site)

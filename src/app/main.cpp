@@ -1,6 +1,7 @@
 // The game binary: a window over SDL2, or a headless run driven by a script.
 #include <SDL.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include "app/script.h"
 #include "app/state_dump.h"
 #include "core/daily_rules.h"
+#include "platform/asset_root.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/resources.h"
@@ -20,6 +22,8 @@
 #include "platform/sdl/backend.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/web/web_page.h"
+#include "theme/palette.h"
+#include "theme/theme_manager.h"
 #endif
 
 namespace {
@@ -114,16 +118,12 @@ void ChooseAssets() {
     // Packaged into the page's data file at this path.
     plat::Resources::SetRoot(plat::web::ASSETS_DIR);
 #else
-    // Beside the binary when installed, else the source tree it was built from.
+    std::string binaryDir;
     if (char* base = SDL_GetBasePath()) {
-        const std::filesystem::path beside = std::filesystem::path(base) / "assets";
+        binaryDir = base;
         SDL_free(base);
-        if (std::filesystem::exists(beside / "newdict")) {
-            plat::Resources::SetRoot(beside.string());
-            return;
-        }
     }
-    plat::Resources::SetRoot(ZB_ASSETS_DIR);
+    plat::Resources::SetRoot(plat::FindAssetRoot(binaryDir, ZB_ASSETS_DIR));
 #endif
 }
 
@@ -230,6 +230,10 @@ int main(int argc, char** argv) {
     plat::Scene& scene = app.Scene();
     backend.SetOnBackground([] { plat::PrefStore::Current().Save(); });
 #ifdef __EMSCRIPTEN__
+    plat::web::SetPageColours([] {
+        const Palette& p = Palette::palettes[static_cast<std::size_t>(std::clamp(ThemeManager::currentPaletteID, 0, 5))];
+        return plat::web::PageColours{p.back, p.textContrast, p.fore};
+    });
     plat::web::Run(backend, scene);  // the browser calls the frames from here on
 #endif
 

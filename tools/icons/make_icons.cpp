@@ -8,13 +8,15 @@
 //
 //   g++ -std=c++20 -O2 -Wall -Wextra tools/icons/make_icons.cpp
 //       $(sdl2-config --cflags --libs) -lSDL2_image -o /tmp/make_icons
-//   /tmp/make_icons assets [/tmp/icons_preview]
+//   /tmp/make_icons --hicolor desktop/icons assets [/tmp/icons_preview]
 //   (each command on one line, split here only for width)
 //
 // It writes into assets/icons/:
 //   life.png, pause.png, return.png, trophy.png   128x128
 //   logo_back.png, logo_fore.png                  256x256
 //   app_icon.png                                  512x512, opaque
+// and with --hicolor the app icon drawn at each size of the desktop's icon
+// theme, as THEME_DIR/NxN/apps/zorbatin.png.
 // With a second folder it also writes NAME.png there for each icon: the
 // icon tinted as the game paints it on the dark background, at full size
 // and at the size the scene shows it (scaled bilinearly, as the game's
@@ -358,11 +360,39 @@ void previewLogo(const Image& back, const Image& fore, const std::filesystem::pa
     c.save(path);
 }
 
+// App icon: the logo in red on the dark grey, filling about 70% of the
+// square and centred on the monitor's bounding box (it spans 14..242 x
+// 18..238 of the 256 units), so launchers that round or crop the
+// corners keep all of it.
+Canvas appIcon(int appSize) {
+    const float logoPx = 360.0f * static_cast<float>(appSize) / 512.0f;
+    const float k = 256.0f / logoPx;  // design units per pixel
+    const float half = static_cast<float>(appSize) / 2.0f;
+    const float ox = half - 128.0f / k, oy = half - 128.0f / k;
+    const Shape logo = appLogoShape();
+    Canvas app(appSize, appSize, {0x36, 0x36, 0x36});
+    for (int y = 0; y < appSize; ++y)
+        for (int x = 0; x < appSize; ++x) {
+            float d = logo((static_cast<float>(x) + 0.5f - ox) * k, (static_cast<float>(y) + 0.5f - oy) * k);
+            app.blend(x, y, {0xFF, 0x4D, 0x4D}, std::clamp(0.5f - d / k, 0.0f, 1.0f));
+        }
+    return app;
+}
+
+// The sizes of the hicolor icon theme that launchers and web app manifests ask for.
+constexpr std::array kHicolorSizes{16, 22, 24, 32, 48, 64, 128, 192, 256, 512};
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    std::filesystem::path hicolor;
+    if (argc >= 3 && std::string(argv[1]) == "--hicolor") {
+        hicolor = argv[2];
+        argv += 2;
+        argc -= 2;
+    }
     if (argc < 2 || argc > 3) {
-        std::fprintf(stderr, "usage: %s ASSETS_DIR [PREVIEW_DIR]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [--hicolor THEME_DIR] ASSETS_DIR [PREVIEW_DIR]\n", argv[0]);
         return 2;
     }
     const std::filesystem::path out = std::filesystem::path(argv[1]) / "icons";
@@ -393,21 +423,14 @@ int main(int argc, char** argv) {
     save(fore, out / "logo_fore.png");
     if (preview) previewLogo(back, fore, previewDir / "logo.png");
 
-    // App icon: the logo in red on the dark grey, filling about 70% of the
-    // square and centred on the monitor's bounding box (it spans 14..242 x
-    // 18..238 of the 256 units), so launchers that round or crop the
-    // corners keep all of it.
-    constexpr int appSize = 512;
-    constexpr float logoPx = 360.0f;
-    const float k = 256.0f / logoPx;  // design units per pixel
-    const float ox = 256.0f - 128.0f / k, oy = 256.0f - 128.0f / k;
-    const Shape logo = appLogoShape();
-    Canvas app(appSize, appSize, {0x36, 0x36, 0x36});
-    for (int y = 0; y < appSize; ++y)
-        for (int x = 0; x < appSize; ++x) {
-            float d = logo((static_cast<float>(x) + 0.5f - ox) * k, (static_cast<float>(y) + 0.5f - oy) * k);
-            app.blend(x, y, {0xFF, 0x4D, 0x4D}, std::clamp(0.5f - d / k, 0.0f, 1.0f));
+    appIcon(512).save(out / "app_icon.png");
+    if (!hicolor.empty()) {
+        // The desktop's icon theme wants each size drawn, not scaled from the big one.
+        for (int size : kHicolorSizes) {
+            const std::string dir = std::to_string(size) + "x" + std::to_string(size);
+            std::filesystem::create_directories(hicolor / dir / "apps");
+            appIcon(size).save(hicolor / dir / "apps" / "zorbatin.png");
         }
-    app.save(out / "app_icon.png");
+    }
     return 0;
 }

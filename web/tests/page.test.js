@@ -6,6 +6,7 @@ const { describe, it, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
+const { execFileSync } = require('node:child_process');
 const { chromium } = require('playwright-core');
 const { start } = require('./serve');
 
@@ -24,9 +25,13 @@ let browser;
 let servers = [];
 
 async function serve(dir) {
+  return (await server(dir)).url;
+}
+
+async function server(dir) {
   const s = await start(dir);
   servers.push(s);
-  return s.url;
+  return s;
 }
 
 // A context whose only network is this machine: anything else gets a stub page.
@@ -130,6 +135,72 @@ async function untilStored(page, key, value) {
   }
 }
 
+// Waits until a game is on screen and its password's cells take taps; returns that state.
+async function boardReady(page) {
+  return until(page, (s) => {
+    if (s.page !== 'game' || !s.password) return false;
+    const g = Object.values(s.groups).find((g) => g.contents === s.password);
+    return g && g.cells.every((i) => s.cells[i].enabled);
+  });
+}
+
+// From the tutorial through the main menu to an easy game ready for taps; returns its state.
+async function easyGameFromTutorial(page) {
+  await tap(page, 'tutorialReturn');
+  await until(page, (s) => s.page === 'mainmenu');
+  await tap(page, 'freePlay');
+  await until(page, (s) => s.page === 'freeplay');
+  await tap(page, 'freePlayEasy');
+  return boardReady(page);
+}
+
+// From a first launch with the page's seed: through the panels and the tutorial to an easy
+// game, won with one tap on the password. Returns the winning state.
+async function winFromFirstLaunch(page) {
+  await until(page, (s) => s.page === 'tutorial' && s.panels.relevant);
+  await tap(page, 'relevantAgreeBack');
+  await until(page, (s) => !s.panels.relevant && s.panels.age);
+  await tap(page, 'age16Back');
+  await until(page, (s) => !s.panels.age);
+  const s = await easyGameFromTutorial(page);
+  const password = Object.values(s.groups).find((g) => g.contents === s.password);
+  await tap(page, 'cell' + password.cells[0]);
+  return until(page, (s) => s.banner.visible && s.banner.text === 'TERMINAL ACCESSED');
+}
+
+// The offline worker's build and the builds the browser keeps, once the worker controls the page.
+async function offlineBuild(page) {
+  return page.evaluate(async () => {
+    await navigator.serviceWorker.ready;
+    while (!navigator.serviceWorker.controller) await new Promise((r) => setTimeout(r, 50));
+    return (await caches.keys()).filter((k) => k.startsWith('zorbatin-')).sort();
+  });
+}
+
+function buildOf(site) {
+  return 'zorbatin-' + /const VERSION = '([0-9a-f]+)'/.exec(fs.readFileSync(path.join(site, 'sw.js'), 'utf8'))[1];
+}
+
+// A copy of `site` that differs from it as a new release would: its page carries `mark` and its
+// worker lists the new files. With `spoil`, that file is then cut short, as a host caught
+// half-way through an upload serves it.
+function releaseOf(site, dir, mark, spoil) {
+  fs.rmSync(dir, { recursive: true, force: true });
+  fs.cpSync(site, dir, { recursive: true });
+  const index = path.join(dir, 'index.html');
+  fs.writeFileSync(index, fs.readFileSync(index, 'utf8').replace('</body>', `<!--${mark}--></body>`));
+  execFileSync('cmake', ['-DSITE=' + dir, '-P', path.join(ROOT, 'web/service-worker.cmake')], { stdio: 'ignore' });
+  if (spoil) {
+    const file = path.join(dir, spoil);
+    fs.truncateSync(file, Math.floor(fs.statSync(file).size / 2));
+  }
+  return dir;
+}
+
+async function pageMark(page) {
+  return page.evaluate(() => (/<!--(release-\w+)-->/.exec(document.body.innerHTML) || [])[1] || null);
+}
+
 async function canvasPixels(page) {
   return page.evaluate(() => {
     const c = Module.canvas;
@@ -210,17 +281,7 @@ describe('the test page on a phone', { timeout: 10 * LIMIT }, () => {
   });
 
   it('a seeded game is won by taps', async () => {
-    await tap(page, 'tutorialReturn');
-    await until(page, (s) => s.page === 'mainmenu');
-    await tap(page, 'freePlay');
-    await until(page, (s) => s.page === 'freeplay');
-    await tap(page, 'freePlayEasy');
-    // Ready once the password's cells take taps.
-    const s = await until(page, (s) => {
-      if (s.page !== 'game' || !s.password) return false;
-      const g = Object.values(s.groups).find((g) => g.contents === s.password);
-      return g && g.cells.every((i) => s.cells[i].enabled);
-    });
+    const s = await easyGameFromTutorial(page);
     await shot(page, '05-game-board');
     const groups = Object.values(s.groups);
     const password = groups.find((g) => g.contents === s.password);
@@ -278,17 +339,41 @@ describe('the test page on a phone', { timeout: 10 * LIMIT }, () => {
     await shot(page, '12-reload-new-palette');
   });
 
-  it('follows the phone into portrait and back', async () => {
-    await page.setViewportSize({ width: 390, height: 844 });
-    await page.waitForFunction(() => Module.canvas.width === 390 * 3 && Module.canvas.height === 844 * 3,
-      null, { timeout: LIMIT });
+  it('asks for a turn in portrait, in the palette in use, and resumes where it was', async () => {
     await tap(page, 'about');
-    await until(page, (s) => s.page === 'about');
-    await shot(page, '13-portrait-about');
-    await page.setViewportSize(PHONE.viewport);
-    await page.waitForFunction(() => Module.canvas.width === 844 * 3, null, { timeout: LIMIT });
+    const about = await until(page, (s) => s.page === 'about');
+    await page.setViewportSize({ width: 390, height: 844 });
+    await page.waitForFunction(() => getComputedStyle(document.getElementById('turn')).display !== 'none',
+      null, { timeout: LIMIT });
     await frames(page);
-    await shot(page, '14-landscape-about');
+    await shot(page, '13-portrait-turn-notice');
+    const look = await page.evaluate(() => {
+      const turn = document.getElementById('turn');
+      const style = getComputedStyle(turn);
+      return { text: turn.innerText.replace(/\s+/g, ' ').trim(), back: style.backgroundColor,
+        canvas: getComputedStyle(Module.canvas).visibility };
+    });
+    assert.match(look.text, /TURN YOUR PHONE SIDEWAYS TO PLAY/);
+    assert.equal(look.canvas, 'hidden');
+    // The palette chosen in the test before: the notice takes its background, not a fixed one.
+    assert.equal(look.back, await page.evaluate(() => getComputedStyle(document.documentElement)
+      .getPropertyValue('--zb-back').trim()).then((hex) => {
+      const n = parseInt(hex.slice(1), 16);
+      return `rgb(${n >> 16}, ${(n >> 8) & 255}, ${n & 255})`;
+    }));
+    // A tap on the notice does not reach the game under it.
+    await page.touchscreen.tap(195, 700);
+    await frames(page);
+    assert.equal((await state(page)).page, 'about');
+
+    await page.setViewportSize(PHONE.viewport);
+    await page.waitForFunction(() => Module.canvas.width === 844 * 3 &&
+      getComputedStyle(document.getElementById('turn')).display === 'none', null, { timeout: LIMIT });
+    await frames(page);
+    await shot(page, '14-landscape-resumed');
+    const back = await state(page);
+    assert.equal(back.page, about.page);
+    assert.equal(back.theme, about.theme);
   });
 
   it("opens the maker's page in a new tab that cannot reach the game", async () => {
@@ -391,6 +476,104 @@ describe('the page as shipped', { timeout: 3 * LIMIT }, () => {
       assert.deepEqual(errors, []);
     } finally {
       await context.close();
+    }
+  });
+});
+
+describe('offline and new releases', { timeout: 10 * LIMIT }, () => {
+  const SITE = path.join(BUILD, 'test-site');
+  const RELEASES = path.join(BUILD, 'releases');
+  let context;
+  let page;
+  let errors;
+  let host;
+
+  before(async () => {
+    host = await server(SITE);
+    context = await phoneContext();
+    page = await context.newPage();
+    errors = watchErrors(page);
+  });
+
+  after(async () => {
+    if (context) await context.close();
+  });
+
+  it('after one visit the page loads and plays a seeded win offline', async () => {
+    await page.goto(host.url + `?seed=${SEED}`);
+    await until(page, (s) => s.page !== 'none');
+    assert.deepEqual(await offlineBuild(page), [buildOf(SITE)]);
+    await context.setOffline(true);
+    try {
+      await page.reload();
+      const won = await winFromFirstLaunch(page);
+      await shot(page, '16-offline-won');
+      assert.ok(won.score.overall > 0);
+    } finally {
+      await context.setOffline(false);
+    }
+  });
+
+  it('a broken release is refused and the running one keeps serving; a whole one is picked up', async () => {
+    const broken = releaseOf(SITE, path.join(RELEASES, 'broken'), 'release-broken', 'zorbatin.data');
+    const next = releaseOf(SITE, path.join(RELEASES, 'next'), 'release-next');
+
+    host.setRoot(broken);
+    await page.reload();
+    await until(page, (s) => s.page !== 'none');
+    const attempt = await page.evaluate(async () => {
+      const registration = await navigator.serviceWorker.getRegistration();
+      await registration.update().catch(() => {});
+      while (registration.installing) await new Promise((r) => setTimeout(r, 50));
+      return { waiting: !!registration.waiting, caches: await caches.keys() };
+    });
+    assert.deepEqual(attempt, { waiting: false, caches: [buildOf(SITE)] });
+    await page.reload();
+    await until(page, (s) => s.page !== 'none');
+    assert.equal(await pageMark(page), null, 'still the first release');
+
+    host.setRoot(next);
+    await page.reload();
+    await until(page, (s) => s.page !== 'none');
+    // Once this page has loaded, the new release takes over for the next load.
+    await page.evaluate(async (build) => {
+      for (;;) {
+        const keys = await caches.keys();
+        if (keys.length === 1 && keys[0] === build && navigator.serviceWorker.controller) return;
+        await new Promise((r) => setTimeout(r, 100));
+      }
+    }, buildOf(next));
+    await page.reload();
+    await until(page, (s) => s.page !== 'none');
+    assert.equal(await pageMark(page), 'release-next');
+    await shot(page, '17-new-release');
+
+    await context.setOffline(true);
+    try {
+      await page.reload();
+      await until(page, (s) => s.page !== 'none');
+      assert.equal(await pageMark(page), 'release-next');
+    } finally {
+      await context.setOffline(false);
+    }
+  });
+
+  it('logged no errors', () => {
+    assert.deepEqual(errors, []);
+  });
+});
+
+describe('the web app manifest', () => {
+  it('names the game, asks for landscape and points at icons that exist', () => {
+    const site = path.join(BUILD, 'site');
+    const manifest = JSON.parse(fs.readFileSync(path.join(site, 'manifest.webmanifest'), 'utf8'));
+    assert.equal(manifest.name, 'Zorbatin');
+    assert.equal(manifest.orientation, 'landscape');
+    assert.deepEqual(manifest.icons.map((i) => i.sizes).sort(), ['192x192', '512x512']);
+    for (const icon of manifest.icons) {
+      const png = fs.readFileSync(path.join(site, icon.src));
+      const [w, h] = icon.sizes.split('x').map(Number);
+      assert.deepEqual([png.readUInt32BE(16), png.readUInt32BE(20)], [w, h], icon.src);
     }
   });
 });

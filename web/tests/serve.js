@@ -1,5 +1,6 @@
 // A static file server on the loopback address for the browser tests, with the MIME types a
-// browser needs to stream-compile WebAssembly. start(dir) -> { url, close() }.
+// browser needs to stream-compile WebAssembly. start(dir) -> { url, close(), setRoot(dir) }:
+// setRoot serves another folder at the same address, as a host does after a new release.
 'use strict';
 const http = require('node:http');
 const fs = require('node:fs');
@@ -12,10 +13,11 @@ const TYPES = {
   '.data': 'application/octet-stream',
   '.txt': 'text/plain; charset=utf-8',
   '.png': 'image/png',
+  '.webmanifest': 'application/manifest+json',
 };
 
 function start(root) {
-  const base = path.resolve(root);
+  let base = path.resolve(root);
   const server = http.createServer((req, res) => {
     const urlPath = decodeURIComponent(new URL(req.url, 'http://localhost').pathname);
     let file = path.resolve(base, '.' + urlPath);
@@ -40,7 +42,11 @@ function start(root) {
     server.listen(0, '127.0.0.1', () => {
       resolve({
         url: `http://127.0.0.1:${server.address().port}/`,
-        close: () => new Promise((done) => server.close(done)),
+        close: () => new Promise((done) => {
+          server.closeAllConnections();
+          server.close(done);
+        }),
+        setRoot: (dir) => { base = path.resolve(dir); },
       });
     });
   });

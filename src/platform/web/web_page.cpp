@@ -2,9 +2,13 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
+#include <array>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <string_view>
+#include <utility>
 
 #include "platform/clipboard.h"
 #include "platform/log.h"
@@ -44,15 +48,42 @@ EM_JS(int, ZbCopyText, (const char* text), {
     return copied ? 1 : 0;
 });
 
+// Sets the page's CSS colour variables, each given as 0xRRGGBB.
+EM_JS(void, ZbSetPageColours, (int back, int text, int accent), {
+  var css = function (c) { return '#' + (0x1000000 + c).toString(16).slice(1); };
+  var style = document.documentElement.style;
+  style.setProperty('--zb-back', css(back));
+  style.setProperty('--zb-text', css(text));
+  style.setProperty('--zb-accent', css(accent));
+});
+
 namespace plat::web {
 namespace {
 
 Running running;
+std::function<PageColours()> coloursSource;
+std::optional<std::array<int, 3>> shownColours;
+
+int Rgb(const Colour& c) {
+    auto byte = [](float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    return byte(c.r) << 16 | byte(c.g) << 8 | byte(c.b);
+}
+
+void ShowPageColours() {
+    if (!coloursSource) return;
+    const PageColours c = coloursSource();
+    const std::array<int, 3> now{Rgb(c.back), Rgb(c.text), Rgb(c.accent)};
+    if (shownColours == now) return;
+    shownColours = now;
+    ZbSetPageColours(now[0], now[1], now[2]);
+}
 
 void FlushDataFolder() { ZbFlushDataFolder(); }
 
 void Frame() {
-    if (running.backend->Step(*running.scene, false)) return;
+    const bool going = running.backend->Step(*running.scene, false);
+    ShowPageColours();
+    if (going) return;
     // A page cannot close itself: the game stops, with everything stored.
     emscripten_cancel_main_loop();
     PrefStore::Current().Save();
@@ -93,6 +124,12 @@ void Run(sdl::Backend& backend, Scene& scene) {
     // 0 frames per second: the browser's animation frames, which stop while the tab is hidden.
     emscripten_set_main_loop(Frame, 0, 1);
     std::abort();  // not reached: the call above unwinds to the browser
+}
+
+void SetPageColours(std::function<PageColours()> source) {
+    coloursSource = std::move(source);
+    shownColours.reset();
+    ShowPageColours();
 }
 
 const Running& Current() { return running; }

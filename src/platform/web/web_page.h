@@ -1,8 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+
+#include "platform/types.h"
 
 namespace plat {
 class Scene;
@@ -28,6 +31,16 @@ std::string DateFromAddress();
 // Copies the data folder to the browser's store after every save of the current preference
 // store, and once now for whatever the launch already saved.
 void StoreAfterEverySave();
+
+// The colours the page's own notices take, so they look like the game: background, text and
+// accent of the palette in use.
+struct PageColours {
+    Colour back;
+    Colour text;
+    Colour accent;
+};
+// Asked after every frame; the page's style changes only when the answer does.
+void SetPageColours(std::function<PageColours()> source);
 
 // One Step of the backend per animation frame from here on. Does not return: the page keeps
 // main()'s locals alive while the browser calls the frames.
