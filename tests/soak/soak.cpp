@@ -168,7 +168,7 @@ struct Totals {
     long long resets = 0;
     long long pauseExits = 0;
     long long effectGames = 0;
-    long long dailyGames = 0;
+    long long dailyDeals = 0;
     // The first board seen for each date: every later deal of that date must match it.
     std::map<std::string, std::vector<std::string>> dailyBoards;
 };
@@ -922,7 +922,7 @@ private:
 
     // Every deal of a date gives the same board, whatever was drawn before it.
     void CheckDailyBoard() {
-        ++totals_.dailyGames;
+        ++totals_.dailyDeals;
         REQUIRE(plat::PrefStore::Current().GetInt(PlayerRecord::RESULT_KEY, -9) == daily::IN_PLAY,
                 "the daily game's start was not stored before play");
         std::vector<std::string> board{PasswordGenerator::passwordWord};
@@ -1368,6 +1368,6 @@ int main(int argc, char** argv) {
         "%.1f s\n",
         totals.games, totals.wins, totals.losses, totals.effectGames, totals.sessions,
         static_cast<unsigned long long>(options.seed), totals.steps, totals.frames, totals.relaunches, totals.bonuses,
-        totals.resets, totals.pauseExits, totals.dailyGames, seconds);
+        totals.resets, totals.pauseExits, totals.dailyDeals, seconds);
     return 0;
 }

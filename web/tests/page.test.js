@@ -418,11 +418,7 @@ describe('the daily terminal in the browser', { timeout: 6 * LIMIT }, () => {
       assert.equal(open.daily.date, DAY);
       await shot(page, '16-daily-entry');
       await tap(page, 'freePlayDaily');
-      const s = await until(page, (s) => {
-        if (s.page !== 'game' || !s.password) return false;
-        const g = Object.values(s.groups).find((g) => g.contents === s.password);
-        return g && g.cells.every((i) => s.cells[i].enabled);
-      });
+      const s = await boardReady(page);
       assert.equal(s.password, DAY_PASSWORD);
       assert.deepEqual(s.candidates, DAY_CANDIDATES);
       assert.equal(s.daily.result, 'playing');
