@@ -71,10 +71,10 @@ json ModeFigures(const ModeRecord& mode) {
             {"guesses", mode.guesses}};
 }
 
-json DailyState(const DailyManager& daily) {
-    const PlayerRecord& r = daily.Record();
-    const std::string date = daily.TodayDate();
-    const bool today = daily.PlayedToday();
+json DailyState(const DailyManager& manager) {
+    const PlayerRecord& r = manager.Record();
+    const std::string date = manager.TodayDate();
+    const bool today = manager.PlayedToday();
     json marks = json::array();
     if (today)
         for (const daily::Mark& m : r.dailyMarks) marks.push_back(m.likeness);
@@ -85,23 +85,25 @@ json DailyState(const DailyManager& daily) {
             {"result", result},
             {"guesses", static_cast<int>(marks.size())},
             {"likeness", marks},
-            {"inGame", daily.InDailyGame()},
-            {"entry", daily.EntryText()},
-            {"note", daily.NoteText()},
-            {"secondsToNext", daily.SecondsToNextDay()},
-            {"shareText", daily.ShareText()}};
+            {"inGame", manager.InDailyGame()},
+            {"entry", manager.EntryText()},
+            {"note", manager.NoteText()},
+            {"secondsToNext", manager.SecondsToNextDay()},
+            {"shareText", manager.ShareText()}};
 }
 
-json RecordState(const DailyManager& daily, RecordPage* page) {
-    const PlayerRecord& r = daily.Record();
+json RecordState(const DailyManager& manager, RecordPage* page) {
+    const PlayerRecord& r = manager.Record();
     json record = {{"free", ModeFigures(r.freePlay)},
                    {"daily", ModeFigures(r.dailyPlay)},
-                   {"streak", daily::CurrentStreak(r.streak, daily.Today())},
+                   {"streak", daily::CurrentStreak(r.streak, manager.Today())},
                    {"bestStreak", r.streak.best},
                    {"buckets", RecordPage::BUCKET_NAMES}};
     if (page) {
         json bars = json::object();
-        for (const auto& [name, column] : {std::pair{"free", &page->freeColumn}, std::pair{"daily", &page->dailyColumn}}) {
+        const std::pair<const char*, const RecordPage::Column*> columns[] = {{"free", &page->freeColumn},
+                                                                            {"daily", &page->dailyColumn}};
+        for (const auto& [name, column] : columns) {
             json widths = json::array();
             for (const plat::Element* bar : column->bars) widths.push_back(bar ? bar->LocalRect().w : 0.0f);
             bars[name] = std::move(widths);

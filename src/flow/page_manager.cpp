@@ -19,7 +19,8 @@ void PageManager::TitleOff() { TitleEffect::Get().isRunning = false; }
 void PageManager::ShowOnly(plat::Element* page) {
     // The page first, so the one that comes up is active before the others go.
     page->SetActive(true);
-    for (plat::Element* other : {mainmenuPanel, freeplayPanel, settingsPanel, gamePanel, tutorialPanel, aboutPanel, recordPanel})
+    for (plat::Element* other :
+         {mainmenuPanel, freeplayPanel, settingsPanel, gamePanel, tutorialPanel, aboutPanel, recordPanel})
         if (other && other != page) other->SetActive(false);
     pausePanel->SetActive(false);
 }

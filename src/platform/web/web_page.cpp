@@ -32,7 +32,9 @@ EM_JS(int, ZbCopyText, (const char* text), {
     var t = UTF8ToString(text);
     Module["zbCopied"] = t;
     if (navigator.clipboard && navigator.clipboard.writeText) {
-        navigator.clipboard.writeText(t).catch(function(e) { console.warn("Zorbatin: the browser refused the copy: " + e); });
+        navigator.clipboard.writeText(t).catch(function(e) {
+            console.warn("Zorbatin: the browser refused the copy: " + e);
+        });
         return 1;
     }
     var area = document.createElement("textarea");
