@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Fetches the pinned sources the Android build compiles into android/third_party/ (git-ignored):
-#   SDL2        release archive: the library and its Java glue (android-project/.../org/libsdl/app)
+#   SDL2        release archive: the library and its Java glue (android-project/.../org/libsdl/app),
+#               mended by patch-sdl.sh
 #   SDL2_ttf    release archive, whose external/ folder carries freetype
 #   SDL2_image  release archive
 #   nlohmann-json  the release's single header, as third_party/nlohmann-json/include/nlohmann/json.hpp
@@ -89,5 +90,8 @@ cp "$DOWNLOADS/nlohmann-json-$JSON_VERSION.hpp" "$DEST/nlohmann-json/include/nlo
   || die "third_party/SDL2 has no android-project Java glue"
 [[ -f $DEST/SDL2_ttf/external/freetype/CMakeLists.txt ]] \
   || die "third_party/SDL2_ttf has no external/freetype; run its external/download.sh (needs git)"
+
+# SDL's Java glue, mended for current Android (see patch-sdl.sh); a no-op once done.
+bash "$HERE/patch-sdl.sh" "$DEST/SDL2" || die "could not mend SDL's Java glue"
 
 log "ready: SDL2 $SDL2_VERSION, SDL2_ttf $SDL2_TTF_VERSION, SDL2_image $SDL2_IMAGE_VERSION, nlohmann-json $JSON_VERSION"

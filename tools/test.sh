@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test: the plain and the sanitizer
-# build, the .deb package, the web build in a headless browser, and short fuzzing runs.
+# build, the .deb package, the web build in a headless browser, the Android project as far as
+# it can be checked without the Android SDK, and short fuzzing runs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
@@ -19,6 +20,9 @@ if [[ -x web/test.sh ]]; then
   echo "== web build and browser tests"
   bash web/test.sh
 fi
+
+echo "== Android project check (no SDK)"
+bash android/check.sh
 
 if [[ -x tools/fuzz.sh ]]; then
   echo "== fuzzing (short)"

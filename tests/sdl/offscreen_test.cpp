@@ -31,12 +31,12 @@ protected:
     void SetUp() override { plat::Resources::SetRoot(ASSETS_DIR); }
 
     // Paints the scene into a w x h surface and keeps the pixels.
-    void Render(plat::Scene& scene, int w, int h) {
+    void Render(plat::Scene& scene, int w, int h, const plat::sdl::SafeInsets& keepClear = {}) {
         surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
         SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
         {
             plat::sdl::ScenePainter painter("fonts/DejaVuSansMono.ttf");
-            painter.Paint(renderer, scene, w, h);
+            painter.Paint(renderer, scene, w, h, keepClear);
             painter.DropTextures();
         }
         SDL_RenderFlush(renderer);
@@ -82,6 +82,21 @@ TEST_F(Offscreen, LabelColourTintedImageAndMarginsAtAnOddAspect) {
         for (int x = 170; x < 250; ++x) green += At(x, y) == Px{0, 255, 0};
     EXPECT_GT(green, 500);  // the bars, tinted
     EXPECT_EQ(At(210, 50), (Px{10, 20, 30}));  // between the bars: transparent
+}
+
+TEST_F(Offscreen, LayoutStaysOutOfADisplayCutOut) {
+    plat::Scene scene(100, 50);
+    scene.SetCameraColour(plat::Colour::FromBytes(10, 20, 30));
+    plat::Element& block = scene.Root().AddChild(plat::ElementKind::Image, "block");
+    block.SetRect({0, 0, 50, 50});
+    block.SetColour(plat::Colour::FromBytes(200, 0, 0));
+    // Centred, the layout would start at x = 50; an 80-pixel cut-out on the left moves it to 80.
+    Render(scene, 300, 100, {80, 0, 0, 0});
+    EXPECT_EQ(At(60, 50), (Px{10, 20, 30}));
+    EXPECT_EQ(At(79, 50), (Px{10, 20, 30}));
+    EXPECT_EQ(At(81, 50), (Px{200, 0, 0}));
+    EXPECT_EQ(At(179, 50), (Px{200, 0, 0}));
+    EXPECT_EQ(At(181, 50), (Px{10, 20, 30}));
 }
 
 TEST_F(Offscreen, TinyAndEmptyOutputsDrawWithoutFault) {

@@ -114,7 +114,20 @@ bool Backend::Init() {
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer_.get(), &info);
     vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    WatchInsets();
     return true;
+}
+
+void Backend::WatchInsets() {
+    insetsWatchUntil_ = SDL_GetTicks64() + INSETS_WATCH_MS;
+    RefreshInsets();
+}
+
+void Backend::RefreshInsets() {
+    const SafeInsets now = ReadSafeInsets();
+    if (now == insets_) return;
+    insets_ = now;
+    redraw_ = true;
 }
 
 Backend::Size Backend::OutputSize() const {
@@ -128,7 +141,8 @@ PointerSpace Backend::Space(const Scene& scene) const {
     PointerSpace space;
     space.pixelWidth = OutputWidth();
     space.pixelHeight = OutputHeight();
-    space.view = Viewport::Fit(space.pixelWidth, space.pixelHeight, scene.ReferenceWidth(), scene.ReferenceHeight());
+    space.view =
+        Viewport::Fit(space.pixelWidth, space.pixelHeight, scene.ReferenceWidth(), scene.ReferenceHeight(), insets_);
     if (window_) {
         int pw = 0;
         int ph = 0;
@@ -149,6 +163,8 @@ void Backend::Handle(const SDL_Event& event, Scene& scene) {
         quit_ = true;
         break;
     case BackendRequest::Redraw:
+        // A new size or a turn of the phone can move a cut-out to another edge.
+        WatchInsets();
         redraw_ = true;
         break;
     case BackendRequest::EnterBackground:
@@ -158,6 +174,7 @@ void Backend::Handle(const SDL_Event& event, Scene& scene) {
         break;
     case BackendRequest::EnterForeground:
         background_ = false;
+        WatchInsets();
         redraw_ = true;
         break;
     case BackendRequest::ResetTextures:
@@ -186,6 +203,7 @@ bool Backend::Frame(Scene& scene, double seconds) {
     SDL_Event event;
     while (!quit_ && SDL_PollEvent(&event)) Handle(event, scene);
     if (quit_) return false;
+    if (SDL_GetTicks64() < insetsWatchUntil_) RefreshInsets();
     scene.Tick(seconds);
     if (AppControl::QuitRequested()) {
         quit_ = true;
@@ -200,7 +218,7 @@ bool Backend::Frame(Scene& scene, double seconds) {
 }
 
 void Backend::Paint(Scene& scene) {
-    painter_.Paint(renderer_.get(), scene, OutputWidth(), OutputHeight());
+    painter_.Paint(renderer_.get(), scene, OutputWidth(), OutputHeight(), insets_);
     SDL_RenderPresent(renderer_.get());
     ++paints_;
 }
@@ -270,7 +288,7 @@ bool Backend::SaveScreenshot(Scene& scene, const std::string& path) {
     {
         // Textures belong to their renderer, so the screenshot has a painter of its own.
         ScenePainter painter(options_.fontResource);
-        painter.Paint(renderer.get(), scene, w, h);
+        painter.Paint(renderer.get(), scene, w, h, insets_);
         SDL_RenderFlush(renderer.get());
         painter.DropTextures();
     }

@@ -7,6 +7,7 @@
 
 #include "platform/scene.h"
 #include "platform/sdl/event_router.h"
+#include "platform/sdl/safe_area.h"
 #include "platform/sdl/scene_painter.h"
 #include "platform/sdl/sdl_handles.h"
 
@@ -77,6 +78,12 @@ private:
     void Handle(const SDL_Event& event, Scene& scene);
     void Paint(Scene& scene);
     PointerSpace Space(const Scene& scene) const;
+    // Reads the display's insets again; a change repaints.
+    void RefreshInsets();
+    // Reads them now and every frame for a while: the system may lay the window out again a
+    // little after the event that announced the change.
+    void WatchInsets();
+    static constexpr Uint64 INSETS_WATCH_MS = 1000;
 
     BackendOptions options_;
     std::string error_;
@@ -97,6 +104,8 @@ private:
     bool quit_ = false;
     std::uint64_t paints_ = 0;
     std::uint64_t textureResets_ = 0;
+    SafeInsets insets_;
+    Uint64 insetsWatchUntil_ = 0;
 };
 
 }  // namespace plat::sdl

@@ -26,6 +26,9 @@ BackendRequest EventRouter::Route(const SDL_Event& event, Scene& scene, const Po
         return BackendRequest::ResetTextures;
     case SDL_WINDOWEVENT:
         return RouteWindow(event.window, scene);
+    case SDL_DISPLAYEVENT:
+        // Turning the phone end over end changes no size but moves a cut-out.
+        return event.display.event == SDL_DISPLAYEVENT_ORIENTATION ? BackendRequest::Redraw : BackendRequest::None;
     case SDL_KEYDOWN:
         return RouteKey(event.key, scene);
 

@@ -19,7 +19,7 @@ bool SameBytes(const Colour& a, const Colour& b) {
 
 }  // namespace
 
-void ScenePainter::Paint(SDL_Renderer* renderer, Scene& scene, int pixelWidth, int pixelHeight) {
+void ScenePainter::Paint(SDL_Renderer* renderer, Scene& scene, int pixelWidth, int pixelHeight, const SafeInsets& keepClear) {
     // A window has no transparency: the camera colour is always drawn opaque.
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
     SetDrawColour(renderer, scene.CameraColour(), true);
@@ -30,7 +30,7 @@ void ScenePainter::Paint(SDL_Renderer* renderer, Scene& scene, int pixelWidth, i
     bakeColours_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     drawn_.clear();
     const Viewport view =
-        Viewport::Fit(pixelWidth, pixelHeight, scene.ReferenceWidth(), scene.ReferenceHeight());
+        Viewport::Fit(pixelWidth, pixelHeight, scene.ReferenceWidth(), scene.ReferenceHeight(), keepClear);
     if (view.Visible()) {
         PaintTree(renderer, scene.Root(), {0.0f, 0.0f}, view);
         PaintGui(renderer, scene, pixelWidth, pixelHeight);

@@ -17,7 +17,8 @@ class ScenePainter {
 public:
     explicit ScenePainter(std::string fontResource) : fonts_(std::move(fontResource)) {}
 
-    void Paint(SDL_Renderer* renderer, Scene& scene, int pixelWidth, int pixelHeight);
+    // keepClear: the display's insets, which the layout stays out of (the camera colour fills them).
+    void Paint(SDL_Renderer* renderer, Scene& scene, int pixelWidth, int pixelHeight, const SafeInsets& keepClear = {});
     // Every texture goes; the next frame renders and loads them again.
     void DropTextures();
 

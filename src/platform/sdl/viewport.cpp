@@ -7,6 +7,12 @@ namespace plat::sdl {
 namespace {
 constexpr float OUTSIDE = -1.0e9f;
 constexpr float PIXEL_LIMIT = 1.0e7f;
+
+// Start of a span of `size` on an output of `total`: centred, unless that leaves the safe
+// span [safeStart, safeStart + safeSize]. Not std::clamp: rounding may cross the bounds.
+float Place(float total, float size, float safeStart, float safeSize) {
+    return std::max(safeStart, std::min((total - size) / 2.0f, safeStart + safeSize - size));
+}
 }  // namespace
 
 int RoundPixel(float v) {
@@ -14,15 +20,26 @@ int RoundPixel(float v) {
     return static_cast<int>(std::lround(std::clamp(v, -PIXEL_LIMIT, PIXEL_LIMIT)));
 }
 
-Viewport Viewport::Fit(int pixelWidth, int pixelHeight, float referenceWidth, float referenceHeight) {
+Viewport Viewport::Fit(int pixelWidth, int pixelHeight, float referenceWidth, float referenceHeight,
+                       const SafeInsets& keepClear) {
     Viewport v;
     if (pixelWidth <= 0 || pixelHeight <= 0 || !(referenceWidth > 0.0f) || !(referenceHeight > 0.0f))
         return v;
+    SafeInsets clear{std::max(keepClear.left, 0), std::max(keepClear.top, 0), std::max(keepClear.right, 0),
+                     std::max(keepClear.bottom, 0)};
+    // Insets that leave no room are not believed: a layout under a notch beats no layout.
+    const long long across = static_cast<long long>(clear.left) + clear.right;
+    const long long down = static_cast<long long>(clear.top) + clear.bottom;
+    if (across >= pixelWidth || down >= pixelHeight) clear = {};
     const float w = static_cast<float>(pixelWidth);
     const float h = static_cast<float>(pixelHeight);
-    v.scale = std::min(w / referenceWidth, h / referenceHeight);
-    v.offsetX = (w - referenceWidth * v.scale) / 2.0f;
-    v.offsetY = (h - referenceHeight * v.scale) / 2.0f;
+    const float left = static_cast<float>(clear.left);
+    const float top = static_cast<float>(clear.top);
+    const float safeW = w - left - static_cast<float>(clear.right);
+    const float safeH = h - top - static_cast<float>(clear.bottom);
+    v.scale = std::min(safeW / referenceWidth, safeH / referenceHeight);
+    v.offsetX = Place(w, referenceWidth * v.scale, left, safeW);
+    v.offsetY = Place(h, referenceHeight * v.scale, top, safeH);
     return v;
 }
 

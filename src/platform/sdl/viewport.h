@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/sdl/safe_area.h"
 #include "platform/types.h"
 
 namespace plat::sdl {
@@ -13,13 +14,16 @@ struct PixelRect {
 };
 
 // Where the reference layout sits in the output: one uniform scale, centred, so the
-// margins left over at other aspect ratios belong to no element.
+// margins left over at other aspect ratios belong to no element. The layout keeps clear of
+// the display's insets: it stays centred on the whole output where the margins already
+// cover them, and moves or shrinks only as far as they need.
 struct Viewport {
     float scale = 0.0f;  // output pixels per reference unit; 0 when nothing can be drawn
     float offsetX = 0.0f;
     float offsetY = 0.0f;
 
-    static Viewport Fit(int pixelWidth, int pixelHeight, float referenceWidth, float referenceHeight);
+    static Viewport Fit(int pixelWidth, int pixelHeight, float referenceWidth, float referenceHeight,
+                        const SafeInsets& keepClear = {});
     bool Visible() const { return scale > 0.0f; }
 
     // A point of the output in reference units; far outside any layout when not visible.
