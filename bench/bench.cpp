@@ -139,7 +139,8 @@ void BM_GameTick(benchmark::State& state) {
 BENCHMARK(BM_GameTick)->Unit(benchmark::kMicrosecond);
 
 // A frame of the end scramble: one cell changes its symbol, and the whole frame is drawn.
-void BM_ScrambleFrame(benchmark::State& state) {
+// With keys, the keyboard focus shows meanwhile and follows every change of the scene.
+void ScrambleFrames(benchmark::State& state, bool keys) {
     Game game;
     Canvas canvas;
     int frames = 0;
@@ -147,6 +148,7 @@ void BM_ScrambleFrame(benchmark::State& state) {
         game.Start(1);
         TerminalCreator::Get().runEffect = true;
         game.Scene().Tap(game.PasswordCell());
+        if (keys) game.Scene().Focus().Reveal();
         canvas.Paint(game.Scene());
         frames = 0;
     };
@@ -168,7 +170,10 @@ void BM_ScrambleFrame(benchmark::State& state) {
     state.counters["texts_per_frame"] =
         static_cast<double>(canvas.TextRenders() - rendersBefore) / static_cast<double>(painted);
 }
+void BM_ScrambleFrame(benchmark::State& state) { ScrambleFrames(state, false); }
 BENCHMARK(BM_ScrambleFrame)->Unit(benchmark::kMicrosecond);
+void BM_ScrambleFrameAfterKeys(benchmark::State& state) { ScrambleFrames(state, true); }
+BENCHMARK(BM_ScrambleFrameAfterKeys)->Unit(benchmark::kMicrosecond);
 
 // The pointer moving from one word to another: exit, enter and both groups recoloured.
 void BM_HoverChange(benchmark::State& state) {
@@ -199,6 +204,39 @@ void BM_HoverChangeFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_HoverChangeFrame)->Unit(benchmark::kMicrosecond);
+
+// A key moving the terminal cursor to the next group and back, with the frames that show it.
+void BM_CursorMoveFrame(benchmark::State& state) {
+    Game game;
+    game.Start(2);
+    Canvas canvas;
+    game.Scene().KeyPress(plat::Key::Right);  // shows the cursor
+    canvas.Paint(game.Scene());
+    bool flip = false;
+    for (auto _ : state) {
+        game.Scene().KeyPress(flip ? plat::Key::Left : plat::Key::Right);
+        flip = !flip;
+        game.Scene().Tick(FRAME);
+        canvas.Paint(game.Scene());
+    }
+}
+BENCHMARK(BM_CursorMoveFrame)->Unit(benchmark::kMicrosecond);
+
+// Tab on the settings page: the stops found afresh, the ring moved, the frame drawn.
+void BM_FocusMoveFrame(benchmark::State& state) {
+    Game game;
+    game.Tap("settings");
+    game.Scene().Tick(FRAME);
+    Canvas canvas;
+    game.Scene().KeyPress(plat::Key::Tab);  // shows the focus
+    canvas.Paint(game.Scene());
+    for (auto _ : state) {
+        game.Scene().KeyPress(plat::Key::Tab);
+        game.Scene().Tick(FRAME);
+        canvas.Paint(game.Scene());
+    }
+}
+BENCHMARK(BM_FocusMoveFrame)->Unit(benchmark::kMicrosecond);
 
 // The title effect's step on a frame where a letter swaps.
 void BM_TitleEffectSwap(benchmark::State& state) {

@@ -168,6 +168,32 @@ TEST_F(Daily, RecordCountsFreeAndDailyApartAndSharesTheDay) {
     EXPECT_EQ(again["streak"], 1);
 }
 
+TEST_F(Daily, TheRecordIsPlayedByKeys) {
+    // The entry, the game and SHARE without the pointer.
+    std::string focus;
+    for (int i = 0; i < 3 && focus != "freePlayDaily"; ++i) {
+        app->Scene().KeyPress(plat::Key::Tab);
+        focus = DumpState(app->Scene())["focus"].get<std::string>();
+    }
+    ASSERT_EQ(focus, "freePlayDaily");
+    app->Scene().KeyPress(plat::Key::Return);
+    ASSERT_EQ(Page(), "game");
+    const int length = PasswordGenerator::passwordLength;
+    Guess(PasswordGenerator::passwordWord);
+    Frames(200);
+    ASSERT_EQ(Page(), "record");
+    app->Scene().PointerMove({5, 5});  // the game's taps leave the pointer on the board
+    for (int i = 0; i < 3 && focus != "recordShare"; ++i) {
+        app->Scene().KeyPress(plat::Key::Tab);
+        focus = DumpState(app->Scene())["focus"].get<std::string>();
+    }
+    ASSERT_EQ(focus, "recordShare");
+    app->Scene().KeyPress(plat::Key::Return);
+    EXPECT_EQ(plat::Clipboard::LastText(), daily::ShareText(DAY, 1, {{length, length}}));
+    app->Scene().KeyPress(plat::Key::Escape);
+    EXPECT_EQ(Page(), "freeplay");
+}
+
 TEST_F(Daily, NothingToShareBeforeTheDaysGame) {
     Tap("freePlayRecord");
     EXPECT_EQ(Page(), "record");

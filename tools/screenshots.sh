@@ -88,9 +88,57 @@ for size in 2400x1080 1600x720 1280x720 1280x800; do
 done
 "$SHEET" "$OUT/sizes.png" 9 300 "${phone_inputs[@]}"
 
+# Keyboard play in a dark and the light palette: the focus ring, a menu word, a panel's
+# button, the terminal cursor with its prompt line.
+keys_script() {
+  local p="$1"
+  cat <<SCRIPT
+frames 30
+key down
+frames 2
+screenshot ${p}keys-mainmenu.png
+key right
+key return
+frames 2
+screenshot ${p}keys-freeplay.png
+key escape
+key down
+key down
+key return
+frames 2
+key down
+key return
+frames 2
+screenshot ${p}keys-reset.png
+key escape
+key escape
+key down
+key return
+key return
+frames 2
+key down
+key down
+key right
+key right
+key right
+frames 2
+screenshot ${p}keys-game.png
+SCRIPT
+}
+keys_inputs=()
+for palette in 0 5; do
+  dir="$WORK/keys-$palette"
+  mkdir -p "$dir"
+  printf 'int FIRST_KEY 0\nint SHOW_RELEVANT_KEY 1\nint AGE_GROUP_KEY 16\nint THEME_KEY %s\n' "$palette" > "$dir/prefs.txt"
+  keys_script "$OUT/p${palette}-" > "$WORK/keys.txt"
+  "$GAME" --headless --seed 11 --data-dir "$dir" --script "$WORK/keys.txt"
+  for shot in mainmenu freeplay reset game; do keys_inputs+=("$OUT/p${palette}-keys-$shot.png"); done
+done
+"$SHEET" "$OUT/keys.png" 4 400 "${keys_inputs[@]}"
+
 # The first launch: consent panels over the tutorial.
 mkdir -p "$WORK/first"
 printf 'frames 2\nscreenshot %s\ntap relevantAgree\nframes 2\nscreenshot %s\n' \
   "$OUT/first-relevant.png" "$OUT/first-age.png" > "$WORK/first.txt"
 "$GAME" --headless --seed 11 --size 2400x1080 --data-dir "$WORK/first" --script "$WORK/first.txt"
-echo "screenshots in $OUT (contact sheets: palettes.png, sizes.png)"
+echo "screenshots in $OUT (contact sheets: palettes.png, sizes.png, keys.png)"

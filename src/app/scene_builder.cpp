@@ -18,7 +18,9 @@
 #include "flow/menu_terminal.h"
 #include "flow/page_manager.h"
 #include "flow/pause_manager.h"
+#include "flow/prompt_line.h"
 #include "flow/record_page.h"
+#include "flow/terminal_cursor.h"
 #include "flow/title_effect.h"
 #include "flow/tutorial_manager.h"
 #include "flow/win_condition_ui.h"
@@ -137,10 +139,13 @@ void BuildGamePage(Element& page, ThemeManager& theme, const GameConfig& config)
     auto& pause = page.AddComponent<PauseManager>();
     Element& pauseIcon = IconButton(page, "pauseButton", {1488, 4, 96, 96}, "icons/pause.png", [] { PauseManager::Get().OnPause(); });
     pause.pauseButton = pauseIcon.GetComponent<plat::Button>();
+    // Keys play the terminal; Escape and a controller's Start pause.
+    pause.pauseButton->focusable = false;
     theme.pauseButton = &pauseIcon;
 
     Element& terminal = Panel(page, "terminal", {24, 112, 1100, 660});
     auto& creator = terminal.AddComponent<TerminalCreator>();
+    terminal.AddComponent<TerminalCursor>();
     creator.runEffect = config.runEffect;
     constexpr float CW = 44.0f;
     constexpr float CH = 66.0f;
@@ -167,6 +172,10 @@ void BuildGamePage(Element& page, ThemeManager& theme, const GameConfig& config)
     theme.likenessTemplate = &Label(*guesses.guessTemplate, "Likeness", {180, 0, 250, 44}, "", 28, TextAlign::Right);
     guesses.entryHeight = 46.0f;
     theme.guessContainer = guesses.guessContainer;
+
+    Element& prompt = Label(page, "promptLine", {1150, 786, 430, 56}, PromptLine::PROMPT, 30, TextAlign::Left);
+    prompt.AddComponent<PromptLine>().promptText = &prompt;
+    theme.promptLine = &prompt;
 }
 
 void BuildPauseOverlay(Element& overlay, ThemeManager& theme) {

@@ -42,6 +42,23 @@ std::optional<plat::Key> KeyNamed(std::string_view name) {
     if (name == "down") return plat::Key::Down;
     if (name == "left") return plat::Key::Left;
     if (name == "right") return plat::Key::Right;
+    if (name == "tab") return plat::Key::Tab;
+    if (name == "shift+tab") return plat::Key::BackTab;
+    if (name == "space") return plat::Key::Space;
+    if (name == "home") return plat::Key::Home;
+    if (name == "end") return plat::Key::End;
+    if (name == "enter") return plat::Key::Enter;
+    return std::nullopt;
+}
+
+std::optional<plat::PadButton> PadNamed(std::string_view name) {
+    if (name == "up") return plat::PadButton::Up;
+    if (name == "down") return plat::PadButton::Down;
+    if (name == "left") return plat::PadButton::Left;
+    if (name == "right") return plat::PadButton::Right;
+    if (name == "a") return plat::PadButton::A;
+    if (name == "b") return plat::PadButton::B;
+    if (name == "start") return plat::PadButton::Start;
     return std::nullopt;
 }
 
@@ -95,7 +112,13 @@ ParsedScript ParseScript(std::string_view text) {
             if (rest.empty()) return fail(Quoted(word) + " needs a target");
         } else if (word == "key") {
             command.op = Op::Key;
-            if (!KeyNamed(rest)) return fail("unknown key '" + std::string(rest) + "' (escape, back, return, f11, up, down, left, right)");
+            if (!KeyNamed(rest))
+                return fail("unknown key '" + std::string(rest) +
+                            "' (escape, back, return, enter, space, tab, shift+tab, up, down, left, right, home, "
+                            "end, f11)");
+        } else if (word == "pad") {
+            command.op = Op::Pad;
+            if (!PadNamed(rest)) return fail("unknown pad button '" + std::string(rest) + "' (up, down, left, right, a, b, start)");
         } else if (word == "frames") {
             command.op = Op::Frames;
             if (!ParseInt(rest, command.frames) || command.frames < 0 || command.frames > MAX_FRAMES)
@@ -176,6 +199,13 @@ std::string RunScript(const std::vector<ScriptCommand>& commands, plat::Scene& s
         }
         case Op::Key:
             if (auto key = KeyNamed(c.argument)) scene.KeyPress(*key);
+            break;
+        case Op::Pad:
+            // Pressed and let go, as a controller's button is.
+            if (auto button = PadNamed(c.argument)) {
+                scene.Pad().Press(scene, *button);
+                scene.Pad().Release(*button);
+            }
             break;
         case Op::Frames:
         case Op::Wait:

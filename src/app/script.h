@@ -13,7 +13,7 @@ class Scene;
 
 // The replay format: one command per line, `#` starts a comment.
 struct ScriptCommand {
-    enum class Op { Move, Click, Tap, Key, Frames, Wait, Screenshot, Dump, Quit };
+    enum class Op { Move, Click, Tap, Key, Pad, Frames, Wait, Screenshot, Dump, Quit };
     Op op = Op::Quit;
     std::string argument;  // target, key name or file
     int frames = 0;        // frames, or wait converted to frames

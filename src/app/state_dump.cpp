@@ -15,7 +15,9 @@
 #include "flow/difficulty_ui.h"
 #include "flow/guess_ui.h"
 #include "flow/page_manager.h"
+#include "flow/prompt_line.h"
 #include "flow/record_page.h"
+#include "flow/terminal_cursor.h"
 #include "flow/title_effect.h"
 #include "flow/tutorial_manager.h"
 #include "flow/win_condition_ui.h"
@@ -124,7 +126,8 @@ json DumpState(plat::Scene& scene) {
     state["pauseOverlay"] = pages && Shown(pages->pausePanel);
     state["panels"] = {{"reset", Shown(scene.FindByName("resetPanel"))},
                        {"relevant", Shown(scene.FindByName("relevantAdsPanel"))},
-                       {"age", Shown(scene.FindByName("neutralAgePanel"))}};
+                       {"age", Shown(scene.FindByName("neutralAgePanel"))},
+                       {"leaderboard", Shown(scene.FindByName("leaderboardOverlay"))}};
 
     std::unordered_map<const UI_Button*, int> cellIndex;
     json cells = json::array();
@@ -178,6 +181,14 @@ json DumpState(plat::Scene& scene) {
         }
     }
     state["guesses"] = std::move(guesses);
+    json focus = nullptr;
+    if (TerminalCursor* cursor = scene.Find<TerminalCursor>(); cursor && cursor->Cell() >= 0)
+        focus = "cell:" + std::to_string(cursor->Cell());
+    else if (scene.Focus().Visible() && scene.Focus().Focused())
+        focus = scene.Focus().Focused()->Name();
+    state["focus"] = std::move(focus);
+    PromptLine* prompt = scene.Find<PromptLine>();
+    state["prompt"] = prompt ? prompt->Text() : "";
     TitleEffect* title = scene.Find<TitleEffect>();
     state["title"] = title ? TextOf(title->titleText) : "";
     TutorialManager* tutorial = scene.Find<TutorialManager>();

@@ -115,6 +115,8 @@ void GroupManager::ApplyBonus(int _groupID) {
     if (!group || !group->isBonus()) return;
     // The action may split other groups (a removed dud) but never this one, and
     // std::map keeps references stable across insertions.
+    lastBonusAddedLife = dynamic_cast<const ExtraLife*>(group->action.get()) != nullptr;
+    ++bonusesFired;
     group->ApplyBonus();
     RemoveBonus(_groupID);
     RemoveFromGroup(_groupID, false);

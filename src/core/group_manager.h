@@ -12,6 +12,9 @@ class GroupManager {
 public:
     static inline std::map<int, CellGroup> cellGroups;
     static inline std::vector<int> dudGroupIDs;
+    // Counts the bonuses fired, so the screens can tell the player what the last one did.
+    static inline int bonusesFired = 0;
+    static inline bool lastBonusAddedLife = false;
 
     static void AddToDictionary(int _groupID, UI_Button* _button);
     static void SetContents(int _groupID, std::string _content);

@@ -37,6 +37,13 @@ void UI_Button::OnPointerClick(const plat::PointerData&) {
     GuessManager::SubmitGuess(groupID);
 }
 
+bool UI_Button::DrawFocus(bool focused) {
+    if (!isEnabled) return false;
+    if (focused) GroupManager::HighlightGroup(groupID);
+    else GroupManager::UnHighlightGroup(groupID);
+    return true;
+}
+
 std::string UI_Button::Label() const { return buttonText ? buttonText->Text() : std::string(); }
 
 void UI_Button::SetLabel(std::string text) {

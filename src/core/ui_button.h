@@ -30,6 +30,8 @@ public:
     void OnPointerEnter(const plat::PointerData* data) override;
     void OnPointerExit(const plat::PointerData* data) override;
     void OnPointerClick(const plat::PointerData& data) final;
+    // A menu word with the keyboard focus shows it as the pointer's hover does.
+    bool DrawFocus(bool focused) override;
 
     // The label's text (empty when the scene gave the cell no label).
     std::string Label() const;

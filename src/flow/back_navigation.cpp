@@ -10,6 +10,7 @@
 #include "storage/reset_manager.h"
 
 bool BackNavigation::OnKey(plat::Key key) {
+    if (key == plat::Key::Pause) return PauseKey();
     if (key != plat::Key::Escape && key != plat::Key::Back) return false;
     // Consent questions stay until answered.
     if (RelevantManager::Get().relevantAdsPanel->IsShown() || NeutralAgeManager::Get().neutralAgePanel->IsShown())
@@ -19,12 +20,7 @@ bool BackNavigation::OnKey(plat::Key key) {
         return true;
     }
     PageManager& pages = PageManager::Get();
-    if (pages.gamePanel->IsShown()) {
-        PauseManager& pause = PauseManager::Get();
-        if (pages.pausePanel->IsShown()) pause.OnResume();
-        else if (pause.pauseButton->interactable) pause.OnPause();
-        return true;
-    }
+    if (pages.gamePanel->IsShown()) return PauseKey();
     if (pages.mainmenuPanel->IsShown()) {
         if (key == plat::Key::Back) plat::AppControl::RequestQuit();
         return true;
@@ -32,5 +28,14 @@ bool BackNavigation::OnKey(plat::Key key) {
     // The record opens from free play and goes back there.
     if (pages.recordPanel && pages.recordPanel->IsShown()) pages.ShowFreePlay();
     else pages.ShowMainMenu();
+    return true;
+}
+
+bool BackNavigation::PauseKey() {
+    PageManager& pages = PageManager::Get();
+    if (!pages.gamePanel->IsShown()) return false;
+    PauseManager& pause = PauseManager::Get();
+    if (pages.pausePanel->IsShown()) pause.OnResume();
+    else if (pause.pauseButton->interactable) pause.OnPause();
     return true;
 }

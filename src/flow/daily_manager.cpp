@@ -87,8 +87,9 @@ void DailyManager::Update() {
 }
 
 double DailyManager::WakeTime() const {
+    // Only a countdown needs frames; before the day's game the entry never changes by itself.
     const PageManager* pages = PageManager::Instance.TryGet();
-    if (!pages || !pages->freeplayPanel || !pages->freeplayPanel->IsShown())
+    if (!pages || !pages->freeplayPanel || !pages->freeplayPanel->IsShown() || !PlayedToday())
         return std::numeric_limits<double>::infinity();
     const double now = plat::Clock::Time();
     const double since = fixedDate.empty() ? SystemSeconds() : now;

@@ -10,6 +10,7 @@
 #include "flow/guess_ui.h"
 #include "flow/page_manager.h"
 #include "flow/pause_manager.h"
+#include "flow/terminal_cursor.h"
 #include "flow/win_condition_ui.h"
 #include "platform/browser.h"
 #include "services/ad_manager.h"
@@ -59,6 +60,7 @@ void GameController::GameSetup(int _diff) {
     PageManager::Get().SetScoreText(GameScoring::overallGameScore);
     PageManager::Get().ShowGame();
     TerminalCreator::Get().Generate();
+    if (TerminalCursor* cursor = TerminalCursor::Instance.TryGet()) cursor->Reset();
 }
 
 void GameController::GameWin() {

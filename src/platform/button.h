@@ -11,7 +11,11 @@ class Button : public Component {
 public:
     explicit Button(std::function<void()> binding = {}) : onClick(std::move(binding)) {}
     bool interactable = true;
+    // Whether the keyboard focus stops here; a button with a key of its own may opt out.
+    bool focusable = true;
     std::function<void()> onClick;
+
+    bool Focusable() const override { return interactable && focusable && onClick; }
 
     bool HandlesPointer() const override { return true; }
     void OnPointerClick(const PointerData&) override {

@@ -42,6 +42,12 @@ public:
     virtual void OnPointerClick(const PointerData&) {}
     // Keys go to every shown component, topmost (last in the tree) first, until one returns true.
     virtual bool OnKey(Key) { return false; }
+    // Keyboard focus: whether the element can take it, and the chance to show it in the
+    // element's own look (true) instead of the scene's focus ring.
+    virtual bool Focusable() const { return false; }
+    virtual bool DrawFocus(bool) { return false; }
+    // The keyboard focus was hidden because the pointer moved: forget any key cursor.
+    virtual void OnFocusHidden() {}
 
     // Runs the first step now; the rest follows frame by frame. The sequence belongs
     // to this component and is destroyed with it.

@@ -42,6 +42,14 @@ bool Element::IsAncestorOf(const Element& other) const {
     return false;
 }
 
+void Element::BringToFront() {
+    if (!parent_ || &*parent_->children_.back() == this) return;
+    auto& siblings = parent_->children_;
+    auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& c) { return c.get() == this; });
+    std::rotate(it, it + 1, siblings.end());
+    Changed();
+}
+
 void Element::SetActive(bool active) {
     if (active_ == active) return;
     active_ = active;

@@ -42,6 +42,8 @@ public:
     Element* FindDescendant(std::string_view name) const;  // depth first, self excluded
     Element& AddChild(ElementKind kind, std::string name);
     bool IsAncestorOf(const Element& other) const;
+    // Moves the element after its siblings, so it is drawn over them.
+    void BringToFront();
 
     // Visibility.
     bool ActiveSelf() const { return active_; }

@@ -147,13 +147,14 @@ void GamesClient::ShowLeaderboardUI() {
     overlay.SetRect({0, 0, w, h});
     overlay.SetColour(back);
     overlay.AddComponent<LeaderboardCloser>();
-    auto line = [&](const std::string& name, const std::string& s, float y, float size) {
+    auto line = [&](const std::string& name, const std::string& s, float y, float size) -> Element& {
         Element& e = overlay.AddChild(ElementKind::Text, name);
         e.SetRect({0, y, w, size * 1.4f});
         e.SetText(s);
         e.SetFontSize(size);
         e.SetAlign(TextAlign::Centre);
         e.SetColour(text);
+        return e;
     };
     line("leaderboardTitle", "LEADERBOARD", h * 0.12f, 64.0f);
     std::vector<Entry> sorted = reports_;
@@ -163,7 +164,10 @@ void GamesClient::ShowLeaderboardUI() {
         line("leaderboardRow" + std::to_string(i),
              std::to_string(i + 1) + ".  YOU  " + std::to_string(sorted[i].score), h * 0.28f + static_cast<float>(i) * 56.0f,
              40.0f);
-    line("leaderboardHint", "Tap anywhere to close", h * 0.85f, 32.0f);
+    // The hint is also the overlay's one button, so keys and controllers can close it.
+    Element& hint = line("leaderboardHint", "Tap anywhere to close", h * 0.85f, 32.0f);
+    hint.SetRect({w * 0.3f, hint.LocalRect().y, w * 0.4f, hint.LocalRect().h});  // centred text: the same pixels
+    hint.AddComponent<Button>([&scene, &overlay] { scene.Destroy(overlay); });
 }
 
 void GamesClient::ResetState() {

@@ -12,6 +12,8 @@ struct PointerData {
     bool touch = false;
 };
 
-enum class Key { Escape, Back, Return, F11, Up, Down, Left, Right, Other };
+// Keys and controller buttons as the game sees them. Enter is the keypad's; Pause is a
+// controller's Start button.
+enum class Key { Escape, Back, Return, F11, Up, Down, Left, Right, Tab, BackTab, Space, Home, End, Enter, Pause, Other };
 
 }  // namespace plat

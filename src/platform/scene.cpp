@@ -114,6 +114,7 @@ void Scene::Destroy(Element& element) {
     if (it == siblings.end()) return;
     if (hovered_ && (hovered_ == &element || element.IsAncestorOf(*hovered_))) hovered_ = nullptr;
     if (pressed_ && (pressed_ == &element || element.IsAncestorOf(*pressed_))) pressed_ = nullptr;
+    focus_.Forget(element);
     graveyard_.push_back(std::move(*it));
     siblings.erase(it);
     element.parent_ = nullptr;
@@ -179,10 +180,16 @@ void Scene::Tick(double seconds) {
     --dispatchDepth_;
     FlushDestroyed();
     ActivatePending();
+    pad_.Tick(*this, Clock::Time());
+    // A page or panel that changed on its own (the end of a game) takes the focus along.
+    if (focus_.Visible() && focusRevision_ != revision_) {
+        focus_.Refresh();
+        focusRevision_ = revision_;
+    }
 }
 
 double Scene::NextWakeTime() const {
-    double wake = std::numeric_limits<double>::infinity();
+    double wake = pad_.NextRepeat();
     if (Deferred::Pending()) return Clock::Time();
     Visit(*root_, [&](Element& e) {
         const bool shown = e.IsShown();
@@ -251,6 +258,7 @@ void Scene::SetHovered(Element* target, const PointerData& data) {
 void Scene::PointerMove(Vec2 p, bool touch) {
     ActivatePending();
     ++dispatchDepth_;
+    focus_.Hide();
     SetHovered(HandlerAt(p), PointerData{p, 0, touch});
     --dispatchDepth_;
     FlushDestroyed();
@@ -307,8 +315,29 @@ void Scene::KeyPress(Key key) {
             if (c->awakened_) listeners.push_back(c.get());
     });
     // Topmost first: an overlay or panel answers before the page beneath it.
-    for (auto it = listeners.rbegin(); it != listeners.rend(); ++it)
-        if (Attached(&(*it)->GetElement()) && (*it)->OnKey(key)) break;
+    bool taken = false;
+    for (auto it = listeners.rbegin(); it != listeners.rend() && !taken; ++it)
+        taken = Attached(&(*it)->GetElement()) && (*it)->OnKey(key);
+    if (!taken) focus_.HandleKey(key);
+    --dispatchDepth_;
+    FlushDestroyed();
+    if (focus_.Visible()) {
+        // What the key opened or closed is settled now, so the focus follows in the same repaint.
+        ActivatePending();
+        focus_.Refresh();
+        focusRevision_ = revision_;
+    }
+}
+
+bool Scene::Reachable(const Element& e) const {
+    if (!e.IsShown()) return false;
+    const Element* hit = HandlerAt(e.WorldRect().Centre());
+    return hit && (hit == &e || e.IsAncestorOf(*hit));
+}
+
+void Scene::ClearHover() {
+    ++dispatchDepth_;
+    SetHovered(nullptr, PointerData{});
     --dispatchDepth_;
     FlushDestroyed();
 }

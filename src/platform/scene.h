@@ -8,6 +8,8 @@
 
 #include "platform/component.h"
 #include "platform/element.h"
+#include "platform/key_focus.h"
+#include "platform/pad_input.h"
 #include "platform/pointer.h"
 
 namespace plat {
@@ -71,7 +73,15 @@ public:
     void PointerUp(Vec2 p, bool touch = false);
     void PointerLeave();  // the pointer left the window
     void Tap(Vec2 p);     // a touch tap: enter, down, up, click, exit
+    // Components answer first, topmost first; what none takes moves the keyboard focus.
     void KeyPress(Key key);
+    KeyFocus& Focus() { return focus_; }
+    const KeyFocus& Focus() const { return focus_; }
+    PadInput& Pad() { return pad_; }
+    // Whether the pointer could reach e at its centre: shown and not under a panel or overlay.
+    bool Reachable(const Element& e) const;
+    // The pointer's hover ends as if it had left the window (a key took over the highlight).
+    void ClearHover();
     // The topmost shown element under p that catches the pointer, if any.
     Element* HitTest(Vec2 p) const;
     Element* Hovered() const { return hovered_; }
@@ -108,6 +118,9 @@ private:
     Element* hovered_ = nullptr;
     Element* pressed_ = nullptr;
     int dispatchDepth_ = 0;
+    KeyFocus focus_{*this};
+    std::uint64_t focusRevision_ = 0;
+    PadInput pad_;
 };
 
 [[noreturn]] void MissingComponent(const char* typeName);

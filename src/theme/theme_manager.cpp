@@ -34,7 +34,10 @@ void ThemeManager::SaveCurrentTheme() { SaveLoad::SavePref(SaveLoad::THEME_KEY, 
 
 // Camera, life icons, cell buttons and the guess list: shared by both passes.
 void ThemeManager::PaintCommon(plat::Colour fore, plat::Colour back) {
-    if (mainCamera) mainCamera->SetCameraColour(back);
+    if (mainCamera) {
+        mainCamera->SetCameraColour(back);
+        mainCamera->Focus().SetColour(fore);
+    }
     for (plat::Element* icon : lives) Paint(icon, fore);
     for (UI_Button* b : allButtons) {
         Paint(b->buttonText, fore);
@@ -56,7 +59,7 @@ void ThemeManager::PaintCommon(plat::Colour fore, plat::Colour back) {
 void ThemeManager::DrawSavedTheme() {
     const Palette& p = Palette::palettes[static_cast<std::size_t>(currentPaletteID)];
     PaintCommon(p.fore, p.back);
-    PaintAll({likeness, guess, guessTemplate, likenessTemplate, winCondition, pauseTitle, gameTitle,
+    PaintAll({likeness, guess, guessTemplate, likenessTemplate, promptLine, winCondition, pauseTitle, gameTitle,
               iconFore, trophyIcon, freePlayTitle, freePlayDesc, freePlayScore, freeTrophyIcon,
               settingsTitle, forePanel, nextTip, aboutTitle, aboutURL, relevantTitle, relevantMoreInfo,
               relevantAgreeBack, relevantDecline, ageTitle, age3Back, age7Back, age12Back, age16Back,
@@ -81,4 +84,5 @@ void ThemeManager::DrawTestTheme() {
     PaintCommon(defaultForeColor, defaultBackColor);
     Paint(likeness, defaultForeColor);
     Paint(guess, defaultForeColor);
+    Paint(promptLine, defaultForeColor);
 }

@@ -29,7 +29,7 @@ public:
     E chanceHeader = nullptr;
     std::vector<plat::Element*> lives;
     E guessContainer = nullptr;
-    E likeness = nullptr, guess = nullptr, guessTemplate = nullptr, likenessTemplate = nullptr;
+    E likeness = nullptr, guess = nullptr, guessTemplate = nullptr, likenessTemplate = nullptr, promptLine = nullptr;
     E pauseButton = nullptr, winCondition = nullptr;
     E pauseTitle = nullptr, pauseContinue = nullptr, pauseExit = nullptr, pauseBackground = nullptr;
     E difficultyHeader = nullptr, difficulty = nullptr;

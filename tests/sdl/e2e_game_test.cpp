@@ -260,7 +260,8 @@ TEST(EndToEnd, ScriptErrorsStopWithAMessage) {
         {"jump cell:3\n", "line 1: unknown command 'jump'"},
         {"tap cell:250\n", "line 1: no cell 250"},
         {"frames -1\n", "line 1: 'frames' needs a whole number"},
-        {"key space\n", "line 1: unknown key 'space'"},
+        {"key spacebar\n", "line 1: unknown key 'spacebar'"},
+        {"pad x\n", "line 1: unknown pad button 'x'"},
         {"tap menu:999\n", "line 1: no menu button 999"},
     };
     for (const Case& c : cases) {

@@ -1,5 +1,5 @@
-// The phone's life cycle, the back key and touch, through SDL's real event queue and a window
-// on the dummy video driver.
+// The phone's life cycle, the back key, touch, keys and game controllers, through SDL's real
+// event queue and a window on the dummy video driver.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -12,6 +12,7 @@
 #include "core/terminal_creator.h"
 #include "core/ui_button.h"
 #include "flow/page_manager.h"
+#include "flow/terminal_cursor.h"
 #include "platform/element.h"
 #include "platform/prefs.h"
 #include "platform/resources.h"
@@ -37,10 +38,11 @@ protected:
         backend.reset();
         std::filesystem::remove_all(dir);
     }
-    void Start(int w = 1600, int h = 900) {
+    void Start(int w = 1600, int h = 900, bool controllers = false) {
         plat::sdl::BackendOptions options;
         options.width = w;
         options.height = h;
+        options.controllers = controllers;
         backend = std::make_unique<plat::sdl::Backend>(options);
         ASSERT_TRUE(backend->Init()) << backend->Error();
         App::Options appOptions;
@@ -61,13 +63,20 @@ protected:
         e.type = type;
         SDL_PushEvent(&e);
     }
-    static void PushKey(SDL_Keycode key) {
+    static void PushKey(SDL_Keycode key, Uint16 mod = KMOD_NONE, bool repeat = false) {
         SDL_Event e{};
         e.type = SDL_KEYDOWN;
         e.key.keysym.sym = key;
+        e.key.keysym.mod = mod;
+        e.key.repeat = repeat ? 1 : 0;
         SDL_PushEvent(&e);
+        if (repeat) return;  // a held key sends its repeats before it is let go
         e.type = SDL_KEYUP;
         SDL_PushEvent(&e);
+    }
+    std::string Focused() {
+        const plat::Element* f = app->Scene().Focus().Visible() ? app->Scene().Focus().Focused() : nullptr;
+        return f ? f->Name() : "";
     }
     // A touch at a point of the output, as SDL reports fingers: 0..1 over the window.
     void PushTouch(float px, float py, bool withEmulatedMouse) {
@@ -266,4 +275,106 @@ TEST_F(Lifecycle, ResizeMinimiseAndFocusLossMidEffectLoseNothing) {
     const int score = plat::PrefStore(dir / "prefs.txt").GetInt("SCORE_KEY", -1);
     EXPECT_GT(score, 0);
     EXPECT_EQ(Named("freePlayScore").Text(), "Score: " + std::to_string(score));
+}
+
+TEST_F(Lifecycle, HeldKeysRepeatMovesButNeverPressesTwice) {
+    Start();
+    PushKey(SDLK_DOWN);  // shows the focus on the first word
+    for (int i = 0; i < 3; ++i) PushKey(SDLK_DOWN, KMOD_NONE, true);
+    Frames(1);
+    EXPECT_EQ(Focused(), "about");
+    PushKey(SDLK_RETURN, KMOD_NONE, true);
+    PushKey(SDLK_SPACE, KMOD_NONE, true);
+    Frames(1);
+    EXPECT_EQ(Page(), "mainmenu");
+    PushKey(SDLK_TAB, KMOD_SHIFT);
+    PushKey(SDLK_SPACE);
+    Frames(1);
+    EXPECT_EQ(Page(), "settings");
+}
+
+TEST_F(Lifecycle, CtrlQQuitsFromAnyPageAsTheWindowCloseDoes) {
+    Start();
+    PageManager::Get().ShowSettings();
+    PushKey(SDLK_q);
+    EXPECT_TRUE(Frames(1));
+    PushKey(SDLK_q, KMOD_LCTRL);
+    EXPECT_FALSE(Frames(1));
+    EXPECT_TRUE(backend->QuitRequested());
+}
+
+TEST_F(Lifecycle, AKeyCostsOneRepaintAndPointerPlayersSeeTheSamePixels) {
+    Start();
+    PageManager::Get().ShowFreePlay();
+    Frames(2);
+    std::vector<std::uint32_t> before, focused, after;
+    ASSERT_TRUE(backend->ReadFrame(before));
+    const auto paints = backend->Paints();
+    PushKey(SDLK_TAB);
+    Frames(1);
+    ASSERT_TRUE(backend->ReadFrame(focused));
+    EXPECT_FALSE(before == focused);  // the ring is drawn
+    // A key costs one repaint, and a shown focus none after it.
+    Frames(30);
+    EXPECT_EQ(backend->Paints(), paints + 1);
+    EXPECT_FALSE(std::isfinite(app->Scene().NextWakeTime()));
+    SDL_Event move{};
+    move.type = SDL_MOUSEMOTION;
+    move.motion.x = 5;
+    move.motion.y = 5;
+    SDL_PushEvent(&move);
+    Frames(1);
+    ASSERT_TRUE(backend->ReadFrame(after));
+    EXPECT_TRUE(before == after);
+}
+
+TEST_F(Lifecycle, AVirtualControllerPlaysAndMayBePulledOutMidPress) {
+    // SDL drops controller input while no window has the keyboard focus, which a dummy window never has.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    Start(1600, 900, true);
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    desc.name = "Test controller";
+    const int index = SDL_JoystickAttachVirtualEx(&desc);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    SDL_Joystick* stick = SDL_JoystickOpen(index);
+    ASSERT_NE(stick, nullptr) << SDL_GetError();
+    Frames(2);
+    ASSERT_EQ(backend->OpenControllers(), 1u);
+    auto button = [&](SDL_GameControllerButton b, bool down) {
+        SDL_JoystickSetVirtualButton(stick, b, down ? 1 : 0);
+        Frames(1);
+    };
+    auto press = [&](SDL_GameControllerButton b) { button(b, true), button(b, false); };
+
+    press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);  // shows the focus
+    press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    EXPECT_EQ(Focused(), "freePlay");
+    press(SDL_CONTROLLER_BUTTON_A);
+    EXPECT_EQ(Page(), "freeplay");
+    press(SDL_CONTROLLER_BUTTON_A);
+    EXPECT_EQ(Page(), "game");
+    press(SDL_CONTROLLER_BUTTON_START);
+    EXPECT_EQ(Page(), "pause");
+    press(SDL_CONTROLLER_BUTTON_B);
+    EXPECT_EQ(Page(), "game");
+    // The stick past its dead zone moves the terminal cursor; held, it repeats.
+    SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTY, 32767);
+    Frames(1);
+    const auto* cursor = app->Scene().Find<TerminalCursor>();
+    ASSERT_EQ(cursor->Cell(), 7);
+    Frames(30);
+    EXPECT_EQ(cursor->Cell(), 7 + 25 * 2);
+    // Pulled out with the stick held: nothing stays held, nothing repeats.
+    SDL_JoystickClose(stick);
+    SDL_JoystickDetachVirtual(index);
+    Frames(2);
+    EXPECT_EQ(backend->OpenControllers(), 0u);
+    EXPECT_FALSE(std::isfinite(app->Scene().Pad().NextRepeat()));
+    const int at = cursor->Cell();
+    Frames(60);
+    EXPECT_EQ(cursor->Cell(), at);
 }

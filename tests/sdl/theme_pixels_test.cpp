@@ -74,3 +74,29 @@ TEST(ThemePixels, BackgroundAndCellsInADarkAndTheLightPalette) {
         EXPECT_EQ(shot.At(rx, ry), c.back);
     }
 }
+
+TEST(ThemePixels, TheFocusRingIsDrawnInThePaletteOnlyAfterAKey) {
+    // Around a text button the ring takes the button's text colour.
+    struct Case {
+        int palette;
+        Rgb text, back;
+    };
+    for (const Case& c : {Case{0, LIGHT, DARK}, Case{5, DARK, LIGHT}}) {
+        SCOPED_TRACE(c.palette);
+        GameDriver game;
+        std::filesystem::create_directories(game.File("data"));
+        std::ofstream(game.File("data/prefs.txt"))
+            << "int FIRST_KEY 0\nint SHOW_RELEVANT_KEY 1\nint AGE_GROUP_KEY 16\nint THEME_KEY " << c.palette << "\n";
+        const GameRun run = game.Run("frames 2\ntap freePlay\nframes 2\nscreenshot " + game.File("plain.png").string() +
+                                     "\nkey tab\nframes 1\nscreenshot " + game.File("ring.png").string() + "\n");
+        ASSERT_EQ(run.status, 0) << run.errors;
+        ASSERT_EQ(run.state["focus"], "freePlayEasy");
+        // Just above EASY's rectangle (160, 276, 600 x 130), where the ring's top edge runs.
+        Picture plain(game.File("plain.png").string());
+        Picture ring(game.File("ring.png").string());
+        ASSERT_TRUE(plain.Ok() && ring.Ok());
+        EXPECT_EQ(plain.At(460, 268), c.back);
+        EXPECT_EQ(ring.At(460, 268), c.text);
+        EXPECT_EQ(ring.At(460, 274), c.back);  // a gap between the ring and the button
+    }
+}

@@ -57,6 +57,7 @@
 #include "flow/life_ui.h"
 #include "flow/menu_terminal.h"
 #include "flow/page_manager.h"
+#include "flow/terminal_cursor.h"
 #include "flow/pause_manager.h"
 #include "flow/title_effect.h"
 #include "flow/win_condition_ui.h"
@@ -806,7 +807,15 @@ private:
             refs_.scene->PointerLeave();
             return;
         }
-        if (r < 870) return TickSome();
+        if (r < 840) return TickSome();
+        if (r < 870) {
+            // The key cursor moves and lights groups; it never guesses without Return.
+            static const std::pair<plat::Key, const char*> MOVES[] = {
+                {plat::Key::Left, "left"}, {plat::Key::Right, "right"}, {plat::Key::Up, "up"},
+                {plat::Key::Down, "down"}, {plat::Key::Home, "home"},   {plat::Key::End, "end"}};
+            const auto& [key, name] = MOVES[rng_.Below(6)];
+            return Key(key, name);
+        }
         if (r < 900) return Key(plat::Key::Escape, "escape");
         if (r < 930) return Tap(Pos("pauseButton"), "pauseButton");
         if (r < 960) return Tap(RandomPoint(), "anywhere on the game page");
@@ -829,7 +838,15 @@ private:
             return Tap(CellPos(c), "cell " + std::to_string(c) + " during the end");
         }
         if (r < 780) return Tap(Pos("pauseButton"), "the disabled pauseButton");
-        if (r < 830) return Key(plat::Key::Escape, "escape during the end");
+        if (r < 805) return Key(plat::Key::Escape, "escape during the end");
+        if (r < 830) {
+            static const std::pair<plat::Key, const char*> KEYS[] = {
+                {plat::Key::Return, "return during the end"}, {plat::Key::Space, "space during the end"},
+                {plat::Key::Right, "right during the end"},   {plat::Key::Pause, "pause during the end"},
+                {plat::Key::Tab, "tab during the end"}};
+            const auto& [key, name] = KEYS[rng_.Below(5)];
+            return Key(key, name);
+        }
         if (r < 880) {
             const int c = AnyCell();
             return Move(CellPos(c), "cell " + std::to_string(c) + " during the end");
@@ -1219,9 +1236,14 @@ private:
         REQUIRE(modelLives_ >= 1, "a game goes on with no life left");
         for (int i = 0; i < CELLS; ++i)
             REQUIRE(Cell(i)->isEnabled == !Separator(i), "cell " + std::to_string(i) + " is disabled during a game");
-        // Only the hovered cell's group may be highlighted.
+        // Only one group may be highlighted: the key cursor's while it shows, else the hovered cell's.
         const CellGroup* hovered = nullptr;
-        if (const Element* h = refs_.scene->Hovered()) {
+        const Element* h = refs_.scene->Hovered();
+        const TerminalCursor* cursor = refs_.scene->Find<TerminalCursor>();
+        if (cursor && cursor->Cell() >= 0) {
+            REQUIRE(!h || !refs_.cellOf.contains(h), "the pointer still lights a cell while the key cursor shows");
+            hovered = GroupManager::Find(Cell(cursor->Cell())->groupID);
+        } else if (h) {
             if (auto it = refs_.cellOf.find(h); it != refs_.cellOf.end()) hovered = GroupManager::Find(Cell(it->second)->groupID);
         }
         for (int i = 0; i < CELLS; ++i) {

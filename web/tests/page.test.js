@@ -315,7 +315,7 @@ describe('the test page on a phone', { timeout: 10 * LIMIT }, () => {
     const s = await until(page, (s) => s.page !== 'none');
     await shot(page, '09-reload-main-menu');
     assert.equal(s.page, 'mainmenu');
-    assert.deepEqual(s.panels, { reset: false, relevant: false, age: false });
+    assert.deepEqual(s.panels, { reset: false, relevant: false, age: false, leaderboard: false });
     assert.equal(s.score.overall, wonScore);
     await tap(page, 'freePlay');
     const free = await until(page, (s) => s.page === 'freeplay');

@@ -28,6 +28,7 @@ Backend::Backend(BackendOptions options) : options_(std::move(options)), painter
 
 Backend::~Backend() {
     painter_.DropTextures();
+    router_.CloseControllers();
     renderer_.reset();
     window_.reset();
     if (imgStarted_) IMG_Quit();
@@ -76,6 +77,9 @@ bool Backend::Init() {
         return false;
     }
     sdlStarted_ = true;
+    // Without controllers the game still plays: a failure here is only logged.
+    if (options_.controllers.value_or(!options_.headless) && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        Log::Write(std::string("Game controllers are not available: ") + SDL_GetError());
 #if defined(__linux__) && !defined(__ANDROID__) && !defined(__EMSCRIPTEN__)
     if (const char* driver = SDL_GetCurrentVideoDriver();
         !options_.headless && !driverChosen && driver && std::string_view(driver) == "offscreen") {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@ struct BackendOptions {
     int width = 1600;       // window size in points, or the headless output in pixels
     int height = 900;
     bool fullscreen = false;
+    // Game controllers are read in a window; a headless replay must not hear a real one.
+    std::optional<bool> controllers;
     std::string title = "Zorbatin";
     std::string fontResource = "fonts/DejaVuSansMono.ttf";
 };
@@ -64,6 +67,7 @@ public:
     bool QuitRequested() const { return quit_; }
     std::uint64_t Paints() const { return paints_; }
     std::uint64_t TextureResets() const { return textureResets_; }
+    std::size_t OpenControllers() const { return router_.OpenControllers(); }
     struct Size {
         int w = 0;
         int h = 0;

@@ -2,9 +2,11 @@
 
 #include <SDL.h>
 
+#include <map>
 #include <optional>
 
 #include "platform/scene.h"
+#include "platform/sdl/sdl_handles.h"
 #include "platform/sdl/viewport.h"
 
 namespace plat::sdl {
@@ -37,14 +39,22 @@ enum class BackendRequest {
 
 // Turns SDL events into the scene's pointer and key calls, each input once: emulated
 // mouse events of real touches are dropped, and one finger at a time is the pointer.
+// Game controllers come and go at any time; their buttons reach the scene's pad input.
 class EventRouter {
 public:
     BackendRequest Route(const SDL_Event& event, Scene& scene, const PointerSpace& space);
+    // Before SDL shuts down.
+    void CloseControllers() { controllers_.clear(); }
+    std::size_t OpenControllers() const { return controllers_.size(); }
 
 private:
     BackendRequest RouteKey(const SDL_KeyboardEvent& key, Scene& scene);
     BackendRequest RouteWindow(const SDL_WindowEvent& window, Scene& scene);
+    void RouteController(const SDL_Event& event, Scene& scene);
     std::optional<SDL_FingerID> finger_;
+    std::map<SDL_JoystickID, ControllerPtr> controllers_;
+    float stickX_ = 0.0f;
+    float stickY_ = 0.0f;
 };
 
 }  // namespace plat::sdl

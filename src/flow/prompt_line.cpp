@@ -1,0 +1,44 @@
+#include "flow/prompt_line.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/group_manager.h"
+#include "flow/terminal_cursor.h"
+#include "platform/clock.h"
+#include "platform/element.h"
+
+void PromptLine::Awake() {
+    bonusesSeen_ = GroupManager::bonusesFired;
+    Update();
+}
+
+void PromptLine::Update() {
+    const double now = plat::Clock::Time();
+    if (GroupManager::bonusesFired != bonusesSeen_) {
+        bonusesSeen_ = GroupManager::bonusesFired;
+        message_ = GroupManager::lastBonusAddedLife ? ATTEMPT_RESTORED : DUD_REMOVED;
+        messageUntil_ = now + MESSAGE_SECONDS;
+    }
+    std::string text = PROMPT;
+    if (now < messageUntil_) {
+        text += message_;
+    } else if (TerminalCursor* cursor = TerminalCursor::Instance.TryGet()) {
+        const int group = cursor->LitGroup();
+        if (group != -1) text += GroupManager::GetContents(group);
+    }
+    if (text != text_) {
+        text_ = std::move(text);
+        blinkFrom_ = now;  // a fresh line shows its cursor at once
+    }
+    const bool on = std::fmod(now - blinkFrom_, 2.0 * BLINK_SECONDS) < BLINK_SECONDS;
+    if (promptText) promptText->SetText(text_ + (on ? CURSOR : " "));
+}
+
+double PromptLine::WakeTime() const {
+    const double now = plat::Clock::Time();
+    const double phase = std::fmod(now - blinkFrom_, BLINK_SECONDS);
+    double wake = now + (BLINK_SECONDS - phase);
+    if (messageUntil_ > now) wake = std::min(wake, messageUntil_);
+    return wake;
+}

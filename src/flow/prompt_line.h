@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+
+#include "platform/component.h"
+#include "platform/scene.h"
+
+// The line under the guess list: `>` and the text of the group that the cursor or the pointer
+// lights, with a blinking block cursor; for a while after a bonus it says what the bonus did.
+class PromptLine : public plat::Component {
+public:
+    static inline plat::InstanceCache<PromptLine> Instance;
+    static PromptLine& Get() { return Instance.Get(); }
+
+    static inline const std::string PROMPT = ">";
+    static inline const std::string CURSOR = "\xE2\x96\x88";  // a full block
+    static inline const std::string DUD_REMOVED = "DUD REMOVED";
+    static inline const std::string ATTEMPT_RESTORED = "ATTEMPT RESTORED";
+    static constexpr double MESSAGE_SECONDS = 2.0;
+    static constexpr double BLINK_SECONDS = 0.5;  // on for this long, then off: one blink a second
+
+    plat::Element* promptText = nullptr;
+
+    void Awake() override;
+    void Update() override;
+    double WakeTime() const override;
+    // The line as the player reads it, without the block cursor.
+    const std::string& Text() const { return text_; }
+
+private:
+    std::string text_ = PROMPT;
+    std::string message_;
+    double messageUntil_ = -1.0;
+    double blinkFrom_ = 0.0;
+    int bonusesSeen_ = 0;
+};
