@@ -7,6 +7,10 @@
 #include <string>
 
 int main(int argc, char** argv) {
+    if (argc > 1 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
+        std::printf("usage: %s [FONT.ttf]\n  Opens a window, draws 250 glyphs once and exits: the launch reference.\n", argv[0]);
+        return 0;
+    }
     const std::string font = argc > 1 ? argv[1] : ZB_ASSETS_DIR "/fonts/DejaVuSansMono.ttf";
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0 || TTF_Init() != 0) {
         std::fprintf(stderr, "bare_sdl: %s\n", SDL_GetError());

@@ -1,6 +1,6 @@
 // The preference store's file format: any text parses without crashing, whatever parses
 // is written back the same, whatever the store holds loads back from its own file, and
-// loading a damaged file sets it aside instead of failing.
+// loading a file with odd lines keeps the rest and copies the file aside instead of failing.
 #include <fuzzer/FuzzedDataProvider.h>
 #include <unistd.h>
 
@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "check.h"
@@ -38,31 +39,33 @@ const fs::path& Folder() {
 
 void CheckText(const std::string& text) {
     Map parsed;
-    const bool ok = plat::PrefStore::Parse(text, parsed);
-    if (ok) {
-        Map again;
-        Check(plat::PrefStore::Parse(plat::PrefStore::Serialise(parsed), again), "a parsed store serialises to a damaged file");
-        Check(again == parsed, "a parsed store changes when written back");
-    }
+    const bool clean = plat::PrefStore::Parse(text, parsed).empty();
+    Map again;
+    Check(plat::PrefStore::Parse(plat::PrefStore::Serialise(parsed), again).empty(),
+          "a parsed store serialises to a damaged file");
+    Check(again == parsed, "a parsed store changes when written back");
 
-    // Loading the same text from a file agrees with Parse; a damaged file goes aside.
+    // Loading the same text from a file agrees with Parse; the file stays, and a file with
+    // odd lines leaves one copy of itself as it was.
     const fs::path file = Folder() / "prefs.txt";
-    fs::path aside = file;
-    aside += ".damaged";
     {
         std::ofstream out(file, std::ios::binary | std::ios::trunc);
         out << text;
     }
     plat::PrefStore store(file);
-    if (ok) {
-        Check(store.Entries() == parsed, "loading a file disagrees with Parse");
-        Check(!fs::exists(aside), "a good file was set aside");
-    } else {
-        Check(store.Entries().empty(), "a damaged file left entries behind");
-        Check(fs::exists(aside) && !fs::exists(file), "a damaged file was not set aside");
+    Check(store.Entries() == parsed, "loading a file disagrees with Parse");
+    Check(fs::exists(file), "loading removed the file");
+    int copies = 0;
+    for (const auto& e : fs::directory_iterator(Folder())) {
+        if (e.path().filename().string().starts_with("prefs.txt.damaged-")) {
+            ++copies;
+            std::ifstream in(e.path(), std::ios::binary);
+            Check(std::string(std::istreambuf_iterator<char>(in), {}) == text, "the copy differs from the file");
+        }
     }
-    fs::remove(file);
-    fs::remove(aside);
+    Check(copies == (clean ? 0 : 1), clean ? "a good file was copied aside" : "a file with odd lines was not copied");
+    fs::remove_all(Folder());
+    fs::create_directories(Folder());
 }
 
 // Arbitrary keys and values through the setters: the saved text must load back.
@@ -74,13 +77,15 @@ void CheckStoreRoundTrip(FuzzedDataProvider& in) {
         else store.SetString(key, in.ConsumeRandomLengthString(64));
     }
     Map back;
-    Check(plat::PrefStore::Parse(plat::PrefStore::Serialise(store.Entries()), back), "the store wrote a file it cannot read");
+    Check(plat::PrefStore::Parse(plat::PrefStore::Serialise(store.Entries()), back).empty(),
+          "the store wrote a file it cannot read");
     Check(back == store.Entries(), "the store's file loads back different");
 }
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    AnswerHelp(argc, argv);
     plat::Log::SetEcho(false);
     return 0;
 }

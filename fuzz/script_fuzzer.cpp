@@ -7,6 +7,11 @@
 #include "app/script.h"
 #include "check.h"
 
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    AnswerHelp(argc, argv);
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const ParsedScript parsed = ParseScript(text);

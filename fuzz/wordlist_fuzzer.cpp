@@ -33,13 +33,15 @@ void CheckGame(const Bounds& b) {
     Check(length >= b.minLength && length <= b.maxLength, "word length out of range");
     if (PasswordGenerator::numPasswords == 0) {
         Check(words.empty() && PasswordGenerator::passwordWord.empty(), "an empty game kept words");
-        Check(PasswordGenerator::LastError().find("has no word of") != std::string::npos, "an empty game gave no reason");
+        Check(PasswordGenerator::LastError().find("has too few words of") != std::string::npos, "an empty game gave no reason");
         return;
     }
     Check(PasswordGenerator::numPasswords >= b.minCount && PasswordGenerator::numPasswords <= b.maxCount,
           "candidate count out of range");
     Check(static_cast<int>(words.size()) == PasswordGenerator::numPasswords, "candidate count differs from the list");
     bool found = false;
+    for (std::size_t i = 0; i < words.size(); ++i)
+        for (std::size_t j = i + 1; j < words.size(); ++j) Check(words[i] != words[j], "a candidate twice");
     for (const auto& w : words) {
         Check(static_cast<int>(w.size()) == length, "a candidate of another length");
         for (char c : w) Check(c >= 'A' && c <= 'Z', "a candidate with a non-letter");
@@ -50,7 +52,8 @@ void CheckGame(const Bounds& b) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    AnswerHelp(argc, argv);
     plat::Log::SetEcho(false);
     // CreatePasswords shows the difficulty name: a scene with just that label.
     static plat::Scene scene(1600.0f, 900.0f);

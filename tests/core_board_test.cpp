@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <set>
 
@@ -14,6 +15,10 @@
 #include "core/terminal_creator.h"
 #include "core/ui_button.h"
 #include "flow/game_controller.h"
+#include "services/gpgs_ids.h"
+#include "storage/save_load.h"
+#include "platform/clock.h"
+#include "platform/games_client.h"
 #include "platform/random.h"
 #include "support/app_fixture.h"
 
@@ -181,6 +186,7 @@ TEST_F(Board, RandomTapsKeepLivesScoresAndBonusesRight) {
                               GuessManager::AllLetters(contents);
             const int livesBefore = LivesManager::GetLives();
             const std::size_t dudsBefore = GroupManager::dudGroupIDs.size();
+            plat::Clock::Advance(UI_Button::REPEAT_PRESS_SECONDS);  // taps apart, never a double tap
             app->Scene().Tap(cell->buttonImage->WorldRect().Centre());
 
             if (bonus) {
@@ -215,5 +221,79 @@ TEST_F(Board, RandomTapsKeepLivesScoresAndBonusesRight) {
         }
         // Let any end sequence finish before the next board.
         for (int f = 0; over && f < 1200 && app->Scene().Animating(); ++f) Frames(1);
+    }
+}
+
+namespace {
+
+// The first cell of a dud word on the board, or of a second dud when `other` is given.
+UI_Button* DudCell(const UI_Button* other = nullptr) {
+    for (UI_Button* b : Cells()) {
+        const std::string text = GroupManager::GetContents(b->groupID);
+        if (b->isEnabled && static_cast<int>(text.size()) == PasswordGenerator::passwordLength &&
+            GuessManager::AllLetters(text) && text != PasswordGenerator::passwordWord &&
+            (!other || other->groupID != b->groupID))
+            return b;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+// A double click or a bouncing finger is one guess; a repeat after the pause still costs a life.
+TEST_F(Board, SecondPressOfAGroupWithinTheRepeatTimeIsIgnored) {
+    const struct {
+        const char* name;
+        std::vector<double> gaps;  // seconds before each press after the first
+        bool alternate;            // presses alternate between two duds
+        int livesLost;
+    } cases[] = {
+        {"double click", {0.0}, false, 1},
+        {"bounce just inside", {0.39}, false, 1},
+        {"triple click", {0.15, 0.15}, false, 1},
+        {"slow triple click", {0.3, 0.3}, false, 2},  // the third is 0.6 s after the counted press
+        {"repeat after the pause", {0.4}, false, 2},
+        {"another word between", {0.1, 0.1}, true, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        NewGame(0, 42);
+        UI_Button* first = DudCell();
+        ASSERT_NE(first, nullptr);
+        UI_Button* second = DudCell(first);
+        ASSERT_NE(second, nullptr);
+        const int before = LivesManager::GetLives();
+        app->Scene().Tap(first->buttonImage->WorldRect().Centre());
+        for (std::size_t i = 0; i < c.gaps.size(); ++i) {
+            plat::Clock::Advance(c.gaps[i]);
+            UI_Button* cell = c.alternate && i % 2 == 0 ? second : first;
+            app->Scene().Tap(cell->buttonImage->WorldRect().Centre());
+        }
+        EXPECT_EQ(before - LivesManager::GetLives(), c.livesLost);
+    }
+}
+
+// Near the 32-bit limit a win holds the total at the largest value: shown, stored and reported.
+TEST_F(Board, OverallScoreStopsAtTheLargestIntInsteadOfWrapping) {
+    constexpr int MAX = std::numeric_limits<int>::max();
+    for (const int start : {MAX - 1000000, MAX - 10, MAX}) {
+        SCOPED_TRACE(start);
+        StorePrefs(SETTLED + "int SCORE_KEY " + std::to_string(start) + "\n");
+        Launch();
+        Frames(2);  // the sign-in answers on a later frame
+        NewGame(2, 99);
+        for (UI_Button* b : Cells())
+            if (GroupManager::GetContents(b->groupID) == PasswordGenerator::passwordWord) {
+                app->Scene().Tap(b->buttonImage->WorldRect().Centre());
+                break;
+            }
+        const std::int64_t won = GameScoring::currentGameScore;
+        ASSERT_GT(won, 80);
+        const int expected = static_cast<int>(std::min<std::int64_t>(std::int64_t{start} + won, MAX));
+        for (int f = 0; f < 3000 && app->Scene().Animating(); ++f) Frames(1);
+        EXPECT_EQ(GameScoring::overallGameScore, expected);
+        EXPECT_EQ(SaveLoad::GetIntPref(SaveLoad::SCORE_KEY, 0), expected);
+        EXPECT_EQ(Named("freePlayScore").Text(), "Score: " + std::to_string(expected));
+        EXPECT_EQ(plat::GamesClient::Instance().Best(GPGSIds::leaderboard_score_table), expected);
     }
 }

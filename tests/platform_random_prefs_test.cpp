@@ -3,15 +3,26 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
 #include <random>
+#include <thread>
+#include <vector>
 
+#include "platform/atomic_file.h"
+#include "platform/folder_lock.h"
+#include "platform/games_client.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
 
 namespace fs = std::filesystem;
+using namespace std::string_literals;
 
 TEST(RandomSource, RangesHoldTheirBoundsAndEmptyRangesGiveMin) {
     plat::RandomSource r(99);
@@ -61,6 +72,36 @@ protected:
         fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add);
         fs::remove_all(dir);
     }
+    // Copies of damaged files, oldest first.
+    std::vector<fs::path> Copies() const {
+        std::vector<fs::path> out;
+        for (const auto& e : fs::directory_iterator(dir))
+            if (e.path().filename().string().starts_with("prefs.txt.damaged-") && e.is_regular_file()) out.push_back(e.path());
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+    static std::string Read(const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    static bool LogHas(const std::string& part) {
+        const auto& lines = plat::Log::Lines();
+        return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; });
+    }
+    // Folders at the first `names` names of a copy for each of the next `seconds` seconds.
+    void SquatCopyNames(int seconds, int names) const {
+        const std::time_t now = std::time(nullptr);
+        for (std::time_t t = now; t < now + seconds; ++t) {
+            char stamp[32];
+            std::tm utc{};
+            gmtime_r(&t, &utc);
+            std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
+            const std::string base = "prefs.txt.damaged-" + std::string(stamp);
+            std::error_code taken;  // an earlier copy may hold one already
+            for (int i = 1; i <= names; ++i)
+                fs::create_directories(dir / (i == 1 ? base : base + (i < 10 ? "-0" : "-") + std::to_string(i)), taken);
+        }
+    }
     fs::path dir, file;
 };
 
@@ -83,21 +124,195 @@ TEST_F(Prefs, RoundTripAndMissingKeys) {
     EXPECT_EQ(loaded.GetInt("NAME", 3), 3);
 }
 
-TEST_F(Prefs, DamagedFileIsSetAsideAndTheStoreStartsEmpty) {
-    const std::string damaged[] = {"int SCORE_KEY twelve\n", "garbage\n", std::string("int A 1\n\0\n", 10),
-                                   "str K bad\\escape\n", "int A 99999999999999999999\n"};
-    for (const std::string& damage : damaged) {
-        SCOPED_TRACE(damage);
-        fs::remove(dir / "prefs.txt.damaged");
-        std::ofstream(file, std::ios::binary) << damage;
+// One odd line among good ones: every good entry is kept, the odd line is logged by number
+// and the file as it was is copied aside; harmless variants read as if written cleanly.
+TEST_F(Prefs, OddLinesAreSkippedAndGoodEntriesKept) {
+    const struct {
+        const char* name;
+        std::string text;
+        int score;      // what SCORE_KEY reads
+        int oddLine;    // the line logged as skipped, 0 for none
+    } cases[] = {
+        {"binary junk", "int SCORE_KEY 814\n\x01\xff\xfe junk\nint FIRST_KEY 0\n", 814, 2},
+        {"unknown type", "int SCORE_KEY 814\nfloat X 1.5\nint FIRST_KEY 0\n", 814, 2},
+        {"bad number elsewhere", "int THEME_KEY two\nint SCORE_KEY 814\nint FIRST_KEY 0\n", 814, 1},
+        {"beyond 32 bits", "int SCORE_KEY 814\nint BIG 99999999999\nint FIRST_KEY 0\n", 814, 2},
+        {"nul byte", "int SCORE_KEY 814\nint A 1\0\nint FIRST_KEY 0\n"s, 814, 2},
+        {"bad escape", "int SCORE_KEY 814\nstr K bad\\escape\nint FIRST_KEY 0\n", 814, 2},
+        {"key without value", "int SCORE_KEY 814\nint FIRST_KEY 0\nint LONE\n", 814, 3},
+        {"line of spaces", "int SCORE_KEY 814\n    \t \nint FIRST_KEY 0\n", 814, 0},
+        {"runs of blanks", "int  SCORE_KEY \t 814\nint\tFIRST_KEY\t0\n", 814, 0},
+        {"trailing blanks", "int SCORE_KEY 814 \t\nint FIRST_KEY 0  \n", 814, 0},
+        {"CRLF", "int SCORE_KEY 814\r\nint FIRST_KEY 0\r\n", 814, 0},
+        {"byte-order mark", "\xEF\xBB\xBFint SCORE_KEY 814\nint FIRST_KEY 0\n", 814, 0},
+        {"plus sign", "int SCORE_KEY +814\nint FIRST_KEY 0\n", 814, 0},
+        {"negative", "int SCORE_KEY -814\nint FIRST_KEY 0\n", -814, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        plat::Log::Clear();
+        std::ofstream(file, std::ios::binary) << c.text;
+        plat::PrefStore store(file);
+        EXPECT_EQ(store.GetInt("SCORE_KEY", 0), c.score);
+        EXPECT_EQ(store.GetInt("FIRST_KEY", 1), 0);
+        const auto copies = Copies();
+        if (c.oddLine == 0) {
+            EXPECT_TRUE(plat::Log::Lines().empty()) << plat::Log::Lines().front();
+            EXPECT_TRUE(copies.empty());
+        } else {
+            EXPECT_TRUE(LogHas("skipped odd line " + std::to_string(c.oddLine) + ";"));
+            ASSERT_EQ(copies.size(), 1u);
+            EXPECT_EQ(Read(copies[0]), c.text);
+        }
+        EXPECT_TRUE(store.Save());
+        EXPECT_EQ(plat::PrefStore(file).GetInt("SCORE_KEY", 0), c.score);
+        if (c.oddLine) {
+            EXPECT_EQ(Read(Copies().at(0)), c.text);  // the save left the copy alone
+        }
+    }
+}
+
+TEST_F(Prefs, BlanksAtTheEndsOfATextSurviveASave) {
+    plat::PrefStore store(file);
+    for (const std::string v : {" lead", "trail ", "\tboth\t ", "   ", "in  side"}) {
+        store.SetString("K", v);
+        ASSERT_TRUE(store.Save());
+        EXPECT_EQ(plat::PrefStore(file).GetString("K", "?"), v);
+    }
+}
+
+// Each damage gets a copy of its own: never overwritten, a name taken by a folder passed
+// over, and only the newest few kept.
+TEST_F(Prefs, EveryDamageKeepsACopyOfItsOwn) {
+    std::vector<std::string> texts;
+    for (int i = 0; i < 7; ++i) {
+        texts.push_back("int SCORE_KEY " + std::to_string(100 + i) + "\nodd line " + std::to_string(i) + "\n");
+        if (i == 1) {
+            // Squat the names the next copy would take this second and the next.
+            SquatCopyNames(2, 2);
+        }
+        std::ofstream(file, std::ios::binary) << texts.back();
+        plat::PrefStore store(file);
+        EXPECT_EQ(store.GetInt("SCORE_KEY", 0), 100 + i);
+        ASSERT_TRUE(store.Save());
+    }
+    std::vector<std::string> kept;
+    for (const fs::path& p : Copies()) kept.push_back(Read(p));
+    const std::vector<std::string> newest(texts.end() - static_cast<std::ptrdiff_t>(plat::DAMAGED_COPIES), texts.end());
+    EXPECT_EQ(kept, newest);
+}
+
+// A file that cannot be read is never replaced: the session runs on defaults and says so once.
+TEST_F(Prefs, UnreadableFileIsKeptAndNeverSavedOver) {
+    const struct {
+        const char* name;
+        std::function<void()> make;
+    } cases[] = {
+        {"a folder", [&] { fs::create_directories(file / "inside"); }},
+        {"a pipe", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        plat::Log::Clear();
+        c.make();
+        const auto type = fs::symlink_status(file).type();
         plat::PrefStore store(file);
         EXPECT_FALSE(store.HasKey("SCORE_KEY"));
-        EXPECT_TRUE(fs::exists(dir / "prefs.txt.damaged"));
-        EXPECT_FALSE(plat::Log::Lines().empty());
-        store.SetInt("SCORE_KEY", 1);
-        EXPECT_TRUE(store.Save());
-        EXPECT_EQ(plat::PrefStore(file).GetInt("SCORE_KEY", 0), 1);
+        EXPECT_TRUE(store.KeepsFileAsIs());
+        store.SetInt("SCORE_KEY", 5);
+        EXPECT_FALSE(store.Save());
+        EXPECT_FALSE(store.Save());
+        EXPECT_EQ(plat::Log::Lines().size(), 1u);
+        EXPECT_TRUE(LogHas("could not be read"));
+        EXPECT_EQ(fs::symlink_status(file).type(), type);
+        EXPECT_TRUE(Copies().empty());
     }
+}
+
+// Where no copy can be made, the file is read but never replaced.
+TEST_F(Prefs, FileWhoseCopyCannotBeMadeIsNeverReplaced) {
+    const std::string text = "int SCORE_KEY 814\nodd\n";
+    std::ofstream(file, std::ios::binary) << text;
+    // Every name a copy could take, this second and the next few, is a folder already.
+    SquatCopyNames(4, 99);
+    plat::PrefStore store(file);
+    EXPECT_EQ(store.GetInt("SCORE_KEY", 0), 814);
+    EXPECT_TRUE(LogHas("could not be copied aside"));
+    store.SetInt("SCORE_KEY", 900);
+    EXPECT_FALSE(store.Save());
+    EXPECT_EQ(Read(file), text);
+}
+
+// Saves go through temporary files of their own, created afresh: a planted link is never
+// written through, and two writers at once never leave a torn or empty store.
+TEST_F(Prefs, SavesNeverWriteThroughALinkOrIntoEachOther) {
+    const fs::path victim = dir / "victim.txt";
+    std::ofstream(victim) << "keep me";
+    fs::create_symlink(victim, dir / "prefs.txt.tmp");
+    const std::string base = (dir / "prefs.txt.tmp-").string() + std::to_string(::getpid()) + "-";
+    for (int i = 0; i < 3000; ++i) fs::create_symlink(victim, base + std::to_string(i));
+    {
+        plat::PrefStore store(file);
+        store.SetInt("SCORE_KEY", 814);
+        store.Save();  // may fail on the planted names, but cleanly
+    }
+    EXPECT_EQ(Read(victim), "keep me");
+    for (int i = 0; i < 3000; ++i) fs::remove(base + std::to_string(i));
+
+    std::vector<std::thread> writers;
+    for (int w = 0; w < 2; ++w)
+        writers.emplace_back([&, w] {
+            plat::PrefStore store(file);
+            for (int i = 0; i < 300; ++i) {
+                store.SetInt("SCORE_KEY", w * 1000 + i);
+                store.SetString("PAD", std::string(static_cast<std::size_t>(500 + i), 'x'));
+                store.Save();
+            }
+        });
+    for (auto& t : writers) t.join();
+    std::map<std::string, plat::PrefStore::Value> back;
+    EXPECT_TRUE(plat::PrefStore::Parse(Read(file), back).empty());
+    const int last = plat::PrefStore(file).GetInt("SCORE_KEY", -1);
+    EXPECT_TRUE(last == 299 || last == 1299) << last;
+    EXPECT_EQ(Read(victim), "keep me");
+    for (const auto& e : fs::directory_iterator(dir))
+        EXPECT_FALSE(e.path().filename().string().starts_with("prefs.txt.tmp-")) << e.path();
+}
+
+TEST(FolderLockTest, SecondClaimIsBusyUntilTheFirstEnds) {
+    const fs::path dir = fs::temp_directory_path() / ("zb-lock-" + std::to_string(std::random_device{}()));
+    fs::create_directories(dir);
+    {
+        plat::FolderLock first(dir);
+        ASSERT_TRUE(first.Held());
+        plat::FolderLock second(dir);
+        EXPECT_FALSE(second.Held());
+        EXPECT_TRUE(second.Busy());
+    }
+    plat::FolderLock again(dir);
+    EXPECT_TRUE(again.Held());
+    EXPECT_FALSE(plat::FolderLock(dir / "missing").Busy());
+    fs::remove_all(dir);
+}
+
+// The leaderboard reads the same way: good lines kept, odd ones skipped and the file copied.
+TEST_F(Prefs, LeaderboardKeepsItsGoodLines) {
+    const std::string text = "score board  120\r\nscore board 90 extra\n\xff\xfe\nscore\tboard\t+300 \n";
+    std::ofstream(dir / "leaderboard.txt", std::ios::binary) << text;
+    plat::GamesClient::ResetState();
+    plat::GamesClient::Instance().SetDataFolder(dir);
+    EXPECT_EQ(plat::GamesClient::Instance().Reports().size(), 2u);
+    EXPECT_EQ(plat::GamesClient::Instance().Best("board"), 300);
+    EXPECT_TRUE(LogHas("skipped odd lines 2, 3;"));
+    bool copied = false;
+    for (const auto& e : fs::directory_iterator(dir))
+        copied |= e.path().filename().string().starts_with("leaderboard.txt.damaged-") && Read(e.path()) == text;
+    EXPECT_TRUE(copied);
+    plat::GamesClient::ResetState();
 }
 
 TEST_F(Prefs, SaveIntoAReadOnlyFolderFailsCleanlyAndKeepsTheOldFile) {

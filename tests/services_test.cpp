@@ -215,3 +215,52 @@ TEST_F(SignIn, LeaderboardSurvivesARestartAndADamagedFileIsSetAside) {
     Frames(2);
     EXPECT_FALSE(plat::GamesClient::Instance().LeaderboardShown());
 }
+
+// Reopened from the settings a consent panel closes on Escape or Back and keeps the stored
+// answer; at the first launch the answer stays required.
+TEST_F(Consent, ReopenedPanelClosesOnEscapeOrBackKeepingTheAnswer) {
+    const struct {
+        const char* opener;
+        const char* panel;
+        const char* key;
+        int stored;
+    } cases[] = {
+        {"settingsPrivacyOptions", "relevantAdsPanel", "SHOW_RELEVANT_KEY", 0},
+        {"settingsAgeVerification", "neutralAgePanel", "AGE_GROUP_KEY", 12},
+    };
+    for (const auto& c : cases)
+        for (const plat::Key key : {plat::Key::Escape, plat::Key::Back}) {
+            SCOPED_TRACE(c.panel);
+            StorePrefs("int FIRST_KEY 0\nint SHOW_RELEVANT_KEY 0\nint AGE_GROUP_KEY 12\n");
+            Launch();
+            Frames(2);
+            PageManager::Get().ShowSettings();
+            Frames(1);
+            Tap(c.opener);
+            Frames(1);
+            ASSERT_TRUE(Shown(c.panel));
+            app->Scene().KeyPress(key);
+            Frames(1);
+            EXPECT_FALSE(Shown(c.panel));
+            EXPECT_TRUE(Shown("settingsPanel"));
+            EXPECT_EQ(plat::PrefStore::Current().GetInt(c.key, -1), c.stored);
+        }
+    // First launch: nothing stored, the keys leave both questions up.
+    std::filesystem::remove(dir / "prefs.txt");
+    Launch();
+    Frames(2);
+    for (const plat::Key key : {plat::Key::Escape, plat::Key::Back}) app->Scene().KeyPress(key);
+    Frames(1);
+    EXPECT_TRUE(Shown("relevantAdsPanel"));
+    EXPECT_TRUE(Shown("neutralAgePanel"));
+}
+
+// What saves killed mid-way left behind goes at the next launch that holds the folder.
+TEST_F(Consent, LaunchRemovesTemporariesOfKilledSaves) {
+    const std::string left[] = {"prefs.txt.tmp", "prefs.txt.tmp-12345-7", "leaderboard.txt.tmp-9-0"};
+    for (const std::string& name : left) std::ofstream(dir / name) << "half a save";
+    std::ofstream(dir / "prefs.txt.keep") << "not ours";
+    Launch();
+    for (const std::string& name : left) EXPECT_FALSE(std::filesystem::exists(dir / name)) << name;
+    EXPECT_TRUE(std::filesystem::exists(dir / "prefs.txt.keep"));
+}

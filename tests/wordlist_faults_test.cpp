@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <optional>
+#include <set>
 #include <string>
 
+#include "app/state_dump.h"
 #include "core/password_generator.h"
 #include "flow/difficulty_ui.h"
 #include "platform/element.h"
@@ -13,6 +17,7 @@
 #include "platform/random.h"
 #include "platform/resources.h"
 #include "platform/scene.h"
+#include "support/app_fixture.h"
 
 namespace {
 
@@ -85,6 +90,7 @@ protected:
         ASSERT_GE(PasswordGenerator::numPasswords, b.minCount);
         ASSERT_LE(PasswordGenerator::numPasswords, b.maxCount);
         ASSERT_EQ(static_cast<int>(words.size()), PasswordGenerator::numPasswords);
+        ASSERT_EQ(std::set<std::string>(words.begin(), words.end()).size(), words.size()) << "a candidate twice";
         for (const auto& w : words) {
             EXPECT_EQ(static_cast<int>(w.size()), PasswordGenerator::passwordLength) << w;
             EXPECT_TRUE(OnlyLettersAtoZ(w)) << "unplayable candidate '" << w << "'";
@@ -92,17 +98,40 @@ protected:
         EXPECT_NE(std::find(words.begin(), words.end(), PasswordGenerator::passwordWord), words.end());
     }
 
-    // A board without words, said in the error and the log.
-    static void ExpectNoCandidates() {
+    // No draw, and the error names the word list and the lengths it lacks.
+    static void ExpectNoCandidates(Difficulty d) {
         EXPECT_EQ(PasswordGenerator::numPasswords, 0);
         EXPECT_TRUE(PasswordGenerator::possiblePasswords.empty());
         EXPECT_TRUE(PasswordGenerator::passwordWord.empty());
-        const std::string expected = "has no word of " + std::to_string(PasswordGenerator::passwordLength) + " letters";
+        const Bounds b = BoundsOf(d);
+        const std::string expected = "word list 'newdict' has too few words of " + std::to_string(b.minLength) + " or " +
+                                     std::to_string(b.maxLength) + " letters";
         EXPECT_NE(PasswordGenerator::LastError().find(expected), std::string::npos) << PasswordGenerator::LastError();
         EXPECT_TRUE(LogHas(expected));
     }
 
     plat::Scene scene_{1600.0f, 900.0f};
+};
+
+// The whole game on a word list of its own; the other resources are the shipped ones.
+class WordListGame : public AppTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        StorePrefs(SETTLED);
+    }
+    void TearDown() override {
+        AppTest::TearDown();
+        plat::Resources::SetReader(nullptr);
+    }
+    static void ServeWords(std::string text) {
+        plat::Resources::SetReader([text = std::move(text)](const std::string& path) -> std::optional<std::string> {
+            if (path.ends_with(PasswordGenerator::FILE_PATH)) return text;
+            std::ifstream in(path, std::ios::binary);
+            if (!in) return std::nullopt;
+            return std::string(std::istreambuf_iterator<char>(in), {});
+        });
+    }
 };
 
 TEST_F(WordListFaults, MissingListIsReportedAndGivesEmptyBoards) {
@@ -113,7 +142,7 @@ TEST_F(WordListFaults, MissingListIsReportedAndGivesEmptyBoards) {
     EXPECT_EQ(PasswordGenerator::AllWordsLength(), 0);
     for (Difficulty d : ALL) {
         PasswordGenerator::CreatePasswords(d);
-        ExpectNoCandidates();
+        ExpectNoCandidates(d);
     }
 }
 
@@ -137,25 +166,49 @@ TEST_F(WordListFaults, ListsWithoutUsableWordsGiveEmptyBoards) {
         Serve(c.text);
         for (Difficulty d : ALL) {
             PasswordGenerator::CreatePasswords(d);
-            ExpectNoCandidates();
+            ExpectNoCandidates(d);
         }
     }
 }
 
-// Only 4- and 5-letter words: easy games play, hard ones say what is missing, and a
-// game after the error plays again.
-TEST_F(WordListFaults, MissingLengthFailsOnlyThoseGames) {
-    std::string text;
-    for (int i = 0; i < 20; ++i) text += Word(i, 4) + "\n" + Word(i, 5) + "\n";
-    Serve(text);
-    for (int game = 0; game < 10; ++game) {
-        PasswordGenerator::CreatePasswords(Difficulty::Hard);
-        ExpectNoCandidates();
-        PasswordGenerator::CreatePasswords(Difficulty::Easy);
-        ExpectPlayable(Difficulty::Easy);
-        PasswordGenerator::CreatePasswords(Difficulty::Medium);
-        if (PasswordGenerator::passwordLength == 5) ExpectPlayable(Difficulty::Medium);
-        else ExpectNoCandidates();
+// Lists that lack some lengths or hold few words of them: every draw takes a length the
+// list can fill, with distinct words, and only a difficulty with none says so.
+TEST_F(WordListFaults, DrawsOnlyLengthsTheListCanFill) {
+    auto words = [](int first, int count, int length) {
+        std::string text;
+        for (int i = first; i < first + count; ++i) text += Word(i, length) + "\n";
+        return text;
+    };
+    const struct {
+        const char* name;
+        std::string text;
+        int easy, medium, hard;  // the one length each may draw; 0: any, -1: none
+    } cases[] = {
+        {"only 4 and 5 letters", words(0, 20, 4) + words(0, 20, 5), 0, 5, -1},
+        {"too few of 4", words(0, 4, 4) + words(0, 20, 5) + words(0, 20, 6) + words(0, 20, 7), 5, 0, 0},
+        {"just enough of 4", words(0, 5, 4) + words(0, 9, 6), 4, 6, -1},
+        {"repeats are one word", words(0, 4, 4) + words(0, 4, 4) + words(0, 4, 4) + words(0, 20, 5), 5, 5, -1},
+        {"only 7 letters", words(0, 30, 7), -1, -1, 7},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PasswordGenerator::ResetState();
+        plat::Log::Clear();
+        Serve(c.text);
+        for (int game = 0; game < 20; ++game)
+            for (Difficulty d : ALL) {
+                SCOPED_TRACE(static_cast<int>(d));
+                const int want = d == Difficulty::Easy ? c.easy : d == Difficulty::Medium ? c.medium : c.hard;
+                PasswordGenerator::CreatePasswords(d);
+                if (want < 0) {
+                    ExpectNoCandidates(d);
+                    continue;
+                }
+                ExpectPlayable(d);
+                if (want > 0) {
+                    ASSERT_EQ(PasswordGenerator::passwordLength, want);
+                }
+            }
     }
 }
 
@@ -203,9 +256,8 @@ TEST_F(WordListFaults, CarriageReturnsGiveTheSameWordsAsLineFeeds) {
     }
 }
 
-// 200,000 entries, none of 7 letters: draws of 4 to 6 letters play, 7 gives the error
-// after one lap of the whole list.
-TEST_F(WordListFaults, VeryLargeListPlaysOrFailsCleanly) {
+// 200,000 entries, none of 7 letters: every draw plays, and hard ones take 6 letters.
+TEST_F(WordListFaults, VeryLargeListPlaysTheLengthsItHas) {
     std::string text;
     constexpr int COUNT = 200000;
     text.reserve(COUNT * 7);
@@ -213,18 +265,36 @@ TEST_F(WordListFaults, VeryLargeListPlaysOrFailsCleanly) {
     Serve(text);
     PasswordGenerator::Setup();
     EXPECT_EQ(PasswordGenerator::AllWordsLength(), COUNT + 1);  // the trailing line feed's empty entry
-    bool sawSeven = false;
     for (int game = 0; game < 12; ++game)
         for (Difficulty d : ALL) {
             PasswordGenerator::CreatePasswords(d);
-            if (PasswordGenerator::passwordLength == 7) {
-                sawSeven = true;
-                ExpectNoCandidates();
-            } else {
-                ExpectPlayable(d);
+            ExpectPlayable(d);
+            if (d == Difficulty::Hard) {
+                EXPECT_EQ(PasswordGenerator::passwordLength, 6);
             }
         }
-    EXPECT_TRUE(sawSeven);
+}
+
+// A list no game can be dealt from: the free-play page stays up and says why, then a
+// difficulty the list can fill plays.
+TEST_F(WordListGame, UnfillableDifficultyStaysOnFreePlayWithAMessage) {
+    std::string text;
+    for (int i = 0; i < 20; ++i) text += Word(i, 4) + "\n";
+    ServeWords(text);
+    Launch();
+    Tap("freePlay");
+    Frames(1);
+    Tap("freePlayHard");
+    Frames(1);
+    EXPECT_EQ(DumpState(app->Scene())["page"], "freeplay");
+    const std::string message = DumpState(app->Scene())["freePlayMessage"];
+    EXPECT_NE(message.find("word list 'newdict'"), std::string::npos) << message;
+    EXPECT_NE(message.find("HARD"), std::string::npos) << message;
+    Tap("freePlayEasy");
+    Frames(1);
+    EXPECT_EQ(DumpState(app->Scene())["page"], "game");
+    EXPECT_EQ(DumpState(app->Scene())["freePlayMessage"], "");
+    EXPECT_EQ(PasswordGenerator::passwordLength, 4);
 }
 
 }  // namespace

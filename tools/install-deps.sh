@@ -1,16 +1,40 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages the desktop build and its tests need.
+# Installs the Debian 12 packages the desktop build needs, and with it those its tests need.
 # Installs only what is missing, so a second run does nothing.
+#
+# Usage: tools/install-deps.sh [--play] [--list]
+#   --play   only what building and running the game needs (tools/play.sh)
+#   --list   print the packages instead of installing them
 set -euo pipefail
 
-PACKAGES=(
+# Building and running the game.
+PLAY_PACKAGES=(
   cmake ninja-build g++ pkg-config
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
-  nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
+  nlohmann-json3-dev
+)
+# The tests, benchmarks, fuzzing and tools on top.
+TEST_PACKAGES=(
+  libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core wamerican-small xvfb xauth
   clang libclang-rt-14-dev fiu-utils libfiu-dev
   dpkg-dev file lintian desktop-file-utils appstream
 )
+
+PACKAGES=("${PLAY_PACKAGES[@]}" "${TEST_PACKAGES[@]}")
+list=0
+for arg in "$@"; do
+  case "$arg" in
+    --play) PACKAGES=("${PLAY_PACKAGES[@]}") ;;
+    --list) list=1 ;;
+    -h|--help) sed -n '2,7s/^# \{0,1\}//p' "$0"; exit 0 ;;
+    *) echo "usage: tools/install-deps.sh [--play] [--list]" >&2; exit 2 ;;
+  esac
+done
+if ((list)); then
+  printf '%s\n' "${PACKAGES[@]}"
+  exit 0
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

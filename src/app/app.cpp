@@ -1,5 +1,6 @@
 #include "app/app.h"
 
+#include <string>
 #include <system_error>
 
 #include "app/scene_builder.h"
@@ -7,9 +8,11 @@
 #include "core/group_manager.h"
 #include "core/lives_manager.h"
 #include "core/password_generator.h"
+#include "core/ui_button.h"
 #include "platform/ads_client.h"
 #include "platform/app_control.h"
 #include "platform/clipboard.h"
+#include "platform/atomic_file.h"
 #include "platform/clock.h"
 #include "platform/deferred.h"
 #include "platform/games_client.h"
@@ -37,6 +40,7 @@ void App::ResetGameState() {
     PasswordGenerator::ResetState();
     GroupManager::ClearDictionary();
     GroupManager::ClearDudList();
+    UI_Button::ForgetLastPress();
     LivesManager::ResetState();
     GameScoring::ResetState();
     PlayGamesManager::ResetState();
@@ -48,18 +52,33 @@ void App::Launch() {
     scene_.reset();
     ResetGameState();
     plat::Clock::Reset();
-    if (options_.seed) plat::Random::Seed(*options_.seed);
+    if (options_.seed) {
+        plat::Random::Seed(*options_.seed);
+        plat::Log::Write("Seed " + std::to_string(*options_.seed));
+    }
+    lock_ = plat::FolderLock();  // a relaunch claims the folder afresh
+    const std::filesystem::path prefsFile = options_.dataDir.empty() ? std::filesystem::path() : options_.dataDir / "prefs.txt";
     if (options_.dataDir.empty()) {
         plat::PrefStore::Install(plat::PrefStore());
     } else {
         std::error_code ec;
         std::filesystem::create_directories(options_.dataDir, ec);
-        if (ec) plat::Log::Write("Could not create the data folder " + options_.dataDir.string() + ": " + ec.message());
-        plat::PrefStore::Install(plat::PrefStore(options_.dataDir / "prefs.txt"));
+        if (ec) plat::Log::Warn("Could not create the data folder " + options_.dataDir.string() + ": " + ec.message());
+        lock_ = plat::FolderLock(options_.dataDir);
+        if (lock_.Held()) plat::RemoveStaleTemporaries(prefsFile);
+        plat::PrefStore::Install(plat::PrefStore(prefsFile));
     }
     plat::GamesClient& games = plat::GamesClient::Instance();
     games.SetSignInOutcome(options_.signInSucceeds);
+    if (lock_.Held()) plat::RemoveStaleTemporaries(options_.dataDir / plat::GamesClient::FILE_NAME);
     games.SetDataFolder(options_.dataDir);
+    if (lock_.Busy()) {
+        // Two games writing one folder would lose each other's saves.
+        plat::PrefStore::Current().KeepFileAsIs();
+        games.KeepFileAsIs();
+        plat::Log::Warn("Another game is using the data folder " + options_.dataDir.string() +
+                        "; this one plays on but saves nothing");
+    }
 
     scene_ = std::make_unique<plat::Scene>(REFERENCE_WIDTH, REFERENCE_HEIGHT);
     scene_->MakeCurrent();

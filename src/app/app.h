@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "app/game_config.h"
+#include "platform/folder_lock.h"
 
 namespace plat {
 class Scene;
@@ -38,5 +39,7 @@ public:
 
 private:
     Options options_;
+    // Held while this run uses its data folder; a second game on it plays without saving.
+    plat::FolderLock lock_;
     std::unique_ptr<plat::Scene> scene_;
 };

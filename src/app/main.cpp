@@ -5,9 +5,7 @@
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 
 #include "app/app.h"
@@ -15,8 +13,10 @@
 #include "app/state_dump.h"
 #include "core/daily_rules.h"
 #include "platform/asset_root.h"
+#include "platform/atomic_file.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
+#include "platform/random.h"
 #include "platform/resources.h"
 #include "platform/scene.h"
 #include "platform/sdl/backend.h"
@@ -30,18 +30,21 @@ namespace {
 
 constexpr const char* USAGE = R"(Usage: zorbatin [options]
   --headless          no window and no display; a virtual clock advances 1/60 s per frame
-  --seed N            seed the random source (replays a run exactly)
+  --seed N            seed the random source (replays a run exactly; default: a
+                      fresh seed from the system, written to the log as "Seed N")
   --data-dir DIR      where the preferences and local data live
                       (default: the user's data folder; headless: kept in memory)
   --script FILE       run the commands in FILE (move, click, tap, key, frames, wait,
                       screenshot, dump, quit)
   --screenshot FILE   write a PNG of the last frame at exit
   --dump-state FILE   write the game state as JSON at exit
-  --size WxH          window size, or the headless output size (default 1600x900)
+  --size WxH          window size, or the headless output size (default 1600x900,
+                      at most 8192 a side)
   --fullscreen        start in fullscreen (F11 or Alt+Enter toggles)
   --fps               show the frame time
   --sign-in-fails     the local game-services sign-in is refused
   --date YYYY-MM-DD   play the daily terminal of that day (UTC) instead of today's
+  --verbose           print every log line, not only warnings and errors
   --help              this text
 )";
 
@@ -50,6 +53,7 @@ struct Args {
     bool fullscreen = false;
     bool fps = false;
     bool signInFails = false;
+    bool verbose = false;
     std::optional<std::uint64_t> seed;
     std::string dataDir;
     std::string script;
@@ -60,13 +64,16 @@ struct Args {
     int height = 900;
 };
 
+// Beyond this a frame alone takes gigabytes.
+constexpr int MAX_SIDE = 8192;
+
 bool ParseSize(const std::string& s, int& w, int& h) {
     const std::size_t x = s.find('x');
     if (x == std::string::npos) return false;
     const auto a = std::from_chars(s.data(), s.data() + x, w);
     const auto b = std::from_chars(s.data() + x + 1, s.data() + s.size(), h);
     return a.ec == std::errc() && a.ptr == s.data() + x && b.ec == std::errc() && b.ptr == s.data() + s.size() &&
-           w >= 16 && h >= 16 && w <= 16384 && h <= 16384;
+           w >= 16 && h >= 16 && w <= MAX_SIDE && h <= MAX_SIDE;
 }
 
 // Returns an error message, or an empty string.
@@ -84,6 +91,7 @@ std::string ParseArgs(int argc, char** argv, Args& args, bool& help) {
         else if (a == "--fullscreen") args.fullscreen = true;
         else if (a == "--fps") args.fps = true;
         else if (a == "--sign-in-fails") args.signInFails = true;
+        else if (a == "--verbose") args.verbose = true;
         else if (a == "--seed") {
             std::uint64_t seed = 0;
             if (!value(v)) return "--seed needs a number";
@@ -102,7 +110,9 @@ std::string ParseArgs(int argc, char** argv, Args& args, bool& help) {
             if (!value(args.date) || !daily::ParseDay(args.date))
                 return "--date needs a day as YYYY-MM-DD, for example 2026-12-23";
         } else if (a == "--size") {
-            if (!value(v) || !ParseSize(v, args.width, args.height)) return "--size needs WIDTHxHEIGHT, for example 1600x900";
+            if (!value(v) || !ParseSize(v, args.width, args.height))
+                return "--size needs WIDTHxHEIGHT from 16x16 to " + std::to_string(MAX_SIDE) + "x" + std::to_string(MAX_SIDE) +
+                       ", for example 1600x900";
         } else {
             return "unknown option '" + a + "'";
         }
@@ -158,14 +168,6 @@ private:
     plat::Scene& scene_;
 };
 
-bool ReadFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream text;
-    text << in.rdbuf();
-    out = text.str();
-    return true;
-}
 
 }  // namespace
 
@@ -185,13 +187,17 @@ int main(int argc, char** argv) {
     args.dataDir = plat::web::DATA_DIR;
     args.seed = plat::web::SeedFromAddress();
     args.date = plat::web::DateFromAddress();
+    if (!args.seed) args.seed = plat::web::EntropySeed();
+#else
+    // Without a seed every launch deals its own boards; the seed in use is logged and dumped.
+    if (!args.seed) args.seed = plat::Random::EntropySeed();
 #endif
 
     ParsedScript script;
     if (!args.script.empty()) {
-        std::string text;
-        if (!ReadFile(args.script, text)) {
-            std::cerr << "zorbatin: cannot read the script " << args.script << "\n";
+        std::string text, error;
+        if (!plat::ReadRegularFile(args.script, text, &error)) {
+            std::cerr << "zorbatin: cannot read the script " << args.script << " (" << error << ")\n";
             return 2;
         }
         script = ParseScript(text);
@@ -215,7 +221,8 @@ int main(int argc, char** argv) {
             std::cerr << "zorbatin: " << backend.Error() << "\n";
         return 1;
     }
-    plat::Log::SetEcho(!args.headless);
+    // The log keeps every line for the dump; the terminal gets warnings, or all with --verbose.
+    plat::Log::SetVerbose(args.verbose);
 
     ChooseAssets();
     App::Options options;

@@ -270,6 +270,9 @@ void BuildFreePlay(Element& page, ThemeManager& theme, PageManager& pages, Daily
                                        [] { PageManager::Get().ShowRecord(); });
     theme.freePlayScore = &Label(page, "freePlayScore", {0, 716, W, 80}, "Score: 0", 48);
     pages.scoreValue = theme.freePlayScore;
+    theme.freePlayMessage = &Label(page, "freePlayMessage", {160, 796, 1280, 92}, "", 34, TextAlign::Centre, true);
+    theme.freePlayMessage->SetActive(false);
+    pages.freePlayMessage = theme.freePlayMessage;
     theme.freePlayReturn = &IconButton(page, "freePlayReturn", RETURN_ICON, "icons/return.png",
                                        [] { PageManager::Get().ShowMainMenu(); });
     theme.freeTrophyIcon = &IconButton(page, "freeTrophyIcon", {1472, 784, 100, 100}, "icons/trophy.png",

@@ -62,10 +62,32 @@ std::optional<plat::PadButton> PadNamed(std::string_view name) {
     return std::nullopt;
 }
 
+// A script's own text as an error shows it: bytes that do not print escaped, and cut to a
+// length that reads on one line (a runaway line may be megabytes).
+std::string Printable(std::string_view text, std::size_t limit = 60) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (out.size() >= limit) {
+            out += "...";
+            break;
+        }
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x20 && c < 0x7f) {
+            out += static_cast<char>(c);
+        } else {
+            constexpr char HEX[] = "0123456789abcdef";
+            out += "\\x";
+            out += HEX[c >> 4u];
+            out += HEX[c & 15u];
+        }
+    }
+    return out;
+}
+
 // Appending instead of "'" + string: GCC 12 at -O3 warns falsely (-Wrestrict) on the latter.
 std::string Quoted(std::string_view word) {
     std::string out = "'";
-    out += word;
+    out += Printable(word);
     out += '\'';
     return out;
 }
@@ -98,13 +120,14 @@ ParsedScript ParseScript(std::string_view text) {
         const std::string_view word = line.substr(0, space);
         const std::string_view rest = space == std::string_view::npos ? std::string_view{} : Trim(line.substr(space));
         auto fail = [&](const std::string& why) {
-            result.error = "line " + std::to_string(lineNumber) + ": " + why;
+            result.error = "line " + std::to_string(lineNumber) + ": " + why + " in \"" + Printable(line, 80) + '"';
             result.commands.clear();
             return result;
         };
 
         ScriptCommand command;
         command.line = lineNumber;
+        command.source = Printable(line, 80);
         command.argument = std::string(rest);
         using Op = ScriptCommand::Op;
         if (word == "move" || word == "click" || word == "tap") {
@@ -113,12 +136,12 @@ ParsedScript ParseScript(std::string_view text) {
         } else if (word == "key") {
             command.op = Op::Key;
             if (!KeyNamed(rest))
-                return fail("unknown key '" + std::string(rest) +
-                            "' (escape, back, return, enter, space, tab, shift+tab, up, down, left, right, home, "
+                return fail("unknown key " + Quoted(rest) +
+                            " (escape, back, return, enter, space, tab, shift+tab, up, down, left, right, home, "
                             "end, f11)");
         } else if (word == "pad") {
             command.op = Op::Pad;
-            if (!PadNamed(rest)) return fail("unknown pad button '" + std::string(rest) + "' (up, down, left, right, a, b, start)");
+            if (!PadNamed(rest)) return fail("unknown pad button " + Quoted(rest) + " (up, down, left, right, a, b, start)");
         } else if (word == "frames") {
             command.op = Op::Frames;
             if (!ParseInt(rest, command.frames) || command.frames < 0 || command.frames > MAX_FRAMES)
@@ -136,7 +159,7 @@ ParsedScript ParseScript(std::string_view text) {
             command.op = Op::Quit;
             if (!rest.empty()) return fail("'quit' takes nothing after it");
         } else {
-            return fail("unknown command '" + std::string(word) + "'");
+            return fail("unknown command " + Quoted(word));
         }
         result.commands.push_back(std::move(command));
     }
@@ -148,7 +171,7 @@ std::optional<plat::Vec2> ResolveTarget(plat::Scene& scene, const std::string& t
     if (IndexTarget(target, "cell:", index)) {
         TerminalCreator* terminal = scene.Find<TerminalCreator>();
         if (!terminal || index < 0 || index >= static_cast<int>(terminal->allCellButtons.size())) {
-            error = "no cell " + target.substr(5) + " (cells are 0 to 249)";
+            error = "no cell " + Printable(target.substr(5)) + " (cells are 0 to 249)";
             return std::nullopt;
         }
         return CentreOf(*terminal->allCellButtons[static_cast<std::size_t>(index)]);
@@ -162,14 +185,14 @@ std::optional<plat::Vec2> ResolveTarget(plat::Scene& scene, const std::string& t
             buttons.insert(buttons.end(), menu->allWords.begin(), menu->allWords.end());
         }
         if (index < 0 || index >= static_cast<int>(buttons.size())) {
-            error = "no menu button " + target.substr(5) + " (menu buttons are 0 to " +
+            error = "no menu button " + Printable(target.substr(5)) + " (menu buttons are 0 to " +
                     std::to_string(static_cast<int>(buttons.size()) - 1) + ")";
             return std::nullopt;
         }
         return CentreOf(*buttons[static_cast<std::size_t>(index)]);
     }
     if (plat::Element* e = scene.FindByName(target)) return e->WorldRect().Centre();
-    error = "unknown target '" + target + "'";
+    error = "unknown target " + Quoted(target);
     return std::nullopt;
 }
 
@@ -179,13 +202,14 @@ std::string RunScript(const std::vector<ScriptCommand>& commands, plat::Scene& s
     using Op = ScriptCommand::Op;
     for (const ScriptCommand& c : commands) {
         const std::string where = "line " + std::to_string(c.line) + ": ";
+        const std::string in = " in \"" + c.source + '"';
         switch (c.op) {
         case Op::Move:
         case Op::Click:
         case Op::Tap: {
             std::string error;
             const auto p = ResolveTarget(scene, c.argument, error);
-            if (!p) return where + error;
+            if (!p) return where + error + in;
             if (c.op == Op::Tap) {
                 scene.Tap(*p);
             } else {
@@ -212,10 +236,10 @@ std::string RunScript(const std::vector<ScriptCommand>& commands, plat::Scene& s
             if (!host.Frames(c.frames)) return {};
             break;
         case Op::Screenshot:
-            if (!host.Screenshot(c.argument)) return where + "could not write the screenshot " + c.argument;
+            if (!host.Screenshot(c.argument)) return where + "could not write the screenshot " + Printable(c.argument) + in;
             break;
         case Op::Dump:
-            if (!host.Dump(c.argument)) return where + "could not write the state to " + c.argument;
+            if (!host.Dump(c.argument)) return where + "could not write the state to " + Printable(c.argument) + in;
             break;
         case Op::Quit:
             quitted = true;

@@ -18,6 +18,7 @@ struct ScriptCommand {
     std::string argument;  // target, key name or file
     int frames = 0;        // frames, or wait converted to frames
     int line = 0;
+    std::string source;  // the line as an error quotes it
 };
 
 struct ParsedScript {

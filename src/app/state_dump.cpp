@@ -25,6 +25,7 @@
 #include "platform/element.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
+#include "platform/random.h"
 #include "platform/scene.h"
 #include "services/play_games_manager.h"
 #include "theme/theme_manager.h"
@@ -165,6 +166,7 @@ json DumpState(plat::Scene& scene) {
                       {"current", GameScoring::currentGameScore},
                       {"difficulty", GameScoring::selectedDifficulty}};
     state["scoreLabel"] = pages ? TextOf(pages->scoreValue) : "";
+    state["freePlayMessage"] = pages && Shown(pages->freePlayMessage) ? TextOf(pages->freePlayMessage) : "";
     DifficultyUI* difficulty = scene.Find<DifficultyUI>();
     state["difficultyLabel"] = difficulty ? TextOf(difficulty->difficultyValueText) : "";
     WinConditionUI* banner = scene.Find<WinConditionUI>();
@@ -194,6 +196,8 @@ json DumpState(plat::Scene& scene) {
     TutorialManager* tutorial = scene.Find<TutorialManager>();
     state["tutorialSlide"] = tutorial ? tutorial->currentSlideIndex : -1;
     state["theme"] = ThemeManager::currentPaletteID;
+    const auto seed = plat::Random::LastSeed();
+    state["seed"] = seed ? json(*seed) : json(nullptr);
     PlayGamesManager* games = scene.Find<PlayGamesManager>();
     state["signInLabel"] = games ? TextOf(games->loginStateUI) : "";
 

@@ -1,5 +1,8 @@
 #include "core/game_scoring.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include "flow/page_manager.h"
@@ -14,10 +17,15 @@ void GameScoring::GrabScoreValue() {
 
 void GameScoring::AddToOverallScore() {
     preOverallGameScore = overallGameScore;
-    overallGameScore += currentGameScore;
+    overallGameScore = SaturatedSum(overallGameScore, currentGameScore);
     plat::Log::Write("New highscore " + std::to_string(overallGameScore));
     PlayGamesManager::Get().AddScoreToLeaderboard(overallGameScore);
     SaveLoad::SavePref(SaveLoad::SCORE_KEY, overallGameScore);
+}
+
+int GameScoring::SaturatedSum(int a, int b) {
+    const std::int64_t sum = static_cast<std::int64_t>(a) + b;
+    return static_cast<int>(std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 void GameScoring::ResetGameScore() { currentGameScore = 0; }

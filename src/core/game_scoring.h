@@ -16,6 +16,8 @@ public:
     static void LikenessBonus(int _likeness);
     static void FoundPasswordBonus();
     static void ResetState();
+    // a + b, held at the largest int instead of wrapping to a negative total.
+    static int SaturatedSum(int a, int b);
 
 private:
     static void IncreaseGameScore(int _value);

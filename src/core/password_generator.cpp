@@ -1,6 +1,7 @@
 #include "core/password_generator.h"
 
 #include <algorithm>
+#include <set>
 #include <utility>
 
 #include "flow/difficulty_ui.h"
@@ -44,7 +45,7 @@ template void PasswordGenerator::Shuffle<std::string>(std::vector<std::string>&)
 template void PasswordGenerator::Shuffle<int>(std::vector<int>&);
 
 void PasswordGenerator::Fail(std::string message) {
-    plat::Log::Write(message);
+    plat::Log::Warn(message);
     lastError = std::move(message);
 }
 
@@ -65,6 +66,11 @@ void PasswordGenerator::Setup() {
     shippedWords = allWords;
     Shuffle(allWords);
     allWordsLength = static_cast<int>(allWords.size());
+    wordsOfLength.clear();
+    std::set<std::string> distinct;
+    for (const std::string& w : allWords)
+        if (const std::string upper = Upper(w); Playable(upper) && distinct.insert(upper).second)
+            ++wordsOfLength[static_cast<int>(upper.size())];
     isSetup = true;
     if (!text) Fail("Word list '" + FILE_PATH + "' could not be loaded");
     const auto unplayable = std::count_if(allWords.begin(), allWords.end(),
@@ -80,27 +86,41 @@ std::vector<std::string> PasswordGenerator::ExchangeWords(std::vector<std::strin
     return words;
 }
 
+int PasswordGenerator::WordsOfLength(int length) {
+    const auto it = wordsOfLength.find(length);
+    return it == wordsOfLength.end() ? 0 : it->second;
+}
+
 void PasswordGenerator::CreatePasswords(Difficulty _diff) {
     if (!isSetup) Setup();
-    const char* label = "EASY";
-    switch (_diff) {
-        case Difficulty::Easy:
-            passwordLength = plat::Random::Range(4, 6);
-            numPasswords = plat::Random::Range(5, 7);
-            label = "EASY";
-            break;
-        case Difficulty::Medium:
-            passwordLength = plat::Random::Range(5, 7);
-            numPasswords = plat::Random::Range(7, 10);
-            label = "MEDIUM";
-            break;
-        case Difficulty::Hard:
-            passwordLength = plat::Random::Range(6, 8);
-            numPasswords = plat::Random::Range(10, 14);
-            label = "HARD";
-            break;
+    struct Draw {
+        int shortest, longest, fewest, most;  // the upper ends excluded
+        const char* label;
+        const char* article;
+    };
+    const Draw draw = _diff == Difficulty::Hard     ? Draw{6, 8, 10, 14, "HARD", "a"}
+                      : _diff == Difficulty::Medium ? Draw{5, 7, 7, 10, "MEDIUM", "a"}
+                                                    : Draw{4, 6, 5, 7, "EASY", "an"};
+    passwordLength = plat::Random::Range(draw.shortest, draw.longest);
+    numPasswords = plat::Random::Range(draw.fewest, draw.most);
+    DifficultyUI::Get().SetDifficultyUI(draw.label);
+    // A shortened or custom list may lack a length: draw among the lengths it can fill, and
+    // with none say so rather than deal a board without words.
+    if (WordsOfLength(passwordLength) < draw.fewest) {
+        std::vector<int> lengths;
+        for (int n = draw.shortest; n < draw.longest; ++n)
+            if (WordsOfLength(n) >= draw.fewest) lengths.push_back(n);
+        if (lengths.empty()) {
+            Fail("The word list '" + FILE_PATH + "' has too few words of " + std::to_string(draw.shortest) + " or " +
+                 std::to_string(draw.longest - 1) + " letters for " + draw.article + " " + draw.label + " game");
+            possiblePasswords.clear();
+            numPasswords = 0;
+            passwordWord.clear();
+            return;
+        }
+        passwordLength = lengths[static_cast<std::size_t>(plat::Random::Range(0, static_cast<int>(lengths.size())))];
     }
-    DifficultyUI::Get().SetDifficultyUI(label);
+    numPasswords = std::min(numPasswords, WordsOfLength(passwordLength));
     wordSpacing = (SYMBOL_WORD_AREA - numPasswords * passwordLength) / (numPasswords + 1);
     SelectPasswords();
 }
@@ -108,8 +128,7 @@ void PasswordGenerator::CreatePasswords(Difficulty _diff) {
 void PasswordGenerator::SelectPasswords() {
     possiblePasswords = std::vector<std::string>();
     int i = plat::Random::Range(0, allWordsLength);
-    // A full lap of the list without one word of the wanted length would never end:
-    // stop there and play a board without words instead of hanging.
+    // The draw checked the counts; should a lap still find nothing new, stop rather than hang.
     int sinceLastFound = 0;
     while (static_cast<int>(possiblePasswords.size()) < numPasswords) {
         if (allWordsLength == 0 || sinceLastFound >= allWordsLength) {
@@ -122,7 +141,8 @@ void PasswordGenerator::SelectPasswords() {
         }
         if (i > allWordsLength - 1) i = 0;
         std::string w = Upper(allWords[static_cast<std::size_t>(i)]);
-        if (static_cast<int>(w.size()) == passwordLength && Playable(w)) {
+        if (static_cast<int>(w.size()) == passwordLength && Playable(w) &&
+            std::find(possiblePasswords.begin(), possiblePasswords.end(), w) == possiblePasswords.end()) {
             possiblePasswords.push_back(std::move(w));
             sinceLastFound = 0;
         } else {
@@ -144,5 +164,6 @@ void PasswordGenerator::ResetState() {
     allWords.clear();
     shippedWords.clear();
     allWordsLength = 0;
+    wordsOfLength.clear();
     lastError.clear();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -41,9 +42,12 @@ public:
 private:
     static void SelectPasswords();
     static void Fail(std::string message);
+    static int WordsOfLength(int length);
 
     static inline std::vector<std::string> allWords;
     static inline std::vector<std::string> shippedWords;
     static inline int allWordsLength = 0;
+    // Distinct playable words of each length, so a draw never asks for a length the list lacks.
+    static inline std::map<int, int> wordsOfLength;
     static inline std::string lastError;
 };

@@ -17,7 +17,7 @@ UI_Button& TerminalCreator::Cell(int row, int column) const {
 
 void TerminalCreator::Generate() {
     if (allCellButtons.size() != static_cast<std::size_t>(TERMINAL_WIDTH * TERMINAL_HEIGHT)) {
-        plat::Log::Write("The game terminal needs 250 cells; the scene has " +
+        plat::Log::Warn("The game terminal needs 250 cells; the scene has " +
                          std::to_string(allCellButtons.size()));
         return;
     }

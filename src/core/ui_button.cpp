@@ -2,7 +2,19 @@
 
 #include "core/group_manager.h"
 #include "core/guess_manager.h"
+#include "platform/clock.h"
 #include "platform/element.h"
+
+namespace {
+struct Press {
+    int groupID = 0;
+    double time = 0.0;
+    bool valid = false;
+};
+Press lastPress;
+}  // namespace
+
+void UI_Button::ForgetLastPress() { lastPress = {}; }
 
 void UI_Button::Awake() {
     plat::Element& self = GetElement();
@@ -33,6 +45,9 @@ void UI_Button::OnPointerClick(const plat::PointerData&) {
     // Menu groups carry no bonus, but until the menu registers again its IDs may name groups
     // of the finished board, whose bonuses must not fire from the menu.
     if (!submitsGuess) return;
+    const double now = plat::Clock::Time();
+    if (lastPress.valid && lastPress.groupID == groupID && Sooner(now - lastPress.time)) return;
+    lastPress = {groupID, now, true};
     GroupManager::ApplyBonus(groupID);
     GuessManager::SubmitGuess(groupID);
 }

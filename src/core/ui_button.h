@@ -38,6 +38,14 @@ public:
     void SetLabel(std::string text);
     bool Highlighted() const { return highlighted; }
 
+    // A second press of the same group this soon after the first is a double click or a
+    // bouncing finger, not a second guess.
+    static constexpr double REPEAT_PRESS_SECONDS = 0.4;
+    // 24 frames of 1/60 s add up to 0.4 s give or take a rounding: that is not sooner.
+    static constexpr bool Sooner(double elapsed) { return elapsed >= 0.0 && elapsed < REPEAT_PRESS_SECONDS - 1e-6; }
+    // Forgets the last press, so a new board never inherits it.
+    static void ForgetLastPress();
+
 private:
     void ApplyLook(bool enter);
     bool highlighted = false;

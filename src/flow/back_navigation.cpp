@@ -12,9 +12,17 @@
 bool BackNavigation::OnKey(plat::Key key) {
     if (key == plat::Key::Pause) return PauseKey();
     if (key != plat::Key::Escape && key != plat::Key::Back) return false;
-    // Consent questions stay until answered.
-    if (RelevantManager::Get().relevantAdsPanel->IsShown() || NeutralAgeManager::Get().neutralAgePanel->IsShown())
+    // A consent question stays until answered once; after that the stored answer stands.
+    RelevantManager& relevant = RelevantManager::Get();
+    NeutralAgeManager& age = NeutralAgeManager::Get();
+    if (relevant.relevantAdsPanel->IsShown()) {
+        if (relevant.Answered()) relevant.HidePanel();
         return true;
+    }
+    if (age.neutralAgePanel->IsShown()) {
+        if (age.Answered()) age.HidePanel();
+        return true;
+    }
     if (ResetManager::Get().resetPanel->IsShown()) {
         ResetManager::Get().Decline();
         return true;

@@ -6,6 +6,7 @@
 #include "core/lives_manager.h"
 #include "core/password_generator.h"
 #include "core/terminal_creator.h"
+#include "core/ui_button.h"
 #include "flow/daily_manager.h"
 #include "flow/guess_ui.h"
 #include "flow/page_manager.h"
@@ -45,6 +46,7 @@ void GameController::GameSetup(int _diff) {
     LivesManager::ResetLives();
     GroupManager::ClearDictionary();
     GroupManager::ClearDudList();
+    UI_Button::ForgetLastPress();
     PauseManager::Get().EnablePauseButton();
     WinConditionUI::Get().Hide();
     if (_diff == 2) {
@@ -58,6 +60,13 @@ void GameController::GameSetup(int _diff) {
         GameScoring::selectedDifficulty = 1;
     }
     PageManager::Get().SetScoreText(GameScoring::overallGameScore);
+    if (PasswordGenerator::possiblePasswords.empty()) {
+        // No board the player could win: stay on the free-play page and say why.
+        PageManager::Get().SetFreePlayMessage(PasswordGenerator::LastError());
+        PageManager::Get().ShowFreePlay();
+        return;
+    }
+    PageManager::Get().SetFreePlayMessage("");
     PageManager::Get().ShowGame();
     TerminalCreator::Get().Generate();
     if (TerminalCursor* cursor = TerminalCursor::Instance.TryGet()) cursor->Reset();

@@ -14,6 +14,12 @@
 
 void PageManager::SetScoreText(int value) { scoreValue->SetText("Score: " + std::to_string(value)); }
 
+void PageManager::SetFreePlayMessage(const std::string& text) {
+    if (!freePlayMessage) return;
+    freePlayMessage->SetText(text);
+    freePlayMessage->SetActive(!text.empty());
+}
+
 void PageManager::TitleOff() { TitleEffect::Get().isRunning = false; }
 
 void PageManager::ShowOnly(plat::Element* page) {
@@ -71,7 +77,7 @@ void PageManager::HidePauseMenu() { pausePanel->SetActive(false); }
 plat::Sequence PageManager::ScoreIncreaseEffect() {
     // Both values are read afresh each step: a new game or a reset may change them.
     for (int x = 1; x <= GameScoring::currentGameScore; ++x) {
-        SetScoreText(GameScoring::preOverallGameScore + x);
+        SetScoreText(GameScoring::SaturatedSum(GameScoring::preOverallGameScore, x));
         co_await plat::Wait(0.005f);
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "platform/component.h"
 #include "platform/scene.h"
 
@@ -18,8 +20,12 @@ public:
     plat::Element* aboutPanel = nullptr;
     plat::Element* recordPanel = nullptr;
     plat::Element* scoreValue = nullptr;
+    // Why the last game could not be dealt; hidden while there is nothing to say.
+    plat::Element* freePlayMessage = nullptr;
 
     void SetScoreText(int value);
+    // An empty text hides the message.
+    void SetFreePlayMessage(const std::string& text);
     void ShowMainMenu();
     void ShowFreePlay();
     void ShowSettings();

@@ -3,21 +3,50 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace plat {
 
-// Replaces a file so that a crash or power cut leaves the old or the new version:
-// write a temporary file, flush it to disk, rename it over the old one, flush the folder.
-// On failure returns false with a short reason in *error.
+// Replaces a file so that a crash or power cut leaves the old or the new version: write a
+// temporary file of this save's own (created exclusively beside it, never through a link),
+// flush it to disk, rename it over the old one, flush the folder. On failure returns false
+// with a short reason in *error.
 bool AtomicWriteFile(const std::filesystem::path& file, const std::string& data, std::string* error);
 
-// Moves a damaged file aside (its name gains ".damaged") and returns the new name.
-std::filesystem::path SetAside(const std::filesystem::path& file, std::string* error);
+// Removes what saves into `file` left behind when their process died mid-save. Only the
+// holder of the data folder's lock may call it: another game's save may be under way.
+void RemoveStaleTemporaries(const std::filesystem::path& file);
 
-// Reads a stored file and hands its text to `parse`. A file that cannot be read or parsed is
-// set aside and logged as "<what> <file> was damaged ...", so a start never fails on it.
-// False only when the file was set aside; a missing file is not an error.
-bool LoadStoredFile(const std::filesystem::path& file, const std::string& what,
-                    const std::function<bool(const std::string& text)>& parse);
+// Copies `text` (a stored file as it was) to a new file beside `file`, named
+// "<name>.damaged-<UTC time>" with "-02", "-03", ... when that is taken; never overwrites
+// anything, and keeps the newest DAMAGED_COPIES copies. Empty (with *error) on failure.
+std::filesystem::path CopyAside(const std::filesystem::path& file, const std::string& text, std::string* error);
+inline constexpr std::size_t DAMAGED_COPIES = 5;
+
+// Calls fn(number, line) for each line of a stored file that holds something: lines count
+// from 1, a byte-order mark at the start, a CR before the LF and trailing blanks are dropped,
+// and blank lines and '#' comments are passed over.
+void ForEachStoredLine(std::string_view text, const std::function<void(int, std::string_view)>& fn);
+// Splits off the first field of a line (fields are separated by runs of spaces or tabs);
+// the rest keeps its own blanks after that separator.
+std::string_view NextField(std::string_view& rest);
+
+// What a load found.
+enum class StoredFile {
+    Missing,   // no file: start empty
+    Loaded,    // every good line was read; any odd line is logged and the file was copied aside
+    KeepAsIs,  // the file could not be read, or its copy could not be made: never save over it
+};
+
+// Reads a stored file and hands its text to `parse`, which returns the numbers of the lines it
+// skipped. Problems are logged as "<what> <file> ...".
+StoredFile LoadStoredFile(const std::filesystem::path& file, const std::string& what,
+                          const std::function<std::vector<int>(const std::string& text)>& parse);
+
+// Reads a regular file whole, trusting no size it was not given by one; false for a missing,
+// unreadable or non-regular file, or one larger than `limit`, with the reason in *error.
+bool ReadRegularFile(const std::filesystem::path& file, std::string& out, std::string* error,
+                     std::size_t limit = std::size_t{64} << 20);
 
 }  // namespace plat

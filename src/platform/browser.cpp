@@ -36,7 +36,7 @@ bool Browser::AllowedURL(const std::string& url) {
 
 bool Browser::OpenURL(const std::string& url) {
     if (!AllowedURL(url)) {
-        Log::Write("Refused to open '" + url + "': not an http(s) address");
+        Log::Warn("Refused to open '" + url + "': not an http(s) address");
         return false;
     }
     Log::Write("Opening " + url);

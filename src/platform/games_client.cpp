@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
-#include <fstream>
 #include <sstream>
+#include <string_view>
 
 #include "platform/atomic_file.h"
 #include "platform/button.h"
@@ -35,23 +35,23 @@ public:
     void Close() { GetScene().Destroy(GetElement()); }
 };
 
-bool ParseEntries(const std::string& text, std::vector<GamesClient::Entry>& out) {
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.empty() || line.front() == '#') continue;
-        std::istringstream fields(line);
-        std::string kind, id, value;
-        if (!(fields >> kind >> id >> value) || kind != "score") return false;
-        std::string extra;
-        if (fields >> extra) return false;
+// Keeps every good "score <leaderboard> <value>" line; returns the numbers of the others.
+std::vector<int> ParseEntries(const std::string& text, std::vector<GamesClient::Entry>& out) {
+    std::vector<int> skipped;
+    ForEachStoredLine(text, [&](int number, std::string_view line) {
+        std::string_view rest = line;
+        const std::string_view kind = NextField(rest);
+        const std::string_view id = NextField(rest);
+        std::string_view value = NextField(rest);
+        if (value.starts_with('+')) value.remove_prefix(1);
         std::int64_t score = 0;
         const auto [ptr, ec] = std::from_chars(value.data(), value.data() + value.size(), score);
-        if (ec != std::errc{} || ptr != value.data() + value.size()) return false;
-        out.push_back({id, score});
-    }
-    return true;
+        const bool ok = kind == "score" && !id.empty() && rest.empty() && !value.empty() && ec == std::errc{} &&
+                        ptr == value.data() + value.size() && line.find('\0') == std::string_view::npos;
+        if (ok) out.push_back({std::string(id), score});
+        else skipped.push_back(number);
+    });
+    return skipped;
 }
 
 }  // namespace
@@ -106,25 +106,27 @@ std::int64_t GamesClient::Best(const std::string& leaderboardID) const {
 }
 
 void GamesClient::SetDataFolder(const std::filesystem::path& folder) {
-    file_ = folder.empty() ? std::filesystem::path() : folder / "leaderboard.txt";
+    file_ = folder.empty() ? std::filesystem::path() : folder / FILE_NAME;
     Load();
 }
 
 void GamesClient::Load() {
     reports_.clear();
     if (file_.empty()) return;
-    if (!LoadStoredFile(file_, "Leaderboard file", [&](const std::string& text) { return ParseEntries(text, reports_); }))
-        reports_.clear();
+    keepFileAsIs_ = LoadStoredFile(file_, "Leaderboard file", [&](const std::string& text) {
+                        return ParseEntries(text, reports_);
+                    }) == StoredFile::KeepAsIs;
+    if (reports_.size() > MAX_REPORTS) reports_.erase(reports_.begin(), reports_.end() - static_cast<std::ptrdiff_t>(MAX_REPORTS));
 }
 
 void GamesClient::Save() {
-    if (file_.empty()) return;
+    if (file_.empty() || keepFileAsIs_) return;
     std::ostringstream out;
     out << "# local leaderboard: score <leaderboard> <value>\n";
     for (const auto& e : reports_) out << "score " << e.leaderboardID << ' ' << e.score << '\n';
     std::string error;
     if (!AtomicWriteFile(file_, out.str(), &error))
-        Log::Write("Could not save the leaderboard to " + file_.string() + " (" + error + ")");
+        Log::Warn("Could not save the leaderboard to " + file_.string() + " (" + error + ")");
 }
 
 bool GamesClient::LeaderboardShown() const {

@@ -37,6 +37,8 @@ public:
     // Local settings: what the next sign-in answers, and where the leaderboard lives.
     void SetSignInOutcome(bool succeeds) { signInSucceeds_ = succeeds; }
     void SetDataFolder(const std::filesystem::path& folder);
+    // From now on saves leave the leaderboard file alone (another game holds the folder).
+    void KeepFileAsIs() { keepFileAsIs_ = true; }
     const std::vector<Entry>& Reports() const { return reports_; }
     std::int64_t Best(const std::string& leaderboardID) const;
     bool LeaderboardShown() const;
@@ -48,6 +50,7 @@ public:
     static void ResetState();
     // Keeps at most this many reports on disk, newest last.
     static constexpr std::size_t MAX_REPORTS = 100;
+    static constexpr const char* FILE_NAME = "leaderboard.txt";
 
 private:
     void Load();
@@ -60,6 +63,7 @@ private:
     bool authenticated_ = false;
     bool signInSucceeds_ = true;
     std::filesystem::path file_;
+    bool keepFileAsIs_ = false;
     std::vector<Entry> reports_;
 };
 

@@ -1,7 +1,6 @@
 #include "platform/prefs.h"
 
 #include <charconv>
-#include <fstream>
 #include <sstream>
 #include <system_error>
 
@@ -11,11 +10,16 @@
 namespace plat {
 namespace {
 
+// Blanks at either end would be taken for field separators or trailing blanks.
 std::string Escape(const std::string& s) {
     std::string out;
     out.reserve(s.size());
-    for (char c : s) {
-        if (c == '\\') out += "\\\\";
+    const std::size_t first = s.find_first_not_of(" \t");
+    const std::size_t last = s.find_last_not_of(" \t");
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const char c = s[i];
+        if ((c == ' ' || c == '\t') && (first == std::string::npos || i < first || i > last)) out += c == ' ' ? "\\s" : "\\t";
+        else if (c == '\\') out += "\\\\";
         else if (c == '\n') out += "\\n";
         else if (c == '\r') out += "\\r";
         else if (c == '\0') out += "\\0";  // a raw NUL would make the file unreadable
@@ -36,6 +40,8 @@ bool Unescape(std::string_view s, std::string& out) {
         else if (s[i] == 'n') out += '\n';
         else if (s[i] == 'r') out += '\r';
         else if (s[i] == '0') out += '\0';
+        else if (s[i] == 's') out += ' ';
+        else if (s[i] == 't') out += '\t';
         else return false;
     }
     return true;
@@ -50,41 +56,47 @@ bool PrefStore::ValidKey(const std::string& key) {
     return true;
 }
 
-bool PrefStore::Parse(const std::string& text, std::map<std::string, Value>& out) {
-    out.clear();
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        std::string_view line(text.data() + start, end - start);
-        start = end + 1;
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (line.empty() || line.front() == '#') continue;
-        if (line.find('\0') != std::string_view::npos) return false;
-        const auto sp1 = line.find(' ');
-        if (sp1 == std::string_view::npos) return false;
-        const auto type = line.substr(0, sp1);
-        const auto rest = line.substr(sp1 + 1);
-        const auto sp2 = rest.find(' ');
-        const std::string key(rest.substr(0, sp2));
-        const std::string_view value = sp2 == std::string_view::npos ? std::string_view{} : rest.substr(sp2 + 1);
-        if (!ValidKey(key)) return false;
-        if (type == "int") {
-            int v = 0;
-            const auto* first = value.data();
-            const auto* last = value.data() + value.size();
-            const auto [ptr, ec] = std::from_chars(first, last, v);
-            if (value.empty() || ec != std::errc{} || ptr != last) return false;
-            out[key] = v;
-        } else if (type == "str") {
-            std::string v;
-            if (!Unescape(value, v)) return false;
-            out[key] = std::move(v);
-        } else {
-            return false;
+namespace {
+
+bool ParseLine(std::string_view line, std::string& key, PrefStore::Value& value) {
+    if (line.find('\0') != std::string_view::npos) return false;
+    std::string_view rest = line;
+    const std::string_view type = NextField(rest);
+    key = std::string(NextField(rest));
+    if (!PrefStore::ValidKey(key)) return false;
+    if (type == "int") {
+        std::string_view digits = rest;
+        if (digits.starts_with('+')) {  // a harmless sign; from_chars takes only '-'
+            digits.remove_prefix(1);
+            if (digits.starts_with('-')) return false;
         }
+        int v = 0;
+        const auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), v);
+        if (ec != std::errc{} || ptr != digits.data() + digits.size()) return false;
+        value = v;
+        return true;
     }
-    return true;
+    if (type == "str") {
+        std::string v;
+        if (!Unescape(rest, v)) return false;
+        value = std::move(v);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::vector<int> PrefStore::Parse(const std::string& text, std::map<std::string, Value>& out) {
+    out.clear();
+    std::vector<int> skipped;
+    ForEachStoredLine(text, [&](int number, std::string_view line) {
+        std::string key;
+        Value value;
+        if (ParseLine(line, key, value)) out[key] = std::move(value);
+        else skipped.push_back(number);
+    });
+    return skipped;
 }
 
 std::string PrefStore::Serialise(const std::map<std::string, Value>& values) {
@@ -98,8 +110,9 @@ std::string PrefStore::Serialise(const std::map<std::string, Value>& values) {
 }
 
 PrefStore::PrefStore(std::filesystem::path file) : file_(std::move(file)) {
-    if (!LoadStoredFile(file_, "Preference file", [&](const std::string& text) { return Parse(text, values_); }))
-        values_.clear();
+    const StoredFile found =
+        LoadStoredFile(file_, "Preference file", [&](const std::string& text) { return Parse(text, values_); });
+    keepFileAsIs_ = found == StoredFile::KeepAsIs;
 }
 
 bool PrefStore::HasKey(const std::string& key) const { return values_.contains(key); }
@@ -128,9 +141,10 @@ std::string PrefStore::GetString(const std::string& key, const std::string& fall
 
 bool PrefStore::Save() {
     if (file_.empty()) return true;
+    if (keepFileAsIs_) return false;  // said once, when it began
     std::string error;
     if (!AtomicWriteFile(file_, Serialise(values_), &error)) {
-        Log::Write("Could not save preferences to " + file_.string() + " (" + error + ")");
+        Log::Warn("Could not save preferences to " + file_.string() + " (" + error + ")");
         return false;
     }
     if (afterSave_) afterSave_();

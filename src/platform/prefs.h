@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 #include <variant>
+#include <vector>
 
 namespace plat {
 
@@ -12,14 +13,16 @@ namespace plat {
 //
 // File format (plain text, UTF-8, one entry per line, '#' starts a comment line):
 //   int <KEY> <decimal integer>
-//   str <KEY> <text with \\ \n \r \0 escaped>
-// Keys are non-empty and contain no white space.
+//   str <KEY> <text with \\ \n \r \0 escaped, and \s \t for blanks at its ends>
+// Keys are non-empty and contain no white space. Fields are separated by runs of spaces or
+// tabs; CRLF line ends, trailing blanks and a byte-order mark are accepted.
 class PrefStore {
 public:
     // An in-memory store: saves succeed and write nothing.
     PrefStore() = default;
-    // Loads the file if it exists. A damaged or unreadable file is moved aside
-    // (its name gains ".damaged"), logged, and the store starts empty.
+    // Loads the file if it exists, keeping every good line. Odd lines are skipped and logged,
+    // and the file as it was is copied aside first. A file that cannot be read (or copied) is
+    // left as it is: the store runs on defaults (or what it read) and never saves over it.
     explicit PrefStore(std::filesystem::path file);
 
     bool HasKey(const std::string& key) const;
@@ -27,15 +30,20 @@ public:
     int GetInt(const std::string& key, int fallback) const;
     void SetString(const std::string& key, std::string value);
     std::string GetString(const std::string& key, const std::string& fallback) const;
-    // False (and a log line) when the file could not be written; nothing crashes.
+    // False (and a log line) when the file could not be written; nothing crashes. False
+    // without writing while the store keeps its file as it is.
     bool Save();
+    // From now on saves leave the file alone (another game holds the data folder).
+    void KeepFileAsIs() { keepFileAsIs_ = true; }
+    bool KeepsFileAsIs() const { return keepFileAsIs_; }
 
     const std::filesystem::path& File() const { return file_; }
     using Value = std::variant<int, std::string>;
     const std::map<std::string, Value>& Entries() const { return values_; }
 
-    // Parses the text of a store file; false when any line is damaged.
-    static bool Parse(const std::string& text, std::map<std::string, Value>& out);
+    // Parses the text of a store file into its good entries; returns the numbers (from 1) of
+    // the odd lines it skipped.
+    static std::vector<int> Parse(const std::string& text, std::map<std::string, Value>& out);
     static std::string Serialise(const std::map<std::string, Value>& values);
     static bool ValidKey(const std::string& key);
 
@@ -50,6 +58,7 @@ private:
     std::filesystem::path file_;
     std::map<std::string, Value> values_;
     void (*afterSave_)() = nullptr;
+    bool keepFileAsIs_ = false;
 };
 
 }  // namespace plat

@@ -1,5 +1,7 @@
 #include "platform/random.h"
 
+#include <random>
+
 namespace plat {
 
 RandomSource::RandomSource(std::uint64_t seed) {
@@ -40,12 +42,28 @@ std::unique_ptr<RandomSource>& Slot() {
     static std::unique_ptr<RandomSource> source = std::make_unique<RandomSource>();
     return source;
 }
+
+std::optional<std::uint64_t>& SeedSlot() {
+    static std::optional<std::uint64_t> seed;
+    return seed;
+}
 }  // namespace
 
-void Random::Seed(std::uint64_t seed) { Slot() = std::make_unique<RandomSource>(seed); }
+void Random::Seed(std::uint64_t seed) {
+    Slot() = std::make_unique<RandomSource>(seed);
+    SeedSlot() = seed;
+}
+
+std::optional<std::uint64_t> Random::LastSeed() { return SeedSlot(); }
+
+std::uint64_t Random::EntropySeed() {
+    std::random_device device;
+    return (static_cast<std::uint64_t>(device()) << 32u) | device();
+}
 
 void Random::Install(std::unique_ptr<RandomSource> source) {
     Slot() = source ? std::move(source) : std::make_unique<RandomSource>();
+    SeedSlot().reset();
 }
 
 std::unique_ptr<RandomSource> Random::Exchange(std::unique_ptr<RandomSource> source) {

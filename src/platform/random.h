@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace plat {
 
@@ -30,6 +31,10 @@ public:
     static int Range(int min, int max) { return Source().Range(min, max); }
     static float Value() { return Source().Value(); }
     static void Seed(std::uint64_t seed);
+    // The seed last given to Seed, so a session can be replayed after the fact.
+    static std::optional<std::uint64_t> LastSeed();
+    // A seed from the system's entropy, so launches without a seed deal different boards.
+    static std::uint64_t EntropySeed();
     // Tests put a scripted source in place; nullptr restores a default-seeded one.
     static void Install(std::unique_ptr<RandomSource> source);
     // Puts `source` in place and hands back the one it replaces, to be put back later.

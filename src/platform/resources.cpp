@@ -1,8 +1,6 @@
 #include "platform/resources.h"
 
-#include <fstream>
-#include <sstream>
-
+#include "platform/atomic_file.h"
 #include "platform/log.h"
 
 namespace plat {
@@ -12,12 +10,9 @@ std::string& RootSlot() {
     return root;
 }
 std::optional<std::string> ReadPlainFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return text.str();
+    std::string text;
+    if (!ReadRegularFile(path, text, nullptr)) return std::nullopt;
+    return text;
 }
 Resources::Reader& ReaderSlot() {
     static Resources::Reader reader = ReadPlainFile;
@@ -49,11 +44,11 @@ std::string Resources::PathOf(const std::string& name) {
 
 std::optional<std::string> Resources::LoadText(const std::string& name) {
     if (!SafeName(name)) {
-        Log::Write("Refused resource name '" + name + "'");
+        Log::Warn("Refused resource name '" + name + "'");
         return std::nullopt;
     }
     auto text = ReaderSlot()(PathOf(name));
-    if (!text) Log::Write("Missing resource '" + name + "' (looked in " + PathOf(name) + ")");
+    if (!text) Log::Warn("Missing resource '" + name + "' (looked in " + PathOf(name) + ")");
     return text;
 }
 

@@ -8,7 +8,7 @@
 namespace plat {
 
 void Sequence::promise_type::unhandled_exception() {
-    Log::Write("A timed sequence threw; stopping");
+    Log::Warn("A timed sequence threw; stopping");
     std::terminate();
 }
 

@@ -15,6 +15,10 @@ int NeutralAgeManager::TryGrabAgeGroup() {
 void NeutralAgeManager::ShowPanel() { neutralAgePanel->SetActive(true); }
 void NeutralAgeManager::HidePanel() { neutralAgePanel->SetActive(false); }
 
+bool NeutralAgeManager::Answered() const {
+    return SaveLoad::HasKey(SaveLoad::AD_AGE_KEY) && SaveLoad::GetIntPref(SaveLoad::AD_AGE_KEY, -1) != -1;
+}
+
 void NeutralAgeManager::SubmitAgeGroup(int _group) {
     SaveLoad::SavePref(SaveLoad::AD_AGE_KEY, _group);
     HidePanel();

@@ -15,6 +15,8 @@ public:
     int TryGrabAgeGroup();
     void ShowPanel();
     void HidePanel();
+    // Whether an age group is stored: reopened from the settings, the panel may be left without one.
+    bool Answered() const;
     void Selected3() { SubmitAgeGroup(3); }
     void Selected7() { SubmitAgeGroup(7); }
     void Selected12() { SubmitAgeGroup(12); }

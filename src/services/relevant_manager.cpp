@@ -38,6 +38,12 @@ int RelevantManager::TryGrabRelevantValue() {
     return -1;
 }
 
+bool RelevantManager::Answered() const {
+    if (!SaveLoad::HasKey(SaveLoad::SHOW_RELEVANT_KEY)) return false;
+    const int stored = SaveLoad::GetIntPref(SaveLoad::SHOW_RELEVANT_KEY, -1);
+    return stored == 0 || stored == 1;
+}
+
 void RelevantManager::Agree() {
     showRelevantAds = 1;
     SaveLoad::SavePref(SaveLoad::SHOW_RELEVANT_KEY, 1);

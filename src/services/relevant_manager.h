@@ -38,4 +38,6 @@ public:
     int TryGrabRelevantValue();
     void Agree();
     void Decline();
+    // Whether a choice is stored: reopened from the settings, the panel may be left without one.
+    bool Answered() const;
 };

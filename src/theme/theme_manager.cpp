@@ -60,7 +60,7 @@ void ThemeManager::DrawSavedTheme() {
     const Palette& p = Palette::palettes[static_cast<std::size_t>(currentPaletteID)];
     PaintCommon(p.fore, p.back);
     PaintAll({likeness, guess, guessTemplate, likenessTemplate, promptLine, winCondition, pauseTitle, gameTitle,
-              iconFore, trophyIcon, freePlayTitle, freePlayDesc, freePlayScore, freeTrophyIcon,
+              iconFore, trophyIcon, freePlayTitle, freePlayDesc, freePlayScore, freeTrophyIcon, freePlayMessage,
               settingsTitle, forePanel, nextTip, aboutTitle, aboutURL, relevantTitle, relevantMoreInfo,
               relevantAgreeBack, relevantDecline, ageTitle, age3Back, age7Back, age12Back, age16Back,
               resetTitle, resetAgreeBack, resetDecline},

@@ -36,7 +36,8 @@ public:
     E gameTitle = nullptr, howToPlay = nullptr, freePlay = nullptr, settings = nullptr, about = nullptr;
     E iconBack = nullptr, iconFore = nullptr, trophyIcon = nullptr;
     E freePlayTitle = nullptr, freePlayDesc = nullptr, freePlayEasy = nullptr, freePlayMedium = nullptr,
-      freePlayHard = nullptr, freePlayScore = nullptr, freePlayReturn = nullptr, freeTrophyIcon = nullptr;
+      freePlayHard = nullptr, freePlayScore = nullptr, freePlayReturn = nullptr, freeTrophyIcon = nullptr,
+      freePlayMessage = nullptr;
     E freePlayDaily = nullptr, freePlayDailyNote = nullptr, freePlayRecord = nullptr;
     // The record page: headings and bars in the accent, figures and buttons in the text colour.
     std::vector<plat::Element*> recordAccent, recordText;

@@ -123,7 +123,7 @@ Reports ParseReports(const std::string& text) {
 
 bool HasDamagedFile(const fs::path& folder) {
     for (const auto& e : fs::directory_iterator(folder))
-        if (e.path().string().ends_with(".damaged")) return true;
+        if (e.path().filename().string().find(".damaged") != std::string::npos) return true;
     return false;
 }
 

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "generation.h"
@@ -43,9 +44,14 @@ bool LastLogSaysSaveFailed() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s FILE [FAULT_PROBABILITY]\n", argv[0]);
-        return 2;
+    const bool help = argc > 1 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0);
+    if (argc < 2 || help || argv[1][0] == '-') {
+        std::fprintf(help ? stdout : stderr,
+                     "usage: %s FILE [FAULT_PROBABILITY]\n"
+                     "  Saves a preference store in FILE over and over until killed, printing\n"
+                     "  \"try N\" and then \"ok N\" or \"fail N\" for each generation N.\n",
+                     argv[0]);
+        return help ? 0 : 2;
     }
     plat::Log::SetEcho(false);
     const float probability = argc > 2 ? std::strtof(argv[2], nullptr) : 0.0f;

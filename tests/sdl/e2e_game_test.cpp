@@ -2,8 +2,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <optional>
+#include <set>
 
+#include "platform/folder_lock.h"
+#include "platform/log.h"
+#include "platform/resources.h"
+#include "platform/sdl/rw_file.h"
 #include "sdl/game_run.h"
 
 using nlohmann::json;
@@ -286,4 +294,178 @@ TEST(EndToEnd, WithoutADisplayTheGameSaysSoAndNamesHeadless) {
     EXPECT_NE(text.find("no display"), std::string::npos) << text;
     EXPECT_NE(text.find("--headless"), std::string::npos) << text;
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;  // one line
+}
+
+// Without --seed each launch deals its own board and says which seed it used; that seed
+// replays the board exactly.
+TEST(EndToEnd, LaunchesWithoutASeedDealTheirOwnBoardsAndNameTheSeed) {
+    const std::string script = FIRST_LAUNCH + StartGame("freePlayHard");
+    auto board = [](const json& state) {
+        std::string labels;
+        for (const json& c : state["cells"]) labels += c["label"].get<std::string>();
+        return labels;
+    };
+    std::set<std::string> boards;
+    json first;
+    for (int launch = 0; launch < 3; ++launch) {
+        GameDriver game;
+        const GameRun run = game.Run(script, std::nullopt);
+        ASSERT_EQ(run.status, 0) << run.errors;
+        ASSERT_TRUE(run.state["seed"].is_number_unsigned()) << run.state["seed"];
+        const std::string line = "Seed " + std::to_string(run.state["seed"].get<std::uint64_t>());
+        EXPECT_NE(std::find(run.state["log"].begin(), run.state["log"].end(), line), run.state["log"].end()) << line;
+        boards.insert(board(run.state));
+        if (launch == 0) first = run.state;
+    }
+    EXPECT_GE(boards.size(), 2u) << "three launches without a seed dealt one board";
+
+    GameDriver replay;
+    const GameRun again = replay.Run(script, first["seed"].get<std::uint64_t>());
+    ASSERT_EQ(again.status, 0) << again.errors;
+    EXPECT_EQ(board(again.state), board(first));
+    EXPECT_EQ(again.state["password"], first["password"]);
+}
+
+// The stored data as outside testers left it: the game keeps what it can read, never
+// replaces what it cannot, and a second game on the same folder saves nothing.
+TEST(EndToEnd, StoreTroublesNeverCostTheScore) {
+    const std::string good = "int SCORE_KEY 814\nint FIRST_KEY 0\nint SHOW_RELEVANT_KEY 1\nint AGE_GROUP_KEY 16\n";
+    auto read = [](const std::filesystem::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    {
+        SCOPED_TRACE("an odd line");
+        GameDriver game;
+        std::filesystem::create_directories(game.File("data"));
+        std::ofstream(game.File("data") / "prefs.txt", std::ios::binary) << good << "\x01\x02 junk\n";
+        const GameRun run = game.Run("frames 2\n");
+        ASSERT_EQ(run.status, 0) << run.errors;
+        EXPECT_EQ(run.state["page"], "mainmenu");
+        EXPECT_EQ(run.state["score"]["overall"], 814);
+        EXPECT_EQ(run.state["prefs"]["SCORE_KEY"], 814);
+    }
+    {
+        SCOPED_TRACE("a store that cannot be read");
+        GameDriver game;
+        std::filesystem::create_directories(game.File("data") / "prefs.txt" / "inside");
+        const GameRun run = game.Run(FIRST_LAUNCH + "frames 2\n");
+        ASSERT_EQ(run.status, 0) << run.errors;
+        EXPECT_EQ(run.state["score"]["overall"], 0);
+        const auto& log = run.state["log"];
+        EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                                [](const json& l) { return l.get<std::string>().find("prefs.txt") != std::string::npos; }),
+                  1);
+        EXPECT_TRUE(std::filesystem::is_directory(game.File("data") / "prefs.txt" / "inside"));
+    }
+    {
+        SCOPED_TRACE("a second game on the folder");
+        GameDriver game;
+        std::filesystem::create_directories(game.File("data"));
+        std::ofstream(game.File("data") / "prefs.txt", std::ios::binary) << good;
+        const plat::FolderLock first(game.File("data"));
+        ASSERT_TRUE(first.Held());
+        const json board = game.Run(StartGame("freePlayEasy")).state;
+        const auto password = CellsOfWord(board, board["password"]);
+        ASSERT_FALSE(password.empty());
+        const GameRun run = game.Run(StartGame("freePlayEasy") + TapCell(password[0]) + "wait 8\n");
+        ASSERT_EQ(run.status, 0) << run.errors;
+        EXPECT_GT(run.state["score"]["overall"], 814);  // it plays on
+        EXPECT_NE(run.errors.find("Another game is using the data folder"), std::string::npos) << run.errors;
+        EXPECT_EQ(read(game.File("data") / "prefs.txt"), good);
+    }
+}
+
+// The terminal gets warnings only, unless --verbose; the log in the dump keeps every line.
+TEST(EndToEnd, TerminalShowsWarningsAndVerboseShowsEverything) {
+    for (const bool verbose : {false, true}) {
+        SCOPED_TRACE(verbose);
+        GameDriver game;
+        std::filesystem::create_directories(game.File("data"));
+        std::ofstream(game.File("data") / "prefs.txt") << "int FIRST_KEY 0\nodd line\n";
+        const GameRun run = game.Run("frames 2\n", 7, verbose ? std::vector<std::string>{"--verbose"} : std::vector<std::string>{});
+        ASSERT_EQ(run.status, 0) << run.errors;
+        EXPECT_NE(run.errors.find("skipped odd line 2"), std::string::npos) << run.errors;
+        EXPECT_EQ(run.errors.find("Seed 7") != std::string::npos, verbose) << run.errors;
+        const auto& log = run.state["log"];
+        EXPECT_NE(std::find(log.begin(), log.end(), "Seed 7"), log.end());
+    }
+}
+
+// Neither reader trusts a folder's size (SDL's reported 2^63-1, and the read threw).
+TEST(EndToEnd, ReadersRefuseAFolder) {
+    namespace fs = std::filesystem;
+    GameDriver game;
+    fs::create_directories(game.File("assets") / "newdict" / "inside");
+    EXPECT_EQ(plat::sdl::ReadWholeFile(game.File("assets/newdict").string()), std::nullopt);
+    plat::Resources::SetRoot(game.File("assets").string());
+    plat::Log::Clear();
+    EXPECT_EQ(plat::Resources::LoadText("newdict"), std::nullopt);
+    const auto& log = plat::Log::Lines();
+    EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const std::string& l) { return l.starts_with("Missing resource 'newdict'"); }));
+    plat::Resources::SetRoot(ASSETS_DIR);
+}
+
+// A resource that is a folder is reported missing, like an absent one, and the game runs on.
+TEST(EndToEnd, ResourceThatIsAFolderIsReportedMissing) {
+    namespace fs = std::filesystem;
+    const struct {
+        const char* resource;
+        const char* message;
+    } cases[] = {
+        {"icons/return.png", "Missing image 'icons/return.png'"},
+        {"fonts/DejaVuSansMono.ttf", "Missing font 'fonts/DejaVuSansMono.ttf'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.resource);
+        GameDriver game;
+        // A copy of the game with its assets beside it, one of them a folder.
+        const fs::path root = game.File("install");
+        fs::create_directories(root);
+        fs::copy(ASSETS_DIR, root / "assets", fs::copy_options::recursive);
+        fs::remove(root / "assets" / c.resource);
+        fs::create_directories(root / "assets" / c.resource / "inside");
+        fs::copy_file(ZB_GAME_BINARY, root / "zorbatin");
+        const std::string shot = game.File("shot.png").string();
+        const std::string command = "SDL_VIDEODRIVER=dummy '" + (root / "zorbatin").string() + "' --headless --seed 3 --screenshot '" +
+                                    shot + "' 2> '" + game.File("err.txt").string() + "'";
+        const int raw = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(raw));
+        EXPECT_EQ(WEXITSTATUS(raw), 0);
+        std::ifstream in(game.File("err.txt"));
+        const std::string errors((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_NE(errors.find(c.message), std::string::npos) << errors;
+    }
+}
+
+// What outside testers fed the command line: each is refused with a short, readable message.
+TEST(EndToEnd, BadCommandLinesAreRefusedReadably) {
+    GameDriver game;
+    std::filesystem::create_directories(game.File("folder"));
+    const std::string junk = "\x01\x1b[2J" + std::string(1'000'000, 'A') + "\n";
+    std::ofstream(game.File("junk.txt"), std::ios::binary) << "frames 1\n" << junk;
+    const struct {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {{"--script", game.File("folder").string()}, "cannot read the script"},
+        {{"--script", game.File("junk.txt").string()}, "line 2: unknown command '\\x01\\x1b[2JAAAA"},
+        {{"--size", "8193x600"}, "--size needs"},
+        {{"--size", "16384x16384"}, "--size needs"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        const std::string err = game.File("err.txt").string();
+        std::string command = "SDL_VIDEODRIVER=dummy '" + std::string(ZB_GAME_BINARY) + "' --headless";
+        for (const std::string& a : c.args) command += " '" + a + "'";
+        const int raw = std::system((command + " 2> '" + err + "'").c_str());
+        ASSERT_TRUE(WIFEXITED(raw));
+        EXPECT_EQ(WEXITSTATUS(raw), 2);
+        std::ifstream in(err, std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string first = text.substr(0, text.find('\n'));
+        EXPECT_NE(first.find(c.message), std::string::npos) << first;
+        EXPECT_LT(first.size(), 400u);
+        EXPECT_TRUE(std::all_of(first.begin(), first.end(), [](char ch) { return ch >= 0x20 && ch < 0x7f; })) << first;
+    }
 }

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,9 @@ public:
     GameDriver(const GameDriver&) = delete;
     GameDriver& operator=(const GameDriver&) = delete;
 
-    GameRun Run(const std::string& script, std::uint64_t seed = 7, const std::vector<std::string>& extra = {});
+    // Without a seed the binary picks its own.
+    GameRun Run(const std::string& script, std::optional<std::uint64_t> seed = 7,
+                const std::vector<std::string>& extra = {});
     const std::filesystem::path& Dir() const { return dir_; }
     std::filesystem::path File(const std::string& name) const { return dir_ / name; }
     static nlohmann::json ReadJson(const std::filesystem::path& file);

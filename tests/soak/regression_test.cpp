@@ -15,6 +15,7 @@
 #include "flow/game_controller.h"
 #include "flow/menu_terminal.h"
 #include "flow/page_manager.h"
+#include "platform/clock.h"
 #include "platform/element.h"
 #include "platform/resources.h"
 #include "platform/scene.h"
@@ -65,7 +66,10 @@ public:
     void LoseGame() {
         const UI_Button* dud = Word(false);
         ASSERT_NE(dud, nullptr);
-        while (LivesManager::GetLives() > 0) TapCell(dud);
+        while (LivesManager::GetLives() > 0) {
+            plat::Clock::Advance(UI_Button::REPEAT_PRESS_SECONDS);  // else a repeat is ignored
+            TapCell(dud);
+        }
     }
     int LabelScore() { return std::stoi(PageManager::Get().scoreValue->Text().substr(7)); }
 

@@ -63,6 +63,7 @@
 #include "flow/win_condition_ui.h"
 #include "platform/app_control.h"
 #include "platform/button.h"
+#include "platform/clock.h"
 #include "platform/element.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
@@ -336,6 +337,11 @@ private:
     int factor_ = 1;
     int modelGame_ = 0;
     int modelLives_ = 0;
+    struct LastPress {
+        int group;
+        double time;
+    };
+    std::optional<LastPress> lastPress_;  // the last counted press of a game cell
     int modelWrong_ = 0;
     int modelRemoved_ = 0;
     int modelOverall_ = 0;  // the finished games' scores since the last reset
@@ -367,6 +373,7 @@ private:
         int group = -1;
         int groupSize = 0;
         int cell = -1;
+        bool repeat = false;  // the same press again: ignored
     };
 
     Expect Predict(const Element* h) const {
@@ -378,6 +385,10 @@ private:
                 if (!cell->isEnabled) return e;
                 e.cell = it->second;
                 e.group = cell->groupID;
+                if (lastPress_ && lastPress_->group == e.group && UI_Button::Sooner(plat::Clock::Time() - lastPress_->time)) {
+                    e.repeat = true;
+                    return e;
+                }
                 const CellGroup* g = GroupManager::Find(cell->groupID);
                 if (!g) return e;
                 e.groupSize = static_cast<int>(g->buttons.size());
@@ -499,7 +510,9 @@ private:
     // ---- actions ----------------------------------------------------------------------
     Expect Prepare(Vec2 p) {
         const Expect e = Predict(HandlerAt(p));
+        if (e.cell >= 0 && !e.repeat) lastPress_ = LastPress{e.group, plat::Clock::Time()};
         if (e.kind == Expect::Setup) {
+            lastPress_.reset();
             // Only some games scramble at the end; the rest skip it to keep the soak quick.
             effectThisGame_ = rng_.Chance(options_.effectShare);
             refs_.terminal->runEffect = effectThisGame_;
@@ -572,6 +585,7 @@ private:
 
     void AfterLaunch() {
         Bind();
+        lastPress_.reset();
         phase_ = Phase::Idle;
         left_.valid = false;
         plat::PrefStore& prefs = plat::PrefStore::Current();
@@ -1348,12 +1362,13 @@ bool ParseArgs(int argc, char** argv, Options& o) {
 
 int main(int argc, char** argv) {
     Options options;
-    if (!ParseArgs(argc, argv, options)) {
-        std::fprintf(stderr,
+    const bool help = argc > 1 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h");
+    if (help || !ParseArgs(argc, argv, options)) {
+        std::fprintf(help ? stdout : stderr,
                      "Usage: zb_soak [--games N] [--seed S] [--effect-share P] [--tmp DIR] [--verbose]\n"
                      "  Plays N games in sessions seeded S, S+1, ...; a failure names the session's seed,\n"
                      "  and --seed with that value replays it first.\n");
-        return 2;
+        return help ? 0 : 2;
     }
     if (options.tmp.empty()) {
         // Every game end saves twice with a flush to disk; a memory file system keeps that cheap.

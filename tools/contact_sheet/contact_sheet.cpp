@@ -9,9 +9,10 @@
 #include <vector>
 
 int main(int argc, char** argv) {
-    if (argc < 5) {
-        std::fprintf(stderr, "usage: %s OUT.png COLUMNS TILE_WIDTH IN.png...\n", argv[0]);
-        return 2;
+    const bool help = argc > 1 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h");
+    if (argc < 5 || help) {
+        std::fprintf(help ? stdout : stderr, "usage: %s OUT.png COLUMNS TILE_WIDTH IN.png...\n", argv[0]);
+        return help ? 0 : 2;
     }
     const int columns = std::atoi(argv[2]);
     const int tileW = std::atoi(argv[3]);

@@ -385,15 +385,16 @@ constexpr std::array kHicolorSizes{16, 22, 24, 32, 48, 64, 128, 192, 256, 512};
 }  // namespace
 
 int main(int argc, char** argv) {
+    const bool help = argc > 1 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h");
     std::filesystem::path hicolor;
     if (argc >= 3 && std::string(argv[1]) == "--hicolor") {
         hicolor = argv[2];
         argv += 2;
         argc -= 2;
     }
-    if (argc < 2 || argc > 3) {
-        std::fprintf(stderr, "usage: %s [--hicolor THEME_DIR] ASSETS_DIR [PREVIEW_DIR]\n", argv[0]);
-        return 2;
+    if (argc < 2 || argc > 3 || help) {
+        std::fprintf(help ? stdout : stderr, "usage: %s [--hicolor THEME_DIR] ASSETS_DIR [PREVIEW_DIR]\n", argv[0]);
+        return help ? 0 : 2;
     }
     const std::filesystem::path out = std::filesystem::path(argv[1]) / "icons";
     std::filesystem::create_directories(out);

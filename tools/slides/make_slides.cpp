@@ -517,9 +517,10 @@ TTF_Font* openFont(const std::filesystem::path& path, int size) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2 || argc > 3) {
-        std::fprintf(stderr, "usage: %s ASSETS_DIR [PREVIEW_DIR]\n", argv[0]);
-        return 2;
+    const bool help = argc > 1 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h");
+    if (argc < 2 || argc > 3 || help) {
+        std::fprintf(help ? stdout : stderr, "usage: %s ASSETS_DIR [PREVIEW_DIR]\n", argv[0]);
+        return help ? 0 : 2;
     }
     const std::filesystem::path assets = argv[1];
     const std::filesystem::path out = assets / "tutorial";

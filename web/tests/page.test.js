@@ -573,3 +573,25 @@ describe('the web app manifest', () => {
     }
   });
 });
+
+describe('visits without a seed', { timeout: 3 * LIMIT }, () => {
+  it('each visitor gets a seed of their own, shown in the state; a test seed is kept', async () => {
+    const site = await serve(path.join(BUILD, 'test-site'));
+    const seeds = [];
+    for (let visit = 0; visit < 3; ++visit) {
+      const context = await phoneContext();
+      const page = await context.newPage();
+      await page.goto(site);
+      const s = await until(page, (s) => s.page === 'tutorial');
+      assert.equal(typeof s.seed, 'number');
+      seeds.push(s.seed);
+      await context.close();
+    }
+    assert.ok(new Set(seeds).size >= 2, `three visits got one seed: ${seeds}`);
+    const context = await phoneContext();
+    const page = await context.newPage();
+    await page.goto(site + `?seed=${SEED}`);
+    assert.equal((await until(page, (s) => s.page === 'tutorial')).seed, SEED);
+    await context.close();
+  });
+});

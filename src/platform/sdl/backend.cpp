@@ -281,12 +281,12 @@ bool Backend::SaveScreenshot(Scene& scene, const std::string& path) {
     const int h = OutputHeight();
     SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
     if (!surface) {
-        Log::Write("Could not make a " + std::to_string(w) + "x" + std::to_string(h) + " screenshot: " + SDL_GetError());
+        Log::Warn("Could not make a " + std::to_string(w) + "x" + std::to_string(h) + " screenshot: " + SDL_GetError());
         return false;
     }
     RendererPtr renderer(SDL_CreateSoftwareRenderer(surface.get()));
     if (!renderer) {
-        Log::Write(std::string("Could not draw a screenshot: ") + SDL_GetError());
+        Log::Warn(std::string("Could not draw a screenshot: ") + SDL_GetError());
         return false;
     }
     {
@@ -297,7 +297,7 @@ bool Backend::SaveScreenshot(Scene& scene, const std::string& path) {
         painter.DropTextures();
     }
     if (IMG_SavePNG(surface.get(), path.c_str()) != 0) {
-        Log::Write("Could not write the screenshot " + path + ": " + IMG_GetError());
+        Log::Warn("Could not write the screenshot " + path + ": " + IMG_GetError());
         return false;
     }
     return true;

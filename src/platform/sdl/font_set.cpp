@@ -18,7 +18,7 @@ bool FontSet::Load() {
     auto bytes = Resources::SafeName(resource_) ? ReadWholeFile(path) : std::nullopt;
     if (!bytes || bytes->empty()) {
         failed_ = true;
-        Log::Write("Missing font '" + resource_ + "' (looked in " + path + "); no text will be drawn");
+        Log::Warn("Missing font '" + resource_ + "' (looked in " + path + "); no text will be drawn");
         return false;
     }
     bytes_ = std::move(*bytes);
@@ -37,7 +37,7 @@ TTF_Font* FontSet::At(int pixelSize) {
             failed_ = true;
             loaded_ = false;
             fonts_.clear();
-            Log::Write("Damaged font '" + resource_ + "' (" + Resources::PathOf(resource_) + "): " +
+            Log::Warn("Damaged font '" + resource_ + "' (" + Resources::PathOf(resource_) + "): " +
                        TTF_GetError() + "; no text will be drawn");
             return nullptr;
         }

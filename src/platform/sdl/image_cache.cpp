@@ -4,6 +4,7 @@
 
 #include "platform/log.h"
 #include "platform/resources.h"
+#include "platform/sdl/rw_file.h"
 
 namespace plat::sdl {
 
@@ -11,16 +12,16 @@ SDL_Texture* ImageCache::Get(SDL_Renderer* renderer, const std::string& name) {
     if (auto it = textures_.find(name); it != textures_.end()) return it->second.get();
     if (failed_.contains(name)) return nullptr;
     const std::string path = Resources::PathOf(name);
-    SDL_RWops* rw = Resources::SafeName(name) ? SDL_RWFromFile(path.c_str(), "rb") : nullptr;
+    SDL_RWops* rw = Resources::SafeName(name) ? OpenFile(path) : nullptr;
     if (!rw) {
         failed_.insert(name);
-        Log::Write("Missing image '" + name + "' (looked in " + path + ")");
+        Log::Warn("Missing image '" + name + "' (looked in " + path + ")");
         return nullptr;
     }
     TexturePtr texture(IMG_LoadTexture_RW(renderer, rw, 1));
     if (!texture) {
         failed_.insert(name);
-        Log::Write("Damaged image '" + name + "' (" + path + "): " + IMG_GetError());
+        Log::Warn("Damaged image '" + name + "' (" + path + "): " + IMG_GetError());
         return nullptr;
     }
     ++loads_;

@@ -50,6 +50,13 @@ EM_JS(int, ZbCopyText, (const char* text), {
     return copied ? 1 : 0;
 });
 
+// Two 32-bit halves, as a JavaScript number cannot hold 64 bits exactly.
+EM_JS(unsigned, ZbEntropyHalf, (), {
+    const word = new Uint32Array(1);
+    crypto.getRandomValues(word);
+    return word[0];
+});
+
 // Sets the page's CSS colour variables, each given as 0xRRGGBB.
 EM_JS(void, ZbSetPageColours, (int back, int text, int accent), {
   var css = function (c) { return '#' + (0x1000000 + c).toString(16).slice(1); };
@@ -112,6 +119,11 @@ std::string DateFromAddress() {
 #else
     return {};
 #endif
+}
+
+std::uint64_t EntropySeed() {
+    const std::uint64_t high = ZbEntropyHalf();
+    return (high << 32u) | ZbEntropyHalf();
 }
 
 void StoreAfterEverySave() {

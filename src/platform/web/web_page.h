@@ -24,6 +24,8 @@ inline constexpr const char* DATA_DIR = "/data";
 
 // The seed a test page takes from its address (?seed=N); the shipped page never has one.
 std::optional<std::uint64_t> SeedFromAddress();
+// A seed from the browser's crypto.getRandomValues, for every visit without a test seed.
+std::uint64_t EntropySeed();
 
 // The day a test page takes from its address (?date=YYYY-MM-DD); empty on the shipped page.
 std::string DateFromAddress();
