@@ -125,7 +125,7 @@ void BM_GameFrame(benchmark::State& state) {
     canvas.Paint(game.Scene());
     for (auto _ : state) {
         game.Scene().Tick(FRAME);
-        canvas.Paint(game.Scene());
+        canvas.PaintFull(game.Scene());
     }
 }
 BENCHMARK(BM_GameFrame)->Unit(benchmark::kMicrosecond);
@@ -138,11 +138,12 @@ void BM_GameTick(benchmark::State& state) {
 }
 BENCHMARK(BM_GameTick)->Unit(benchmark::kMicrosecond);
 
-// A frame of the end scramble: one cell changes its symbol, and the whole frame is drawn.
-// With keys, the keyboard focus shows meanwhile and follows every change of the scene.
-void ScrambleFrames(benchmark::State& state, bool keys) {
+// A frame of the end scramble: one cell changes its symbol, and the whole frame is drawn
+// (or, partial, only what changed). With keys, the keyboard focus shows meanwhile and follows
+// every change of the scene.
+void ScrambleFrames(benchmark::State& state, bool keys, bool partial) {
     Game game;
-    Canvas canvas;
+    Canvas canvas(partial);
     int frames = 0;
     auto restart = [&] {
         game.Start(1);
@@ -170,9 +171,11 @@ void ScrambleFrames(benchmark::State& state, bool keys) {
     state.counters["texts_per_frame"] =
         static_cast<double>(canvas.TextRenders() - rendersBefore) / static_cast<double>(painted);
 }
-void BM_ScrambleFrame(benchmark::State& state) { ScrambleFrames(state, false); }
+void BM_ScrambleFrame(benchmark::State& state) { ScrambleFrames(state, false, false); }
 BENCHMARK(BM_ScrambleFrame)->Unit(benchmark::kMicrosecond);
-void BM_ScrambleFrameAfterKeys(benchmark::State& state) { ScrambleFrames(state, true); }
+void BM_ScrambleFramePartial(benchmark::State& state) { ScrambleFrames(state, false, true); }
+BENCHMARK(BM_ScrambleFramePartial)->Unit(benchmark::kMicrosecond);
+void BM_ScrambleFrameAfterKeys(benchmark::State& state) { ScrambleFrames(state, true, false); }
 BENCHMARK(BM_ScrambleFrameAfterKeys)->Unit(benchmark::kMicrosecond);
 
 // The pointer moving from one word to another: exit, enter and both groups recoloured.
@@ -189,10 +192,10 @@ void BM_HoverChange(benchmark::State& state) {
 BENCHMARK(BM_HoverChange)->Unit(benchmark::kMicrosecond);
 
 // The same hover change followed by the frame that shows it.
-void BM_HoverChangeFrame(benchmark::State& state) {
+void HoverChangeFrames(benchmark::State& state, bool partial) {
     Game game;
     game.Start(2);
-    Canvas canvas;
+    Canvas canvas(partial);
     canvas.Paint(game.Scene());
     const auto [a, b] = game.TwoWords();
     bool flip = false;
@@ -203,7 +206,10 @@ void BM_HoverChangeFrame(benchmark::State& state) {
         canvas.Paint(game.Scene());
     }
 }
+void BM_HoverChangeFrame(benchmark::State& state) { HoverChangeFrames(state, false); }
 BENCHMARK(BM_HoverChangeFrame)->Unit(benchmark::kMicrosecond);
+void BM_HoverChangeFramePartial(benchmark::State& state) { HoverChangeFrames(state, true); }
+BENCHMARK(BM_HoverChangeFramePartial)->Unit(benchmark::kMicrosecond);
 
 // A key moving the terminal cursor to the next group and back, with the frames that show it.
 void BM_CursorMoveFrame(benchmark::State& state) {

@@ -7,13 +7,15 @@
 #include "platform/scene.h"
 #include "platform/sdl/scene_painter.h"
 
-// The SDL software renderer on a 1600x900 surface, as the offscreen mode draws.
+// The SDL software renderer on a 1600x900 surface, as the offscreen mode draws. Partial, it
+// keeps its pixels between paints as a window surface does, and only changes are repainted.
 constexpr int CANVAS_WIDTH = 1600;
 constexpr int CANVAS_HEIGHT = 900;
 
 class Canvas {
 public:
-    Canvas() : painter_("fonts/DejaVuSansMono.ttf") {
+    explicit Canvas(bool partial = false) : painter_("fonts/DejaVuSansMono.ttf") {
+        painter_.SetPartial(partial);
         surface_ = SDL_CreateRGBSurfaceWithFormat(0, CANVAS_WIDTH, CANVAS_HEIGHT, 32, SDL_PIXELFORMAT_ARGB8888);
         renderer_ = SDL_CreateSoftwareRenderer(surface_);
     }
@@ -27,6 +29,11 @@ public:
     void Paint(plat::Scene& scene) {
         painter_.Paint(renderer_, scene, CANVAS_WIDTH, CANVAS_HEIGHT);
         SDL_RenderFlush(renderer_);
+    }
+    // Everything, as after a resize (and as every paint was before partial repaints).
+    void PaintFull(plat::Scene& scene) {
+        painter_.Invalidate();
+        Paint(scene);
     }
     std::uint64_t TextRenders() const { return painter_.TextRenders(); }
 

@@ -30,7 +30,7 @@ public:
         }
         Paint();  // fills the caches
     }
-    void Paint() { canvas_.Paint(scene_); }
+    void Paint() { canvas_.PaintFull(scene_); }
     void Recolour(int n) {
         const plat::Colour c = plat::Colour::FromBytes(n % 255, 78, 78);
         for (plat::Element* e : labels_) e->SetColour(c);

@@ -124,6 +124,33 @@ TEST_F(Prefs, RoundTripAndMissingKeys) {
     EXPECT_EQ(loaded.GetInt("NAME", 3), 3);
 }
 
+TEST_F(Prefs, SaveIfChangedWritesOnlyWhatIsNew) {
+    const auto text = [&] {
+        std::ifstream in(file);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    plat::PrefStore fresh(file);
+    ASSERT_TRUE(fresh.SaveIfChanged());  // no file yet: written, so the next launch finds one
+    ASSERT_TRUE(fs::exists(file));
+
+    // A file with a comment of its own: only a real save rewrites it (without the comment).
+    const std::string original = "# kept unless saved\nint SCORE_KEY 7\n";
+    std::ofstream(file) << original;
+    plat::PrefStore store(file);
+    store.SetInt("SCORE_KEY", 7);  // the same value: nothing new
+    ASSERT_TRUE(store.SaveIfChanged());
+    EXPECT_EQ(text(), original);
+    store.SetInt("SCORE_KEY", 8);
+    ASSERT_TRUE(store.SaveIfChanged());
+    EXPECT_EQ(plat::PrefStore(file).GetInt("SCORE_KEY", 0), 8);
+    std::ofstream(file) << original;  // changed behind the store's back after its last save
+    ASSERT_TRUE(store.SaveIfChanged());
+    EXPECT_EQ(text(), original);      // the store's entries match its last save: no write
+    store.SetString("NAME", "x");
+    ASSERT_TRUE(store.SaveIfChanged());
+    EXPECT_EQ(plat::PrefStore(file).GetString("NAME", ""), "x");
+}
+
 // One odd line among good ones: every good entry is kept, the odd line is logged by number
 // and the file as it was is copied aside; harmless variants read as if written cleanly.
 TEST_F(Prefs, OddLinesAreSkippedAndGoodEntriesKept) {

@@ -3,12 +3,15 @@
 #   - launch, first frame and exit in a real window, against a bare SDL2 + SDL_ttf program
 #   - peak memory of the same runs
 #   - wakeups and CPU over 30 s idle on the main menu in a real window
-#   - CPU per frame while the end scramble runs, in a real window
+#   - CPU per frame while the end scramble and the score count-up run, in a real window
 #   - Google Benchmark over board generation, frames, hovers and the title effect
 # Everything runs under one Xvfb server. Figures go to build/bench-release/speed/ and to the
 # terminal; bench/RESULTS.md records a run and how to read it.
 #
-# Usage: tools/speed.sh [--idle SECONDS] [--runs N]
+# With --against REV the same figures are taken in the same run for the game as it was at git
+# revision REV (built in build/bench-against), and each is given as a ratio now / then.
+#
+# Usage: tools/speed.sh [--idle SECONDS] [--runs N] [--against REV]
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -16,13 +19,15 @@ BUILD="$ROOT/build/bench-release"
 OUT="$BUILD/speed"
 IDLE=30
 RUNS=30
+AGAINST=""
 
 while (($#)); do
   case "$1" in
     --idle) IDLE="$2"; shift 2 ;;
     --runs) RUNS="$2"; shift 2 ;;
+    --against) AGAINST="$2"; shift 2 ;;
     --inside) INSIDE=1; shift ;;
-    *) echo "usage: tools/speed.sh [--idle SECONDS] [--runs N]" >&2; exit 2 ;;
+    *) echo "usage: tools/speed.sh [--idle SECONDS] [--runs N] [--against REV]" >&2; exit 2 ;;
   esac
 done
 
@@ -40,12 +45,22 @@ if [[ -z "${INSIDE:-}" ]]; then
   fi
   # The release preset's settings in a build folder of its own.
   cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZB_BENCH=ON >/dev/null
-  cmake --build "$BUILD" --target zorbatin zb_bench bare_sdl
-  exec xvfb-run -a -s "-screen 0 1920x1080x24" "$0" --inside --idle "$IDLE" --runs "$RUNS"
+  cmake --build "$BUILD" --parallel 6 --target zorbatin zb_bench bare_sdl
+  if [[ -n "$AGAINST" ]]; then
+    src="$ROOT/build/bench-against/src"
+    rm -rf "$src"
+    mkdir -p "$src"
+    git -C "$ROOT" archive "$AGAINST" | tar -x -C "$src"
+    cmake -S "$src" -B "$ROOT/build/bench-against/build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZB_BENCH=ON \
+      -DZB_TESTS=OFF >/dev/null
+    cmake --build "$ROOT/build/bench-against/build" --parallel 6 --target zorbatin zb_bench
+  fi
+  exec xvfb-run -a -s "-screen 0 1920x1080x24" "$0" --inside --idle "$IDLE" --runs "$RUNS" ${AGAINST:+--against "$AGAINST"}
 fi
 
 GAME="$BUILD/zorbatin"
 BARE="$BUILD/bench/bare_sdl"
+THEN="$ROOT/build/bench-against/build"
 rm -rf "$OUT"
 mkdir -p "$OUT"
 cd "$OUT"
@@ -64,9 +79,11 @@ percent() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f %%", 100 * a / b }'; }
 f1() { printf %.1f "$1"; }
 
 echo "== launch, first frame and exit (hyperfine, $RUNS runs each)"
+then_cmd=()
+[[ -n "$AGAINST" ]] && then_cmd=(-n then "$THEN/zorbatin --data-dir $OUT/data --script $OUT/first-frame.txt")
 hyperfine -N --warmup 3 --runs "$RUNS" --export-json launch.json \
   -n bare_sdl "$BARE" \
-  -n zorbatin "$GAME --data-dir $OUT/data --script $OUT/first-frame.txt" >launch.txt
+  -n zorbatin "$GAME --data-dir $OUT/data --script $OUT/first-frame.txt" "${then_cmd[@]}" >launch.txt
 cat launch.txt
 bare_ms=$(jq '.results[] | select(.command == "bare_sdl") | .mean * 1000' launch.json)
 game_ms=$(jq '.results[] | select(.command == "zorbatin") | .mean * 1000' launch.json)
@@ -85,19 +102,30 @@ max_rss() {
 bare_kb=$(max_rss "$BARE")
 game_kb=$(max_rss "$GAME" --data-dir "$OUT/data" --script "$OUT/first-frame.txt")
 echo "bare_sdl $bare_kb KiB, zorbatin $game_kb KiB"
+if [[ -n "$AGAINST" ]]; then
+  then_ms=$(jq '.results[] | select(.command == "then") | .mean * 1000' launch.json)
+  then_kb=$(max_rss "$THEN/zorbatin" --data-dir "$OUT/data" --script "$OUT/first-frame.txt")
+  echo "then: $then_kb KiB"
+fi
 
 echo "== idle on the main menu for $IDLE s"
+# Sets idle_wakeups, idle_cpu, perf_wakeups, perf_cpu, main_wakeups (the game's own thread)
+# and threads for the game binary $1.
+idle_run() {
 seed_data "$OUT/idle-data"
-"$GAME" --data-dir "$OUT/idle-data" >idle-game.log 2>&1 &
+"$1" --data-dir "$OUT/idle-data" >idle-game.log 2>&1 &
 pid=$!
 sleep 3  # past the launch and the first frames
 switches() { cat /proc/"$pid"/task/*/status | awk '/^(voluntary|nonvoluntary)_ctxt_switches/ { s += $2 } END { print s }'; }
 ticks() { awk '{ print $14 + $15 }' /proc/"$pid"/stat; }
-s0=$(switches); t0=$(ticks)
+main_switches() { awk '/^(voluntary|nonvoluntary)_ctxt_switches/ { s += $2 } END { print s }' /proc/"$pid"/status; }
+threads=$(ls /proc/"$pid"/task | wc -l)
+s0=$(switches); t0=$(ticks); m0=$(main_switches)
 perf_ok=1
 perf stat -e context-switches,task-clock -x, -o idle-perf.csv -p "$pid" -- sleep "$IDLE" 2>/dev/null || perf_ok=0
 [[ $perf_ok == 1 ]] || sleep "$IDLE"
-s1=$(switches); t1=$(ticks)
+s1=$(switches); t1=$(ticks); m1=$(main_switches)
+main_wakeups=$(awk -v a="$m0" -v b="$m1" -v t="$IDLE" 'BEGIN { printf "%.2f", (b - a) / t }')
 kill "$pid"
 wait "$pid" || true
 hz=$(getconf CLK_TCK)
@@ -111,7 +139,13 @@ if [[ $perf_ok == 1 ]]; then
 else
   perf_wakeups="n/a"; perf_cpu="n/a"
 fi
-echo "/proc: $idle_wakeups context switches/s, $idle_cpu % CPU; perf: $perf_wakeups /s, $perf_cpu % CPU"
+echo "/proc: $idle_wakeups context switches/s ($main_wakeups/s on the main thread, $threads threads), $idle_cpu % CPU; perf: $perf_wakeups /s, $perf_cpu % CPU"
+}
+if [[ -n "$AGAINST" ]]; then
+  idle_run "$THEN/zorbatin"
+  then_idle="$idle_wakeups context switches/s ($main_wakeups/s main thread, $threads threads), $idle_cpu % CPU"
+fi
+idle_run "$GAME"
 
 echo "== CPU per frame of the end scramble (real window)"
 # The same seed lays out the same board: find the password headless, then win it in a window.
@@ -124,19 +158,57 @@ SCRAMBLE_FRAMES=170
 { cat start.txt; printf 'tap cell:%s\nquit\n' "$cell"; } >won.txt
 printf 'rm -rf "%s" && mkdir -p "%s" && cp "%s" "%s"\n' "$OUT/scramble-data" "$OUT/scramble-data" \
   "$OUT/data/prefs.txt" "$OUT/scramble-data/" >fresh-data.sh
-hyperfine -N --warmup 1 --runs 10 --export-json scramble.json -p "bash $OUT/fresh-data.sh" \
-  -n won "$GAME --seed 7 --data-dir $OUT/scramble-data --script $OUT/won.txt" \
-  -n scramble "$GAME --seed 7 --data-dir $OUT/scramble-data --script $OUT/scramble.txt" >scramble.txt.out
+# Windowed runs of two scripts under hyperfine, and with --against of the old game too:
+# $1 the JSON file, $2 $3 the runs' names, $4 $5 their scripts.
+cpu_pair() {
+  local then_cmd=()
+  [[ -n "$AGAINST" ]] && then_cmd=(
+    -n "then_$2" "$THEN/zorbatin --seed 7 --data-dir $OUT/scramble-data --script $4"
+    -n "then_$3" "$THEN/zorbatin --seed 7 --data-dir $OUT/scramble-data --script $5")
+  hyperfine -N --warmup 1 --runs 10 --export-json "$1" -p "bash $OUT/fresh-data.sh" \
+    -n "$2" "$GAME --seed 7 --data-dir $OUT/scramble-data --script $4" \
+    -n "$3" "$GAME --seed 7 --data-dir $OUT/scramble-data --script $5" "${then_cmd[@]}"
+}
+# CPU ms per frame from run $2 to run $3 of the JSON file $1, over $4 frames.
+per_frame_of() {
+  local a b
+  a=$(jq --arg n "$2" '.results[] | select(.command == $n) | (.user + .system) * 1000' "$1")
+  b=$(jq --arg n "$3" '.results[] | select(.command == $n) | (.user + .system) * 1000' "$1")
+  awk -v a="$a" -v b="$b" -v n="$4" 'BEGIN { printf "%.3f", (b - a) / n }'
+}
+cpu_pair scramble.json won scramble "$OUT/won.txt" "$OUT/scramble.txt" >scramble.txt.out
 cat scramble.txt.out
-won_cpu=$(jq '.results[] | select(.command == "won") | (.user + .system) * 1000' scramble.json)
-scr_cpu=$(jq '.results[] | select(.command == "scramble") | (.user + .system) * 1000' scramble.json)
-per_frame=$(awk -v a="$won_cpu" -v b="$scr_cpu" -v n="$SCRAMBLE_FRAMES" 'BEGIN { printf "%.3f", (b - a) / n }')
+per_frame=$(per_frame_of scramble.json won scramble "$SCRAMBLE_FRAMES")
 echo "CPU per scramble frame: $per_frame ms (of a 16.7 ms frame at 60 Hz)"
+if [[ -n "$AGAINST" ]]; then
+  then_frame=$(per_frame_of scramble.json then_won then_scramble "$SCRAMBLE_FRAMES")
+  echo "then: $then_frame ms"
+fi
+
+echo "== CPU per frame of the score count-up (real window)"
+# This board's win scores 92, counted up one point a frame from about frame 240 (after the
+# scramble's 180 frames and its second of rest): frames 245 to 325 all count.
+COUNT_FRAMES=80
+{ cat start.txt; printf 'tap cell:%s\nframes 245\nquit\n' "$cell"; } >counting.txt
+{ cat start.txt; printf 'tap cell:%s\nframes %d\nquit\n' "$cell" $((245 + COUNT_FRAMES)); } >counted.txt
+cpu_pair countup.json counting counted "$OUT/counting.txt" "$OUT/counted.txt" >countup.txt.out
+cat countup.txt.out
+count_frame=$(per_frame_of countup.json counting counted "$COUNT_FRAMES")
+echo "CPU per count-up frame: $count_frame ms"
+if [[ -n "$AGAINST" ]]; then
+  then_count=$(per_frame_of countup.json then_counting then_counted "$COUNT_FRAMES")
+  echo "then: $then_count ms"
+fi
 
 echo "== Google Benchmark"
 "$BUILD/bench/zb_bench" --benchmark_repetitions=3 --benchmark_report_aggregates_only=true \
   --benchmark_out=bench.json --benchmark_out_format=json | tee bench.txt
-median_us() { jq --arg n "$1" '.benchmarks[] | select(.name == ($n + "_median")) | .cpu_time * 10 | round / 10' bench.json; }
+median_us() { jq --arg n "$1" '.benchmarks[] | select(.name == ($n + "_median")) | .cpu_time * 10 | round / 10' "${2:-bench.json}"; }
+if [[ -n "$AGAINST" ]]; then
+  "$THEN/bench/zb_bench" --benchmark_repetitions=3 --benchmark_report_aggregates_only=true \
+    --benchmark_filter='BM_(GameFrame|ScrambleFrame|HoverChangeFrame|TitleEffectFrame|MainMenuFrame)$' \
+    --benchmark_out=bench-then.json --benchmark_out_format=json >bench-then.txt
+fi
 setup_us=$(median_us "BM_GameSetup/difficulty:2")
 gen_us=$(median_us "BM_TerminalGenerate")
 frame_us=$(median_us "BM_GameFrame")
@@ -149,6 +221,23 @@ hover_us=$(median_us "BM_HoverChange")
   echo "peak memory: zorbatin $game_kb KiB, bare_sdl $bare_kb KiB: ratio $(ratio "$game_kb" "$bare_kb")"
   echo "idle on the main menu, $IDLE s: $idle_wakeups context switches/s and $idle_cpu % CPU (/proc); $perf_wakeups/s and $perf_cpu % CPU (perf)"
   echo "end scramble, real window: $per_frame ms CPU per frame: $(percent "$per_frame" 16.667) of a 60 Hz frame"
+  echo "score count-up, real window: $count_frame ms CPU per frame: $(percent "$count_frame" 16.667) of a 60 Hz frame"
   echo "board: hard game set-up $setup_us us, generator alone $gen_us us: $(percent "$setup_us" 16667) of a 60 Hz frame"
   echo "software renderer, 1600x900: game frame $frame_us us, scramble frame $scramble_us us; hover change $hover_us us"
+  if [[ -n "$AGAINST" ]]; then
+    echo "against $AGAINST, now / then, same run:"
+    echo "  launch + first frame + exit: $(f1 "$game_ms") / $(f1 "$then_ms") ms: ratio $(ratio "$game_ms" "$then_ms")"
+    echo "  peak memory: $game_kb / $then_kb KiB: ratio $(ratio "$game_kb" "$then_kb")"
+    echo "  end scramble CPU per frame, real window: $per_frame / $then_frame ms: ratio $(ratio "$per_frame" "$then_frame")"
+    echo "  score count-up CPU per frame, real window: $count_frame / $then_count ms: ratio $(ratio "$count_frame" "$then_count")"
+    echo "  idle now: $idle_wakeups context switches/s ($main_wakeups/s main thread, $threads threads), $idle_cpu % CPU; then: $then_idle"
+    for b in GameFrame ScrambleFrame HoverChangeFrame TitleEffectFrame MainMenuFrame; do
+      now=$(median_us "BM_$b"); was=$(median_us "BM_$b" bench-then.json)
+      echo "  BM_$b (software renderer): $now / $was us: ratio $(ratio "$now" "$was")"
+    done
+    for b in ScrambleFrame HoverChangeFrame; do
+      now=$(median_us "BM_${b}Partial"); was=$(median_us "BM_$b" bench-then.json)
+      echo "  BM_${b}Partial against the full repaint then: $now / $was us: ratio $(ratio "$now" "$was")"
+    done
+  fi
 } | tee summary.txt

@@ -63,7 +63,7 @@ emcmake cmake -S "$ROOT" -B "$BUILD" -G Ninja \
   -DCMAKE_CXX_COMPILER_LAUNCHER="$launcher" \
   -DCMAKE_CXX_LINKER_LAUNCHER="$launcher" \
   > "$BUILD.configure.log" 2>&1 || { tail -n 40 "$BUILD.configure.log" >&2; die "configure failed (log: $BUILD.configure.log)"; }
-cmake --build "$BUILD" -j "${WEB_DEPS_JOBS:-$(nproc)}" --target zorbatin zorbatin_test >&2
+cmake --build "$BUILD" -j "${WEB_DEPS_JOBS:-$(nproc)}" --target zorbatin zorbatin_test zb_bare_page >&2
 
 # Licences of what the page ships, beside it.
 for site in "$BUILD/site" "$BUILD/test-site"; do
@@ -84,5 +84,11 @@ for f in index.html zorbatin.js zorbatin.wasm zorbatin.data; do
   log "$(printf '%-14s %9d bytes, %8d gzipped' "$f" "$raw" "$gz")"
 done
 log "whole page gzipped: $total bytes ($(( (total + 1023) / 1024 )) KiB)"
+# Fetched once the first frame is drawn: the tutorial slides.
+later=0
+while IFS= read -r f; do
+  [[ -n "$f" ]] && later=$((later + $(gzip -9 -c "$BUILD/site/$f" | wc -c)))
+done < "$BUILD/site/later.txt"
+log "fetched after the first frame: $later bytes gzipped; with them $((total + later)) bytes"
 printf '%s\n' "$total" > "$BUILD/site-gzip-bytes.txt"
 log "page: $BUILD/site/index.html"

@@ -56,6 +56,38 @@ Module['preRun'].push(function () {
     removeRunDependency('zorbatin-data');
   });
 
+  // Assets the first frame does not need (the tutorial slides), fetched once it is drawn and
+  // written where the game reads its assets; the game is told when they are all there.
+  Module['zbFetchLater'] = function () {
+    if (!Module['zbFirstFrame']) Module['zbFirstFrame'] = performance.now();  // for web/tests/first-frame.js
+    if (Module['zbLater']) return;
+    Module['zbLater'] = 'loading';
+    fetch('later.txt')
+      .then(function (r) { return r.ok ? r.text() : ''; })
+      .then(function (list) {
+        var names = list.split('\n').filter(function (n) { return n; });
+        return Promise.all(names.map(function (name) {
+          return fetch(name).then(function (r) {
+            if (!r.ok) throw new Error(name + ': ' + r.status);
+            return r.arrayBuffer();
+          }).then(function (bytes) {
+            var path = '/assets/' + name;
+            var dir = path.substring(0, path.lastIndexOf('/'));
+            try { FS.mkdirTree(dir); } catch (e) {}
+            FS.writeFile(path, new Uint8Array(bytes));
+          });
+        }));
+      })
+      .then(function () {
+        Module['zbLater'] = 'loaded';
+        Module['_ZbAssetsArrived']();
+      })
+      .catch(function (error) {
+        Module['zbLater'] = 'failed';
+        console.warn('Zorbatin: could not load the tutorial pictures: ' + error);
+      });
+  };
+
   // Ask the browser not to evict the store under storage pressure; it may say no.
   if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(function () {});
   // A phone may end a hidden tab without warning.

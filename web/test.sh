@@ -3,6 +3,8 @@
 # tests in headless Chromium at a phone's size with touch. As root on a fresh Debian 12 it
 # installs what is missing. Screenshots of each step: build/web-test/shots/.
 # Env: WEB_BUILD_DIR, WEB_DEPS_CACHE, WEB_DEPS_JOBS (see web/build.sh), WEB_SHOTS_DIR.
+# With --first-frame it measures, instead of testing, when the page's first frame is drawn
+# against the smallest SDL2 page built the same way (web/tests/first-frame.js).
 set -Eeuo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -37,5 +39,10 @@ export WEB_SHOTS_DIR="${WEB_SHOTS_DIR:-$ROOT/build/web-test/shots}"
 rm -rf "$WEB_SHOTS_DIR"
 mkdir -p "$WEB_SHOTS_DIR"
 export CHROMIUM="${CHROMIUM:-$(command -v chromium)}"
+if [[ "${1:-}" == "--first-frame" ]]; then
+  log "first frame: the game's page against the smallest SDL2 page"
+  NODE_PATH="$NODE_DIR/node_modules" node "$ROOT/web/tests/first-frame.js"
+  exit 0
+fi
 log "browser tests (screenshots: $WEB_SHOTS_DIR)"
 NODE_PATH="$NODE_DIR/node_modules" node --test "$ROOT/web/tests/page.test.js"

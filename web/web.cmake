@@ -20,7 +20,11 @@ target_include_directories(zb_platform SYSTEM PUBLIC "${ZB_WEB_DIR}/compat")
 target_compile_options(zb_platform PUBLIC -sUSE_SDL=0)
 target_link_options(zb_platform PUBLIC -sUSE_SDL=0)
 
-set(ZB_WEB_ASSETS newdict fonts icons tutorial)
+# Packed into the page's data file, needed for the first frame. The font is the subset of
+# tools/font-subset.sh; the tutorial slides are plain files fetched after the first frame.
+set(ZB_WEB_ASSETS newdict icons)
+set(ZB_WEB_FONT "${ZB_WEB_DIR}/font/DejaVuSansMono.ttf")
+file(GLOB ZB_WEB_LATER CONFIGURE_DEPENDS "${ZB_ASSETS_DIR}/tutorial/*.png")
 set(ZB_WEB_ASSET_FILES)
 foreach(asset IN LISTS ZB_WEB_ASSETS)
   if(IS_DIRECTORY "${ZB_ASSETS_DIR}/${asset}")
@@ -30,6 +34,7 @@ foreach(asset IN LISTS ZB_WEB_ASSETS)
   endif()
   list(APPEND ZB_WEB_ASSET_FILES ${files})
 endforeach()
+list(APPEND ZB_WEB_ASSET_FILES "${ZB_WEB_FONT}")
 
 # Links `target` as <dir>/zorbatin.js (+ .wasm, .data) beside the page's index.html.
 function(zb_web_page target dir)
@@ -44,6 +49,15 @@ function(zb_web_page target dir)
   foreach(asset IN LISTS ZB_WEB_ASSETS)
     target_link_options(${target} PRIVATE "SHELL:--preload-file ${ZB_ASSETS_DIR}/${asset}@/assets/${asset}")
   endforeach()
+  target_link_options(${target} PRIVATE "SHELL:--preload-file ${ZB_WEB_FONT}@/assets/fonts/DejaVuSansMono.ttf")
+  # The slides beside the page, with the list pre.js fetches them by.
+  set(names "")
+  foreach(file IN LISTS ZB_WEB_LATER)
+    get_filename_component(name "${file}" NAME)
+    configure_file("${file}" "${out}/tutorial/${name}" COPYONLY)
+    string(APPEND names "tutorial/${name}\n")
+  endforeach()
+  file(WRITE "${out}/later.txt" "${names}")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${ZB_WEB_DIR}/pre.js" ${ZB_WEB_ASSET_FILES})
   configure_file("${ZB_WEB_DIR}/index.html" "${out}/index.html" COPYONLY)
   # What a phone needs to add the page to its home screen (sw.js is written by web/build.sh,
@@ -64,3 +78,14 @@ target_compile_definitions(zorbatin_test PRIVATE ZB_WEB_TEST_PAGE)
 zb_warnings(zorbatin_test)
 zb_web_page(zorbatin_test test-site)
 target_link_options(zorbatin_test PRIVATE "-sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString")
+
+# The smallest SDL2 page built the same way, with the same font, for first-frame comparisons
+# (web/tests/first-frame.js): build/web/bare-site.
+add_executable(zb_bare_page "${ZB_WEB_DIR}/bare/bare_page.cpp")
+target_link_libraries(zb_bare_page PRIVATE SDL2::SDL2 SDL2_ttf::SDL2_ttf)
+target_compile_options(zb_bare_page PRIVATE -sUSE_SDL=0)
+set_target_properties(zb_bare_page PROPERTIES OUTPUT_NAME zorbatin SUFFIX ".js"
+  RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/bare-site")
+target_link_options(zb_bare_page PRIVATE -sUSE_SDL=0 -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
+  "SHELL:--preload-file ${ZB_WEB_FONT}@/assets/fonts/DejaVuSansMono.ttf")
+configure_file("${ZB_WEB_DIR}/index.html" "${CMAKE_BINARY_DIR}/bare-site/index.html" COPYONLY)

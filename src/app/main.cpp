@@ -41,7 +41,10 @@ constexpr const char* USAGE = R"(Usage: zorbatin [options]
   --size WxH          window size, or the headless output size (default 1600x900,
                       at most 8192 a side)
   --fullscreen        start in fullscreen (F11 or Alt+Enter toggles)
-  --fps               show the frame time
+  --fps               show the frame time and what draws the window
+  --renderer KIND     auto (default), gpu or software: how the window is drawn; auto
+                      uses SDL's software renderer when OpenGL is a software rasteriser
+  --show-dirty        outline the rectangles each frame repaints
   --sign-in-fails     the local game-services sign-in is refused
   --date YYYY-MM-DD   play the daily terminal of that day (UTC) instead of today's
   --verbose           print every log line, not only warnings and errors
@@ -52,6 +55,8 @@ struct Args {
     bool headless = false;
     bool fullscreen = false;
     bool fps = false;
+    bool showDirty = false;
+    plat::sdl::RendererChoice renderer = plat::sdl::RendererChoice::Auto;
     bool signInFails = false;
     bool verbose = false;
     std::optional<std::uint64_t> seed;
@@ -92,6 +97,14 @@ std::string ParseArgs(int argc, char** argv, Args& args, bool& help) {
         else if (a == "--fps") args.fps = true;
         else if (a == "--sign-in-fails") args.signInFails = true;
         else if (a == "--verbose") args.verbose = true;
+        else if (a == "--show-dirty") args.showDirty = true;
+        else if (a == "--renderer") {
+            if (!value(v)) return "--renderer needs auto, gpu or software";
+            if (v == "auto") args.renderer = plat::sdl::RendererChoice::Auto;
+            else if (v == "gpu") args.renderer = plat::sdl::RendererChoice::Gpu;
+            else if (v == "software") args.renderer = plat::sdl::RendererChoice::Software;
+            else return "--renderer needs auto, gpu or software, not '" + v + "'";
+        }
         else if (a == "--seed") {
             std::uint64_t seed = 0;
             if (!value(v)) return "--seed needs a number";
@@ -212,6 +225,8 @@ int main(int argc, char** argv) {
     backendOptions.width = args.width;
     backendOptions.height = args.height;
     backendOptions.fullscreen = args.fullscreen;
+    backendOptions.renderer = args.renderer;
+    backendOptions.showDirty = args.showDirty;
     plat::sdl::Backend backend(backendOptions);
     if (!backend.Init()) {
         if (backend.NoDisplay())
@@ -270,6 +285,7 @@ int main(int argc, char** argv) {
         std::cerr << "zorbatin: could not write the state to " << args.dumpState << "\n";
         status = status ? status : 1;
     }
-    plat::PrefStore::Current().Save();
+    // Every change was saved when it was made; an exit writes only what is still new.
+    plat::PrefStore::Current().SaveIfChanged();
     return status;
 }

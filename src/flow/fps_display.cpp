@@ -14,5 +14,7 @@ void FPSDisplay::OnGUI(plat::Gui& gui) {
     const float fps = deltaTime > 0.0f ? 1.0f / deltaTime : 0.0f;
     std::snprintf(text, sizeof text, "%.1f ms (%.0f fps)", static_cast<double>(deltaTime * 1000.0f),
                   static_cast<double>(fps));
-    gui.DrawText({0, 0, static_cast<float>(w), static_cast<float>(size)}, text, size, {1, 0, 0, 1});
+    std::string line = text;
+    if (!gui.DrawnBy().empty()) line += ", " + gui.DrawnBy();
+    gui.DrawText({0, 0, static_cast<float>(w), static_cast<float>(size)}, line, size, {1, 0, 0, 1});
 }

@@ -75,9 +75,12 @@ public:
         int fontSize;
         Colour colour;
     };
-    Gui(int width, int height) : width_(width), height_(height) {}
+    Gui(int width, int height, std::string drawnBy = {})
+        : width_(width), height_(height), drawnBy_(std::move(drawnBy)) {}
     int ScreenWidth() const { return width_; }
     int ScreenHeight() const { return height_; }
+    // What draws the screen (a renderer's name), for diagnostics; empty when unknown.
+    const std::string& DrawnBy() const { return drawnBy_; }
     void DrawText(Rect pixels, std::string text, int fontSize, Colour colour) {
         commands_.push_back({pixels, std::move(text), fontSize, colour});
     }
@@ -86,6 +89,7 @@ public:
 private:
     int width_;
     int height_;
+    std::string drawnBy_;
     std::vector<TextCommand> commands_;
 };
 

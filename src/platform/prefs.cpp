@@ -110,9 +110,15 @@ std::string PrefStore::Serialise(const std::map<std::string, Value>& values) {
 }
 
 PrefStore::PrefStore(std::filesystem::path file) : file_(std::move(file)) {
-    const StoredFile found =
-        LoadStoredFile(file_, "Preference file", [&](const std::string& text) { return Parse(text, values_); });
+    bool clean = false;
+    const StoredFile found = LoadStoredFile(file_, "Preference file", [&](const std::string& text) {
+        std::vector<int> skipped = Parse(text, values_);
+        clean = skipped.empty();
+        return skipped;
+    });
     keepFileAsIs_ = found == StoredFile::KeepAsIs;
+    // A file read whole is what the store holds: an exit with nothing new need not write it.
+    if (found == StoredFile::Loaded && clean) stored_ = Serialise(values_);
 }
 
 bool PrefStore::HasKey(const std::string& key) const { return values_.contains(key); }
@@ -143,12 +149,19 @@ bool PrefStore::Save() {
     if (file_.empty()) return true;
     if (keepFileAsIs_) return false;  // said once, when it began
     std::string error;
-    if (!AtomicWriteFile(file_, Serialise(values_), &error)) {
+    std::string text = Serialise(values_);
+    if (!AtomicWriteFile(file_, text, &error)) {
         Log::Warn("Could not save preferences to " + file_.string() + " (" + error + ")");
         return false;
     }
+    stored_ = std::move(text);
     if (afterSave_) afterSave_();
     return true;
+}
+
+bool PrefStore::SaveIfChanged() {
+    if (file_.empty() || (stored_ && *stored_ == Serialise(values_))) return true;
+    return Save();
 }
 
 namespace {

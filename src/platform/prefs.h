@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -33,6 +34,8 @@ public:
     // False (and a log line) when the file could not be written; nothing crashes. False
     // without writing while the store keeps its file as it is.
     bool Save();
+    // Saves only when the entries differ from what the file held when last read or written.
+    bool SaveIfChanged();
     // From now on saves leave the file alone (another game holds the data folder).
     void KeepFileAsIs() { keepFileAsIs_ = true; }
     bool KeepsFileAsIs() const { return keepFileAsIs_; }
@@ -57,6 +60,7 @@ public:
 private:
     std::filesystem::path file_;
     std::map<std::string, Value> values_;
+    std::optional<std::string> stored_;  // the file's text as last read or written
     void (*afterSave_)() = nullptr;
     bool keepFileAsIs_ = false;
 };

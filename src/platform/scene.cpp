@@ -219,8 +219,8 @@ bool Scene::ConsumeDirty() {
     return was;
 }
 
-Gui Scene::CollectGui(int pixelWidth, int pixelHeight) {
-    Gui gui(pixelWidth, pixelHeight);
+Gui Scene::CollectGui(int pixelWidth, int pixelHeight, std::string drawnBy) {
+    Gui gui(pixelWidth, pixelHeight, std::move(drawnBy));
     VisitShown(*root_, [&](Element& e) {
         for (const auto& c : e.Components())
             if (c->awakened_) c->OnGUI(gui);

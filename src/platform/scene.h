@@ -65,7 +65,7 @@ public:
     void MarkDirty() { dirty_ = true; }
     std::uint64_t Revision() const { return revision_; }
     // Immediate-mode drawing of the last Tick, at this screen size in pixels.
-    Gui CollectGui(int pixelWidth, int pixelHeight);
+    Gui CollectGui(int pixelWidth, int pixelHeight, std::string drawnBy = {});
 
     // Pointer input in reference units.
     void PointerMove(Vec2 p, bool touch = false);

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <SDL_image.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "app/app.h"
@@ -48,6 +50,7 @@ protected:
         App::Options appOptions;
         appOptions.seed = 5;
         appOptions.dataDir = dir;
+        appOptions.config.date = "2026-12-23";  // the daily countdown on game time
         app = std::make_unique<App>(appOptions);
         app->Launch();
         backend->SetOnBackground([] { plat::PrefStore::Current().Save(); });
@@ -221,7 +224,7 @@ TEST_F(Lifecycle, TouchCountsOnceAndLandsUnderPillarboxScaling) {
     EXPECT_EQ(Page(), "mainmenu");
 }
 
-TEST(IdleWait, SleepsUntilTheNextDeadlineWithinItsBound) {
+TEST(IdleWait, SleepsExactlyUntilTheNextStepOrBlocks) {
     struct Case {
         double wake, now;
         bool canWait;
@@ -229,12 +232,13 @@ TEST(IdleWait, SleepsUntilTheNextDeadlineWithinItsBound) {
     };
     const double never = std::numeric_limits<double>::infinity();
     const Case cases[] = {
-        {never, 0.0, true, 1000},  // nothing due: wake only for input
+        {never, 0.0, true, -1},    // nothing due: wake only for input
         {never, 0.0, false, 25},   // a polling backend (Android) still sleeps in steps
         {2.0, 1.5, true, 500},     // the title's next swap
         {2.0, 1.5, false, 25},
         {1.0, 1.5, true, 0},       // overdue: no sleep at all
         {1.5004, 1.5, true, 1},    // rounds up, so the deadline has passed on waking
+        {3601.0, 1.0, true, 3600000},  // a far step is slept to exactly, not in slices
     };
     for (const Case& c : cases)
         EXPECT_EQ(plat::sdl::IdleWaitMs(c.wake, c.now, c.canWait), c.ms) << c.wake << " " << c.now << " " << c.canWait;
@@ -275,6 +279,115 @@ TEST_F(Lifecycle, ResizeMinimiseAndFocusLossMidEffectLoseNothing) {
     const int score = plat::PrefStore(dir / "prefs.txt").GetInt("SCORE_KEY", -1);
     EXPECT_GT(score, 0);
     EXPECT_EQ(Named("freePlayScore").Text(), "Score: " + std::to_string(score));
+}
+
+// On the window surface only what changed is repainted; after every frame of a whole session
+// the window must hold exactly what a full repaint of the same scene draws.
+TEST_F(Lifecycle, EveryPartialRepaintEqualsAFullOne) {
+    Start();
+    ASSERT_TRUE(backend->OnWindowSurface());  // no GPU here: SDL's software renderer on the window
+    int checked = 0;
+    std::string firstMismatch;
+    const auto frames = [&](int n, const std::string& step) {
+        for (int i = 0; i < n; ++i) {
+            ASSERT_TRUE(Frames(1));
+            std::vector<std::uint32_t> shown;
+            ASSERT_TRUE(backend->ReadFrame(shown));
+            const int w = backend->OutputWidth();
+            const int h = backend->OutputHeight();
+            plat::sdl::SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+            plat::sdl::RendererPtr renderer(SDL_CreateSoftwareRenderer(surface.get()));
+            {
+                plat::sdl::ScenePainter painter("fonts/DejaVuSansMono.ttf");
+                painter.Paint(renderer.get(), app->Scene(), w, h);
+                SDL_RenderFlush(renderer.get());
+                painter.DropTextures();
+            }
+            ++checked;
+            for (int y = 0; y < h && firstMismatch.empty(); ++y) {
+                const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const Uint8*>(surface->pixels) +
+                                                                         y * surface->pitch);
+                for (int x = 0; x < w; ++x)
+                    // A window has no alpha channel: colours only.
+                    if (((row[x] ^ shown[static_cast<std::size_t>(y * w + x)]) & 0xFFFFFFu) != 0) {
+                        firstMismatch = step + ", frame " + std::to_string(i) + ", pixel " + std::to_string(x) +
+                                        "," + std::to_string(y);
+                        IMG_SavePNG(surface.get(), ZB_TEST_OUTPUT "/partial_repaint_expected.png");
+                        plat::sdl::SurfacePtr got(SDL_CreateRGBSurfaceWithFormatFrom(shown.data(), w, h, 32, w * 4,
+                                                                                     SDL_PIXELFORMAT_ARGB8888));
+                        IMG_SavePNG(got.get(), ZB_TEST_OUTPUT "/partial_repaint_shown.png");
+                        break;
+                    }
+            }
+        }
+    };
+    plat::Scene& scene = app->Scene();
+    const auto tap = [&](const std::string& name, const std::string& step) {
+        scene.Tap(Named(name).WorldRect().Centre());
+        frames(3, step);
+    };
+    const auto tapWord = [&](bool password) {
+        for (UI_Button* cell : TerminalCreator::Get().allCellButtons) {
+            const std::string word = GroupManager::GetContents(cell->groupID);
+            const bool candidate = std::find(PasswordGenerator::possiblePasswords.begin(),
+                                             PasswordGenerator::possiblePasswords.end(),
+                                             word) != PasswordGenerator::possiblePasswords.end();
+            if (candidate && (word == PasswordGenerator::passwordWord) == password && cell->buttonImage->IsShown() &&
+                cell->buttonImage->GetColour().a > 0.0f) {
+                scene.PointerMove(cell->buttonImage->WorldRect().Centre());
+                frames(2, "hover");
+                scene.Tap(cell->buttonImage->WorldRect().Centre());
+                return true;
+            }
+        }
+        return false;
+    };
+    const auto settle = [&](const std::string& step) {
+        for (int i = 0; i < 900 && scene.Animating(); i += 10) frames(10, step);
+    };
+
+    frames(150, "title on the main menu");
+    tap("settings", "settings");
+    for (int i = 0; i < 6; ++i) tap("settingsCycle", "palette change");
+    tap("settingsReturn", "back to the menu");
+    PageManager::Get().ShowFreePlay();
+    frames(2, "free play");
+    tap("freePlayEasy", "a new game");
+    // A loss: wrong words until no attempt is left.
+    for (int guess = 0; guess < 8 && Named("gamePanel").IsShown() && !scene.Animating(); ++guess) {
+        if (!tapWord(false)) break;
+        frames(5, "a wrong guess");
+    }
+    settle("the loss");
+    if (!Named("gamePanel").IsShown()) {
+        PageManager::Get().ShowFreePlay();
+        frames(2, "free play again");
+        tap("freePlayEasy", "another game");
+    }
+    tap("pauseButton", "pause");
+    tap("pauseContinue", "resume");
+    SDL_SetWindowSize(backend->Window(), 1280, 720);
+    frames(3, "resize");
+    ASSERT_TRUE(tapWord(true));
+    frames(20, "the win's scramble");
+    SDL_SetWindowSize(backend->Window(), 1600, 900);
+    frames(3, "resize during the win");
+    settle("the win's count-up");
+    // The record's bars resize and the daily entry counts down.
+    tap("freePlayRecord", "the record");
+    tap("recordReturn", "back to free play");
+    tap("freePlayDaily", "the daily game");
+    ASSERT_TRUE(tapWord(true));
+    settle("the daily win, ending on the record");
+    EXPECT_TRUE(Named("recordPanel").IsShown());
+    tap("recordShare", "share");
+    tap("recordReturn", "free play with the day spent");
+    frames(70, "the countdown");
+
+    EXPECT_EQ(firstMismatch, "");
+    EXPECT_GT(checked, 300);
+    // The comparison means something only if most paints were partial.
+    EXPECT_GT(backend->Painter().PartialPaints(), backend->Painter().FullPaints());
 }
 
 TEST_F(Lifecycle, HeldKeysRepeatMovesButNeverPressesTwice) {

@@ -11,7 +11,9 @@
 //   /tmp/make_slides assets [/tmp/slides_preview]
 //
 // It writes assets/tutorial/{back,fore,text}{0..5}.png, rendered with
-// assets/fonts/DejaVuSansMono.ttf. With a second folder it also writes
+// assets/fonts/DejaVuSansMono.ttf. Then, losslessly, to halve what a phone
+// downloads: optipng -o7 -nc -nb -strip all assets/tutorial/*.png (Debian's
+// optipng; -nc -nb keep them 8-bit RGBA). With a second folder it also writes
 // slideN.png there: the layers composed as the game shows them in the
 // dark red palette, to look at.
 //

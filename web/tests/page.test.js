@@ -257,6 +257,9 @@ describe('the test page on a phone', { timeout: 10 * LIMIT }, () => {
     await shot(page, '02-first-launch-age');
     await tap(page, 'age16Back');
     const settled = await until(page, (s) => !s.panels.age);
+    // The slides are not in the first download; they arrive after the first frame.
+    await page.waitForFunction(() => Module.zbLater === 'loaded', null, { timeout: LIMIT });
+    await frames(page);
     await shot(page, '03-first-launch-tutorial');
     assert.equal(settled.page, 'tutorial');
     assert.equal(settled.prefs.AGE_GROUP_KEY, 16);

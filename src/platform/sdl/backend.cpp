@@ -3,7 +3,9 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <filesystem>
 #include <string_view>
 
 #include "platform/app_control.h"
@@ -15,16 +17,57 @@
 #include "platform/log.h"
 
 namespace plat::sdl {
-
-int IdleWaitMs(double nextWakeTime, double now, bool canWaitForEvents) {
-    const int limit = canWaitForEvents ? 1000 : 25;
-    if (!std::isfinite(nextWakeTime)) return limit;
-    const double ms = std::ceil((nextWakeTime - now) * 1000.0);
-    if (ms <= 0.0) return 0;
-    return static_cast<int>(std::min(ms, static_cast<double>(limit)));
+namespace {
+constexpr int POLL_MS = 25;
 }
 
-Backend::Backend(BackendOptions options) : options_(std::move(options)), painter_(options_.fontResource) {}
+int IdleWaitMs(double nextWakeTime, double now, bool canWaitForEvents) {
+    if (!std::isfinite(nextWakeTime)) return canWaitForEvents ? -1 : POLL_MS;
+    const double ms = std::ceil((nextWakeTime - now) * 1000.0);
+    if (ms <= 0.0) return 0;
+    // Longer waits are cut only to stay inside an int; the clock is read again on waking.
+    const double limit = canWaitForEvents ? 24.0 * 3600.0 * 1000.0 : POLL_MS;
+    return static_cast<int>(std::min(ms, limit));
+}
+
+bool SoftwareRasteriser(const std::string& glRenderer) {
+    std::string lower = glRenderer;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* name : {"llvmpipe", "softpipe", "swrast", "software rasterizer"})
+        if (lower.find(name) != std::string::npos) return true;
+    return false;
+}
+
+namespace {
+
+#if defined(__linux__) && !defined(__ANDROID__) && !defined(__EMSCRIPTEN__)
+// Mesa reaches a GPU through a DRM device and NVIDIA's driver through its own; with neither
+// present the only OpenGL is a software rasteriser, and asking it its name would load it.
+bool NoGpuDevice() {
+    std::error_code ec;
+    for (const char* dir : {"/dev/dri"})
+        if (std::filesystem::exists(dir, ec)) return false;
+    return !std::filesystem::exists("/dev/nvidia0", ec);
+}
+#endif
+
+// GL_RENDERER of the context the renderer just made current; empty when it is not OpenGL.
+std::string GlRendererName(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name) return {};
+    if (std::string_view(info.name).find("opengl") == std::string_view::npos) return {};
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned int GL_RENDERER_NAME = 0x1F01;
+    const unsigned char* name = get ? get(GL_RENDERER_NAME) : nullptr;
+    return name ? reinterpret_cast<const char*>(name) : std::string{};
+}
+
+}  // namespace
+
+Backend::Backend(BackendOptions options) : options_(std::move(options)), painter_(options_.fontResource) {
+    painter_.SetShowDirty(options_.showDirty);
+}
 
 Backend::~Backend() {
     painter_.DropTextures();
@@ -109,17 +152,72 @@ bool Backend::Init() {
         noDisplay_ = true;
         return false;
     }
-    renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
-    if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
-    if (!renderer_) {
+    if (!CreateRenderer()) return false;
+    WatchInsets();
+    return true;
+}
+
+bool Backend::CreateRenderer() {
+    bool software = options_.renderer == RendererChoice::Software;
+    std::string why = software ? "asked for" : "";
+#if defined(__linux__) && !defined(__ANDROID__) && !defined(__EMSCRIPTEN__)
+    if (options_.renderer == RendererChoice::Auto && NoGpuDevice()) {
+        software = true;
+        why = "no GPU device";
+    }
+#endif
+    if (!software) {
+        renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+        const std::string gl = renderer_ ? GlRendererName(renderer_.get()) : std::string{};
+        if (options_.renderer == RendererChoice::Auto && SoftwareRasteriser(gl)) {
+            // Software GL costs several times the CPU of SDL's own software renderer.
+            renderer_.reset();
+            software = true;
+            why = "OpenGL is " + gl;
+        } else if (renderer_) {
+            SDL_RendererInfo info{};
+            SDL_GetRendererInfo(renderer_.get(), &info);
+            vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+            rendererName_ = info.name ? info.name : "accelerated";
+            if (!gl.empty()) rendererName_ += " (" + gl + ")";
+        } else {
+            software = true;
+            why = std::string("no accelerated renderer: ") + SDL_GetError();
+        }
+    }
+    if (software && !UseWindowSurface()) {
         error_ = std::string("Could not create a renderer: ") + SDL_GetError();
         return false;
     }
-    SDL_RendererInfo info{};
-    SDL_GetRendererInfo(renderer_.get(), &info);
-    vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-    WatchInsets();
+    if (software) rendererName_ = "software (window surface; " + why + ")";
+    Log::Write("Drawing with " + rendererName_);
+    painter_.SetDrawnBy(rendererName_);
     return true;
+}
+
+bool Backend::UseWindowSurface() {
+    // The window's own pixels, updated rectangle by rectangle; never a GL texture behind it.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    painter_.DropTextures();
+    renderer_.reset();
+    surface_ = SDL_GetWindowSurface(window_.get());
+    if (!surface_) return false;
+    renderer_.reset(SDL_CreateSoftwareRenderer(surface_));
+    if (!renderer_) return false;
+    onSurface_ = true;
+    vsync_ = false;
+    painter_.SetPartial(true);
+    return true;
+}
+
+void Backend::RetryMissingImages() {
+    painter_.RetryMissingImages();
+    RedrawAll();
+}
+
+void Backend::RedrawAll() {
+    redraw_ = true;
+    painter_.Invalidate();
 }
 
 void Backend::WatchInsets() {
@@ -131,7 +229,7 @@ void Backend::RefreshInsets() {
     const SafeInsets now = ReadSafeInsets();
     if (now == insets_) return;
     insets_ = now;
-    redraw_ = true;
+    RedrawAll();
 }
 
 Backend::Size Backend::OutputSize() const {
@@ -169,7 +267,7 @@ void Backend::Handle(const SDL_Event& event, Scene& scene) {
     case BackendRequest::Redraw:
         // A new size or a turn of the phone can move a cut-out to another edge.
         WatchInsets();
-        redraw_ = true;
+        RedrawAll();
         break;
     case BackendRequest::EnterBackground:
         // The phone may end a backgrounded app without a quit event: store now, draw nothing.
@@ -179,18 +277,18 @@ void Backend::Handle(const SDL_Event& event, Scene& scene) {
     case BackendRequest::EnterForeground:
         background_ = false;
         WatchInsets();
-        redraw_ = true;
+        RedrawAll();
         break;
     case BackendRequest::ResetTextures:
         painter_.DropTextures();
         ++textureResets_;
-        redraw_ = true;
+        RedrawAll();
         break;
     case BackendRequest::ToggleFullscreen:
         if (window_) {
             const bool full = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
             SDL_SetWindowFullscreen(window_.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-            redraw_ = true;
+            RedrawAll();
         }
         break;
     case BackendRequest::Minimised:
@@ -198,7 +296,7 @@ void Backend::Handle(const SDL_Event& event, Scene& scene) {
         break;
     case BackendRequest::Restored:
         minimised_ = false;
-        redraw_ = true;
+        RedrawAll();
         break;
     }
 }
@@ -222,8 +320,22 @@ bool Backend::Frame(Scene& scene, double seconds) {
 }
 
 void Backend::Paint(Scene& scene) {
-    painter_.Paint(renderer_.get(), scene, OutputWidth(), OutputHeight(), insets_);
-    SDL_RenderPresent(renderer_.get());
+    if (onSurface_) {
+        // A resize replaces the window's surface, and the renderer drew on the old one.
+        SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
+        if (surface != surface_ && !UseWindowSurface()) {
+            Log::Write(std::string("Could not draw on the resized window: ") + SDL_GetError());
+            return;
+        }
+    }
+    const std::vector<SDL_Rect>& changed = painter_.Paint(renderer_.get(), scene, OutputWidth(), OutputHeight(), insets_);
+    if (changed.empty()) return;  // nothing looks different: no present
+    if (onSurface_) {
+        SDL_RenderFlush(renderer_.get());
+        SDL_UpdateWindowSurfaceRects(window_.get(), changed.data(), static_cast<int>(changed.size()));
+    } else {
+        SDL_RenderPresent(renderer_.get());
+    }
     ++paints_;
 }
 
@@ -241,17 +353,21 @@ bool Backend::Step(Scene& scene, bool mayBlock) {
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     if (lastCounter_ == 0) lastCounter_ = SDL_GetPerformanceCounter();
     const bool busy = scene.Animating() || redraw_;
+    bool sleptToStep = false;
     if (mayBlock && !busy) {
         const bool canWait = CanWaitForEvents();
-        const int ms = IdleWaitMs(scene.NextWakeTime(), Clock::Time(), canWait);
-        if (ms > 0) {
-            if (canWait) SDL_WaitEventTimeout(nullptr, ms);
-            else SDL_Delay(static_cast<Uint32>(ms));
-        }
+        const double wake = scene.NextWakeTime();
+        const int ms = IdleWaitMs(wake, Clock::Time(), canWait);
+        if (ms < 0) SDL_WaitEvent(nullptr);
+        else if (ms > 0 && canWait) SDL_WaitEventTimeout(nullptr, ms);
+        else if (ms > 0) SDL_Delay(static_cast<Uint32>(ms));
+        sleptToStep = ms > 0 && std::isfinite(wake);
     }
     const Uint64 now = SDL_GetPerformanceCounter();
-    // A stall (a dragged window, a debugger) is not allowed to skip an effect's steps.
-    const double seconds = std::min(static_cast<double>(now - lastCounter_) / frequency, 1.0);
+    // A stall (a dragged window, a debugger) is not allowed to skip an effect's steps; a sleep
+    // to the next scheduled step is no stall, and cutting it short would wake the loop twice.
+    const double elapsed = static_cast<double>(now - lastCounter_) / frequency;
+    const double seconds = sleptToStep ? elapsed : std::min(elapsed, 1.0);
     lastCounter_ = now;
     if (!Frame(scene, seconds)) return false;
     if (mayBlock && !vsync_ && (scene.Animating() || background_)) {

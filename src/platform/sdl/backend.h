@@ -14,6 +14,10 @@
 
 namespace plat::sdl {
 
+// How a window is drawn: SDL's accelerated renderer, SDL's software renderer straight onto the
+// window's surface, or (auto) the accelerated one unless its OpenGL is a software rasteriser.
+enum class RendererChoice { Auto, Gpu, Software };
+
 struct BackendOptions {
     bool headless = false;  // no window and no display: frames are drawn only for screenshots
     int width = 1600;       // window size in points, or the headless output in pixels
@@ -23,11 +27,17 @@ struct BackendOptions {
     std::optional<bool> controllers;
     std::string title = "Zorbatin";
     std::string fontResource = "fonts/DejaVuSansMono.ttf";
+    RendererChoice renderer = RendererChoice::Auto;
+    bool showDirty = false;  // outline the rectangles each paint repaints
 };
 
-// Longest idle sleep in milliseconds before the loop looks again. Where SDL can really wait
-// for events a long wait costs nothing; where it polls (Android) a short bounded delay keeps
-// the CPU asleep between checks while still answering a touch quickly.
+// Whether an OpenGL renderer string names a software rasteriser (llvmpipe, softpipe, swrast).
+bool SoftwareRasteriser(const std::string& glRenderer);
+
+// How long the idle loop sleeps, in milliseconds: until the next scheduled step, rounded up so
+// it is due on waking; -1 (wait for input alone) when nothing is scheduled and SDL can really
+// wait. Where it polls (Android) a short bounded delay keeps the CPU asleep between checks
+// while still answering a touch quickly.
 int IdleWaitMs(double nextWakeTime, double now, bool canWaitForEvents);
 
 // The SDL side of a run: window or offscreen surface, the event loop, painting, screenshots
@@ -60,6 +70,10 @@ public:
     // Draws the scene as it stands into a PNG at the output size.
     bool SaveScreenshot(Scene& scene, const std::string& path);
 
+    // Pictures that were missing are looked for again (they arrive after the first frame on
+    // the web) and the next frame is drawn in full.
+    void RetryMissingImages();
+
     // Called before the app may be killed in the background: store everything.
     void SetOnBackground(std::function<void()> hook) { onBackground_ = std::move(hook); }
 
@@ -67,6 +81,10 @@ public:
     bool QuitRequested() const { return quit_; }
     std::uint64_t Paints() const { return paints_; }
     std::uint64_t TextureResets() const { return textureResets_; }
+    // What draws the window ("software (window surface)", "opengl", ...); empty headless.
+    const std::string& RendererName() const { return rendererName_; }
+    bool OnWindowSurface() const { return onSurface_; }
+    const ScenePainter& Painter() const { return painter_; }
     std::size_t OpenControllers() const { return router_.OpenControllers(); }
     struct Size {
         int w = 0;
@@ -81,6 +99,9 @@ public:
 private:
     void Handle(const SDL_Event& event, Scene& scene);
     void Paint(Scene& scene);
+    bool CreateRenderer();
+    bool UseWindowSurface();
+    void RedrawAll();
     PointerSpace Space(const Scene& scene) const;
     // Reads the display's insets again; a change repaints.
     void RefreshInsets();
@@ -98,6 +119,9 @@ private:
     WindowPtr window_;
     RendererPtr renderer_;
     bool vsync_ = false;
+    bool onSurface_ = false;
+    SDL_Surface* surface_ = nullptr;  // the window's, while the software renderer draws on it
+    std::string rendererName_;
     std::uint64_t lastCounter_ = 0;
     ScenePainter painter_;
     EventRouter router_;

@@ -16,6 +16,8 @@ public:
     SDL_Texture* Get(SDL_Renderer* renderer, const std::string& name);
     // Textures only: a picture that failed stays failed without a second log line.
     void Clear() { textures_.clear(); }
+    // A picture that failed is looked for again (and logged again if still missing).
+    void ForgetFailures() { failed_.clear(); }
     std::uint64_t Loads() const { return loads_; }
 
 private:

@@ -1,48 +1,130 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/scene.h"
 #include "platform/sdl/font_set.h"
+#include "platform/sdl/glyph_atlas.h"
 #include "platform/sdl/image_cache.h"
-#include "platform/sdl/label_cache.h"
+#include "platform/sdl/safe_area.h"
+#include "platform/sdl/text_layout.h"
 #include "platform/sdl/viewport.h"
 
 namespace plat::sdl {
 
-// Draws one frame of a scene: the camera colour over the whole output, the shown
-// elements in tree order (later children on top), then the scene's OnGUI texts.
+// Draws frames of a scene: the camera colour over the whole output, the shown elements in
+// tree order (later children on top), then the scene's OnGUI texts. Each frame's drawing is
+// kept as a list; the next frame compares against it and, where the target keeps its pixels
+// (SetPartial), repaints only the rectangles that changed.
 class ScenePainter {
 public:
     explicit ScenePainter(std::string fontResource) : fonts_(std::move(fontResource)) {}
 
+    // The rectangles whose pixels this paint may have changed, in output pixels: the whole
+    // output after a full repaint, none when nothing changed (and nothing was drawn).
     // keepClear: the display's insets, which the layout stays out of (the camera colour fills them).
-    void Paint(SDL_Renderer* renderer, Scene& scene, int pixelWidth, int pixelHeight, const SafeInsets& keepClear = {});
-    // Every texture goes; the next frame renders and loads them again.
+    const std::vector<SDL_Rect>& Paint(SDL_Renderer* renderer, Scene& scene, int pixelWidth, int pixelHeight,
+                                       const SafeInsets& keepClear = {});
+    // Whether the target still holds the last frame when the next one is drawn. Off, every
+    // paint is a full one.
+    void SetPartial(bool keepsFrame) { partial_ = keepsFrame; }
+    // Outlines each repainted rectangle (a debugging aid); outlines are cleared by the next paint.
+    void SetShowDirty(bool on) { showDirty_ = on; }
+    // Passed to OnGUI, which may show it (the frame-time overlay names the renderer).
+    void SetDrawnBy(std::string name) { drawnBy_ = std::move(name); }
+    // The next paint repaints everything (a resize, a lost or new target).
+    void Invalidate() { valid_ = false; }
+    // Pictures that failed to load are tried again on their next use.
+    void RetryMissingImages() {
+        images_.ForgetFailures();
+        valid_ = false;
+    }
+    // Every texture goes; the next frame renders and loads them again, in full.
     void DropTextures();
 
-    std::uint64_t TextRenders() const { return labels_.Renders() + guiTexts_.Renders(); }
+    std::uint64_t TextRenders() const;
     std::uint64_t ImageLoads() const { return images_.Loads(); }
-    std::size_t CachedLabels() const { return labels_.Size(); }
+    std::size_t CachedLabels() const { return layouts_.size(); }
+    std::size_t AtlasBytes() const;
+    std::uint64_t FullPaints() const { return fullPaints_; }
+    std::uint64_t PartialPaints() const { return partialPaints_; }
 
 private:
-    void PaintTree(SDL_Renderer* renderer, const Element& e, Vec2 origin, const Viewport& view);
-    void PaintText(SDL_Renderer* renderer, const Element& e, const Rect& world, const Viewport& view);
-    void PaintGui(SDL_Renderer* renderer, Scene& scene, int pixelWidth, int pixelHeight);
-    void SweepLabels(Scene& scene);
-    // Whether anything drawn so far this frame overlaps r.
+    enum class ItemKind : std::uint8_t { Fill, Image, Text };
+    struct Item {
+        ItemKind kind = ItemKind::Fill;
+        std::uint64_t key = 0;  // element id, or a GUI command's number with the top bit set
+        SDL_Rect bounds{};      // every pixel it may touch
+        SDL_Rect dst{};         // fills and images: the destination; texts: the layout's origin
+        std::uint32_t colour = 0;
+        std::uint64_t revision = 0;  // texts: what the layout was made from
+        int pixelSize = 0;
+        std::string name;       // images: the picture; GUI texts: the text
+        const TextLayout* layout = nullptr;
+        TextAlign align = TextAlign::Left;
+        bool Same(const Item& o) const;
+    };
+    struct Layout {
+        std::uint64_t revision = 0;
+        int pixelSize = 0;
+        int wrap = 0;
+        TextAlign align = TextAlign::Left;
+        std::string text;  // element ids repeat across scenes; the text tells them apart
+        TextLayout layout;
+        SDL_Rect extent{};  // every glyph's box, relative to the layout's origin
+    };
+
+    void Collect(SDL_Renderer* renderer, const Element& e, Vec2 origin, const Viewport& view);
+    void CollectText(SDL_Renderer* renderer, const Element& e, const Rect& world, const Viewport& view);
+    void CollectGui(SDL_Renderer* renderer, Scene& scene, int pixelWidth, int pixelHeight);
+    bool Diff(std::vector<SDL_Rect>& dirty) const;
+    void Grow(std::vector<SDL_Rect>& dirty) const;
+    void Draw(SDL_Renderer* renderer, const SDL_Rect& area);
+    void DrawItem(SDL_Renderer* renderer, const Item& item);
+    void DrawText(SDL_Renderer* renderer, const Item& item);
+    GlyphAtlas* Atlas(int pixelSize, std::uint32_t colour);
+    TextLayout Measure(SDL_Renderer* renderer, GlyphAtlas& atlas, std::u32string_view text, int pixelSize, int wrap,
+                       TextAlign align);
+    static SDL_Rect Extent(const TextLayout& layout, GlyphAtlas& atlas);
+    std::uint32_t AtlasColour(std::uint32_t rgba) const;
+    void SweepLayouts(Scene& scene);
     bool OverDrawn(const SDL_Rect& r) const;
 
     FontSet fonts_;
     ImageCache images_;
-    LabelCache labels_;
-    GuiTextCache guiTexts_;
+    std::unordered_map<std::uint64_t, Layout> layouts_;
+    std::vector<TextLayout> guiLayouts_;
+    struct AtlasEntry {
+        std::unique_ptr<GlyphAtlas> atlas;
+        std::uint64_t lastUse = 0;
+    };
+    std::map<std::pair<int, std::uint32_t>, AtlasEntry> atlases_;
+    std::uint64_t droppedRenders_ = 0;
+    std::vector<Item> items_;
+    std::vector<Item> previous_;
+    std::vector<SDL_Rect> dirty_;
+    std::vector<SDL_Rect> outlines_;
+    std::vector<SDL_Rect> drawn_;  // this pass's drawn rectangles, in output pixels
+    std::string drawnBy_;
     Colour cleared_;
     bool bakeColours_ = false;
-    std::vector<SDL_Rect> drawn_;  // this frame's drawn rectangles, in output pixels
+    bool partial_ = false;
+    bool showDirty_ = false;
+    bool valid_ = false;
+    const Scene* lastScene_ = nullptr;
+    const SDL_Renderer* lastRenderer_ = nullptr;
+    int lastWidth_ = 0;
+    int lastHeight_ = 0;
     const Scene* sweptScene_ = nullptr;
     std::uint64_t sweptGeneration_ = 0;
+    std::uint64_t frame_ = 0;
+    std::uint64_t fullPaints_ = 0;
+    std::uint64_t partialPaints_ = 0;
 };
 
 }  // namespace plat::sdl

@@ -24,6 +24,7 @@ extern "C" int ZbMain(int argc, char** argv) { return __main_argc_argv(argc, arg
 // Defined in web/pre.js; before the stored data have been read back it does nothing, so an
 // early flush can never replace the stored files with an empty folder.
 EM_JS(void, ZbFlushDataFolder, (), { if (Module['zbFlush']) Module['zbFlush'](); });
+EM_JS(void, ZbFetchLater, (), { if (Module['zbFetchLater']) Module['zbFetchLater'](); });
 
 // The browser's clipboard. SDL's own keeps text inside the page, so the share goes straight to
 // the page's clipboard API, which a tap a frame earlier allows; the old copy command serves where
@@ -92,7 +93,15 @@ void FlushDataFolder() { ZbFlushDataFolder(); }
 void Frame() {
     const bool going = running.backend->Step(*running.scene, false);
     ShowPageColours();
-    if (going) return;
+    if (going) {
+        // The first frame is up: now the pictures it did not need.
+        static bool fetching = false;
+        if (!fetching && running.backend->Paints() > 0) {
+            fetching = true;
+            ZbFetchLater();
+        }
+        return;
+    }
     // A page cannot close itself: the game stops, with everything stored.
     emscripten_cancel_main_loop();
     PrefStore::Current().Save();
@@ -149,3 +158,11 @@ void SetPageColours(std::function<PageColours()> source) {
 const Running& Current() { return running; }
 
 }  // namespace plat::web
+
+// Called by web/pre.js once the assets fetched after the first frame are in the file system.
+extern "C" EMSCRIPTEN_KEEPALIVE void ZbAssetsArrived() {
+    const plat::web::Running& running = plat::web::Current();
+    if (!running.backend) return;
+    running.backend->RetryMissingImages();
+    running.scene->MarkDirty();
+}
