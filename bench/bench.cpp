@@ -7,7 +7,6 @@
 #include <memory>
 #include <string>
 
-#include "app/app.h"
 #include "core/difficulty.h"
 #include "core/group_manager.h"
 #include "core/password_generator.h"
@@ -19,62 +18,39 @@
 #include "platform/clock.h"
 #include "platform/element.h"
 #include "platform/log.h"
+#include "platform/random.h"
 #include "platform/resources.h"
 #include "platform/scene.h"
+#include "rules/board.h"
+#include "rules/draw.h"
 #include "canvas.h"
+#include "support/session.h"
 
 namespace {
 
 constexpr double FRAME = 1.0 / 60.0;
 
 // One launched game with the consent answers given, on the main menu.
-class Game {
+class Game : public Session {
 public:
-    Game() {
-        App::Options o;
-        o.seed = 12345;
-        app_ = std::make_unique<App>(o);
-        app_->Launch();
-        Tap("relevantAgree");
-        Tap("age16Back");
-        Tap("tutorialReturn");
-        Scene().Tick(FRAME);
-    }
-    plat::Scene& Scene() { return app_->Scene(); }
-    void Tap(const char* name) { Scene().Tap(Scene().FindByName(name)->WorldRect().Centre()); }
+    Game() : Session(12345) {}
     void Start(int difficulty) {
         Tap("freePlay");
-        Scene().Tick(FRAME);
+        Frames(1);
         GameController::Get().GameSetup(difficulty);
-        Scene().Tick(FRAME);
+        Frames(1);
     }
     // The first cell of the password: tapping it wins.
-    plat::Vec2 PasswordCell() {
-        for (UI_Button* b : TerminalCreator::Get().allCellButtons)
-            if (GroupManager::GetContents(b->groupID) == PasswordGenerator::passwordWord)
-                return b->GetElement().WorldRect().Centre();
-        return {};
-    }
+    static plat::Vec2 PasswordCell() { return CentreOf(BoardWord(true)); }
     // Cells of two different words, for hover changes.
-    std::pair<plat::Vec2, plat::Vec2> TwoWords() {
-        std::pair<plat::Vec2, plat::Vec2> out;
-        int found = 0;
-        int last = -1;
-        for (UI_Button* b : TerminalCreator::Get().allCellButtons) {
-            const std::string text = GroupManager::GetContents(b->groupID);
-            if (static_cast<int>(text.size()) != PasswordGenerator::passwordLength || b->groupID == last) continue;
-            if (text.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ") != std::string::npos) continue;
-            (found == 0 ? out.first : out.second) = b->GetElement().WorldRect().Centre();
-            last = b->groupID;
-            if (++found == 2) break;
-        }
-        return out;
+    static std::pair<plat::Vec2, plat::Vec2> TwoWords() {
+        const std::vector<UI_Button*> words = BoardWords();
+        return {CentreOf(words.at(0)), CentreOf(words.at(1))};
     }
 
 private:
-    std::unique_ptr<App> app_;
+    static plat::Vec2 CentreOf(const UI_Button* b) { return b ? b->GetElement().WorldRect().Centre() : plat::Vec2{}; }
 };
-
 
 void BM_WordListSetup(benchmark::State& state) {
     Game game;
@@ -116,6 +92,24 @@ void BM_TerminalGenerate(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_TerminalGenerate)->Unit(benchmark::kMicrosecond);
+
+// The board's plan alone, as a value: no cells, no registry.
+void BM_PlanBoard(benchmark::State& state) {
+    Game game;
+    plat::RandomSource random(1);
+    const rules::GameDraw draw = rules::DrawGame(PasswordGenerator::AllWords(), Difficulty::Hard, random);
+    const rules::BoardWords words{draw.candidates, draw.password, draw.numPasswords, draw.passwordLength,
+                                  draw.wordSpacing};
+    rules::BoardPlan plan;
+    for (auto _ : state) {
+        plan.Clear();
+        int counter = 0;
+        rules::PlanHexHeaders(plan, counter, random);
+        rules::PlanWordSymbol(plan, counter, words, random);
+        benchmark::DoNotOptimize(plan.groups.data());
+    }
+}
+BENCHMARK(BM_PlanBoard)->Unit(benchmark::kMicrosecond);
 
 // A frame of the game page where nothing moves: the scene's frame and a full repaint.
 void BM_GameFrame(benchmark::State& state) {

@@ -39,6 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 Check(c.frames >= 0 && c.frames <= 60 * 60 * 60, "frame count out of range");
                 break;
             case Op::Key:
+            case Op::Pad:
             case Op::Quit:
                 break;
         }

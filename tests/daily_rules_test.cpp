@@ -1,7 +1,7 @@
 // The daily terminal's rules as values: dates, the seed of a day, streaks, the shared text.
 #include <gtest/gtest.h>
 
-#include "core/daily_rules.h"
+#include "rules/daily.h"
 #include "storage/player_record.h"
 
 namespace {

@@ -104,3 +104,28 @@ TEST_F(Dispatch, HiddenAndOutsideTargetsGetNothingAndManyEventsAreFine) {
     scene.Tick(1.0 / 60.0);
     EXPECT_FALSE(events.empty());
 }
+
+namespace {
+struct ViewProbe : plat::Component {
+    std::vector<std::string>* log = nullptr;
+    void Awake() override { log->push_back("awake"); }
+    void OnEnable() override { log->push_back("enable"); }
+    void Update() override { log->push_back("update"); }
+};
+}  // namespace
+
+// The enable hook runs before the first update each time the element comes into view.
+TEST(ViewHook, EnableRunsEachTimeTheElementComesIntoView) {
+    plat::Scene scene(100, 100);
+    scene.MakeCurrent();
+    auto& page = scene.Root().AddChild(plat::ElementKind::Panel, "page");
+    std::vector<std::string> log;
+    page.AddChild(plat::ElementKind::Panel, "inner").AddComponent<ViewProbe>().log = &log;
+    scene.Tick(0.1);
+    scene.Tick(0.1);
+    page.SetActive(false);  // the parent hides it
+    scene.Tick(0.1);
+    page.SetActive(true);
+    scene.Tick(0.1);
+    EXPECT_EQ(log, (std::vector<std::string>{"awake", "enable", "update", "update", "enable", "update"}));
+}

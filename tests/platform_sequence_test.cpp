@@ -91,6 +91,21 @@ TEST_F(SequenceTest, DestroyingTheOwnerMidSequenceStopsIt) {
     EXPECT_EQ(rec.steps, (std::vector<std::string>{"a"}));
 }
 
+TEST_F(SequenceTest, StoppingOneSequenceLeavesTheOthersRunning) {
+    const plat::SequenceHandle first = rec.StartSequence(rec.Outer());  // outer-1, inner-1
+    const plat::SequenceHandle second = rec.StartSequence(rec.Inner());  // inner-1
+    EXPECT_TRUE(rec.IsRunning(first) && rec.IsRunning(second));
+    rec.StopSequence(first);  // its nested inner sequence goes with it
+    EXPECT_FALSE(rec.IsRunning(first));
+    rec.StopSequence(first);  // a second stop changes nothing
+    for (int i = 0; i < 60; ++i) Frame();
+    EXPECT_EQ(rec.steps, (std::vector<std::string>{"outer-1", "inner-1", "inner-1", "inner-2"}));
+    EXPECT_FALSE(rec.IsRunning(second));
+    // A sequence that ended inside its start never runs, and its handle names nothing.
+    EXPECT_FALSE(rec.IsRunning(rec.StartSequence(rec.OuterOfInstant())));
+    EXPECT_FALSE(rec.IsRunning(plat::SequenceHandle{}));
+}
+
 TEST_F(SequenceTest, WakeTimeReportsTheInnermostDeadline) {
     EXPECT_EQ(scene.NextWakeTime(), std::numeric_limits<double>::infinity());
     rec.StartSequence(rec.Outer());

@@ -11,7 +11,6 @@
 #include "app/app.h"
 #include "app/script.h"
 #include "app/state_dump.h"
-#include "core/daily_rules.h"
 #include "platform/asset_root.h"
 #include "platform/atomic_file.h"
 #include "platform/log.h"
@@ -20,6 +19,7 @@
 #include "platform/resources.h"
 #include "platform/scene.h"
 #include "platform/sdl/backend.h"
+#include "rules/daily.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/web/web_page.h"
 #include "theme/palette.h"

@@ -478,7 +478,8 @@ void BuildScene(plat::Scene& scene, const GameConfig& config) {
     BuildAgePanel(*age.neutralAgePanel, theme);
     BuildRelevantPanel(*relevant.relevantAdsPanel, theme, relevant);
 
-    // Last, so the launch finds every other component in place when it runs.
+    // Its Awake is the launch. It runs at the scene's first activation, when every component
+    // is in place wherever it was added; the page it shows wakes on the next pass.
     auto& controller = managers.AddComponent<GameController>();
     controller.websiteURL = config.websiteURL;
 }

@@ -48,18 +48,6 @@ bool Shown(const plat::Element* e) { return e && e->IsShown(); }
 
 std::string TextOf(const plat::Element* e) { return e ? e->Text() : std::string(); }
 
-std::string PageName(PageManager* pages) {
-    if (!pages) return "none";
-    const std::pair<plat::Element*, const char*> order[] = {
-        {pages->gamePanel, "game"},         {pages->mainmenuPanel, "mainmenu"}, {pages->freeplayPanel, "freeplay"},
-        {pages->settingsPanel, "settings"}, {pages->tutorialPanel, "tutorial"}, {pages->aboutPanel, "about"},
-        {pages->recordPanel, "record"},
-    };
-    for (const auto& [panel, name] : order)
-        if (Shown(panel)) return name;
-    return "none";
-}
-
 json BonusKind(const CellGroup& group) {
     if (!group.action) return nullptr;
     if (dynamic_cast<const ExtraLife*>(group.action.get())) return "extraLife";
@@ -123,7 +111,7 @@ json RecordState(const DailyManager& manager, RecordPage* page) {
 json DumpState(plat::Scene& scene) {
     json state;
     PageManager* pages = scene.Find<PageManager>();
-    state["page"] = PageName(pages);
+    state["page"] = pages ? pages->ShownPage() : "none";
     state["pauseOverlay"] = pages && Shown(pages->pausePanel);
     state["panels"] = {{"reset", Shown(scene.FindByName("resetPanel"))},
                        {"relevant", Shown(scene.FindByName("relevantAdsPanel"))},

@@ -12,7 +12,12 @@ class UI_Button;
 class CellGroup {
 public:
     explicit CellGroup(int _groupID) : groupID(_groupID) {}
-    CellGroup(int _groupID, UI_Button* _button) : groupID(_groupID), buttons{_button} {}
+    CellGroup(int _groupID, UI_Button* _button) : groupID(_groupID) {
+        // Room for a whole word or header: their cells are added one at a time, and growing
+        // the list cell by cell cost more than planning the board.
+        buttons.reserve(8);
+        buttons.push_back(_button);
+    }
 
     int GroupID() const { return groupID; }
     bool isBonus() const { return action != nullptr; }

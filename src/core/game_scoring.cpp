@@ -8,6 +8,7 @@
 #include "flow/page_manager.h"
 #include "platform/log.h"
 #include "services/play_games_manager.h"
+#include "rules/rules.h"
 #include "storage/save_load.h"
 
 void GameScoring::GrabScoreValue() {
@@ -38,9 +39,9 @@ void GameScoring::ClearGameScore() {
     PageManager::Get().SetScoreText(0);
 }
 
-void GameScoring::GuessBonus() { currentGameScore += 5 * selectedDifficulty; }
-void GameScoring::LikenessBonus(int _likeness) { currentGameScore += 2 * _likeness + 2; }
-void GameScoring::FoundPasswordBonus() { currentGameScore += 80 * selectedDifficulty; }
+void GameScoring::GuessBonus() { currentGameScore += rules::GuessBonus(selectedDifficulty); }
+void GameScoring::LikenessBonus(int _likeness) { currentGameScore += rules::LikenessBonus(_likeness); }
+void GameScoring::FoundPasswordBonus() { currentGameScore += rules::FoundPasswordBonus(selectedDifficulty); }
 void GameScoring::IncreaseGameScore(int _value) { currentGameScore += _value; }
 void GameScoring::DecreaseGameScore(int _value) { currentGameScore -= _value; }
 

@@ -9,6 +9,8 @@
 #include "platform/element.h"
 #include "platform/log.h"
 #include "platform/random.h"
+#include "rules/board.h"
+#include "rules/rules.h"
 
 void ExtraLife::Result() {
     plat::Log::Write("AddLife");
@@ -86,7 +88,7 @@ bool GroupManager::IsDudGroup(int _groupID) {
 
 void GroupManager::RemoveDudGroup() {
     if (dudGroupIDs.empty()) return;
-    const int i = plat::Random::Range(0, static_cast<int>(dudGroupIDs.size()));
+    const int i = rules::PickDud(static_cast<int>(dudGroupIDs.size()), plat::Random::Source());
     const int g = dudGroupIDs[static_cast<std::size_t>(i)];
     dudGroupIDs.erase(dudGroupIDs.begin() + i);
     RemoveFromGroup(g, true);
@@ -102,10 +104,11 @@ void GroupManager::SetBonus(int _groupID, std::unique_ptr<CellAction> _bonus) {
     if (CellGroup* group = Find(_groupID)) group->action = std::move(_bonus);
 }
 
-void GroupManager::GiveBonus(int _groupID) {
-    const float v = plat::Random::Value();
-    if (v > 0.5f) SetBonus(_groupID, std::make_unique<ExtraLife>());
-    else SetBonus(_groupID, std::make_unique<RemoveDud>());
+void GroupManager::GiveBonus(int _groupID) { GiveBonus(_groupID, rules::DrawBonusKind(plat::Random::Source())); }
+
+void GroupManager::GiveBonus(int _groupID, rules::BonusKind _kind) {
+    if (_kind == rules::BonusKind::ExtraLife) SetBonus(_groupID, std::make_unique<ExtraLife>());
+    else if (_kind == rules::BonusKind::RemoveDud) SetBonus(_groupID, std::make_unique<RemoveDud>());
 }
 
 void GroupManager::RemoveBonus(int _groupID) { SetBonus(_groupID, nullptr); }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/cell_group.h"
+#include "rules/board.h"
 
 // The one registry of cell groups and the dud list, shared by both terminals.
 class GroupManager {
@@ -30,6 +31,8 @@ public:
     static void RemoveAllDudGroups();
     static void SetBonus(int _groupID, std::unique_ptr<CellAction> _bonus);
     static void GiveBonus(int _groupID);
+    // The bonus a board plan chose for the group.
+    static void GiveBonus(int _groupID, rules::BonusKind _kind);
     static void RemoveBonus(int _groupID);
     static void ApplyBonus(int _groupID);
     static void RemoveFromGroup(int _groupID, bool _addFakes);

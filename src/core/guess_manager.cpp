@@ -1,64 +1,21 @@
 #include "core/guess_manager.h"
 
-#include <cstdint>
-
 #include "core/game_scoring.h"
 #include "core/group_manager.h"
 #include "core/lives_manager.h"
 #include "core/password_generator.h"
 #include "flow/game_controller.h"
 #include "flow/guess_ui.h"
+#include "rules/rules.h"
 
-namespace {
-
-// Decodes one UTF-8 code point; malformed input yields U+FFFD and moves on one byte.
-char32_t NextCodePoint(const std::string& s, std::size_t& i) {
-    const auto b0 = static_cast<unsigned char>(s[i]);
-    int extra = b0 < 0x80 ? 0 : (b0 >> 5) == 0x6 ? 1 : (b0 >> 4) == 0xE ? 2 : (b0 >> 3) == 0x1E ? 3 : -1;
-    if (extra < 0 || i + static_cast<std::size_t>(extra) >= s.size()) {
-        ++i;
-        return 0xFFFD;
-    }
-    char32_t cp = extra == 0 ? b0 : (b0 & (0x3F >> extra));
-    for (int k = 1; k <= extra; ++k) {
-        const auto b = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
-        if ((b & 0xC0) != 0x80) {
-            ++i;
-            return 0xFFFD;
-        }
-        cp = (cp << 6) | (b & 0x3F);
-    }
-    i += static_cast<std::size_t>(extra) + 1;
-    return cp;
-}
-
-// Letters of the Latin, Greek and Cyrillic blocks; symbols, digits and punctuation are not.
-bool IsLetter(char32_t c) {
-    if ((c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z')) return true;
-    if (c == 0xAA || c == 0xB5 || c == 0xBA) return true;
-    if (c >= 0xC0 && c <= 0x24F) return c != 0xD7 && c != 0xF7;
-    if (c >= 0x386 && c <= 0x3FF) return c != 0x387;
-    if (c >= 0x400 && c <= 0x52F) return !(c >= 0x482 && c <= 0x489);
-    return false;
-}
-
-}  // namespace
-
-bool GuessManager::AllLetters(const std::string& _text) {
-    for (std::size_t i = 0; i < _text.size();)
-        if (!IsLetter(NextCodePoint(_text, i))) return false;
-    return true;
-}
+bool GuessManager::AllLetters(const std::string& _text) { return rules::AllLetters(_text); }
 
 void GuessManager::SubmitGuess(int _groupID) {
     const std::string guess = GroupManager::GetContents(_groupID);
-    if (!AllLetters(guess)) return;
-    // Only a real word against an existing password can be judged.
-    const std::string& password = PasswordGenerator::passwordWord;
-    if (guess.empty() || password.empty() || guess.size() > password.size()) return;
+    if (!rules::Judgeable(guess, PasswordGenerator::passwordWord)) return;
     const int likeness = CalculateLikeness(guess);
     GameScoring::LikenessBonus(likeness);
-    if (likeness == PasswordGenerator::passwordLength) {
+    if (rules::IsCorrect(likeness, PasswordGenerator::passwordLength)) {
         GameScoring::FoundPasswordBonus();
         CorrectGuess(guess);
     } else {
@@ -67,11 +24,7 @@ void GuessManager::SubmitGuess(int _groupID) {
 }
 
 int GuessManager::CalculateLikeness(const std::string& _guess) {
-    const std::string& password = PasswordGenerator::passwordWord;
-    int likeness = 0;
-    for (std::size_t i = 0; i < _guess.size() && i < password.size(); ++i)
-        if (_guess[i] == password[i]) ++likeness;
-    return likeness;
+    return rules::Likeness(_guess, PasswordGenerator::passwordWord);
 }
 
 void GuessManager::CorrectGuess(const std::string&) {

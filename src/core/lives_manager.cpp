@@ -1,13 +1,12 @@
 #include "core/lives_manager.h"
 
-#include <algorithm>
-
 #include "flow/life_ui.h"
+#include "rules/rules.h"
 
 int LivesManager::GetLives() { return currentLives; }
 
 void LivesManager::SetLives(int _lives) {
-    currentLives = std::min(_lives, MAX_LIVES);
+    currentLives = rules::CappedLives(_lives);
     LifeUI::Get().UpdateLives();
 }
 
@@ -17,13 +16,13 @@ void LivesManager::ResetLives() {
 }
 
 void LivesManager::AddLife() {
-    currentLives = std::min(currentLives + 1, MAX_LIVES);
+    currentLives = rules::LivesAfterExtraLife(currentLives);
     LifeUI::Get().UpdateLives();
 }
 
 void LivesManager::DeductLife() {
-    currentLives = currentLives - 1;
+    currentLives = rules::LivesAfterWrongGuess(currentLives);
     LifeUI::Get().UpdateLives();
 }
 
-bool LivesManager::IsAlive() { return currentLives > 0; }
+bool LivesManager::IsAlive() { return rules::IsAlive(currentLives); }

@@ -1,10 +1,9 @@
 #pragma once
 
-#include <map>
 #include <string>
 #include <vector>
 
-#include "core/difficulty.h"
+#include "rules/draw.h"
 
 // The game's vocabulary and each game's draw of word length, candidates and password.
 class PasswordGenerator {
@@ -13,7 +12,7 @@ public:
 
     static inline bool isSetup = false;
     static constexpr int MAX_PASSWORDS = 14;
-    static constexpr int SYMBOL_WORD_AREA = 180;
+    static constexpr int SYMBOL_WORD_AREA = rules::SYMBOL_WORD_AREA;
     static inline const std::string FILE_PATH = "newdict";
 
     static inline int numPasswords = 0;
@@ -42,12 +41,11 @@ public:
 private:
     static void SelectPasswords();
     static void Fail(std::string message);
-    static int WordsOfLength(int length);
 
     static inline std::vector<std::string> allWords;
     static inline std::vector<std::string> shippedWords;
     static inline int allWordsLength = 0;
     // Distinct playable words of each length, so a draw never asks for a length the list lacks.
-    static inline std::map<int, int> wordsOfLength;
+    static inline rules::WordCounts wordsOfLength;
     static inline std::string lastError;
 };

@@ -4,10 +4,10 @@
 
 #include "core/group_manager.h"
 #include "core/password_generator.h"
-#include "core/symbols.h"
 #include "core/ui_button.h"
 #include "platform/log.h"
 #include "platform/random.h"
+#include "rules/symbols.h"
 
 TerminalCreator::TerminalCreator() : symbols(SYMBOL_TABLE), symbolsLength(44) {}
 
@@ -21,25 +21,17 @@ void TerminalCreator::Generate() {
                          std::to_string(allCellButtons.size()));
         return;
     }
+    plan.Clear();
     int counter = 0;
     PlaceHexHeaders(counter);
     PlaceWordSymbol(counter);
 }
 
 void TerminalCreator::PlaceHexHeaders(int& _currentGroupID) {
-    int address = plat::Random::Range(0, 9900);
+    const std::size_t from = plan.groups.size();
+    rules::PlanHexHeaders(plan, _currentGroupID, plat::Random::Source());
+    ApplyGroups(from);
     for (int r = 0; r < TERMINAL_HEIGHT; ++r) {
-        const std::string text = FormatHexAddress(address);
-        for (int k = 0; k < HEADER_LENGTH; ++k) {
-            UI_Button& cell = Cell(r, k);
-            cell.SetLabel(text.substr(static_cast<std::size_t>(k), 1));
-            cell.groupID = _currentGroupID;
-            cell.isEnabled = true;
-            GroupManager::AddToDictionary(_currentGroupID, &cell);
-        }
-        GroupManager::SetContents(_currentGroupID, text);
-        _currentGroupID += HEADER_LENGTH;
-        ++address;
         UI_Button& separator = Cell(r, HEADER_LENGTH);
         separator.isEnabled = false;
         separator.SetLabel("");
@@ -47,74 +39,29 @@ void TerminalCreator::PlaceHexHeaders(int& _currentGroupID) {
     }
 }
 
-int TerminalCreator::RandomSpacing() const {
-    const int spacing = PasswordGenerator::wordSpacing;
-    return spacing - plat::Random::Range(0, spacing / 2);
-}
-
-int TerminalCreator::FittingGap(int target, int cell, int wordIndex) const {
-    const int length = PasswordGenerator::passwordLength;
-    const int spacing = PasswordGenerator::wordSpacing;
-    const int shortest = spacing - std::max(0, spacing / 2 - 1);
-    const int later = PasswordGenerator::numPasswords - wordIndex - 1;
-    const int room = PasswordGenerator::SYMBOL_WORD_AREA - cell - length - later * (shortest + 1 + length) - 1;
-    return std::max(0, std::min(target, room));
-}
-
 void TerminalCreator::PlaceWordSymbol(int& _currentGroupID) {
-    const auto& words = PasswordGenerator::possiblePasswords;
-    const int count = std::min(PasswordGenerator::numPasswords, static_cast<int>(words.size()));
-    const int length = PasswordGenerator::passwordLength;
-    int wordIndex = 0;
-    int letterIndex = 0;
-    bool inWord = false;
-    int gap = 0;
-    bool pair = false;
-    int target = RandomSpacing();
-    if (count > 0) target = FittingGap(target, 0, 0);
+    const std::size_t from = plan.groups.size();
+    const rules::BoardWords words{PasswordGenerator::possiblePasswords, PasswordGenerator::passwordWord,
+                                  PasswordGenerator::numPasswords, PasswordGenerator::passwordLength,
+                                  PasswordGenerator::wordSpacing};
+    rules::PlanWordSymbol(plan, _currentGroupID, words, plat::Random::Source());
+    ApplyGroups(from);
+}
 
-    int cellIndex = 0;
-    for (int r = 0; r < TERMINAL_HEIGHT; ++r) {
-        for (int c = HEADER_LENGTH + 1; c < TERMINAL_WIDTH; ++c, ++cellIndex) {
-            UI_Button& cell = Cell(r, c);
-            if ((!inWord && gap <= target) || wordIndex >= count) {
-                const std::string s = RandomSymbol();
-                cell.SetLabel(s);
-                cell.groupID = _currentGroupID;
-                cell.isEnabled = true;
-                GroupManager::AddToDictionary(_currentGroupID, &cell);
-                GroupManager::SetContents(_currentGroupID, s);
-                if (pair) {
-                    ++_currentGroupID;
-                    pair = false;
-                } else if (gap < target && plat::Random::Value() > 0.97f) {
-                    GroupManager::GiveBonus(_currentGroupID);
-                    --_currentGroupID;
-                    pair = true;
-                }
-                ++gap;
-                ++_currentGroupID;
-                continue;
-            }
-            const std::string& w = words[static_cast<std::size_t>(wordIndex)];
-            cell.SetLabel(w.substr(static_cast<std::size_t>(letterIndex), 1));
-            cell.groupID = _currentGroupID;
-            cell.isEnabled = true;
-            GroupManager::AddToDictionary(_currentGroupID, &cell);
-            inWord = true;
-            ++letterIndex;
-            if (letterIndex == length) {
-                if (w != PasswordGenerator::passwordWord) GroupManager::AddDud(_currentGroupID);
-                GroupManager::SetContents(_currentGroupID, w);
-                _currentGroupID += length;
-                ++wordIndex;
-                letterIndex = 0;
-                target = RandomSpacing();
-                if (wordIndex < count) target = FittingGap(target, cellIndex + 1, wordIndex);
-                inWord = false;
-                gap = 0;
-            }
+void TerminalCreator::ApplyGroups(std::size_t _from) {
+    for (std::size_t i = _from; i < plan.groups.size(); ++i) {
+        const rules::PlannedGroup& group = plan.groups[i];
+        for (int index : plan.Cells(group)) {
+            const rules::PlannedCell& planned = plan.cells[static_cast<std::size_t>(index)];
+            UI_Button& cell = *allCellButtons[static_cast<std::size_t>(index)];
+            cell.SetLabel(planned.text.String());
+            cell.groupID = planned.groupID;
+            cell.isEnabled = planned.enabled;
+            GroupManager::AddToDictionary(group.groupID, &cell);
         }
+        GroupManager::SetContents(group.groupID, group.contents);
+        if (group.bonus != rules::BonusKind::None) GroupManager::GiveBonus(group.groupID, group.bonus);
+        if (group.dud) GroupManager::AddDud(group.groupID);
     }
 }
 

@@ -6,16 +6,17 @@
 
 #include "platform/component.h"
 #include "platform/scene.h"
+#include "rules/board.h"
 
 class UI_Button;
 
 // Fills the 25 x 10 game terminal at every game set-up and scrambles it at the end.
 class TerminalCreator : public plat::Component {
 public:
-    static constexpr int TERMINAL_WIDTH = 25;
-    static constexpr int TERMINAL_HEIGHT = 10;
-    static constexpr int HEADER_LENGTH = 6;
-    static constexpr int NULL_GROUPID = -1;
+    static constexpr int TERMINAL_WIDTH = rules::TERMINAL_WIDTH;
+    static constexpr int TERMINAL_HEIGHT = rules::TERMINAL_HEIGHT;
+    static constexpr int HEADER_LENGTH = rules::HEADER_LENGTH;
+    static constexpr int NULL_GROUPID = rules::NULL_GROUPID;
 
     static inline plat::InstanceCache<TerminalCreator> Instance;
     static TerminalCreator& Get() { return Instance.Get(); }
@@ -33,12 +34,15 @@ public:
     void DisableAllButtons();
     void PrintAll() const;
 
+    // The plan of the current board, as the last Generate computed it.
+    const rules::BoardPlan& Plan() const { return plan; }
+
 private:
-    int RandomSpacing() const;
-    // The largest gap that still leaves room for every later word at its shortest gap.
-    int FittingGap(int target, int cell, int wordIndex) const;
+    // Puts the planned groups from this one on into the cells and the registry.
+    void ApplyGroups(std::size_t _from);
     UI_Button& Cell(int row, int column) const;
 
     std::array<std::string, 44> symbols;
     int symbolsLength;
+    rules::BoardPlan plan;
 };

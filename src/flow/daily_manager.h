@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "core/daily_rules.h"
 #include "platform/component.h"
 #include "platform/scene.h"
+#include "rules/daily.h"
 #include "storage/player_record.h"
 
 // The daily terminal: one board a day for every player, one game a day, and the player's

@@ -39,7 +39,7 @@ void GameController::Launch() {
 void GameController::GameSetup(int _diff) {
     // A count-up still running belongs to the last game: left alone, it would resume on the
     // next frame with this game's score if a guess came first, and leave a wrong label.
-    StopAllSequences();
+    StopSequence(endSequence);
     GameScoring::currentGameScore = 0;
     GroupManager::UnHighlightAllGroups();
     GuessUI::Get().SetupGuessList();
@@ -76,12 +76,12 @@ void GameController::GameWin() {
     WinConditionUI::Get().ShowWin();
     isFirstTime = false;
     SaveLoad::SavePref(SaveLoad::FIRST_KEY, false);
-    StartSequence(EndScreen(true));
+    endSequence = StartSequence(EndScreen(true));
 }
 
 void GameController::GameLoss() {
     WinConditionUI::Get().ShowLoss();
-    StartSequence(EndScreen(false));
+    endSequence = StartSequence(EndScreen(false));
 }
 
 plat::Sequence GameController::EndScreen(bool _hasWon) {

@@ -21,9 +21,11 @@ public:
     void GameLoss();
     plat::Sequence EndScreen(bool _hasWon);
     void OpenWebsite();
-    // True from a game's set-up until its end sequence has finished.
-    bool EndSequenceRunning() const { return HasRunningSequences(); }
+    // True from a game's win or loss until its end sequence has finished.
+    bool EndSequenceRunning() const { return IsRunning(endSequence); }
 
 private:
     void Launch();
+    // The last game's end: its scramble, then the score's count-up.
+    plat::SequenceHandle endSequence;
 };

@@ -49,7 +49,7 @@ void MenuTerminal::SetupWords(int& _currentGroupID) {
     }
 }
 
-void MenuTerminal::Update() { RegisterAgain(); }
+void MenuTerminal::OnEnable() { RegisterAgain(); }
 
 std::string MenuTerminal::RandomSymbol() const {
     return symbols[static_cast<std::size_t>(plat::Random::Range(0, symbolsLength))];

@@ -30,7 +30,8 @@ public:
     std::vector<UI_Button*> allWords;
 
     void Awake() override;
-    void Update() override;
+    // The menu comes back into view after a game: its groups may have been replaced.
+    void OnEnable() override;
     void PlaceSymbols(int& _currentGroupID);
     void SetupWords(int& _currentGroupID);
     // After a game replaced the registry, registers the menu's groups again under the

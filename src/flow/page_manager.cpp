@@ -1,7 +1,5 @@
 #include "flow/page_manager.h"
 
-#include <initializer_list>
-
 #include <string>
 
 #include "core/game_scoring.h"
@@ -14,6 +12,12 @@
 
 void PageManager::SetScoreText(int value) { scoreValue->SetText("Score: " + std::to_string(value)); }
 
+const char* PageManager::ShownPage() const {
+    for (const Page& page : Pages())
+        if (page.panel && page.panel->IsShown()) return page.name;
+    return "none";
+}
+
 void PageManager::SetFreePlayMessage(const std::string& text) {
     if (!freePlayMessage) return;
     freePlayMessage->SetText(text);
@@ -25,9 +29,8 @@ void PageManager::TitleOff() { TitleEffect::Get().isRunning = false; }
 void PageManager::ShowOnly(plat::Element* page) {
     // The page first, so the one that comes up is active before the others go.
     page->SetActive(true);
-    for (plat::Element* other :
-         {mainmenuPanel, freeplayPanel, settingsPanel, gamePanel, tutorialPanel, aboutPanel, recordPanel})
-        if (other && other != page) other->SetActive(false);
+    for (const Page& other : Pages())
+        if (other.panel != page) other.panel->SetActive(false);
     pausePanel->SetActive(false);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 
 #include "platform/component.h"
@@ -22,6 +23,23 @@ public:
     plat::Element* scoreValue = nullptr;
     // Why the last game could not be dealt; hidden while there is nothing to say.
     plat::Element* freePlayMessage = nullptr;
+
+    struct Page {
+        plat::Element* panel;
+        const char* name;  // as the state dump names it
+    };
+    // The seven pages, the one list of them; when two were shown the first would count.
+    std::array<Page, 7> Pages() const {
+        return {{{gamePanel, "game"},
+                 {mainmenuPanel, "mainmenu"},
+                 {freeplayPanel, "freeplay"},
+                 {settingsPanel, "settings"},
+                 {tutorialPanel, "tutorial"},
+                 {aboutPanel, "about"},
+                 {recordPanel, "record"}}};
+    }
+    // The name of the page shown, "none" when there is none.
+    const char* ShownPage() const;
 
     void SetScoreText(int value);
     // An empty text hides the message.

@@ -11,26 +11,36 @@ Component::~Component() = default;
 
 Scene& Component::GetScene() const { return element_->GetScene(); }
 
-void Component::StartSequence(Sequence sequence) {
+SequenceHandle Component::StartSequence(Sequence sequence) {
+    const SequenceHandle handle{++lastSequenceId_};
     sequence.Start();
-    if (!sequence.Done()) sequences_.push_back(std::move(sequence));
+    if (!sequence.Done()) sequences_.push_back({handle.id, std::move(sequence)});
     if (element_) GetScene().MarkDirty();
+    return handle;
+}
+
+void Component::StopSequence(SequenceHandle handle) {
+    std::erase_if(sequences_, [&](const Running& r) { return r.id == handle.id; });
 }
 
 void Component::StopAllSequences() { sequences_.clear(); }
 
 bool Component::HasRunningSequences() const { return !sequences_.empty(); }
 
+bool Component::IsRunning(SequenceHandle handle) const {
+    return std::any_of(sequences_.begin(), sequences_.end(), [&](const Running& r) { return r.id == handle.id; });
+}
+
 void Component::StepSequences() {
     // Index loop: a step may start further sequences on this component.
-    for (std::size_t i = 0; i < sequences_.size(); ++i) sequences_[i].Step();
-    std::erase_if(sequences_, [](const Sequence& s) { return s.Done(); });
+    for (std::size_t i = 0; i < sequences_.size(); ++i) sequences_[i].sequence.Step();
+    std::erase_if(sequences_, [](const Running& r) { return r.sequence.Done(); });
 }
 
 double Component::SequenceWakeTime() const {
     double wake = -1.0;
-    for (const auto& s : sequences_) {
-        const double t = s.WakeTime();
+    for (const auto& r : sequences_) {
+        const double t = r.sequence.WakeTime();
         if (t >= 0.0 && (wake < 0.0 || t < wake)) wake = t;
     }
     return wake;

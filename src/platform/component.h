@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <vector>
@@ -12,6 +13,11 @@ namespace plat {
 class Element;
 class Scene;
 class Gui;
+
+// Names one sequence a component started, so its owner can stop that one alone.
+struct SequenceHandle {
+    std::uint64_t id = 0;
+};
 
 // Behaviour attached to an element. Awake runs once, at the first frame on which the
 // element is shown; Update runs every frame after that while it is shown.
@@ -27,6 +33,8 @@ public:
     bool Awakened() const { return awakened_; }
 
     virtual void Awake() {}
+    // Before the first Update each time the element comes into view (the first time too).
+    virtual void OnEnable() {}
     virtual void Update() {}
     // Immediate-mode drawing, every drawn frame.
     virtual void OnGUI(Gui&) {}
@@ -51,9 +59,12 @@ public:
 
     // Runs the first step now; the rest follows frame by frame. The sequence belongs
     // to this component and is destroyed with it.
-    void StartSequence(Sequence sequence);
+    SequenceHandle StartSequence(Sequence sequence);
+    // Stops that sequence and any it awaits; nothing when it has ended. Not from inside it.
+    void StopSequence(SequenceHandle handle);
     void StopAllSequences();
     bool HasRunningSequences() const;
+    bool IsRunning(SequenceHandle handle) const;
 
 private:
     friend class Element;
@@ -63,7 +74,13 @@ private:
 
     Element* element_ = nullptr;
     bool awakened_ = false;
-    std::vector<Sequence> sequences_;
+    bool inView_ = false;  // shown at the last frame
+    struct Running {
+        std::uint64_t id;
+        Sequence sequence;
+    };
+    std::vector<Running> sequences_;
+    std::uint64_t lastSequenceId_ = 0;
 };
 
 // Immediate-mode text drawing, collected per frame and drawn over the scene.

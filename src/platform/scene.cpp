@@ -147,14 +147,12 @@ void Scene::ActivatePending() {
                 if (!c->awakened_) waking.push_back(c.get());
         });
         if (waking.empty()) return;
-        ++dispatchDepth_;
+        DispatchScope scope(*this);
         for (Component* c : waking) {
             if (c->awakened_) continue;
             c->awakened_ = true;
             c->Awake();
         }
-        --dispatchDepth_;
-        FlushDestroyed();
     }
 }
 
@@ -162,23 +160,7 @@ void Scene::Tick(double seconds) {
     Clock::Advance(seconds);
     Deferred::RunDue();
     ActivatePending();
-    ++dispatchDepth_;
-    std::vector<Component*> updating;
-    std::vector<Component*> sequenced;
-    Visit(*root_, [&](Element& e) {
-        const bool shown = e.IsShown();
-        for (const auto& c : e.Components()) {
-            if (shown && c->awakened_) updating.push_back(c.get());
-            if (!c->sequences_.empty()) sequenced.push_back(c.get());
-        }
-        return true;
-    });
-    for (Component* c : updating)
-        if (Attached(&c->GetElement())) c->Update();
-    for (Component* c : sequenced)
-        if (Attached(&c->GetElement())) c->StepSequences();
-    --dispatchDepth_;
-    FlushDestroyed();
+    UpdateComponents();
     ActivatePending();
     pad_.Tick(*this, Clock::Time());
     // A page or panel that changed on its own (the end of a game) takes the focus along.
@@ -186,6 +168,28 @@ void Scene::Tick(double seconds) {
         focus_.Refresh();
         focusRevision_ = revision_;
     }
+}
+
+void Scene::UpdateComponents() {
+    DispatchScope scope(*this);
+    std::vector<Component*> updating;
+    std::vector<Component*> sequenced;
+    Visit(*root_, [&](Element& e) {
+        const bool shown = e.IsShown();
+        for (const auto& c : e.Components()) {
+            if (shown && c->awakened_) updating.push_back(c.get());
+            else c->inView_ = false;
+            if (!c->sequences_.empty()) sequenced.push_back(c.get());
+        }
+        return true;
+    });
+    for (Component* c : updating) {
+        if (!Attached(&c->GetElement())) continue;
+        if (!std::exchange(c->inView_, true)) c->OnEnable();
+        if (Attached(&c->GetElement())) c->Update();
+    }
+    for (Component* c : sequenced)
+        if (Attached(&c->GetElement())) c->StepSequences();
 }
 
 double Scene::NextWakeTime() const {
@@ -257,26 +261,22 @@ void Scene::SetHovered(Element* target, const PointerData& data) {
 
 void Scene::PointerMove(Vec2 p, bool touch) {
     ActivatePending();
-    ++dispatchDepth_;
+    DispatchScope scope(*this);
     focus_.Hide();
     SetHovered(HandlerAt(p), PointerData{p, 0, touch});
-    --dispatchDepth_;
-    FlushDestroyed();
 }
 
 void Scene::PointerDown(Vec2 p, bool touch) {
     PointerMove(p, touch);
-    ++dispatchDepth_;
+    DispatchScope scope(*this);
     const PointerData data{p, 0, touch};
     pressed_ = hovered_;
     Dispatch(pressed_, [&](Component& c) { c.OnPointerDown(data); });
-    --dispatchDepth_;
-    FlushDestroyed();
 }
 
 void Scene::PointerUp(Vec2 p, bool touch) {
     PointerMove(p, touch);
-    ++dispatchDepth_;
+    DispatchScope scope(*this);
     const PointerData data{p, 0, touch};
     Element* pressed = std::exchange(pressed_, nullptr);
     if (Attached(pressed)) {
@@ -285,30 +285,34 @@ void Scene::PointerUp(Vec2 p, bool touch) {
         if (pressed == hovered_ && Attached(pressed))
             Dispatch(pressed, [&](Component& c) { c.OnPointerClick(data); });
     }
-    --dispatchDepth_;
-    FlushDestroyed();
 }
 
 void Scene::PointerLeave() {
-    ++dispatchDepth_;
+    DispatchScope scope(*this);
     SetHovered(nullptr, PointerData{});
     pressed_ = nullptr;
-    --dispatchDepth_;
-    FlushDestroyed();
 }
 
 void Scene::Tap(Vec2 p) {
     PointerDown(p, true);
     PointerUp(p, true);
-    ++dispatchDepth_;
+    DispatchScope scope(*this);
     SetHovered(nullptr, PointerData{p, 0, true});
-    --dispatchDepth_;
-    FlushDestroyed();
 }
 
 void Scene::KeyPress(Key key) {
     ActivatePending();
-    ++dispatchDepth_;
+    DeliverKey(key);
+    if (focus_.Visible()) {
+        // What the key opened or closed is settled now, so the focus follows in the same repaint.
+        ActivatePending();
+        focus_.Refresh();
+        focusRevision_ = revision_;
+    }
+}
+
+void Scene::DeliverKey(Key key) {
+    DispatchScope scope(*this);
     std::vector<Component*> listeners;
     VisitShown(*root_, [&](Element& e) {
         for (const auto& c : e.Components())
@@ -319,14 +323,6 @@ void Scene::KeyPress(Key key) {
     for (auto it = listeners.rbegin(); it != listeners.rend() && !taken; ++it)
         taken = Attached(&(*it)->GetElement()) && (*it)->OnKey(key);
     if (!taken) focus_.HandleKey(key);
-    --dispatchDepth_;
-    FlushDestroyed();
-    if (focus_.Visible()) {
-        // What the key opened or closed is settled now, so the focus follows in the same repaint.
-        ActivatePending();
-        focus_.Refresh();
-        focusRevision_ = revision_;
-    }
 }
 
 bool Scene::Reachable(const Element& e) const {
@@ -336,10 +332,8 @@ bool Scene::Reachable(const Element& e) const {
 }
 
 void Scene::ClearHover() {
-    ++dispatchDepth_;
+    DispatchScope scope(*this);
     SetHovered(nullptr, PointerData{});
-    --dispatchDepth_;
-    FlushDestroyed();
 }
 
 }  // namespace plat

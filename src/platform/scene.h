@@ -103,6 +103,10 @@ private:
     void FlushDestroyed();
     bool Attached(const Element* e) const;
     Element* HandlerAt(Vec2 p) const;
+    // Every shown component's Update, then every running sequence's next step.
+    void UpdateComponents();
+    // The key to the topmost component that takes it, else to the focus.
+    void DeliverKey(Key key);
     void SetHovered(Element* target, const PointerData& data);
     template <class F>
     void Dispatch(Element* target, F&& f);
@@ -121,6 +125,21 @@ private:
     KeyFocus focus_{*this};
     std::uint64_t focusRevision_ = 0;
     PadInput pad_;
+
+    // While one is alive, removals wait; the last to end buries what the handlers removed.
+    class DispatchScope {
+    public:
+        explicit DispatchScope(Scene& scene) : scene_(scene) { ++scene_.dispatchDepth_; }
+        ~DispatchScope() {
+            --scene_.dispatchDepth_;
+            scene_.FlushDestroyed();
+        }
+        DispatchScope(const DispatchScope&) = delete;
+        DispatchScope& operator=(const DispatchScope&) = delete;
+
+    private:
+        Scene& scene_;
+    };
 };
 
 [[noreturn]] void MissingComponent(const char* typeName);

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/daily_rules.h"
+#include "rules/daily.h"
 
 // The player's record: finished games of free play and of the daily terminal, counted apart,
 // the daily streak and the state of the last daily game, all in the preference store.

@@ -6,18 +6,6 @@
 
 namespace fs = std::filesystem;
 
-const std::string FIRST_LAUNCH =
-    "frames 2\n"
-    "tap relevantAgree\n"
-    "tap age16Back\n"
-    "frames 2\n"
-    "tap tutorialReturn\n"
-    "frames 2\n";
-
-std::string StartGame(const std::string& difficulty) {
-    return "tap freePlay\nframes 2\ntap " + difficulty + "\nframes 2\n";
-}
-
 GameDriver::GameDriver() {
     std::random_device rd;
     dir_ = fs::temp_directory_path() / ("zb-e2e-" + std::to_string(rd()) + std::to_string(rd()));

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "support/session.h"  // FIRST_LAUNCH and StartGame: the script lines of a first launch and a game
+
 // Runs the real game binary headless on a script and reads back what it left behind.
 struct GameRun {
     int status = -1;
@@ -33,11 +35,6 @@ private:
     std::filesystem::path dir_;
     int runs_ = 0;
 };
-
-// Script lines that take a first launch through the consent panels and the tutorial to the
-// main menu, and from there into a game.
-extern const std::string FIRST_LAUNCH;
-std::string StartGame(const std::string& difficulty);  // "freePlayEasy", ...
 
 // Cells of the group whose contents are `word`, in board order.
 std::vector<int> CellsOfWord(const nlohmann::json& state, const std::string& word);

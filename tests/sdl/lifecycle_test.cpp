@@ -114,14 +114,9 @@ protected:
         return {(w - 1600.0f * scale) / 2 + c.x * scale, (h - 900.0f * scale) / 2 + c.y * scale};
     }
     std::string Page() {
-        PageManager& p = PageManager::Get();
-        if (p.gamePanel->IsShown()) return p.pausePanel->IsShown() ? "pause" : "game";
-        if (p.mainmenuPanel->IsShown()) return "mainmenu";
-        if (p.freeplayPanel->IsShown()) return "freeplay";
-        if (p.settingsPanel->IsShown()) return "settings";
-        if (p.tutorialPanel->IsShown()) return "tutorial";
-        if (p.aboutPanel->IsShown()) return "about";
-        return "none";
+        const PageManager& p = PageManager::Get();
+        const std::string page = p.ShownPage();
+        return page == "game" && p.pausePanel->IsShown() ? "pause" : page;
     }
 
     std::filesystem::path dir;

@@ -4,7 +4,6 @@
 #include <memory>
 #include <string>
 
-#include "app/app.h"
 #include "core/cell_action.h"
 #include "core/game_scoring.h"
 #include "core/group_manager.h"
@@ -15,67 +14,13 @@
 #include "flow/game_controller.h"
 #include "flow/menu_terminal.h"
 #include "flow/page_manager.h"
-#include "platform/clock.h"
 #include "platform/element.h"
-#include "platform/resources.h"
 #include "platform/scene.h"
+#include "support/session.h"
 
 namespace {
 
-constexpr double FRAME = 1.0 / 60.0;
-
-class Session {
-public:
-    explicit Session(std::uint64_t seed) {
-        plat::Resources::SetRoot(ASSETS_DIR);
-        App::Options o;
-        o.seed = seed;
-        app_ = std::make_unique<App>(o);
-        app_->Launch();
-        Tap("relevantAgree");
-        Tap("age16Back");
-        Tap("tutorialReturn");
-        Frames(1);
-    }
-    plat::Scene& Scene() { return app_->Scene(); }
-    void Tap(const std::string& name) {
-        plat::Element* e = Scene().FindByName(name);
-        ASSERT_NE(e, nullptr) << name;
-        Scene().Tap(e->WorldRect().Centre());
-    }
-    void TapCell(const UI_Button* cell) { Scene().Tap(cell->GetElement().WorldRect().Centre()); }
-    void Frames(int n, double seconds = FRAME) {
-        for (int i = 0; i < n; ++i) Scene().Tick(seconds);
-    }
-    void StartGame(bool scramble) {
-        Tap("freePlay");
-        Frames(1);
-        TerminalCreator::Get().runEffect = scramble;
-        Tap("freePlayEasy");
-    }
-    // The first cell of a word group that is (or is not) the password.
-    const UI_Button* Word(bool password) {
-        for (const UI_Button* b : TerminalCreator::Get().allCellButtons) {
-            const std::string text = GroupManager::GetContents(b->groupID);
-            if (static_cast<int>(text.size()) != PasswordGenerator::passwordLength) continue;
-            if (text.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ") != std::string::npos) continue;
-            if ((text == PasswordGenerator::passwordWord) == password) return b;
-        }
-        return nullptr;
-    }
-    void LoseGame() {
-        const UI_Button* dud = Word(false);
-        ASSERT_NE(dud, nullptr);
-        while (LivesManager::GetLives() > 0) {
-            plat::Clock::Advance(UI_Button::REPEAT_PRESS_SECONDS);  // else a repeat is ignored
-            TapCell(dud);
-        }
-    }
-    int LabelScore() { return std::stoi(PageManager::Get().scoreValue->Text().substr(7)); }
-
-private:
-    std::unique_ptr<App> app_;
-};
+int LabelScore() { return std::stoi(PageManager::Get().scoreValue->Text().substr(7)); }
 
 // A tap on a menu word before the menu's first frame after a game reached the finished
 // board's registry and fired the bonus of the group its ID named.
@@ -83,7 +28,7 @@ TEST(SoakRegression, MenuTapRightAfterAGameFiresNoBonusOfTheBoard) {
     bool tried = false;
     for (std::uint64_t seed = 1; seed < 40 && !tried; ++seed) {
         Session s(seed);
-        s.StartGame(false);
+        s.StartGame(Difficulty::Easy, false);
         s.LoseGame();
         s.Tap("freePlayReturn");  // the main menu, and no frame yet
         for (const UI_Button* word : MenuTerminal::Get().allWords) {
@@ -105,21 +50,21 @@ TEST(SoakRegression, MenuTapRightAfterAGameFiresNoBonusOfTheBoard) {
 // took a guess, resumed with the new game's score and left the label off the overall score.
 TEST(SoakRegression, CountUpOfTheLastGameLeavesTheLabelAlone) {
     Session s(3);
-    s.StartGame(false);
-    s.TapCell(s.Word(true));  // won; without the scramble the count-up starts at once
+    s.StartGame(Difficulty::Easy, false);
+    s.TapCell(BoardWord(true));  // won; without the scramble the count-up starts at once
     ASSERT_TRUE(GameController::Get().EndSequenceRunning());
     s.Tap("freePlayEasy");
-    s.TapCell(s.Word(false));  // a wrong guess scores before the next frame
+    s.TapCell(BoardWord(false));  // a wrong guess scores before the next frame
     s.Frames(400);
     EXPECT_FALSE(GameController::Get().EndSequenceRunning());
-    EXPECT_EQ(s.LabelScore(), GameScoring::overallGameScore);
+    EXPECT_EQ(LabelScore(), GameScoring::overallGameScore);
 }
 
 // After a loss the password stays highlighted; when the menu took the registry back, the next
 // set-up could no longer put those cells to rest, and they showed highlighted on the new board.
 TEST(SoakRegression, NewBoardAfterALossAndTheMenuHasNothingHighlighted) {
     Session s(5);
-    s.StartGame(true);
+    s.StartGame(Difficulty::Easy, true);
     s.LoseGame();
     s.Frames(400);  // the scramble, its wait and the count-up
     bool highlighted = false;
@@ -127,7 +72,7 @@ TEST(SoakRegression, NewBoardAfterALossAndTheMenuHasNothingHighlighted) {
     ASSERT_TRUE(highlighted) << "the lost game's password should be highlighted";
     s.Tap("freePlayReturn");
     s.Frames(1);  // the menu registers its groups again
-    s.StartGame(false);
+    s.StartGame(Difficulty::Easy, false);
     for (const UI_Button* b : TerminalCreator::Get().allCellButtons) EXPECT_FALSE(b->Highlighted());
 }
 

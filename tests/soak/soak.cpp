@@ -39,8 +39,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include <unistd.h>
-
 #include "app/app.h"
 #include "core/cell_action.h"
 #include "core/game_scoring.h"
@@ -73,6 +71,7 @@
 #include "services/relevant_manager.h"
 #include "storage/reset_manager.h"
 #include "storage/save_load.h"
+#include "support/session.h"
 #include "theme/theme_manager.h"
 
 namespace {
@@ -181,29 +180,23 @@ const std::array<const char*, 3> SOAK_DATES{"2026-03-01", "2026-03-02", "2026-03
 enum class Phase { Idle, Playing, Ending };
 
 // One session: a fresh data folder, several games, relaunches on the same folder.
-class Session {
+class SoakSession {
 public:
-    Session(std::uint64_t seed, const Options& options, Totals& totals, long long gamesWanted)
+    SoakSession(std::uint64_t seed, const Options& options, Totals& totals, long long gamesWanted)
         : seed_(seed), rng_(seed), options_(options), totals_(totals), gamesWanted_(gamesWanted) {}
 
-    ~Session() {
-        app_.reset();
-        std::error_code ec;
-        if (!dir_.empty()) fs::remove_all(dir_, ec);
+    ~SoakSession() {
+        session_.reset();
+        dir_.reset();
     }
 
     // Returns the number of games finished; throws Failure on a broken invariant.
     long long Run() {
-        dir_ = options_.tmp / ("zb-soak-" + std::to_string(seed_) + "-" + std::to_string(::getpid()));
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-        fs::create_directories(dir_);
-        App::Options o;
-        o.seed = seed_;
-        o.dataDir = dir_;
-        o.config.date = SOAK_DATES[seed_ % SOAK_DATES.size()];
-        app_ = std::make_unique<App>(o);
-        app_->Launch();
+        dir_.emplace("zb-soak-" + std::to_string(seed_) + "-", options_.tmp);
+        // The consent panels and the tutorial are part of what the soak plays.
+        session_ = std::make_unique<Session>(
+            Session::Options{seed_, dir_->Path(), false, SOAK_DATES[seed_ % SOAK_DATES.size()]});
+        app_ = &session_->GetApp();
         AfterLaunch();
         ++totals_.sessions;
 
@@ -289,7 +282,8 @@ private:
         refs_.resetPanel = s.Find<ResetManager>()->resetPanel;
         refs_.relevantPanel = s.Find<RelevantManager>()->relevantAdsPanel;
         refs_.agePanel = s.Find<NeutralAgeManager>()->neutralAgePanel;
-        refs_.difficultyButtons = {&Named("freePlayEasy"), &Named("freePlayMedium"), &Named("freePlayHard")};
+        for (std::size_t d = 0; d < refs_.difficultyButtons.size(); ++d)
+            refs_.difficultyButtons[d] = &Named(DIFFICULTY_BUTTONS[d].c_str());
         refs_.pauseExit = &Named("pauseExit");
         refs_.dailyButton = &Named("freePlayDaily");
         refs_.recordPanel = refs_.pages->recordPanel;
@@ -749,10 +743,8 @@ private:
 
     std::vector<int> WordCells() const {
         std::vector<int> out;
-        const int length = PasswordGenerator::passwordLength;
         for (int i = 0; i < CELLS; ++i) {
-            const CellGroup* g = GroupManager::Find(Cell(i)->groupID);
-            if (Content(i) && g && static_cast<int>(g->buttons.size()) == length && UpperWord(g->contents)) out.push_back(i);
+            if (Content(i) && IsBoardWord(GroupManager::Find(Cell(i)->groupID))) out.push_back(i);
         }
         return out;
     }
@@ -964,8 +956,8 @@ private:
 
     void CheckPages() {
         const PageManager& p = *refs_.pages;
-        const int shown = Shown(p.mainmenuPanel) + Shown(p.freeplayPanel) + Shown(p.settingsPanel) +
-                          Shown(p.gamePanel) + Shown(p.tutorialPanel) + Shown(p.aboutPanel) + Shown(p.recordPanel);
+        int shown = 0;
+        for (const PageManager::Page& page : p.Pages()) shown += Shown(page.panel);
         REQUIRE(shown == 1, std::to_string(shown) + " pages are shown at once");
         REQUIRE(!Shown(p.pausePanel) || Shown(p.gamePanel), "the pause overlay is shown without the game page");
         if (Shown(p.mainmenuPanel)) CheckTitle();
@@ -1323,8 +1315,9 @@ private:
     long long gamesWanted_;
     long long finished_ = 0;
     long long step_ = 0;
-    fs::path dir_;
-    std::unique_ptr<App> app_;
+    std::optional<TempDir> dir_;
+    std::unique_ptr<Session> session_;
+    App* app_ = nullptr;
     Refs refs_;
     std::deque<std::string> recent_;
 };
@@ -1385,7 +1378,7 @@ int main(int argc, char** argv) {
         // Sessions vary from a single game to a long evening on one data folder.
         Rng pick(seed ^ 0x5eed5eed5eedULL);
         const long long wanted = std::min<long long>(pick.Between(1, 40), options.games - totals.games);
-        Session session(seed, options, totals, wanted);
+        SoakSession session(seed, options, totals, wanted);
         try {
             session.Run();
         } catch (const Failure& f) {

@@ -1,4 +1,4 @@
-#include "core/daily_rules.h"
+#include "daily.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,4 +1,4 @@
-#include "core/symbols.h"
+#include "symbols.h"
 
 #include <cstdio>
 

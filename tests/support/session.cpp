@@ -1,0 +1,115 @@
+#include "support/session.h"
+
+#include <random>
+#include <stdexcept>
+#include <system_error>
+
+#include "core/cell_group.h"
+#include "core/group_manager.h"
+#include "core/lives_manager.h"
+#include "core/password_generator.h"
+#include "core/terminal_creator.h"
+#include "core/ui_button.h"
+#include "platform/clock.h"
+#include "platform/element.h"
+#include "platform/resources.h"
+#include "platform/scene.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+std::string TapLine(std::size_t i) { return "tap " + FIRST_LAUNCH_TAPS[i] + "\n"; }
+}  // namespace
+
+// Two frames for the launch, then two after the consent answers and after the tutorial's exit.
+const std::string FIRST_LAUNCH = "frames 2\n" + TapLine(0) + TapLine(1) + "frames 2\n" + TapLine(2) + "frames 2\n";
+
+std::string StartGame(const std::string& difficulty) {
+    return "tap freePlay\nframes 2\ntap " + difficulty + "\nframes 2\n";
+}
+
+TempDir::TempDir(const std::string& prefix, fs::path parent) {
+    if (parent.empty()) parent = fs::temp_directory_path();
+    std::random_device rd;
+    path_ = parent / (prefix + std::to_string(rd()) + std::to_string(rd()));
+    fs::create_directories(path_);
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+}
+
+Session::Session(Options options) {
+    plat::Resources::SetRoot(ZB_ASSETS_DIR);
+    App::Options o;
+    o.seed = options.seed;
+    o.dataDir = options.dataDir;
+    o.config.date = options.date;
+    app_ = std::make_unique<App>(o);
+    app_->Launch();
+    if (options.firstLaunchTaps) FirstLaunchTaps();
+}
+
+Session::~Session() = default;
+
+plat::Scene& Session::Scene() { return app_->Scene(); }
+
+plat::Element& Session::Named(const std::string& name) {
+    plat::Element* e = Scene().FindByName(name);
+    if (!e) throw std::runtime_error("the scene has no element " + name);
+    return *e;
+}
+
+void Session::Tap(const std::string& name) { Scene().Tap(Named(name).WorldRect().Centre()); }
+
+void Session::TapCell(const UI_Button* cell) {
+    const plat::Element& e = cell->buttonImage ? *cell->buttonImage : cell->GetElement();
+    Scene().Tap(e.WorldRect().Centre());
+}
+
+void Session::Frames(int n, double seconds) {
+    for (int i = 0; i < n; ++i) Scene().Tick(seconds);
+}
+
+void Session::FirstLaunchTaps() {
+    for (const std::string& name : FIRST_LAUNCH_TAPS) Tap(name);
+    Frames(1);
+}
+
+void Session::StartGame(Difficulty difficulty, bool scramble) {
+    Tap("freePlay");
+    Frames(1);
+    TerminalCreator::Get().runEffect = scramble;
+    Tap(DIFFICULTY_BUTTONS[static_cast<std::size_t>(difficulty)]);
+}
+
+void Session::LoseGame() {
+    const UI_Button* dud = BoardWord(false);
+    if (!dud) throw std::runtime_error("the board has no wrong word");
+    while (LivesManager::GetLives() > 0) {
+        plat::Clock::Advance(UI_Button::REPEAT_PRESS_SECONDS);  // else a repeat is ignored
+        TapCell(dud);
+    }
+}
+
+bool IsBoardWord(const CellGroup* group) {
+    if (!group || static_cast<int>(group->buttons.size()) != PasswordGenerator::passwordLength) return false;
+    const std::string& text = group->contents;
+    return !text.empty() && text.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ") == std::string::npos;
+}
+
+std::vector<UI_Button*> BoardWords() {
+    std::vector<UI_Button*> out;
+    for (UI_Button* b : TerminalCreator::Get().allCellButtons) {
+        const CellGroup* group = GroupManager::Find(b->groupID);
+        if (IsBoardWord(group) && group->buttons.front() == b) out.push_back(b);
+    }
+    return out;
+}
+
+UI_Button* BoardWord(bool password) {
+    for (UI_Button* b : BoardWords())
+        if ((GroupManager::GetContents(b->groupID) == PasswordGenerator::passwordWord) == password) return b;
+    return nullptr;
+}
