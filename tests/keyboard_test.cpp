@@ -1,6 +1,7 @@
 // Every page and panel played from the keyboard and the controller, in-process.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "app/state_dump.h"
@@ -31,8 +32,8 @@ const std::vector<Screen> SCREENS = {
     {"record", {"freePlay", "freePlayRecord"}, {"recordReturn"}},
     {"settings",
      {"settings"},
-     {"settingsCycle", "settingsResetStats", "settingsPrivacyOptions", "settingsAgeVerification", "settingsLoginState",
-      "settingsReturn"}},
+     {"settingsCycle", "settingsSound", "settingsResetStats", "settingsPrivacyOptions", "settingsAgeVerification",
+      "settingsLoginState", "settingsReturn"}},
     {"tutorial", {"howToPlay"}, {"prevTip", "nextTip", "tutorialReturn"}},
     {"about", {"about"}, {"aboutURL", "aboutReturn"}},
     {"pause", {"freePlay", "freePlayEasy", "pauseButton"}, {"pauseContinue", "pauseExit"}},
@@ -62,10 +63,13 @@ protected:
         Frames(1);
     }
     json Focus() { return DumpState(app->Scene())["focus"]; }
-    // What a press changed, without the parts that show where the pointer or the focus was.
+    // What a press changed, without the parts that show where the pointer or the focus was
+    // (the ticks of a highlight moving with it among them), or on which frame it happened.
     json Outcome() {
         json state = DumpState(app->Scene());
-        for (const char* volatileField : {"cells", "focus"}) state.erase(volatileField);
+        for (const char* volatileField : {"cells", "focus", "frame", "soundFrames"}) state.erase(volatileField);
+        json& sounds = state["soundsPlayed"];
+        sounds.erase(std::remove(sounds.begin(), sounds.end(), "tick"), sounds.end());
         return state;
     }
 };

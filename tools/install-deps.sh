@@ -10,7 +10,7 @@ set -euo pipefail
 # Building and running the game.
 PLAY_PACKAGES=(
   cmake ninja-build g++ pkg-config
-  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
+  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
   nlohmann-json3-dev
 )
 # The tests, benchmarks, fuzzing and tools on top.

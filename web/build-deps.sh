@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds SDL2, freetype, SDL2_ttf and SDL2_image as static WebAssembly
+# Builds SDL2, freetype, SDL2_ttf, SDL2_image and SDL2_mixer as static WebAssembly
 # libraries from Debian's own source packages and installs them, with headers
 # and CMake package files, into a cache prefix outside the work tree.
 #
@@ -19,7 +19,7 @@ RECIPE_REVISION=1
 
 CACHE_ROOT="${WEB_DEPS_CACHE:-/var/cache/zorbatin-web-deps}"
 JOBS="${WEB_DEPS_JOBS:-$(nproc)}"
-SRC_PACKAGES=(libsdl2 freetype libsdl2-ttf libsdl2-image)
+SRC_PACKAGES=(libsdl2 freetype libsdl2-ttf libsdl2-image libsdl2-mixer)
 
 log()  { printf '[build-deps] %s\n' "$*" >&2; }
 die()  { printf '[build-deps] ERROR: %s\n' "$*" >&2; exit 1; }
@@ -182,11 +182,12 @@ build_one() {
   log "[$name] done in $((SECONDS - t0))s"
 }
 
-# The game uses video, render, events, timers and files: the rest stays out of the page.
+# The game uses video, render, events, timers, files and audio (Web Audio, which calls the
+# mixer from the browser's own audio callback, so no threads): the rest stays out of the page.
 build_one sdl2 "$(src_dir libsdl2)" \
   -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_TESTS=OFF \
   -DSDL_THREADS=OFF -DSDL_PTHREADS=OFF \
-  -DSDL_AUDIO=OFF -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF -DSDL_SENSOR=OFF -DSDL_POWER=OFF
+  -DSDL_AUDIO=ON -DSDL_DISKAUDIO=OFF -DSDL_DUMMYAUDIO=OFF -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF -DSDL_SENSOR=OFF -DSDL_POWER=OFF
 
 build_one freetype "$(src_dir freetype)" \
   -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
@@ -204,6 +205,13 @@ build_one sdl2_image "$(src_dir libsdl2-image)" \
   -DSDL2IMAGE_QOI=OFF -DSDL2IMAGE_SVG=OFF -DSDL2IMAGE_TGA=OFF -DSDL2IMAGE_TIF=OFF \
   -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_XCF=OFF -DSDL2IMAGE_XPM=OFF -DSDL2IMAGE_XV=OFF
 
+# Sound effects from WAV files, which SDL itself reads: no music decoders at all (even its WAV
+# music brings in ID3 tag text conversion, a large character-set table).
+build_one sdl2_mixer "$(src_dir libsdl2-mixer)" \
+  -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_INSTALL=ON \
+  -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_MIDI=OFF \
+  -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS= -DSDL2MIXER_WAVE=OFF
+
 # SDL_image 2.6.3 asks for libpng in its package file even when stb_image reads PNG.
 IMAGE_CONFIG="$STAGE/lib/cmake/SDL2_image/SDL2_imageConfig.cmake"
 sed -i 's/^if(SDL2IMAGE_PNG AND NOT SDL2IMAGE_VENDORED /if(SDL2IMAGE_PNG AND NOT SDL2IMAGE_BACKEND_STB AND NOT SDL2IMAGE_VENDORED /' "$IMAGE_CONFIG"
@@ -214,8 +222,8 @@ mkdir -p "$STAGE/share/licenses/freetype"
 cp "$(src_dir freetype)/LICENSE.TXT" "$(src_dir freetype)/docs/FTL.TXT" "$STAGE/share/licenses/freetype/"
 
 # --- check and publish --------------------------------------------------------
-for f in lib/libSDL2.a lib/libfreetype.a lib/libSDL2_ttf.a lib/libSDL2_image.a \
-         include/SDL2/SDL.h include/SDL2/SDL_ttf.h include/SDL2/SDL_image.h; do
+for f in lib/libSDL2.a lib/libfreetype.a lib/libSDL2_ttf.a lib/libSDL2_image.a lib/libSDL2_mixer.a \
+         include/SDL2/SDL.h include/SDL2/SDL_ttf.h include/SDL2/SDL_image.h include/SDL2/SDL_mixer.h; do
   [[ -f "$STAGE/$f" ]] || die "expected $f in the install, it is missing"
 done
 

@@ -84,7 +84,7 @@ for f in index.html zorbatin.js zorbatin.wasm zorbatin.data; do
   log "$(printf '%-14s %9d bytes, %8d gzipped' "$f" "$raw" "$gz")"
 done
 log "whole page gzipped: $total bytes ($(( (total + 1023) / 1024 )) KiB)"
-# Fetched once the first frame is drawn: the tutorial slides.
+# Fetched once the first frame is drawn: the tutorial slides and the sounds.
 later=0
 while IFS= read -r f; do
   [[ -n "$f" ]] && later=$((later + $(gzip -9 -c "$BUILD/site/$f" | wc -c)))

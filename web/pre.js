@@ -56,8 +56,8 @@ Module['preRun'].push(function () {
     removeRunDependency('zorbatin-data');
   });
 
-  // Assets the first frame does not need (the tutorial slides), fetched once it is drawn and
-  // written where the game reads its assets; the game is told when they are all there.
+  // Assets the first frame does not need (the tutorial slides, the sounds), fetched once it is
+  // drawn and written where the game reads its assets; the game is told when they are all there.
   Module['zbFetchLater'] = function () {
     if (!Module['zbFirstFrame']) Module['zbFirstFrame'] = performance.now();  // for web/tests/first-frame.js
     if (Module['zbLater']) return;
@@ -84,7 +84,7 @@ Module['preRun'].push(function () {
       })
       .catch(function (error) {
         Module['zbLater'] = 'failed';
-        console.warn('Zorbatin: could not load the tutorial pictures: ' + error);
+        console.warn('Zorbatin: could not load the tutorial pictures and sounds: ' + error);
       });
   };
 
@@ -95,4 +95,14 @@ Module['preRun'].push(function () {
   document.addEventListener('visibilitychange', function () {
     if (document.visibilityState === 'hidden') flush();
   });
+});
+
+// A hidden tab gets no frames, so the game cannot silence itself there: the page does, and
+// lets the sound go on when the tab is shown again. (SDL resumes a context the browser held
+// back on the first tap or key.)
+document.addEventListener('visibilitychange', function () {
+  var audio = Module['SDL2'] && Module['SDL2'].audioContext;
+  if (!audio) return;
+  var change = document.visibilityState === 'hidden' ? audio.suspend() : audio.resume();
+  if (change && change.catch) change.catch(function () {});
 });

@@ -8,7 +8,7 @@ set(ZB_WEB_DIR "${CMAKE_CURRENT_LIST_DIR}")
 
 # Static-only builds of SDL_ttf and SDL_image name their targets "-static"; links are
 # resolved when generating, so these names still serve the targets above.
-foreach(lib SDL2_ttf SDL2_image)
+foreach(lib SDL2_ttf SDL2_image SDL2_mixer)
   if(NOT TARGET ${lib}::${lib} AND TARGET ${lib}::${lib}-static)
     add_library(${lib}::${lib} ALIAS ${lib}::${lib}-static)
   endif()
@@ -21,10 +21,11 @@ target_compile_options(zb_platform PUBLIC -sUSE_SDL=0)
 target_link_options(zb_platform PUBLIC -sUSE_SDL=0)
 
 # Packed into the page's data file, needed for the first frame. The font is the subset of
-# tools/font-subset.sh; the tutorial slides are plain files fetched after the first frame.
+# tools/font-subset.sh; the tutorial slides and the sounds are plain files fetched after the
+# first frame.
 set(ZB_WEB_ASSETS newdict icons)
 set(ZB_WEB_FONT "${ZB_WEB_DIR}/font/DejaVuSansMono.ttf")
-file(GLOB ZB_WEB_LATER CONFIGURE_DEPENDS "${ZB_ASSETS_DIR}/tutorial/*.png")
+file(GLOB ZB_WEB_LATER CONFIGURE_DEPENDS "${ZB_ASSETS_DIR}/tutorial/*.png" "${ZB_ASSETS_DIR}/sounds/*.wav")
 set(ZB_WEB_ASSET_FILES)
 foreach(asset IN LISTS ZB_WEB_ASSETS)
   if(IS_DIRECTORY "${ZB_ASSETS_DIR}/${asset}")
@@ -45,20 +46,24 @@ function(zb_web_page target dir)
     -sALLOW_MEMORY_GROWTH=1
     -sENVIRONMENT=web
     -lidbfs.js
+    # JavaScript helpers SDL's Web Audio driver calls, as emscripten's own SDL port links them
+    # (read from a file: their names begin with a dollar sign).
+    "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${ZB_WEB_DIR}/sdl_audio_functions.json"
     "SHELL:--pre-js ${ZB_WEB_DIR}/pre.js")
   foreach(asset IN LISTS ZB_WEB_ASSETS)
     target_link_options(${target} PRIVATE "SHELL:--preload-file ${ZB_ASSETS_DIR}/${asset}@/assets/${asset}")
   endforeach()
   target_link_options(${target} PRIVATE "SHELL:--preload-file ${ZB_WEB_FONT}@/assets/fonts/DejaVuSansMono.ttf")
-  # The slides beside the page, with the list pre.js fetches them by.
+  # The slides and sounds beside the page, with the list pre.js fetches them by.
   set(names "")
   foreach(file IN LISTS ZB_WEB_LATER)
-    get_filename_component(name "${file}" NAME)
-    configure_file("${file}" "${out}/tutorial/${name}" COPYONLY)
-    string(APPEND names "tutorial/${name}\n")
+    file(RELATIVE_PATH name "${ZB_ASSETS_DIR}" "${file}")
+    configure_file("${file}" "${out}/${name}" COPYONLY)
+    string(APPEND names "${name}\n")
   endforeach()
   file(WRITE "${out}/later.txt" "${names}")
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${ZB_WEB_DIR}/pre.js" ${ZB_WEB_ASSET_FILES})
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${ZB_WEB_DIR}/pre.js"
+    "${ZB_WEB_DIR}/sdl_audio_functions.json" ${ZB_WEB_ASSET_FILES})
   configure_file("${ZB_WEB_DIR}/index.html" "${out}/index.html" COPYONLY)
   # What a phone needs to add the page to its home screen (sw.js is written by web/build.sh,
   # once the whole page is in place).

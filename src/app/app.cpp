@@ -20,6 +20,7 @@
 #include "platform/prefs.h"
 #include "platform/random.h"
 #include "platform/scene.h"
+#include "platform/sound.h"
 #include "services/neutral_age_manager.h"
 #include "services/play_games_manager.h"
 #include "theme/theme_manager.h"
@@ -37,6 +38,7 @@ void App::ResetGameState() {
     plat::AdsClient::ResetState();
     plat::AppControl::Reset();
     plat::Clipboard::Reset();
+    plat::Sound::Reset();
     PasswordGenerator::ResetState();
     GroupManager::ClearDictionary();
     GroupManager::ClearDudList();

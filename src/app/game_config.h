@@ -12,4 +12,5 @@ struct GameConfig {
     bool runEffect = true;
     // The day the daily terminal plays ("YYYY-MM-DD"); empty: today by the clock (UTC).
     std::string date;
+    bool startMuted = false;  // sound off for this session only
 };

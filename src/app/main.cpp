@@ -46,6 +46,7 @@ constexpr const char* USAGE = R"(Usage: zorbatin [options]
                       uses SDL's software renderer when OpenGL is a software rasteriser
   --show-dirty        outline the rectangles each frame repaints
   --sign-in-fails     the local game-services sign-in is refused
+  --mute              no sound for this session (the stored setting is kept)
   --date YYYY-MM-DD   play the daily terminal of that day (UTC) instead of today's
   --verbose           print every log line, not only warnings and errors
   --help              this text
@@ -58,6 +59,7 @@ struct Args {
     bool showDirty = false;
     plat::sdl::RendererChoice renderer = plat::sdl::RendererChoice::Auto;
     bool signInFails = false;
+    bool mute = false;
     bool verbose = false;
     std::optional<std::uint64_t> seed;
     std::string dataDir;
@@ -96,6 +98,7 @@ std::string ParseArgs(int argc, char** argv, Args& args, bool& help) {
         else if (a == "--fullscreen") args.fullscreen = true;
         else if (a == "--fps") args.fps = true;
         else if (a == "--sign-in-fails") args.signInFails = true;
+        else if (a == "--mute") args.mute = true;
         else if (a == "--verbose") args.verbose = true;
         else if (a == "--show-dirty") args.showDirty = true;
         else if (a == "--renderer") {
@@ -165,7 +168,9 @@ public:
         for (int i = 0; i < n; ++i) {
             const Uint64 start = SDL_GetTicks64();
             if (!backend_.Frame(scene_, 1.0 / 60.0)) return false;
-            if (!backend_.Headless()) {
+            if (backend_.PacedInRealTime()) {
+                KeepToRealTime();
+            } else if (!backend_.Headless()) {
                 // A replay in a window runs at the display's pace, so it can be watched.
                 const Uint64 spent = SDL_GetTicks64() - start;
                 if (spent < 16) SDL_Delay(static_cast<Uint32>(16 - spent));
@@ -177,8 +182,21 @@ public:
     bool Dump(const std::string& file) override { return WriteState(scene_, file); }
 
 private:
+    // Frame k ends k/60 s after the first began, so a sound lands at its frame's moment of the
+    // recording however long the frames take.
+    void KeepToRealTime() {
+        const Uint64 frequency = SDL_GetPerformanceFrequency();
+        if (paced_ == 0) origin_ = SDL_GetPerformanceCounter();
+        ++paced_;
+        const Uint64 due = origin_ + paced_ * frequency / 60;
+        const Uint64 now = SDL_GetPerformanceCounter();
+        if (now < due) SDL_Delay(static_cast<Uint32>((due - now) * 1000 / frequency));
+    }
+
     plat::sdl::Backend& backend_;
     plat::Scene& scene_;
+    Uint64 origin_ = 0;
+    Uint64 paced_ = 0;
 };
 
 
@@ -244,6 +262,7 @@ int main(int argc, char** argv) {
     options.seed = args.seed;
     options.config.showFrameTime = args.fps;
     options.config.date = args.date;
+    options.config.startMuted = args.mute;
     options.signInSucceeds = !args.signInFails;
     if (!args.dataDir.empty()) options.dataDir = args.dataDir;
     else if (!args.headless) options.dataDir = DefaultDataDir();

@@ -20,6 +20,7 @@
 #include "flow/pause_manager.h"
 #include "flow/prompt_line.h"
 #include "flow/record_page.h"
+#include "flow/sound_manager.h"
 #include "flow/terminal_cursor.h"
 #include "flow/title_effect.h"
 #include "flow/tutorial_manager.h"
@@ -327,18 +328,21 @@ void BuildRecord(Element& page, ThemeManager& theme) {
                                            [] { PageManager::Get().ShowFreePlay(); }));
 }
 
-void BuildSettings(Element& page, ThemeManager& theme, PlayGamesManager& games) {
+void BuildSettings(Element& page, ThemeManager& theme, PlayGamesManager& games, SoundManager& sound) {
     theme.settingsTitle = &Label(page, "settingsTitle", {0, 30, W, 120}, "SETTINGS", 88);
+    // Six entries between the title and the return icon.
     auto entry = [&](const char* name, int i, const std::string& text, std::function<void()> f) {
-        return &TextButton(page, name, {350, 164.0f + 122.0f * static_cast<float>(i), 900, 112}, text, 52, std::move(f));
+        return &TextButton(page, name, {350, 154.0f + 104.0f * static_cast<float>(i), 900, 96}, text, 52, std::move(f));
     };
     theme.settingsCycle = entry("settingsCycle", 0, "CHANGE PALETTE", [] { ThemeManager::Get().CyclePalette(); });
-    theme.settingsResetStats = entry("settingsResetStats", 1, "RESET SCORE", [] { ResetManager::Get().ShowPanel(); });
+    theme.settingsSound = entry("settingsSound", 1, SoundManager::ON_TEXT, [] { SoundManager::Get().ToggleSound(); });
+    sound.soundStateUI = theme.settingsSound;
+    theme.settingsResetStats = entry("settingsResetStats", 2, "RESET SCORE", [] { ResetManager::Get().ShowPanel(); });
     theme.settingsPrivacyOptions =
-        entry("settingsPrivacyOptions", 2, "RELEVANT ADS", [] { RelevantManager::Get().ShowPanel(); });
+        entry("settingsPrivacyOptions", 3, "RELEVANT ADS", [] { RelevantManager::Get().ShowPanel(); });
     theme.settingsAgeVerification =
-        entry("settingsAgeVerification", 3, "AGE GROUP", [] { NeutralAgeManager::Get().ShowPanel(); });
-    theme.settingsLoginState = entry("settingsLoginState", 4, PlayGamesManager::SIGNIN_TEXT,
+        entry("settingsAgeVerification", 4, "AGE GROUP", [] { NeutralAgeManager::Get().ShowPanel(); });
+    theme.settingsLoginState = entry("settingsLoginState", 5, PlayGamesManager::SIGNIN_TEXT,
                                      [] { PlayGamesManager::Get().ChangeLoginState(); });
     games.loginStateUI = theme.settingsLoginState;
     theme.settingsReturn = &IconButton(page, "settingsReturn", RETURN_ICON, "icons/return.png",
@@ -452,6 +456,8 @@ void BuildScene(plat::Scene& scene, const GameConfig& config) {
     managers.AddComponent<BackNavigation>();
     auto& daily = managers.AddComponent<DailyManager>();
     daily.fixedDate = config.date;
+    auto& sound = managers.AddComponent<SoundManager>();
+    sound.startMuted = config.startMuted;
     if (config.showFrameTime) managers.AddComponent<FPSDisplay>();
 
     pages.mainmenuPanel = &Panel(root, "mainmenuPanel", FULL, false);
@@ -469,7 +475,7 @@ void BuildScene(plat::Scene& scene, const GameConfig& config) {
     BuildMainMenu(*pages.mainmenuPanel, theme);
     BuildFreePlay(*pages.freeplayPanel, theme, pages, daily);
     BuildRecord(*pages.recordPanel, theme);
-    BuildSettings(*pages.settingsPanel, theme, games);
+    BuildSettings(*pages.settingsPanel, theme, games, sound);
     BuildGamePage(*pages.gamePanel, theme, config);
     BuildPauseOverlay(*pages.pausePanel, theme);
     BuildTutorial(*pages.tutorialPanel, theme);

@@ -22,11 +22,13 @@
 #include "flow/tutorial_manager.h"
 #include "flow/win_condition_ui.h"
 #include "platform/clipboard.h"
+#include "platform/clock.h"
 #include "platform/element.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
 #include "platform/scene.h"
+#include "platform/sound.h"
 #include "services/play_games_manager.h"
 #include "theme/theme_manager.h"
 
@@ -200,6 +202,17 @@ json DumpState(plat::Scene& scene) {
     for (const auto& entry : plat::PrefStore::Current().Entries())
         std::visit([&](const auto& v) { prefs[entry.first] = v; }, entry.second);
     state["prefs"] = std::move(prefs);
+    state["frame"] = plat::Clock::Frame();
+    state["sound"] = plat::Sound::Enabled() ? "on" : "off";
+    json played = json::array();
+    json frames = json::array();
+    for (const plat::Sound::Started& s : plat::Sound::Recorded()) {
+        played.push_back(s.name);
+        frames.push_back(s.frame);
+    }
+    state["soundsPlayed"] = std::move(played);
+    state["soundFrames"] = std::move(frames);
+    state["audioDevice"] = plat::Sound::DeviceState();
     state["log"] = plat::Log::Lines();
     return state;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "core/game_sounds.h"
 #include "core/lives_manager.h"
 #include "core/terminal_creator.h"
 #include "core/ui_button.h"
@@ -15,10 +16,12 @@
 void ExtraLife::Result() {
     plat::Log::Write("AddLife");
     LivesManager::AddLife();
+    plat::Sound::Play(GameSounds::EXTRA_LIFE);
 }
 
 void RemoveDud::Result() {
     plat::Log::Write("RemoveDud");
+    if (!GroupManager::dudGroupIDs.empty()) plat::Sound::Play(GameSounds::DUD_REMOVED);
     GroupManager::RemoveDudGroup();
 }
 
@@ -62,8 +65,13 @@ std::string GroupManager::GetContents(int _groupID) {
 }
 
 void GroupManager::HighlightGroup(int _groupID) {
-    if (CellGroup* group = Find(_groupID))
-        for (UI_Button* b : group->buttons) b->OnPointerEnter(nullptr);
+    CellGroup* group = Find(_groupID);
+    if (!group) return;
+    // The end effect lights the disabled password; only the player's moves tick.
+    if (_groupID != lastHighlightedID && !group->buttons.empty() && group->buttons.front()->isEnabled)
+        plat::Sound::Play(GameSounds::TICK, GameSounds::TICK_INTERVAL);
+    lastHighlightedID = _groupID;
+    for (UI_Button* b : group->buttons) b->OnPointerEnter(nullptr);
 }
 
 void GroupManager::UnHighlightGroup(int _groupID) {
@@ -76,7 +84,10 @@ void GroupManager::UnHighlightAllGroups() {
         for (UI_Button* b : group.buttons) b->OnPointerExit(nullptr);
 }
 
-void GroupManager::ClearDictionary() { cellGroups.clear(); }
+void GroupManager::ClearDictionary() {
+    cellGroups.clear();
+    lastHighlightedID = -1;
+}
 
 void GroupManager::ClearDudList() { dudGroupIDs.clear(); }
 

@@ -13,6 +13,8 @@ class GroupManager {
 public:
     static inline std::map<int, CellGroup> cellGroups;
     static inline std::vector<int> dudGroupIDs;
+    // The group the highlight last moved to: moving between its own cells makes no tick.
+    static inline int lastHighlightedID = -1;
     // Counts the bonuses fired, so the screens can tell the player what the last one did.
     static inline int bonusesFired = 0;
     static inline bool lastBonusAddedLife = false;

@@ -1,6 +1,7 @@
 #include "core/guess_manager.h"
 
 #include "core/game_scoring.h"
+#include "core/game_sounds.h"
 #include "core/group_manager.h"
 #include "core/lives_manager.h"
 #include "core/password_generator.h"
@@ -34,6 +35,8 @@ void GuessManager::CorrectGuess(const std::string&) {
 
 void GuessManager::IncorrectGuess(const std::string& _guess, int _likeness) {
     LivesManager::DeductLife();
+    if (LivesManager::IsAlive())
+        plat::Sound::Play(LivesManager::GetLives() == 1 ? GameSounds::LAST_LIFE : GameSounds::DENIED);
     GuessUI::Get().AddToGuessList(_guess, _likeness);
     if (!LivesManager::IsAlive()) {
         GroupManager::UnHighlightAllGroups();

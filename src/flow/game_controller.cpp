@@ -2,6 +2,7 @@
 
 #include "core/difficulty.h"
 #include "core/game_scoring.h"
+#include "core/game_sounds.h"
 #include "core/group_manager.h"
 #include "core/lives_manager.h"
 #include "core/password_generator.h"
@@ -69,11 +70,13 @@ void GameController::GameSetup(int _diff) {
     PageManager::Get().SetFreePlayMessage("");
     PageManager::Get().ShowGame();
     TerminalCreator::Get().Generate();
+    plat::Sound::Play(GameSounds::PRINT);
     if (TerminalCursor* cursor = TerminalCursor::Instance.TryGet()) cursor->Reset();
 }
 
 void GameController::GameWin() {
     WinConditionUI::Get().ShowWin();
+    plat::Sound::Play(GameSounds::WIN);
     isFirstTime = false;
     SaveLoad::SavePref(SaveLoad::FIRST_KEY, false);
     endSequence = StartSequence(EndScreen(true));
@@ -81,6 +84,7 @@ void GameController::GameWin() {
 
 void GameController::GameLoss() {
     WinConditionUI::Get().ShowLoss();
+    plat::Sound::Play(GameSounds::LOCKOUT);
     endSequence = StartSequence(EndScreen(false));
 }
 

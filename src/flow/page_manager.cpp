@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/game_scoring.h"
+#include "core/game_sounds.h"
 #include "flow/daily_manager.h"
 #include "flow/record_page.h"
 #include "flow/title_effect.h"
@@ -81,6 +82,7 @@ plat::Sequence PageManager::ScoreIncreaseEffect() {
     // Both values are read afresh each step: a new game or a reset may change them.
     for (int x = 1; x <= GameScoring::currentGameScore; ++x) {
         SetScoreText(GameScoring::SaturatedSum(GameScoring::preOverallGameScore, x));
+        plat::Sound::Play(GameSounds::COUNT, GameSounds::COUNT_INTERVAL);
         co_await plat::Wait(0.005f);
     }
 }

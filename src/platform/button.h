@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "platform/component.h"
+#include "platform/sound.h"
 
 namespace plat {
 
@@ -18,8 +19,11 @@ public:
     bool Focusable() const override { return interactable && focusable && onClick; }
 
     bool HandlesPointer() const override { return true; }
+    // The sound follows the binding, so switching sound on is heard and switching it off is not.
     void OnPointerClick(const PointerData&) override {
-        if (interactable && onClick) onClick();
+        if (!interactable || !onClick) return;
+        onClick();
+        Sound::Play(Sound::BUTTON_PRESS);
     }
 };
 

@@ -70,7 +70,7 @@ void ThemeManager::DrawSavedTheme() {
              p.back);
     PaintAll({chanceHeader, pauseButton, pauseContinue, pauseExit, difficultyHeader, difficulty, howToPlay,
               freePlay, settings, about, iconBack, freePlayEasy, freePlayMedium, freePlayHard, freePlayReturn,
-              settingsCycle, settingsResetStats, settingsPrivacyOptions, settingsLoginState,
+              settingsCycle, settingsSound, settingsResetStats, settingsPrivacyOptions, settingsLoginState,
               settingsAgeVerification, settingsReturn, textPanel, prevTip, tutorialReturn, aboutDesc,
               aboutDescTwo, aboutReturn, relevantInfo, ageInfo, resetInfo},
              p.textContrast);

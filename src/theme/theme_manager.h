@@ -43,7 +43,7 @@ public:
     std::vector<plat::Element*> recordAccent, recordText;
     E settingsTitle = nullptr, settingsCycle = nullptr, settingsResetStats = nullptr,
       settingsPrivacyOptions = nullptr, settingsLoginState = nullptr, settingsAgeVerification = nullptr,
-      settingsReturn = nullptr;
+      settingsReturn = nullptr, settingsSound = nullptr;
     E forePanel = nullptr, backPanel = nullptr, textPanel = nullptr, prevTip = nullptr, nextTip = nullptr,
       tutorialReturn = nullptr;
     E aboutTitle = nullptr, aboutDesc = nullptr, aboutDescTwo = nullptr, aboutURL = nullptr, aboutReturn = nullptr;

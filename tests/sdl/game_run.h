@@ -24,9 +24,9 @@ public:
     GameDriver(const GameDriver&) = delete;
     GameDriver& operator=(const GameDriver&) = delete;
 
-    // Without a seed the binary picks its own.
+    // Without a seed the binary picks its own. `environment`: VAR=value words put before the command.
     GameRun Run(const std::string& script, std::optional<std::uint64_t> seed = 7,
-                const std::vector<std::string>& extra = {});
+                const std::vector<std::string>& extra = {}, const std::string& environment = "");
     const std::filesystem::path& Dir() const { return dir_; }
     std::filesystem::path File(const std::string& name) const { return dir_ / name; }
     static nlohmann::json ReadJson(const std::filesystem::path& file);

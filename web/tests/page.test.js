@@ -419,7 +419,7 @@ describe('the daily terminal in the browser', { timeout: 6 * LIMIT }, () => {
       const open = await until(page, (s) => s.page === 'freeplay');
       assert.equal(open.daily.entry, 'DAILY');
       assert.equal(open.daily.date, DAY);
-      await shot(page, '16-daily-entry');
+      await shot(page, '20-daily-entry');
       await tap(page, 'freePlayDaily');
       const s = await boardReady(page);
       assert.equal(s.password, DAY_PASSWORD);
@@ -432,13 +432,13 @@ describe('the daily terminal in the browser', { timeout: 6 * LIMIT }, () => {
       const record = await until(page, (s) => s.page === 'record');
       assert.equal(record.daily.result, 'won');
       assert.equal(record.record.daily.played, 1);
-      await shot(page, '17-daily-record');
+      await shot(page, '21-daily-record');
       await tap(page, 'recordShare');
       const shared = await until(page, (s) => s.clipboard !== '');
       assert.match(shared.clipboard, /^ZORBATIN DAILY 2026-12-23\nWON IN 1 GUESS\n■■■■■\n$/);
       assert.equal(await page.evaluate(() => Module.zbCopied), shared.clipboard);
       assert.equal(await page.evaluate(() => navigator.clipboard.readText()), shared.clipboard);
-      await shot(page, '18-daily-shared');
+      await shot(page, '22-daily-shared');
 
       // After a reload the day is spent: the entry shows the result and opens the record.
       await untilStored(page, 'DAILY_RESULT_KEY', 1);
@@ -447,7 +447,7 @@ describe('the daily terminal in the browser', { timeout: 6 * LIMIT }, () => {
       await tap(page, 'freePlay');
       const again = await until(page, (s) => s.page === 'freeplay');
       assert.equal(again.daily.entry, 'DAILY: WON IN 1');
-      await shot(page, '19-daily-spent');
+      await shot(page, '23-daily-spent');
       await tap(page, 'freePlayDaily');
       const refused = await until(page, (s) => s.page === 'record');
       assert.equal(refused.password, '');
@@ -455,6 +455,116 @@ describe('the daily terminal in the browser', { timeout: 6 * LIMIT }, () => {
     } finally {
       await context.close();
     }
+  });
+});
+
+// The Web Audio context SDL plays through, as the page sees it.
+const AUDIO = () => {
+  const a = window.Module && Module.SDL2 && Module.SDL2.audioContext;
+  return a ? { state: a.state, time: a.currentTime } : null;
+};
+
+// From the first launch through a lost attempt to a won game, by taps; returns the last state.
+async function playSeededGame(page) {
+  await until(page, (s) => s.page === 'tutorial' && s.panels.relevant);
+  await tap(page, 'relevantAgreeBack');
+  await until(page, (s) => !s.panels.relevant);
+  await tap(page, 'age16Back');
+  await until(page, (s) => !s.panels.age);
+  const s = await easyGameFromTutorial(page);
+  const groups = Object.values(s.groups);
+  const password = groups.find((g) => g.contents === s.password);
+  const wrong = groups.find((g) => g.contents !== s.password && s.candidates.includes(g.contents));
+  await tap(page, 'cell' + wrong.cells[0]);
+  await until(page, (s) => s.guesses.length > 0);
+  await tap(page, 'cell' + password.cells[0]);
+  await until(page, (s) => s.banner.visible);
+  return until(page, (s) => s.page === 'freeplay' && s.soundsPlayed.includes('count'));
+}
+
+describe('sound in the browser', { timeout: 6 * LIMIT }, () => {
+  async function withBrowser(args, run) {
+    const own = await chromium.launch({
+      executablePath: CHROMIUM,
+      args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', ...args],
+    });
+    try {
+      const context = await own.newContext(PHONE);
+      await context.route((url) => url.hostname !== '127.0.0.1', (route) => route.fulfill({ status: 404 }));
+      const page = await context.newPage();
+      const errors = watchErrors(page);
+      await run(context, page, errors);
+    } finally {
+      await own.close();
+    }
+  }
+  let url;
+  before(async () => { url = (await serve(path.join(BUILD, 'test-site'))) + `?seed=${SEED}`; });
+
+  it('waits for the first tap, then plays a whole game without errors', async () => {
+    await withBrowser(['--autoplay-policy=user-gesture-required'], async (context, page, errors) => {
+      await page.goto(url);
+      await until(page, (s) => s.page === 'tutorial');
+      await frames(page, 10);
+      const before = await state(page);
+      assert.deepEqual(before.soundsPlayed, [], 'nothing sounds before the first tap');
+      assert.equal(await page.evaluate(AUDIO), null, 'no audio opened before the first tap');
+      const s = await playSeededGame(page);
+      for (const name of ['press', 'print', 'denied', 'win', 'count'])
+        assert.ok(s.soundsPlayed.includes(name), name);
+      await shot(page, '16-sound-game-played');
+      assert.equal(s.sound, 'on');
+      assert.ok(['open', 'closed'].includes(s.audioDevice), s.audioDevice);
+      // A sound at the end opens the device again; its context runs and its clock moves.
+      await tap(page, 'freePlayReturn');
+      await page.waitForFunction((a) => { const x = eval(a)(); return x && x.state === 'running' && x.time > 0; },
+        `(${AUDIO})`, { timeout: LIMIT });
+      assert.deepEqual(errors, []);
+    });
+  });
+
+  it('falls silent in a hidden tab and sounds again when shown', async () => {
+    await withBrowser(['--autoplay-policy=no-user-gesture-required'], async (context, page, errors) => {
+      await page.goto(url);
+      await until(page, (s) => s.page === 'tutorial');
+      await tap(page, 'relevantAgreeBack');
+      await page.waitForFunction((a) => { const x = eval(a)(); return x && x.state === 'running'; },
+        `(${AUDIO})`, { timeout: LIMIT });
+      // In one go, well within the second the device stays open after a sound.
+      const seen = await page.evaluate(async () => {
+        const audio = Module.SDL2.audioContext;
+        const settle = async (want) => {
+          for (let i = 0; i < 50 && audio.state !== want; ++i) await new Promise((r) => setTimeout(r, 10));
+          return audio.state;
+        };
+        const show = (hidden) => {
+          Object.defineProperty(document, 'visibilityState', { value: hidden ? 'hidden' : 'visible', configurable: true });
+          document.dispatchEvent(new Event('visibilitychange'));
+        };
+        show(true);
+        const hidden = await settle('suspended');
+        show(false);
+        return [hidden, await settle('running')];
+      });
+      assert.deepEqual(seen, ['suspended', 'running']);
+      assert.deepEqual(errors, []);
+    });
+  });
+
+  it('plays silently where the browser refuses audio', async () => {
+    await withBrowser([], async (context, page, errors) => {
+      await context.addInitScript(() => {
+        delete window.AudioContext;
+        delete window.webkitAudioContext;
+      });
+      await page.goto(url);
+      const s = await playSeededGame(page);
+      assert.ok(s.score.overall > 0);
+      assert.equal(s.audioDevice, 'unavailable');
+      assert.equal(s.log.filter((l) => l.startsWith('No audio device')).length, 1);
+      await shot(page, '17-sound-refused-game-played');
+      assert.deepEqual(errors, []);
+    });
   });
 });
 

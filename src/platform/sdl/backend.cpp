@@ -15,6 +15,7 @@
 #include "platform/sdl/rw_file.h"
 #include "platform/clock.h"
 #include "platform/log.h"
+#include "platform/sound.h"
 
 namespace plat::sdl {
 namespace {
@@ -70,6 +71,9 @@ Backend::Backend(BackendOptions options) : options_(std::move(options)), painter
 }
 
 Backend::~Backend() {
+    Sound::SetPlayer(nullptr);
+    Sound::SetSuspended(false);
+    audio_.reset();
     painter_.DropTextures();
     router_.CloseControllers();
     renderer_.reset();
@@ -141,6 +145,11 @@ bool Backend::Init() {
         return false;
     }
     imgStarted_ = true;
+    // Headless runs are silent unless a test names an audio driver (SDL's disk writer).
+    if (!options_.headless || SDL_getenv("SDL_AUDIODRIVER")) {
+        audio_ = std::make_unique<AudioPlayer>(AudioPlayer::Options{.releaseWhenIdle = !options_.headless});
+        Sound::SetPlayer(audio_.get());
+    }
     if (options_.headless) return true;
 
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -299,6 +308,7 @@ void Backend::Handle(const SDL_Event& event, Scene& scene) {
         RedrawAll();
         break;
     }
+    Sound::SetSuspended(background_ || minimised_);
 }
 
 bool Backend::Frame(Scene& scene, double seconds) {
@@ -307,6 +317,7 @@ bool Backend::Frame(Scene& scene, double seconds) {
     if (quit_) return false;
     if (SDL_GetTicks64() < insetsWatchUntil_) RefreshInsets();
     scene.Tick(seconds);
+    if (audio_) audio_->Update();
     if (AppControl::QuitRequested()) {
         quit_ = true;
         return false;

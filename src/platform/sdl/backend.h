@@ -2,11 +2,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/scene.h"
+#include "platform/sdl/audio_player.h"
 #include "platform/sdl/event_router.h"
 #include "platform/sdl/safe_area.h"
 #include "platform/sdl/scene_painter.h"
@@ -94,6 +96,9 @@ public:
     int OutputWidth() const { return OutputSize().w; }
     int OutputHeight() const { return OutputSize().h; }
     bool Headless() const { return options_.headless; }
+    // A headless run with an audio driver named in SDL_AUDIODRIVER records what it plays,
+    // so its frames keep to real time and its device stays open for one whole recording.
+    bool PacedInRealTime() const { return options_.headless && audio_ != nullptr; }
     SDL_Window* Window() const { return window_.get(); }
 
 private:
@@ -125,6 +130,7 @@ private:
     std::uint64_t lastCounter_ = 0;
     ScenePainter painter_;
     EventRouter router_;
+    std::unique_ptr<AudioPlayer> audio_;
     std::function<void()> onBackground_;
     bool background_ = false;
     bool minimised_ = false;

@@ -1,0 +1,22 @@
+#include "flow/sound_manager.h"
+
+#include "platform/element.h"
+#include "platform/sound.h"
+#include "storage/save_load.h"
+
+void SoundManager::Awake() {
+    const bool stored = SaveLoad::GetIntPref(SaveLoad::SOUND_KEY, 1) != 0;
+    plat::Sound::SetEnabled(stored && !startMuted);
+    UpdateText();
+}
+
+void SoundManager::ToggleSound() {
+    const bool on = !plat::Sound::Enabled();
+    SaveLoad::SavePref(SaveLoad::SOUND_KEY, on ? 1 : 0);
+    plat::Sound::SetEnabled(on);
+    UpdateText();
+}
+
+void SoundManager::UpdateText() {
+    if (soundStateUI) soundStateUI->SetText(plat::Sound::Enabled() ? ON_TEXT : OFF_TEXT);
+}

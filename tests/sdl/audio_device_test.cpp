@@ -1,0 +1,110 @@
+// The audio device in a window: held only while something sounds, and let go in the background.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "app/app.h"
+#include "platform/element.h"
+#include "platform/resources.h"
+#include "platform/scene.h"
+#include "platform/sdl/backend.h"
+#include "platform/sound.h"
+
+namespace {
+
+class AudioDevice : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
+        SDL_setenv("SDL_AUDIODRIVER", "disk", 1);
+        dir = std::filesystem::temp_directory_path() /
+              ("zb-audio-" + std::to_string(getpid()) +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        SDL_setenv("SDL_DISKAUDIOFILE", (dir / "mix.raw").c_str(), 1);
+        std::ofstream(dir / "prefs.txt") << "int FIRST_KEY 0\nint SHOW_RELEVANT_KEY 1\nint AGE_GROUP_KEY 16\n";
+        plat::Resources::SetRoot(ASSETS_DIR);
+        backend = std::make_unique<plat::sdl::Backend>(plat::sdl::BackendOptions{});
+        ASSERT_TRUE(backend->Init()) << backend->Error();
+        App::Options options;
+        options.seed = 5;
+        options.dataDir = dir;
+        app = std::make_unique<App>(options);
+        app->Launch();
+        Frames(3);
+    }
+    void TearDown() override {
+        app.reset();
+        backend.reset();
+        unsetenv("SDL_AUDIODRIVER");
+        unsetenv("SDL_DISKAUDIOFILE");
+        std::filesystem::remove_all(dir);
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) backend->Frame(app->Scene(), 1.0 / 60.0);
+    }
+    void Press(const char* name) { app->Scene().Tap(app->Scene().FindByName(name)->WorldRect().Centre()); }
+    static void Push(Uint32 type, Uint8 windowEvent = 0) {
+        SDL_Event e{};
+        e.type = type;
+        e.window.event = windowEvent;
+        SDL_PushEvent(&e);
+    }
+
+    std::filesystem::path dir;
+    std::unique_ptr<plat::sdl::Backend> backend;
+    std::unique_ptr<App> app;
+};
+
+}  // namespace
+
+TEST_F(AudioDevice, OpensOnTheFirstSoundAndClosesAfterASecondOfSilence) {
+    // The launch and an idle menu make no sound, so nothing holds the device.
+    EXPECT_EQ(plat::Sound::DeviceState(), "closed");
+    Press("settings");
+    Frames(1);
+    EXPECT_EQ(plat::Sound::DeviceState(), "open");
+    SDL_Delay(300);
+    Frames(1);
+    EXPECT_EQ(plat::Sound::DeviceState(), "open");
+    SDL_Delay(900);
+    Frames(1);
+    EXPECT_EQ(plat::Sound::DeviceState(), "closed");
+    Press("settingsSound");  // off: silent, and the device stays closed
+    Press("settingsSound");  // on again, heard
+    EXPECT_EQ(plat::Sound::DeviceState(), "open");
+}
+
+TEST_F(AudioDevice, BackgroundAndMinimisedAreSilentUntilTheAppComesBack) {
+    struct Case {
+        Uint32 leave;
+        Uint8 leaveWindow;
+        Uint32 back;
+        Uint8 backWindow;
+    };
+    for (const Case& c : {Case{SDL_APP_WILLENTERBACKGROUND, 0, SDL_APP_DIDENTERFOREGROUND, 0},
+                          Case{SDL_WINDOWEVENT, SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT, SDL_WINDOWEVENT_RESTORED}}) {
+        SCOPED_TRACE(c.leave);
+        Press("settings");
+        EXPECT_EQ(plat::Sound::DeviceState(), "open");
+        Push(c.leave, c.leaveWindow);
+        Frames(1);
+        EXPECT_EQ(plat::Sound::DeviceState(), "closed");
+        const std::size_t heard = plat::Sound::Recorded().size();
+        Press("settingsReturn");
+        EXPECT_EQ(plat::Sound::Recorded().size(), heard);
+        EXPECT_EQ(plat::Sound::DeviceState(), "closed");
+        Push(c.back, c.backWindow);
+        Frames(1);
+        Press("settings");
+        EXPECT_EQ(plat::Sound::DeviceState(), "open");
+        EXPECT_EQ(plat::Sound::Recorded().back().name, plat::Sound::BUTTON_PRESS);
+        Press("settingsReturn");
+    }
+}
