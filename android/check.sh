@@ -5,12 +5,13 @@
 #      the Gradle files parse;
 #   2. patch-sdl.sh mends SDL's USB receiver call, once, and refuses a file it does not know;
 #   3. the native CMake project (app/jni) configures against Debian's sources of the pinned
-#      SDL releases and links libmain.so here, with a stand-in liblog and -Wl,--no-undefined;
+#      SDL releases (SDL2_mixer included) and links libmain.so here, with a stand-in liblog and
+#      -Wl,--no-undefined; every SDL library it needs is in the activity's list, before main;
 #   4. every C++ source that project builds into libmain.so compiles for
 #      aarch64-linux-android21 with Debian's clang and libc++, the project's warnings as errors,
 #      and the stand-in Android headers in android/check/include;
 #   5. that libmain.so, run here from a folder holding only what the APK packs as its assets,
-#      opens every asset it needs on every page.
+#      opens every asset it needs on every page and plays its sounds through SDL_mixer.
 # Installs what it needs from Debian (as root). Env: ANDROID_CHECK_BUILD (default
 # build/android-check), ANDROID_CHECK_CACHE (Debian sources, default
 # /var/cache/zorbatin-android-check), ANDROID_CHECK_JOBS (default 6).
@@ -34,7 +35,7 @@ trap 'printf "[android-check] FAILED at line %s: %s\n" "$LINENO" "$BASH_COMMAND"
 # groovy runs on a JRE it only recommends; libc6-dev-arm64-cross is the C library headers for
 # the aarch64 compile (glibc's, standing in for bionic's).
 PACKAGES=(cmake ninja-build clang libc++-14-dev libc++abi-14-dev libc6-dev-arm64-cross
-          groovy default-jre-headless libxml2-utils jq dpkg-dev nlohmann-json3-dev)
+          groovy default-jre-headless libxml2-utils jq dpkg-dev nlohmann-json3-dev binutils)
 missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
@@ -94,7 +95,7 @@ if bash "$HERE/patch-sdl.sh" "$WORK/sdl" 2>/dev/null; then
 fi
 
 # --- Debian's sources of the pinned releases -----------------------------------------------
-step "Debian's sources of SDL2, SDL2_ttf, SDL2_image and freetype"
+step "Debian's sources of SDL2, SDL2_ttf, SDL2_image, SDL2_mixer and freetype"
 pin() { sed -n "s/^$1=//p" "$HERE/fetch-sdl.sh"; }
 have_src_index() { apt-cache showsrc libsdl2 2>/dev/null | grep -q '^Package: libsdl2$'; }
 add_deb_src() {
@@ -121,10 +122,16 @@ if ! have_src_index; then
   have_src_index || fail "apt has no source index for libsdl2"
 fi
 src_version() { apt-cache showsrc "$1" | sed -n 's/^Version: //p' | sort -V | tail -n1; }
-declare -A DEB=([SDL2]=libsdl2 [SDL2_ttf]=libsdl2-ttf [SDL2_image]=libsdl2-image [freetype]=freetype)
-declare -A PIN=([SDL2]="$(pin SDL2_VERSION)" [SDL2_ttf]="$(pin SDL2_TTF_VERSION)" [SDL2_image]="$(pin SDL2_IMAGE_VERSION)")
+declare -A DEB=([SDL2]=libsdl2 [SDL2_ttf]=libsdl2-ttf [SDL2_image]=libsdl2-image
+               [SDL2_mixer]=libsdl2-mixer [freetype]=freetype)
+declare -A PIN=([SDL2]="$(pin SDL2_VERSION)" [SDL2_ttf]="$(pin SDL2_TTF_VERSION)"
+               [SDL2_image]="$(pin SDL2_IMAGE_VERSION)" [SDL2_mixer]="$(pin SDL2_MIXER_VERSION)")
+LIBS=(SDL2 SDL2_ttf SDL2_image SDL2_mixer)
+for name in "${LIBS[@]}"; do
+  [[ -n ${PIN[$name]} ]] || fail "fetch-sdl.sh pins no version of $name"
+done
 key=""
-for name in SDL2 SDL2_ttf SDL2_image freetype; do
+for name in "${LIBS[@]}" freetype; do
   v=$(src_version "${DEB[$name]}")
   [[ -n $v ]] || fail "apt knows no source package ${DEB[$name]}"
   upstream=${v%%+*}; upstream=${upstream%%-*}
@@ -146,7 +153,7 @@ if [[ ! -f $SOURCES/.complete ]]; then
       || { tail -n 20 "$SOURCES.tmp/apt-source.log" >&2; fail "apt-get source failed"; }
     tp="$SOURCES.tmp/third_party"
     mkdir -p "$tp/nlohmann-json/include/nlohmann"
-    for name in SDL2 SDL2_ttf SDL2_image freetype; do
+    for name in "${LIBS[@]}" freetype; do
       d=$(find "$SOURCES.tmp/src" -mindepth 1 -maxdepth 1 -type d -name "${DEB[$name]}-[0-9]*" | head -n1)
       [[ -n $d ]] || fail "apt-get source gave no folder for ${DEB[$name]}"
       mv "$d" "$tp/$name"
@@ -187,6 +194,19 @@ if ! cmake --build "$HOST" --target main -j "$JOBS" > "$BUILD/build.log" 2>&1; t
 fi
 LIBMAIN="$HOST/libmain.so"
 [[ -f $LIBMAIN ]] || fail "the build made no $LIBMAIN"
+
+# SDLActivity loads its list in order and the system loader finds nothing else in the APK, so
+# every SDL library libmain.so needs must be in the list, before main. Needing SDL2_mixer also
+# shows that the game's player is the real one: without the mixer it builds to a silent one.
+mapfile -t NEEDED < <(readelf -d "$LIBMAIN" | sed -n 's/.*(NEEDED).*\[lib\(SDL2[A-Za-z_]*\)[-.].*/\1/p')
+[[ " ${NEEDED[*]} " == *" SDL2_mixer "* ]] || fail "libmain.so does not link SDL2_mixer: the APK would be silent"
+ACTIVITY="$HERE/app/src/main/java/com/zorbatin/game/ZorbatinActivity.java"
+mapfile -t LOADED < <(sed -n '/getLibraries/,/}/p' "$ACTIVITY" | grep -o '"[A-Za-z0-9_]*"' | tr -d '"')
+[[ ${LOADED[-1]:-} == main ]] || fail "the activity's library list (${LOADED[*]}) does not end with main"
+for lib in "${NEEDED[@]}"; do
+  [[ " ${LOADED[*]} " == *" $lib "* ]] || fail "libmain.so needs $lib, which the activity does not load"
+done
+log "libmain.so needs ${NEEDED[*]}; the activity loads ${LOADED[*]}"
 
 # --- every source of libmain.so, compiled for Android ------------------------------------------
 # The sources and their flags come from the project itself (its compile commands), so a file
@@ -264,11 +284,17 @@ clang -o "$APK/run_main" "$HERE/check/run_main.c" -ldl
     'tap pauseButton' 'frames 2' 'screenshot shot.png'
 } > "$WORK/pages.txt"
 if ! (cd "$WORK" && LD_LIBRARY_PATH="$BUILD/stub" SDL_VIDEODRIVER=dummy \
+      SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=mix.raw \
       "$APK/run_main" "$LIBMAIN" --headless --seed 1 --size 320x180 --script pages.txt \
       --dump-state state.json > run.log 2>&1); then
   tail -n 20 "$WORK/run.log" >&2
   fail "libmain.so did not run through the pages"
 fi
+# SDL's disk driver takes the mix: the sounds are read from the packed assets and heard.
+jq -e '(.soundsPlayed | length) > 0 and .audioDevice != "unavailable"' "$WORK/state.json" > /dev/null \
+  || fail "no sound played through SDL_mixer (audioDevice $(jq -r .audioDevice "$WORK/state.json")): $(grep -m1 'without sound' "$WORK/run.log" || true)"
+[[ -f $WORK/mix.raw && $(tr -d '\000' < "$WORK/mix.raw" | wc -c) -gt 0 ]] \
+  || fail "the mix libmain.so wrote through SDL_mixer is silent"
 problems=$(jq -r '.log[] | select(test("^(Missing|Damaged|Refused)"))' "$WORK/state.json")
 [[ -z $problems ]] || fail "with only the packed assets: $problems"
 jq -e '.page == "game" and .pauseOverlay == true' "$WORK/state.json" > /dev/null \

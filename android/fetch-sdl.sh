@@ -4,6 +4,7 @@
 #               mended by patch-sdl.sh
 #   SDL2_ttf    release archive, whose external/ folder carries freetype
 #   SDL2_image  release archive
+#   SDL2_mixer  release archive (built with no music decoder: only SDL's own WAV loader)
 #   nlohmann-json  the release's single header, as third_party/nlohmann-json/include/nlohmann/json.hpp
 # Each unpacks into a folder without a version in its name (third_party/SDL2, ...), so the
 # versions below are the only place they are pinned; changing one here re-fetches that one.
@@ -16,6 +17,7 @@ set -euo pipefail
 SDL2_VERSION=2.26.5
 SDL2_TTF_VERSION=2.20.1
 SDL2_IMAGE_VERSION=2.6.3
+SDL2_MIXER_VERSION=2.6.2
 JSON_VERSION=3.11.2
 
 HERE="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -76,12 +78,15 @@ download "SDL2_ttf-$SDL2_TTF_VERSION.tar.gz" \
   "$LIBSDL/SDL_ttf/releases/download/release-$SDL2_TTF_VERSION/SDL2_ttf-$SDL2_TTF_VERSION.tar.gz"
 download "SDL2_image-$SDL2_IMAGE_VERSION.tar.gz" \
   "$LIBSDL/SDL_image/releases/download/release-$SDL2_IMAGE_VERSION/SDL2_image-$SDL2_IMAGE_VERSION.tar.gz"
+download "SDL2_mixer-$SDL2_MIXER_VERSION.tar.gz" \
+  "$LIBSDL/SDL_mixer/releases/download/release-$SDL2_MIXER_VERSION/SDL2_mixer-$SDL2_MIXER_VERSION.tar.gz"
 download "nlohmann-json-$JSON_VERSION.hpp" \
   "https://github.com/nlohmann/json/releases/download/v$JSON_VERSION/json.hpp"
 
 unpack "SDL2-$SDL2_VERSION.tar.gz" SDL2 "$SDL2_VERSION"
 unpack "SDL2_ttf-$SDL2_TTF_VERSION.tar.gz" SDL2_ttf "$SDL2_TTF_VERSION"
 unpack "SDL2_image-$SDL2_IMAGE_VERSION.tar.gz" SDL2_image "$SDL2_IMAGE_VERSION"
+unpack "SDL2_mixer-$SDL2_MIXER_VERSION.tar.gz" SDL2_mixer "$SDL2_MIXER_VERSION"
 mkdir -p "$DEST/nlohmann-json/include/nlohmann"
 cp "$DOWNLOADS/nlohmann-json-$JSON_VERSION.hpp" "$DEST/nlohmann-json/include/nlohmann/json.hpp"
 
@@ -94,4 +99,5 @@ cp "$DOWNLOADS/nlohmann-json-$JSON_VERSION.hpp" "$DEST/nlohmann-json/include/nlo
 # SDL's Java glue, mended for current Android (see patch-sdl.sh); a no-op once done.
 bash "$HERE/patch-sdl.sh" "$DEST/SDL2" || die "could not mend SDL's Java glue"
 
-log "ready: SDL2 $SDL2_VERSION, SDL2_ttf $SDL2_TTF_VERSION, SDL2_image $SDL2_IMAGE_VERSION, nlohmann-json $JSON_VERSION"
+log "ready: SDL2 $SDL2_VERSION, SDL2_ttf $SDL2_TTF_VERSION, SDL2_image $SDL2_IMAGE_VERSION," \
+  "SDL2_mixer $SDL2_MIXER_VERSION, nlohmann-json $JSON_VERSION"

@@ -108,3 +108,22 @@ TEST_F(AudioDevice, BackgroundAndMinimisedAreSilentUntilTheAppComesBack) {
         Press("settingsReturn");
     }
 }
+
+// A phone's pause and resume, in the order SDL's Android event pump sends them within one frame.
+TEST_F(AudioDevice, APhonesPauseAndResumeLetTheDeviceGoAndBringSoundBack) {
+    Press("settings");
+    ASSERT_EQ(plat::Sound::DeviceState(), "open");
+    Push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_MINIMIZED);
+    Push(SDL_APP_WILLENTERBACKGROUND);
+    Push(SDL_APP_DIDENTERBACKGROUND);
+    Frames(1);
+    EXPECT_EQ(plat::Sound::DeviceState(), "closed");
+    Press("settingsReturn");
+    EXPECT_EQ(plat::Sound::DeviceState(), "closed");
+    Push(SDL_APP_WILLENTERFOREGROUND);
+    Push(SDL_APP_DIDENTERFOREGROUND);
+    Push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_RESTORED);
+    Frames(1);
+    Press("settings");
+    EXPECT_EQ(plat::Sound::DeviceState(), "open");
+}

@@ -6,7 +6,7 @@ import org.libsdl.app.SDLActivity;
 public class ZorbatinActivity extends SDLActivity {
     @Override
     protected String[] getLibraries() {
-        // In dependency order: libmain.so links against the other three.
-        return new String[] {"SDL2", "SDL2_ttf", "SDL2_image", "main"};
+        // In dependency order: libmain.so links against the other four.
+        return new String[] {"SDL2", "SDL2_ttf", "SDL2_image", "SDL2_mixer", "main"};
     }
 }
