@@ -25,7 +25,11 @@ struct Screen {
 
 const std::vector<Screen> SCREENS = {
     {"mainmenu", {}, {"howToPlay", "freePlay", "settings", "about", "trophyIcon"}},
-    {"freeplay", {"freePlay"}, {"freePlayEasy", "freePlayMedium", "freePlayHard", "freePlayReturn", "freeTrophyIcon"}},
+    {"freeplay",
+     {"freePlay"},
+     {"freePlayEasy", "freePlayDaily", "freePlayMedium", "freePlayHard", "freePlayRecord", "freePlayReturn",
+      "freeTrophyIcon"}},
+    {"record", {"freePlay", "freePlayRecord"}, {"recordReturn"}},
     {"settings",
      {"settings"},
      {"settingsCycle", "settingsSound", "settingsResetStats", "settingsPrivacyOptions", "settingsAgeVerification",

@@ -19,7 +19,7 @@ mkdir -p "$OUT"
 WORK="$(mktemp -d)"
 trap 'rm -rf "$WORK"' EXIT
 
-PAGES=(mainmenu freeplay settings reset tutorial about game pause)
+PAGES=(mainmenu freeplay record settings reset tutorial about game pause)
 
 # One run visits every page; $1 = output prefix.
 page_script() {
@@ -30,6 +30,10 @@ screenshot ${p}mainmenu.png
 tap freePlay
 frames 2
 screenshot ${p}freeplay.png
+tap freePlayRecord
+frames 2
+screenshot ${p}record.png
+tap recordReturn
 tap freePlayReturn
 tap settings
 frames 2
@@ -75,14 +79,14 @@ for palette in 0 1 2 3 4 5; do
   run "$palette" 1600x900 "$OUT/p${palette}-"
   for page in "${PAGES[@]}"; do sheet_inputs+=("$OUT/p${palette}-$page.png"); done
 done
-"$SHEET" "$OUT/palettes.png" 8 300 "${sheet_inputs[@]}"
+"$SHEET" "$OUT/palettes.png" 9 300 "${sheet_inputs[@]}"
 
 phone_inputs=()
 for size in 2400x1080 1600x720 1280x720 1280x800; do
   run 0 "$size" "$OUT/$size-"
   for page in "${PAGES[@]}"; do phone_inputs+=("$OUT/$size-$page.png"); done
 done
-"$SHEET" "$OUT/sizes.png" 8 300 "${phone_inputs[@]}"
+"$SHEET" "$OUT/sizes.png" 9 300 "${phone_inputs[@]}"
 
 # Keyboard play in a dark and the light palette: the focus ring, a menu word, a panel's
 # button, the terminal cursor with its prompt line.

@@ -11,6 +11,7 @@
 #include "core/ui_button.h"
 #include "platform/ads_client.h"
 #include "platform/app_control.h"
+#include "platform/clipboard.h"
 #include "platform/atomic_file.h"
 #include "platform/clock.h"
 #include "platform/deferred.h"
@@ -36,6 +37,7 @@ void App::ResetGameState() {
     plat::GamesClient::ResetState();
     plat::AdsClient::ResetState();
     plat::AppControl::Reset();
+    plat::Clipboard::Reset();
     plat::Sound::Reset();
     PasswordGenerator::ResetState();
     GroupManager::ClearDictionary();

@@ -10,5 +10,7 @@ struct GameConfig {
     std::string leaderboardID = GPGSIds::leaderboard_score_table;
     bool showFrameTime = false;
     bool runEffect = true;
+    // The day the daily terminal plays ("YYYY-MM-DD"); empty: today by the clock (UTC).
+    std::string date;
     bool startMuted = false;  // sound off for this session only
 };

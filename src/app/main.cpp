@@ -19,6 +19,7 @@
 #include "platform/resources.h"
 #include "platform/scene.h"
 #include "platform/sdl/backend.h"
+#include "rules/daily.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/web/web_page.h"
 #include "theme/palette.h"
@@ -46,6 +47,7 @@ constexpr const char* USAGE = R"(Usage: zorbatin [options]
   --show-dirty        outline the rectangles each frame repaints
   --sign-in-fails     the local game-services sign-in is refused
   --mute              no sound for this session (the stored setting is kept)
+  --date YYYY-MM-DD   play the daily terminal of that day (UTC) instead of today's
   --verbose           print every log line, not only warnings and errors
   --help              this text
 )";
@@ -64,6 +66,7 @@ struct Args {
     std::string script;
     std::string screenshot;
     std::string dumpState;
+    std::string date;
     int width = 1600;
     int height = 900;
 };
@@ -119,6 +122,9 @@ std::string ParseArgs(int argc, char** argv, Args& args, bool& help) {
             if (!value(args.screenshot)) return "--screenshot needs a file";
         } else if (a == "--dump-state") {
             if (!value(args.dumpState)) return "--dump-state needs a file";
+        } else if (a == "--date") {
+            if (!value(args.date) || !daily::ParseDay(args.date))
+                return "--date needs a day as YYYY-MM-DD, for example 2026-12-23";
         } else if (a == "--size") {
             if (!value(v) || !ParseSize(v, args.width, args.height))
                 return "--size needs WIDTHxHEIGHT from 16x16 to " + std::to_string(MAX_SIDE) + "x" + std::to_string(MAX_SIDE) +
@@ -211,6 +217,7 @@ int main(int argc, char** argv) {
     // A page has no command line: its data live in the browser, a test page picks the seed.
     args.dataDir = plat::web::DATA_DIR;
     args.seed = plat::web::SeedFromAddress();
+    args.date = plat::web::DateFromAddress();
     if (!args.seed) args.seed = plat::web::EntropySeed();
 #else
     // Without a seed every launch deals its own boards; the seed in use is logged and dumped.
@@ -254,6 +261,7 @@ int main(int argc, char** argv) {
     App::Options options;
     options.seed = args.seed;
     options.config.showFrameTime = args.fps;
+    options.config.date = args.date;
     options.config.startMuted = args.mute;
     options.signInSucceeds = !args.signInFails;
     if (!args.dataDir.empty()) options.dataDir = args.dataDir;

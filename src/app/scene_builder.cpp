@@ -3,10 +3,13 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/terminal_creator.h"
 #include "core/ui_button.h"
 #include "flow/back_navigation.h"
+#include "flow/daily_manager.h"
 #include "flow/difficulty_ui.h"
 #include "flow/fps_display.h"
 #include "flow/game_controller.h"
@@ -16,6 +19,7 @@
 #include "flow/page_manager.h"
 #include "flow/pause_manager.h"
 #include "flow/prompt_line.h"
+#include "flow/record_page.h"
 #include "flow/sound_manager.h"
 #include "flow/terminal_cursor.h"
 #include "flow/title_effect.h"
@@ -248,16 +252,23 @@ void BuildMainMenu(Element& page, ThemeManager& theme) {
                                    [] { PlayGamesManager::Get().ShowLeaderboard(); });
 }
 
-void BuildFreePlay(Element& page, ThemeManager& theme, PageManager& pages) {
+void BuildFreePlay(Element& page, ThemeManager& theme, PageManager& pages, DailyManager& daily) {
     theme.freePlayTitle = &Label(page, "freePlayTitle", {0, 40, W, 120}, "FREE PLAY", 88);
     theme.freePlayDesc = &Label(page, "freePlayDesc", {150, 170, 1300, 80},
                                 "Pick a difficulty. Harder terminals score more.", 36);
-    theme.freePlayEasy = &TextButton(page, "freePlayEasy", {500, 276, 600, 130}, "EASY", 64,
+    theme.freePlayEasy = &TextButton(page, "freePlayEasy", {160, 276, 600, 130}, "EASY", 64,
                                      [] { GameController::Get().GameSetup(0); });
-    theme.freePlayMedium = &TextButton(page, "freePlayMedium", {500, 420, 600, 130}, "MEDIUM", 64,
+    theme.freePlayMedium = &TextButton(page, "freePlayMedium", {160, 420, 600, 130}, "MEDIUM", 64,
                                        [] { GameController::Get().GameSetup(1); });
-    theme.freePlayHard = &TextButton(page, "freePlayHard", {500, 564, 600, 130}, "HARD", 64,
+    theme.freePlayHard = &TextButton(page, "freePlayHard", {160, 564, 600, 130}, "HARD", 64,
                                      [] { GameController::Get().GameSetup(2); });
+    // The daily terminal beside the difficulties; its note says what leaving it costs.
+    daily.dailyButton = theme.freePlayDaily = &TextButton(page, "freePlayDaily", {840, 276, 600, 130}, "DAILY", 60,
+                                                          [] { DailyManager::Get().OnDaily(); });
+    daily.dailyNote = theme.freePlayDailyNote =
+        &Label(page, "freePlayDailyNote", {840, 410, 600, 110}, DailyManager::OPEN_NOTE, 30, TextAlign::Centre, true);
+    theme.freePlayRecord = &TextButton(page, "freePlayRecord", {840, 564, 600, 130}, "RECORD", 64,
+                                       [] { PageManager::Get().ShowRecord(); });
     theme.freePlayScore = &Label(page, "freePlayScore", {0, 716, W, 80}, "Score: 0", 48);
     pages.scoreValue = theme.freePlayScore;
     theme.freePlayMessage = &Label(page, "freePlayMessage", {160, 796, 1280, 92}, "", 34, TextAlign::Centre, true);
@@ -267,6 +278,54 @@ void BuildFreePlay(Element& page, ThemeManager& theme, PageManager& pages) {
                                        [] { PageManager::Get().ShowMainMenu(); });
     theme.freeTrophyIcon = &IconButton(page, "freeTrophyIcon", {1472, 784, 100, 100}, "icons/trophy.png",
                                        [] { PlayGamesManager::Get().ShowLeaderboard(); });
+}
+
+// One column of the record: a heading, figures by name, and the guesses as bars.
+void BuildRecordColumn(Element& page, ThemeManager& theme, RecordPage::Column& column, float x,
+                       const std::string& prefix, const std::string& heading,
+                       const std::vector<std::pair<std::string, std::string>>& rows) {
+    constexpr float WIDTH = 680.0f;
+    theme.recordAccent.push_back(&Label(page, prefix + "Heading", {x, 150, WIDTH, 70}, heading, 50, TextAlign::Left));
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const float y = 226.0f + 50.0f * static_cast<float>(i);
+        theme.recordText.push_back(
+            &Label(page, prefix + rows[i].first + "Name", {x, y, 480, 48}, rows[i].second, 34, TextAlign::Left));
+        column.values.push_back(&Label(page, prefix + rows[i].first, {x + 480, y, 200, 48}, "0", 34, TextAlign::Right));
+        theme.recordText.push_back(column.values.back());
+    }
+    theme.recordAccent.push_back(
+        &Label(page, prefix + "ChartHeading", {x, 482, WIDTH, 44}, "GUESSES TO WIN", 30, TextAlign::Left));
+    for (std::size_t i = 0; i < RecordPage::BUCKET_NAMES.size(); ++i) {
+        const float y = 530.0f + 46.0f * static_cast<float>(i);
+        const std::string n = std::to_string(i);
+        theme.recordText.push_back(
+            &Label(page, prefix + "Bucket" + n, {x, y, 100, 40}, RecordPage::BUCKET_NAMES[i], 30, TextAlign::Left));
+        column.bars[i] = &Picture(page, prefix + "Bar" + n, {x + 110, y + 5, RecordPage::EMPTY_BAR, 30}, "");
+        theme.recordAccent.push_back(column.bars[i]);
+        column.counts[i] = &Label(page, prefix + "Count" + n, {x + 560, y, 120, 40}, "0", 30, TextAlign::Right);
+        theme.recordText.push_back(column.counts[i]);
+    }
+}
+
+void BuildRecord(Element& page, ThemeManager& theme) {
+    auto& record = page.AddComponent<RecordPage>();
+    theme.recordAccent.push_back(&Label(page, "recordTitle", {0, 30, W, 120}, "RECORD", 88));
+    BuildRecordColumn(page, theme, record.freeColumn, 80, "recordFree", "FREE PLAY",
+                      {{"Played", "PLAYED"}, {"Won", "WON"}, {"Rate", "WIN RATE"}});
+    BuildRecordColumn(page, theme, record.dailyColumn, 840, "recordDaily", "DAILY",
+                      {{"Played", "PLAYED"}, {"Won", "WON"}, {"Rate", "WIN RATE"}, {"Streak", "STREAK"},
+                       {"BestStreak", "BEST STREAK"}});
+    record.barWidth = 440;
+    record.shareButton = &TextButton(page, "recordShare", {610, 772, 380, 110}, "SHARE", 60,
+                                     [] { RecordPage::Get().Share(); });
+    record.shareButton->SetActive(false);  // until there is a day's result to share
+    record.noteBeside = {1010, 772, 560, 110};
+    record.noteAlone = {300, 772, 1000, 110};
+    record.shareNote = &Label(page, "recordShareNote", record.noteBeside, "", 30, TextAlign::Left, true);
+    theme.recordText.push_back(record.shareButton);
+    theme.recordAccent.push_back(record.shareNote);
+    theme.recordText.push_back(&IconButton(page, "recordReturn", RETURN_ICON, "icons/return.png",
+                                           [] { PageManager::Get().ShowFreePlay(); }));
 }
 
 void BuildSettings(Element& page, ThemeManager& theme, PlayGamesManager& games, SoundManager& sound) {
@@ -395,6 +454,8 @@ void BuildScene(plat::Scene& scene, const GameConfig& config) {
     managers.AddComponent<AdManager>();
     auto& reset = managers.AddComponent<ResetManager>();
     managers.AddComponent<BackNavigation>();
+    auto& daily = managers.AddComponent<DailyManager>();
+    daily.fixedDate = config.date;
     auto& sound = managers.AddComponent<SoundManager>();
     sound.startMuted = config.startMuted;
     if (config.showFrameTime) managers.AddComponent<FPSDisplay>();
@@ -406,12 +467,14 @@ void BuildScene(plat::Scene& scene, const GameConfig& config) {
     pages.pausePanel = &Panel(root, "pausePanel", FULL, false);
     pages.tutorialPanel = &Panel(root, "tutorialPanel", FULL, false);
     pages.aboutPanel = &Panel(root, "aboutPanel", FULL, false);
+    pages.recordPanel = &Panel(root, "recordPanel", FULL, false);
     reset.resetPanel = &Panel(root, "resetPanel", FULL, false);
     age.neutralAgePanel = &Panel(root, "neutralAgePanel", FULL, false);
     relevant.relevantAdsPanel = &Panel(root, "relevantAdsPanel", FULL, false);
 
     BuildMainMenu(*pages.mainmenuPanel, theme);
-    BuildFreePlay(*pages.freeplayPanel, theme, pages);
+    BuildFreePlay(*pages.freeplayPanel, theme, pages, daily);
+    BuildRecord(*pages.recordPanel, theme);
     BuildSettings(*pages.settingsPanel, theme, games, sound);
     BuildGamePage(*pages.gamePanel, theme, config);
     BuildPauseOverlay(*pages.pausePanel, theme);

@@ -11,14 +11,17 @@
 #include "core/password_generator.h"
 #include "core/terminal_creator.h"
 #include "core/ui_button.h"
+#include "flow/daily_manager.h"
 #include "flow/difficulty_ui.h"
 #include "flow/guess_ui.h"
 #include "flow/page_manager.h"
 #include "flow/prompt_line.h"
+#include "flow/record_page.h"
 #include "flow/terminal_cursor.h"
 #include "flow/title_effect.h"
 #include "flow/tutorial_manager.h"
 #include "flow/win_condition_ui.h"
+#include "platform/clipboard.h"
 #include "platform/clock.h"
 #include "platform/element.h"
 #include "platform/log.h"
@@ -52,6 +55,57 @@ json BonusKind(const CellGroup& group) {
     if (dynamic_cast<const ExtraLife*>(group.action.get())) return "extraLife";
     if (dynamic_cast<const RemoveDud*>(group.action.get())) return "removeDud";
     return "unknown";
+}
+
+json ModeFigures(const ModeRecord& mode) {
+    return {{"played", mode.Played()},
+            {"won", mode.Won()},
+            {"winRate", mode.WinRate()},
+            {"guesses", mode.guesses}};
+}
+
+json DailyState(const DailyManager& manager) {
+    const PlayerRecord& r = manager.Record();
+    const std::string date = manager.TodayDate();
+    const bool today = manager.PlayedToday();
+    json marks = json::array();
+    if (today)
+        for (const daily::Mark& m : r.dailyMarks) marks.push_back(m.likeness);
+    const char* result = !today ? "none" : r.DailyInPlay() ? "playing" : r.dailyResult > 0 ? "won" : "lost";
+    return {{"date", date},
+            {"seed", daily::SeedOf(date)},
+            {"played", today},
+            {"result", result},
+            {"guesses", static_cast<int>(marks.size())},
+            {"likeness", marks},
+            {"inGame", manager.InDailyGame()},
+            {"entry", manager.EntryText()},
+            {"note", manager.NoteText()},
+            {"secondsToNext", manager.SecondsToNextDay()},
+            {"shareText", manager.ShareText()}};
+}
+
+json RecordState(const DailyManager& manager, RecordPage* page) {
+    const PlayerRecord& r = manager.Record();
+    json record = {{"free", ModeFigures(r.freePlay)},
+                   {"daily", ModeFigures(r.dailyPlay)},
+                   {"streak", daily::CurrentStreak(r.streak, manager.Today())},
+                   {"bestStreak", r.streak.best},
+                   {"buckets", RecordPage::BUCKET_NAMES}};
+    if (page) {
+        json bars = json::object();
+        const std::pair<const char*, const RecordPage::Column*> columns[] = {{"free", &page->freeColumn},
+                                                                            {"daily", &page->dailyColumn}};
+        for (const auto& [name, column] : columns) {
+            json widths = json::array();
+            for (const plat::Element* bar : column->bars) widths.push_back(bar ? bar->LocalRect().w : 0.0f);
+            bars[name] = std::move(widths);
+        }
+        record["barWidths"] = std::move(bars);
+        record["shareVisible"] = page->shareButton && page->shareButton->ActiveSelf();
+        record["shareNote"] = TextOf(page->shareNote);
+    }
+    return record;
 }
 
 }  // namespace
@@ -136,6 +190,12 @@ json DumpState(plat::Scene& scene) {
     state["seed"] = seed ? json(*seed) : json(nullptr);
     PlayGamesManager* games = scene.Find<PlayGamesManager>();
     state["signInLabel"] = games ? TextOf(games->loginStateUI) : "";
+
+    if (DailyManager* daily = scene.Find<DailyManager>()) {
+        state["daily"] = DailyState(*daily);
+        state["record"] = RecordState(*daily, scene.Find<RecordPage>());
+    }
+    state["clipboard"] = plat::Clipboard::LastText();
 
     json prefs = json::object();
     // A pair, not a structured binding: clang 14 cannot capture bindings in a lambda.

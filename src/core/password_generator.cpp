@@ -24,6 +24,7 @@ void PasswordGenerator::Setup() {
     if (isSetup) return;
     const auto text = plat::Resources::LoadText(FILE_PATH);
     allWords = text ? rules::SplitWordList(*text) : std::vector<std::string>();
+    shippedWords = allWords;
     Shuffle(allWords);
     allWordsLength = static_cast<int>(allWords.size());
     wordsOfLength = rules::CountWordsOfLength(allWords);
@@ -33,6 +34,12 @@ void PasswordGenerator::Setup() {
     if (unplayable > 0)
         Fail("Word list '" + FILE_PATH + "' has " + std::to_string(unplayable) +
              " entries with characters other than letters A to Z; they are never chosen");
+}
+
+std::vector<std::string> PasswordGenerator::ExchangeWords(std::vector<std::string> words) {
+    std::swap(words, allWords);
+    allWordsLength = static_cast<int>(allWords.size());
+    return words;
 }
 
 void PasswordGenerator::CreatePasswords(Difficulty _diff) {
@@ -80,6 +87,7 @@ void PasswordGenerator::ResetState() {
     passwordLength = 0;
     wordSpacing = 0;
     allWords.clear();
+    shippedWords.clear();
     allWordsLength = 0;
     wordsOfLength.clear();
     lastError.clear();

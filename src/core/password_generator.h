@@ -26,6 +26,10 @@ public:
 
     static const std::vector<std::string>& AllWords() { return allWords; }
     static int AllWordsLength() { return allWordsLength; }
+    // The list in the order of the shipped file, before the launch's shuffle.
+    static const std::vector<std::string>& ShippedWords() { return shippedWords; }
+    // Puts another order of the list in place for the next draws; returns the one replaced.
+    static std::vector<std::string> ExchangeWords(std::vector<std::string> words);
     // The last problem with the word list, empty when there is none.
     static const std::string& LastError() { return lastError; }
     // Forgets the loaded list and the current draw, as at a fresh start of the app.
@@ -39,6 +43,7 @@ private:
     static void Fail(std::string message);
 
     static inline std::vector<std::string> allWords;
+    static inline std::vector<std::string> shippedWords;
     static inline int allWordsLength = 0;
     // Distinct playable words of each length, so a draw never asks for a length the list lacks.
     static inline rules::WordCounts wordsOfLength;

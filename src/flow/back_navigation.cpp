@@ -33,7 +33,9 @@ bool BackNavigation::OnKey(plat::Key key) {
         if (key == plat::Key::Back) plat::AppControl::RequestQuit();
         return true;
     }
-    pages.ShowMainMenu();
+    // The record opens from free play and goes back there.
+    if (pages.recordPanel && pages.recordPanel->IsShown()) pages.ShowFreePlay();
+    else pages.ShowMainMenu();
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "core/password_generator.h"
 #include "core/terminal_creator.h"
 #include "core/ui_button.h"
+#include "flow/daily_manager.h"
 #include "flow/guess_ui.h"
 #include "flow/page_manager.h"
 #include "flow/pause_manager.h"
@@ -89,10 +90,14 @@ void GameController::GameLoss() {
 
 plat::Sequence GameController::EndScreen(bool _hasWon) {
     GameScoring::AddToOverallScore();
+    const bool daily = DailyManager::Get().InDailyGame();
+    DailyManager::Get().BankGame(_hasWon);
     PauseManager::Get().DisablePauseButton();
     co_await TerminalCreator::Get().ScrabbleEffect(_hasWon);
     WinConditionUI::Get().Hide();
-    PageManager::Get().ShowFreePlay();
+    // A daily game ends on the record, where its result can be shared.
+    if (daily) PageManager::Get().ShowRecord();
+    else PageManager::Get().ShowFreePlay();
     PauseManager::Get().EnablePauseButton();
     co_await PageManager::Get().ScoreIncreaseEffect();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/component.h"
 #include "platform/scene.h"
@@ -16,6 +17,8 @@ public:
     plat::Element* guessTemplate = nullptr;
     // Reference units between the tops of two entries, so the list reads top to bottom.
     float entryHeight = 40.0f;
+    // The likeness of each listed guess, in order.
+    std::vector<int> listedLikeness;
 
     void SetupGuessList();
     void AddToGuessList(const std::string& _guess, int _likeness);

@@ -4,6 +4,8 @@
 
 #include "core/game_scoring.h"
 #include "core/game_sounds.h"
+#include "flow/daily_manager.h"
+#include "flow/record_page.h"
 #include "flow/title_effect.h"
 #include "flow/tutorial_manager.h"
 #include "platform/element.h"
@@ -41,6 +43,7 @@ void PageManager::ShowMainMenu() {
 
 void PageManager::ShowFreePlay() {
     TitleOff();
+    DailyManager::Get().Refresh();
     ShowOnly(freeplayPanel);
 }
 
@@ -64,6 +67,12 @@ void PageManager::ShowTutorial() {
 void PageManager::ShowAbout() {
     TitleOff();
     ShowOnly(aboutPanel);
+}
+
+void PageManager::ShowRecord() {
+    TitleOff();
+    RecordPage::Get().Refresh();
+    ShowOnly(recordPanel);
 }
 
 void PageManager::ShowPauseMenu() { pausePanel->SetActive(true); }

@@ -6,7 +6,7 @@
 #include "platform/component.h"
 #include "platform/scene.h"
 
-// Switches between the six pages and the pause overlay, and shows the overall score.
+// Switches between the pages and the pause overlay, and shows the overall score.
 class PageManager : public plat::Component {
 public:
     static inline plat::InstanceCache<PageManager> Instance;
@@ -19,6 +19,7 @@ public:
     plat::Element* pausePanel = nullptr;
     plat::Element* tutorialPanel = nullptr;
     plat::Element* aboutPanel = nullptr;
+    plat::Element* recordPanel = nullptr;
     plat::Element* scoreValue = nullptr;
     // Why the last game could not be dealt; hidden while there is nothing to say.
     plat::Element* freePlayMessage = nullptr;
@@ -27,14 +28,15 @@ public:
         plat::Element* panel;
         const char* name;  // as the state dump names it
     };
-    // The six pages, the one list of them; when two were shown the first would count.
-    std::array<Page, 6> Pages() const {
+    // The seven pages, the one list of them; when two were shown the first would count.
+    std::array<Page, 7> Pages() const {
         return {{{gamePanel, "game"},
                  {mainmenuPanel, "mainmenu"},
                  {freeplayPanel, "freeplay"},
                  {settingsPanel, "settings"},
                  {tutorialPanel, "tutorial"},
-                 {aboutPanel, "about"}}};
+                 {aboutPanel, "about"},
+                 {recordPanel, "record"}}};
     }
     // The name of the page shown, "none" when there is none.
     const char* ShownPage() const;
@@ -48,6 +50,7 @@ public:
     void ShowGame();
     void ShowTutorial();
     void ShowAbout();
+    void ShowRecord();
     void ShowPauseMenu();
     void HidePauseMenu();
     plat::Sequence ScoreIncreaseEffect();

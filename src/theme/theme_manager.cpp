@@ -74,6 +74,10 @@ void ThemeManager::DrawSavedTheme() {
               settingsAgeVerification, settingsReturn, textPanel, prevTip, tutorialReturn, aboutDesc,
               aboutDescTwo, aboutReturn, relevantInfo, ageInfo, resetInfo},
              p.textContrast);
+    PaintAll({freePlayDailyNote}, p.fore);
+    PaintAll({freePlayDaily, freePlayRecord}, p.textContrast);
+    for (plat::Element* e : recordAccent) Paint(e, p.fore);
+    for (plat::Element* e : recordText) Paint(e, p.textContrast);
 }
 
 void ThemeManager::DrawTestTheme() {

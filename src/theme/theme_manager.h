@@ -38,6 +38,9 @@ public:
     E freePlayTitle = nullptr, freePlayDesc = nullptr, freePlayEasy = nullptr, freePlayMedium = nullptr,
       freePlayHard = nullptr, freePlayScore = nullptr, freePlayReturn = nullptr, freeTrophyIcon = nullptr,
       freePlayMessage = nullptr;
+    E freePlayDaily = nullptr, freePlayDailyNote = nullptr, freePlayRecord = nullptr;
+    // The record page: headings and bars in the accent, figures and buttons in the text colour.
+    std::vector<plat::Element*> recordAccent, recordText;
     E settingsTitle = nullptr, settingsCycle = nullptr, settingsResetStats = nullptr,
       settingsPrivacyOptions = nullptr, settingsLoginState = nullptr, settingsAgeVerification = nullptr,
       settingsReturn = nullptr, settingsSound = nullptr;

@@ -50,6 +50,7 @@ protected:
         App::Options appOptions;
         appOptions.seed = 5;
         appOptions.dataDir = dir;
+        appOptions.config.date = "2026-12-23";  // the daily countdown on game time
         app = std::make_unique<App>(appOptions);
         app->Launch();
         backend->SetOnBackground([] { plat::PrefStore::Current().Save(); });
@@ -367,6 +368,16 @@ TEST_F(Lifecycle, EveryPartialRepaintEqualsAFullOne) {
     SDL_SetWindowSize(backend->Window(), 1600, 900);
     frames(3, "resize during the win");
     settle("the win's count-up");
+    // The record's bars resize and the daily entry counts down.
+    tap("freePlayRecord", "the record");
+    tap("recordReturn", "back to free play");
+    tap("freePlayDaily", "the daily game");
+    ASSERT_TRUE(tapWord(true));
+    settle("the daily win, ending on the record");
+    EXPECT_TRUE(Named("recordPanel").IsShown());
+    tap("recordShare", "share");
+    tap("recordReturn", "free play with the day spent");
+    frames(70, "the countdown");
 
     EXPECT_EQ(firstMismatch, "");
     EXPECT_GT(checked, 300);

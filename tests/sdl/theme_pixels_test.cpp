@@ -91,12 +91,12 @@ TEST(ThemePixels, TheFocusRingIsDrawnInThePaletteOnlyAfterAKey) {
                                      "\nkey tab\nframes 1\nscreenshot " + game.File("ring.png").string() + "\n");
         ASSERT_EQ(run.status, 0) << run.errors;
         ASSERT_EQ(run.state["focus"], "freePlayEasy");
-        // Just above EASY's rectangle (500, 276, 600 x 130), where the ring's top edge runs.
+        // Just above EASY's rectangle (160, 276, 600 x 130), where the ring's top edge runs.
         Picture plain(game.File("plain.png").string());
         Picture ring(game.File("ring.png").string());
         ASSERT_TRUE(plain.Ok() && ring.Ok());
-        EXPECT_EQ(plain.At(800, 268), c.back);
-        EXPECT_EQ(ring.At(800, 268), c.text);
-        EXPECT_EQ(ring.At(800, 274), c.back);  // a gap between the ring and the button
+        EXPECT_EQ(plain.At(460, 268), c.back);
+        EXPECT_EQ(ring.At(460, 268), c.text);
+        EXPECT_EQ(ring.At(460, 274), c.back);  // a gap between the ring and the button
     }
 }

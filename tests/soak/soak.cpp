@@ -16,7 +16,10 @@
 // - the end sequence: banner, disabled cells and pause button throughout, the scramble's
 //   result, the hand-over to free play; and that nothing touches the last game afterwards;
 // - one page at a time, highlights only under the pointer, looks matching their state, the
-//   title's letters, FIRST_KEY and the consent panels at every launch.
+//   title's letters, FIRST_KEY and the consent panels at every launch;
+// - the daily terminal: one board per date in every session whatever came before, one game a
+//   day, a daily game left by the pause exit or a relaunch counted lost, the record of free
+//   and daily games against the model, across relaunches.
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -45,6 +48,7 @@
 #include "core/symbols.h"
 #include "core/terminal_creator.h"
 #include "core/ui_button.h"
+#include "flow/daily_manager.h"
 #include "flow/difficulty_ui.h"
 #include "flow/game_controller.h"
 #include "flow/guess_ui.h"
@@ -165,7 +169,13 @@ struct Totals {
     long long resets = 0;
     long long pauseExits = 0;
     long long effectGames = 0;
+    long long dailyDeals = 0;
+    // The first board seen for each date: every later deal of that date must match it.
+    std::map<std::string, std::vector<std::string>> dailyBoards;
 };
+
+// The days the sessions play their daily game on, so boards of a date meet across sessions.
+const std::array<const char*, 3> SOAK_DATES{"2026-03-01", "2026-03-02", "2026-03-03"};
 
 enum class Phase { Idle, Playing, Ending };
 
@@ -184,7 +194,8 @@ public:
     long long Run() {
         dir_.emplace("zb-soak-" + std::to_string(seed_) + "-", options_.tmp);
         // The consent panels and the tutorial are part of what the soak plays.
-        session_ = std::make_unique<Session>(Session::Options{seed_, dir_->Path(), false});
+        session_ = std::make_unique<Session>(
+            Session::Options{seed_, dir_->Path(), false, SOAK_DATES[seed_ % SOAK_DATES.size()]});
         app_ = &session_->GetApp();
         AfterLaunch();
         ++totals_.sessions;
@@ -226,6 +237,9 @@ private:
         GameController* controller = nullptr;
         ThemeManager* theme = nullptr;
         TitleEffect* title = nullptr;
+        DailyManager* daily = nullptr;
+        Element* dailyButton = nullptr;
+        Element* recordPanel = nullptr;
         Element* resetPanel = nullptr;
         Element* relevantPanel = nullptr;
         Element* agePanel = nullptr;
@@ -260,8 +274,9 @@ private:
         refs_.controller = s.Find<GameController>();
         refs_.theme = s.Find<ThemeManager>();
         refs_.title = s.Find<TitleEffect>();
+        refs_.daily = s.Find<DailyManager>();
         REQUIRE(refs_.terminal && refs_.menu && refs_.pages && refs_.pause && refs_.banner && refs_.guesses &&
-                    refs_.lives && refs_.difficulty && refs_.controller && refs_.theme && refs_.title,
+                    refs_.lives && refs_.difficulty && refs_.controller && refs_.theme && refs_.title && refs_.daily,
                 "a component is missing from the scene");
         REQUIRE(refs_.terminal->allCellButtons.size() == static_cast<std::size_t>(CELLS), "the terminal has not 250 cells");
         refs_.resetPanel = s.Find<ResetManager>()->resetPanel;
@@ -270,6 +285,8 @@ private:
         for (std::size_t d = 0; d < refs_.difficultyButtons.size(); ++d)
             refs_.difficultyButtons[d] = &Named(DIFFICULTY_BUTTONS[d].c_str());
         refs_.pauseExit = &Named("pauseExit");
+        refs_.dailyButton = &Named("freePlayDaily");
+        refs_.recordPanel = refs_.pages->recordPanel;
         refs_.resetAgree = &Named("resetAgreeBack");
         for (int i = 0; i < CELLS; ++i) {
             UI_Button* b = Cell(i);
@@ -326,6 +343,10 @@ private:
     bool freshBoard_ = false;
     int endingFrames_ = 0;
     bool boardGenerated_ = false;
+    bool dailyGame_ = false;
+    // Finished games by guesses needed (1, 2, 3, 4 or more, lost), as the record keeps them.
+    std::array<int, ModeRecord::BUCKETS> modelFree_{};
+    std::array<int, ModeRecord::BUCKETS> modelDaily_{};
 
     void Note(const std::string& what) {
         recent_.push_back("step " + std::to_string(step_) + ": " + what);
@@ -337,6 +358,7 @@ private:
     struct Expect {
         enum Kind { Nothing, Guess, Bonus, Setup, Exit, Reset } kind = Nothing;
         int difficulty = 0;
+        bool daily = false;
         int likeness = 0;
         bool accepted = false;
         std::string word;
@@ -389,6 +411,11 @@ private:
                 e.difficulty = d;
             }
         }
+        if (h == refs_.dailyButton && !refs_.daily->PlayedToday()) {
+            e.kind = Expect::Setup;
+            e.difficulty = DailyManager::DAILY_DIFFICULTY;
+            e.daily = true;
+        }
         if (h == refs_.resetAgree && Shown(refs_.resetPanel)) e.kind = Expect::Reset;
         return e;
     }
@@ -408,11 +435,19 @@ private:
             freshBoard_ = true;
             boardGenerated_ = true;
             CheckNewBoard(e.difficulty);
+            dailyGame_ = e.daily;
+            if (e.daily) CheckDailyBoard();
             return;
         case Expect::Exit:
             phase_ = Phase::Idle;
             ++totals_.pauseExits;
-            REQUIRE(Shown(refs_.pages->freeplayPanel), "the pause overlay's exit did not show the free-play page");
+            if (dailyGame_) {
+                REQUIRE(Shown(refs_.recordPanel), "leaving a daily game did not show the record");
+                ++modelDaily_[ModeRecord::LOST_BUCKET];
+                dailyGame_ = false;
+            } else {
+                REQUIRE(Shown(refs_.pages->freeplayPanel), "the pause overlay's exit did not show the free-play page");
+            }
             RememberLeft();
             return;
         case Expect::Reset:
@@ -461,6 +496,8 @@ private:
         if (effectThisGame_) ++totals_.effectGames;
         if (won) ++totals_.wins;
         else ++totals_.losses;
+        auto& model = dailyGame_ ? modelDaily_ : modelFree_;
+        ++model[static_cast<std::size_t>(won ? std::min(modelWrong_ + 1, ModeRecord::LOST_BUCKET) - 1 : ModeRecord::LOST_BUCKET)];
         Note(std::string(won ? "won" : "lost") + " with " + std::to_string(modelGame_));
     }
 
@@ -532,6 +569,9 @@ private:
     }
 
     void Relaunch() {
+        // A daily game still in play when the app goes counts as lost at the next launch.
+        if (phase_ == Phase::Playing && dailyGame_) ++modelDaily_[ModeRecord::LOST_BUCKET];
+        dailyGame_ = false;
         app_->Relaunch();
         ++totals_.relaunches;
         AfterLaunch();
@@ -581,6 +621,7 @@ private:
         if (Shown(refs_.pages->settingsPanel)) return ActSettings();
         if (Shown(refs_.pages->tutorialPanel)) return ActTutorial();
         if (Shown(refs_.pages->aboutPanel)) return ActAbout();
+        if (Shown(refs_.recordPanel)) return ActRecord();
         Fail("no page is shown");
     }
 
@@ -653,6 +694,20 @@ private:
         if (r < 82) return Key(plat::Key::Escape, "escape");
         if (r < 84) return Tap(Pos("freeTrophyIcon"), "freeTrophyIcon");
         if (r < 88) return Tap(RandomPoint(), "anywhere on free play");
+        if (r < 92) return Tap(Pos("freePlayDaily"), "freePlayDaily");
+        if (r < 94) return Tap(Pos("freePlayRecord"), "freePlayRecord");
+        return TickSome();
+    }
+
+    void ActRecord() {
+        const int r = rng_.Below(100);
+        if (r < 30) {
+            if (Shown(&Named("recordShare"))) return Tap(Pos("recordShare"), "recordShare");
+            return Tap(RandomPoint(), "anywhere on the record");
+        }
+        if (r < 65) return Tap(Pos("recordReturn"), "recordReturn");
+        if (r < 80) return Key(plat::Key::Escape, "escape");
+        if (r < 90) return Tap(RandomPoint(), "anywhere on the record");
         return TickSome();
     }
 
@@ -817,6 +872,7 @@ private:
     // ---- checks -----------------------------------------------------------------------
     void CheckAll() {
         CheckPages();
+        CheckRecord();
         CheckRegistry();
         CheckScores();
         if (phase_ == Phase::Playing) CheckPlaying();
@@ -869,6 +925,33 @@ private:
             REQUIRE(GroupManager::cellGroups.size() == left_.groups && BonusGroups() == left_.bonuses,
                     "the last board's groups or bonuses changed after the game");
         }
+    }
+
+    void CheckRecord() {
+        const PlayerRecord& r = refs_.daily->Record();
+        auto text = [](const std::array<int, ModeRecord::BUCKETS>& a) {
+            std::string out;
+            for (int n : a) out += " " + std::to_string(n);
+            return out;
+        };
+        REQUIRE(r.freePlay.guesses == modelFree_, "the record of free games holds" + text(r.freePlay.guesses) +
+                                                      ", the games played make" + text(modelFree_));
+        REQUIRE(r.dailyPlay.guesses == modelDaily_, "the record of daily games holds" + text(r.dailyPlay.guesses) +
+                                                        ", the games played make" + text(modelDaily_));
+        REQUIRE(r.dailyPlay.Played() <= 1, "more than one daily game on one day");
+        REQUIRE(refs_.daily->InDailyGame() == (dailyGame_ && phase_ == Phase::Playing),
+                "the daily manager disagrees on whether a daily game is in play");
+    }
+
+    // Every deal of a date gives the same board, whatever was drawn before it.
+    void CheckDailyBoard() {
+        ++totals_.dailyDeals;
+        REQUIRE(plat::PrefStore::Current().GetInt(PlayerRecord::RESULT_KEY, -9) == daily::IN_PLAY,
+                "the daily game's start was not stored before play");
+        std::vector<std::string> board{PasswordGenerator::passwordWord};
+        for (int i = 0; i < CELLS; ++i) board.push_back(Cell(i)->Label());
+        const auto [it, first] = totals_.dailyBoards.try_emplace(refs_.daily->TodayDate(), board);
+        REQUIRE(first || it->second == board, "the daily board of " + it->first + " differs from an earlier deal");
     }
 
     void CheckPages() {
@@ -1180,8 +1263,10 @@ private:
     void CheckEnding() {
         const bool bannerUp = Shown(refs_.banner->winConditionObj);
         if (!bannerUp) {
-            // The end sequence has handed over to the free-play page.
-            REQUIRE(Shown(refs_.pages->freeplayPanel), "the end sequence ended elsewhere than on the free-play page");
+            // The end sequence has handed over to the free-play page, or to the record after a daily game.
+            REQUIRE(Shown(dailyGame_ ? refs_.recordPanel : refs_.pages->freeplayPanel),
+                    "the end sequence ended elsewhere than on the free-play page or the record");
+            dailyGame_ = false;
             REQUIRE(refs_.pause->pauseButton->interactable, "the pause button stayed disabled after the end sequence");
             CheckScrambled();
             phase_ = Phase::Idle;
@@ -1309,9 +1394,10 @@ int main(int argc, char** argv) {
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf(
         "zb_soak: %lld games (%lld won, %lld lost, %lld with the scramble) in %lld sessions from seed %llu; "
-        "%lld steps, %lld frames, %lld relaunches, %lld bonuses, %lld resets, %lld pause exits; %.1f s\n",
+        "%lld steps, %lld frames, %lld relaunches, %lld bonuses, %lld resets, %lld pause exits, %lld daily deals; "
+        "%.1f s\n",
         totals.games, totals.wins, totals.losses, totals.effectGames, totals.sessions,
         static_cast<unsigned long long>(options.seed), totals.steps, totals.frames, totals.relaunches, totals.bonuses,
-        totals.resets, totals.pauseExits, seconds);
+        totals.resets, totals.pauseExits, totals.dailyDeals, seconds);
     return 0;
 }

@@ -37,6 +37,8 @@ protected:
         App::Options options;
         options.seed = seed;
         options.dataDir = dir;
+        // A fixed day: the daily entry's countdown then runs on game time, as the frames do.
+        options.config.date = "2026-12-23";
         app = std::make_unique<App>(options);
         app->Launch();
         return app->Scene();

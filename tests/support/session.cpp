@@ -45,6 +45,7 @@ Session::Session(Options options) {
     App::Options o;
     o.seed = options.seed;
     o.dataDir = options.dataDir;
+    o.config.date = options.date;
     app_ = std::make_unique<App>(o);
     app_->Launch();
     if (options.firstLaunchTaps) FirstLaunchTaps();

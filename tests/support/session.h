@@ -49,6 +49,8 @@ public:
         std::uint64_t seed = 7;
         std::filesystem::path dataDir;  // empty: the store in memory
         bool firstLaunchTaps = true;    // answer the consent panels and leave the tutorial
+        // The daily terminal's day, so its countdown runs on game time; empty: the clock's day.
+        std::string date = "2026-12-23";
     };
 
     explicit Session(Options options);

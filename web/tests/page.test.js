@@ -394,6 +394,70 @@ describe('the test page on a phone', { timeout: 10 * LIMIT }, () => {
   });
 });
 
+describe('the daily terminal in the browser', { timeout: 6 * LIMIT }, () => {
+  // The board the desktop deals for this day (tests/sdl/daily_e2e_test.cpp pins the same).
+  const DAY = '2026-12-23';
+  const DAY_PASSWORD = 'FORTE';
+  const DAY_CANDIDATES = ['SHIPS', 'FORTE', 'GUISE', 'CURLY', 'GRAPH', 'SKILL', 'CRAVE', 'YOKEL'];
+
+  it('deals the desktop\'s board for the date, banks the day and shares it to the clipboard', async () => {
+    const base = await serve(path.join(BUILD, 'test-site'));
+    const context = await phoneContext();
+    await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: base });
+    try {
+      const page = await context.newPage();
+      const errors = watchErrors(page);
+      // A seed other than the first test's: the day's board must not depend on it.
+      await page.goto(`${base}?seed=3&date=${DAY}`);
+      await until(page, (s) => s.page === 'tutorial' && s.panels.relevant);
+      await tap(page, 'relevantAgreeBack');
+      await tap(page, 'age16Back');
+      await until(page, (s) => !s.panels.age);
+      await tap(page, 'tutorialReturn');
+      await until(page, (s) => s.page === 'mainmenu');
+      await tap(page, 'freePlay');
+      const open = await until(page, (s) => s.page === 'freeplay');
+      assert.equal(open.daily.entry, 'DAILY');
+      assert.equal(open.daily.date, DAY);
+      await shot(page, '20-daily-entry');
+      await tap(page, 'freePlayDaily');
+      const s = await boardReady(page);
+      assert.equal(s.password, DAY_PASSWORD);
+      assert.deepEqual(s.candidates, DAY_CANDIDATES);
+      assert.equal(s.daily.result, 'playing');
+      await untilStored(page, 'DAILY_RESULT_KEY', 0);
+
+      const password = Object.values(s.groups).find((g) => g.contents === s.password);
+      await tap(page, 'cell' + password.cells[0]);
+      const record = await until(page, (s) => s.page === 'record');
+      assert.equal(record.daily.result, 'won');
+      assert.equal(record.record.daily.played, 1);
+      await shot(page, '21-daily-record');
+      await tap(page, 'recordShare');
+      const shared = await until(page, (s) => s.clipboard !== '');
+      assert.match(shared.clipboard, /^ZORBATIN DAILY 2026-12-23\nWON IN 1 GUESS\n■■■■■\n$/);
+      assert.equal(await page.evaluate(() => Module.zbCopied), shared.clipboard);
+      assert.equal(await page.evaluate(() => navigator.clipboard.readText()), shared.clipboard);
+      await shot(page, '22-daily-shared');
+
+      // After a reload the day is spent: the entry shows the result and opens the record.
+      await untilStored(page, 'DAILY_RESULT_KEY', 1);
+      await page.reload();
+      await until(page, (s) => s.page === 'mainmenu');
+      await tap(page, 'freePlay');
+      const again = await until(page, (s) => s.page === 'freeplay');
+      assert.equal(again.daily.entry, 'DAILY: WON IN 1');
+      await shot(page, '23-daily-spent');
+      await tap(page, 'freePlayDaily');
+      const refused = await until(page, (s) => s.page === 'record');
+      assert.equal(refused.password, '');
+      assert.deepEqual(errors, []);
+    } finally {
+      await context.close();
+    }
+  });
+});
+
 // The Web Audio context SDL plays through, as the page sees it.
 const AUDIO = () => {
   const a = window.Module && Module.SDL2 && Module.SDL2.audioContext;

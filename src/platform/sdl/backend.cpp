@@ -10,6 +10,7 @@
 
 #include "platform/app_control.h"
 #include "platform/browser.h"
+#include "platform/clipboard.h"
 #include "platform/resources.h"
 #include "platform/sdl/rw_file.h"
 #include "platform/clock.h"
@@ -96,6 +97,9 @@ bool Backend::Init() {
     // A headless run (a test, a replay) logs the address but starts no browser.
     if (!options_.headless)
         Browser::SetOpener([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
+    // Headless, the clipboard only keeps the text for tests; the web page installs the browser's.
+    if (!options_.headless)
+        Clipboard::SetWriter([](const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; });
 #endif
 #ifdef __ANDROID__
     // Only a fullscreen window hides the navigation bar, which would otherwise cover the scene.

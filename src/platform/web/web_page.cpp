@@ -10,6 +10,7 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/clipboard.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/sdl/backend.h"
@@ -24,6 +25,31 @@ extern "C" int ZbMain(int argc, char** argv) { return __main_argc_argv(argc, arg
 // early flush can never replace the stored files with an empty folder.
 EM_JS(void, ZbFlushDataFolder, (), { if (Module['zbFlush']) Module['zbFlush'](); });
 EM_JS(void, ZbFetchLater, (), { if (Module['zbFetchLater']) Module['zbFetchLater'](); });
+
+// The browser's clipboard. SDL's own keeps text inside the page, so the share goes straight to
+// the page's clipboard API, which a tap a frame earlier allows; the old copy command serves where
+// that API is missing. Module.zbCopied keeps the last text for the page's tests.
+EM_JS(int, ZbCopyText, (const char* text), {
+    var t = UTF8ToString(text);
+    Module["zbCopied"] = t;
+    if (navigator.clipboard && navigator.clipboard.writeText) {
+        navigator.clipboard.writeText(t).catch(function(e) {
+            console.warn("Zorbatin: the browser refused the copy: " + e);
+        });
+        return 1;
+    }
+    var area = document.createElement("textarea");
+    area.value = t;
+    area.setAttribute("readonly", "");
+    area.style.position = "fixed";
+    area.style.opacity = "0";
+    document.body.appendChild(area);
+    area.select();
+    var copied = false;
+    try { copied = document.execCommand("copy"); } catch (e) {}
+    document.body.removeChild(area);
+    return copied ? 1 : 0;
+});
 
 // Two 32-bit halves, as a JavaScript number cannot hold 64 bits exactly.
 EM_JS(unsigned, ZbEntropyHalf, (), {
@@ -96,6 +122,14 @@ std::optional<std::uint64_t> SeedFromAddress() {
     return std::nullopt;
 }
 
+std::string DateFromAddress() {
+#ifdef ZB_WEB_TEST_PAGE
+    return emscripten_run_script_string("new URLSearchParams(location.search).get('date') || ''");
+#else
+    return {};
+#endif
+}
+
 std::uint64_t EntropySeed() {
     const std::uint64_t high = ZbEntropyHalf();
     return (high << 32u) | ZbEntropyHalf();
@@ -108,6 +142,7 @@ void StoreAfterEverySave() {
 
 void Run(sdl::Backend& backend, Scene& scene) {
     running = {&backend, &scene};
+    Clipboard::SetWriter([](const std::string& text) { return ZbCopyText(text.c_str()) != 0; });
     StoreAfterEverySave();
     // 0 frames per second: the browser's animation frames, which stop while the tab is hidden.
     emscripten_set_main_loop(Frame, 0, 1);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "platform/types.h"
 
@@ -25,6 +26,9 @@ inline constexpr const char* DATA_DIR = "/data";
 std::optional<std::uint64_t> SeedFromAddress();
 // A seed from the browser's crypto.getRandomValues, for every visit without a test seed.
 std::uint64_t EntropySeed();
+
+// The day a test page takes from its address (?date=YYYY-MM-DD); empty on the shipped page.
+std::string DateFromAddress();
 
 // Copies the data folder to the browser's store after every save of the current preference
 // store, and once now for whatever the launch already saved.

@@ -1,0 +1,157 @@
+#include "flow/daily_manager.h"
+
+#include <chrono>
+#include <cmath>
+#include <limits>
+#include <memory>
+
+#include "core/password_generator.h"
+#include "flow/game_controller.h"
+#include "flow/guess_ui.h"
+#include "flow/page_manager.h"
+#include "platform/clock.h"
+#include "platform/element.h"
+#include "platform/log.h"
+#include "platform/random.h"
+
+namespace {
+
+std::string TwoDigits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
+
+double SystemSeconds() {
+    using namespace std::chrono;
+    return duration<double>(system_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+void DailyManager::Awake() {
+    record_ = PlayerRecord::Load();
+    if (record_.DailyInPlay()) {
+        // Closed or reloaded during a daily game: it counts as lost, or a player could
+        // re-deal until lucky.
+        plat::Log::Write("The daily game of " + record_.dailyDate + " was left unfinished: counted as lost");
+        record_.EndDaily(daily::LOST, record_.dailyMarks);
+        record_.Save();
+    }
+    if (!fixedDate.empty() && !daily::ParseDay(fixedDate)) {
+        plat::Log::Write("Not a date: '" + fixedDate + "'; the daily terminal follows the clock");
+        fixedDate.clear();
+    }
+    Refresh();
+}
+
+std::int64_t DailyManager::NowSeconds() const {
+    // A fixed day starts at midnight when the app starts and runs on with game time.
+    if (const auto day = daily::ParseDay(fixedDate))
+        return *day * daily::SECONDS_PER_DAY + static_cast<std::int64_t>(std::floor(plat::Clock::Time()));
+    return static_cast<std::int64_t>(std::floor(SystemSeconds()));
+}
+
+int DailyManager::Today() const { return daily::DayOf(NowSeconds()); }
+
+int DailyManager::SecondsToNextDay() const {
+    const std::int64_t now = NowSeconds();
+    return static_cast<int>((static_cast<std::int64_t>(daily::DayOf(now)) + 1) * daily::SECONDS_PER_DAY - now);
+}
+
+bool DailyManager::PlayedToday() const { return !record_.dailyDate.empty() && record_.dailyDate == TodayDate(); }
+
+std::string DailyManager::EntryText() const {
+    if (!PlayedToday() || record_.DailyInPlay()) return "DAILY";
+    if (record_.dailyResult > 0) return "DAILY: WON IN " + std::to_string(record_.dailyResult);
+    return "DAILY: LOCKED";
+}
+
+std::string DailyManager::NoteText() const {
+    if (!PlayedToday()) return OPEN_NOTE;
+    const int s = SecondsToNextDay();
+    return "Next daily in " + TwoDigits(s / 3600) + ":" + TwoDigits(s / 60 % 60) + ":" + TwoDigits(s % 60);
+}
+
+std::string DailyManager::ShareText() const {
+    if (!PlayedToday() || record_.DailyInPlay()) return {};
+    return daily::ShareText(record_.dailyDate, record_.dailyResult, record_.dailyMarks);
+}
+
+void DailyManager::Refresh() {
+    shownSecond_ = NowSeconds();
+    if (dailyButton) dailyButton->SetText(EntryText());
+    if (dailyNote) dailyNote->SetText(NoteText());
+}
+
+void DailyManager::Update() {
+    // The countdown, and a new day arriving while the page is open.
+    const PageManager* pages = PageManager::Instance.TryGet();
+    if (pages && pages->freeplayPanel && pages->freeplayPanel->IsShown() && NowSeconds() != shownSecond_) Refresh();
+}
+
+double DailyManager::WakeTime() const {
+    // Only a countdown needs frames; before the day's game the entry never changes by itself.
+    const PageManager* pages = PageManager::Instance.TryGet();
+    if (!pages || !pages->freeplayPanel || !pages->freeplayPanel->IsShown() || !PlayedToday())
+        return std::numeric_limits<double>::infinity();
+    const double now = plat::Clock::Time();
+    const double since = fixedDate.empty() ? SystemSeconds() : now;
+    return now + (1.0 - (since - std::floor(since)));
+}
+
+void DailyManager::OnDaily() {
+    if (PlayedToday()) {
+        PageManager::Get().ShowRecord();
+        return;
+    }
+    const std::string date = TodayDate();
+    // Stored before the board is dealt: from here on, leaving counts as a loss.
+    record_.BeginDaily(date);
+    record_.Save();
+    plat::Log::Write("Daily game of " + date);
+    DealBoard(date);
+    playing_ = true;
+}
+
+void DailyManager::DealBoard(const std::string& date) {
+    auto gameSource = plat::Random::Exchange(std::make_unique<plat::RandomSource>(daily::SeedOf(date)));
+    std::vector<std::string> order = PasswordGenerator::ShippedWords();
+    PasswordGenerator::Shuffle(order);
+    std::vector<std::string> launchOrder = PasswordGenerator::ExchangeWords(std::move(order));
+    GameController::Get().GameSetup(DAILY_DIFFICULTY);
+    PasswordGenerator::ExchangeWords(std::move(launchOrder));
+    plat::Random::Exchange(std::move(gameSource));
+}
+
+std::vector<daily::Mark> DailyManager::Marks(bool won) const {
+    std::vector<daily::Mark> marks;
+    const int length = PasswordGenerator::passwordLength;
+    if (const GuessUI* guesses = GuessUI::Instance.TryGet())
+        for (int likeness : guesses->listedLikeness) marks.push_back({likeness, length});
+    if (won) marks.push_back({length, length});
+    return marks;
+}
+
+void DailyManager::GuessListed() {
+    if (!playing_) return;
+    record_.dailyMarks = Marks(false);
+    record_.Save();
+}
+
+void DailyManager::BankGame(bool _hasWon) {
+    std::vector<daily::Mark> marks = Marks(_hasWon);
+    const int result = _hasWon ? static_cast<int>(marks.size()) : daily::LOST;
+    if (playing_) {
+        playing_ = false;
+        record_.EndDaily(result, std::move(marks));
+    } else {
+        record_.freePlay.Add(result);
+    }
+    record_.Save();
+}
+
+bool DailyManager::Abandon() {
+    if (!playing_) return false;
+    playing_ = false;
+    plat::Log::Write("Daily game left: counted as lost");
+    record_.EndDaily(daily::LOST, Marks(false));
+    record_.Save();
+    return true;
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/scene.h"
+#include "rules/daily.h"
+#include "storage/player_record.h"
+
+// The daily terminal: one board a day for every player, one game a day, and the player's
+// record, banked with every finished game.
+class DailyManager : public plat::Component {
+public:
+    static inline plat::InstanceCache<DailyManager> Instance;
+    static DailyManager& Get() { return Instance.Get(); }
+
+    static constexpr int DAILY_DIFFICULTY = 1;  // Medium
+    static inline const std::string OPEN_NOTE = "One game a day: leaving it counts as a loss.";
+
+    plat::Element* dailyButton = nullptr;  // the free-play entry's label
+    plat::Element* dailyNote = nullptr;
+    // "YYYY-MM-DD" to play that day whatever the clock says (tests, bug reports); empty: today.
+    std::string fixedDate;
+
+    void Awake() override;
+    void Update() override;
+    double WakeTime() const override;
+
+    // The free-play entry: today's game if it is still to play, the record otherwise.
+    void OnDaily();
+    // Pause exit: a daily game left counts as lost. False when no daily game is in play.
+    bool Abandon();
+    // The end sequence banks the game that just ended into the record.
+    void BankGame(bool _hasWon);
+    // A wrong guess was listed: a daily game keeps its marks as it goes.
+    void GuessListed();
+    void Refresh();
+
+    bool InDailyGame() const { return playing_; }
+    const PlayerRecord& Record() const { return record_; }
+    int Today() const;
+    std::string TodayDate() const { return daily::FormatDay(Today()); }
+    bool PlayedToday() const;
+    // Whole seconds until the next day begins (UTC).
+    int SecondsToNextDay() const;
+    std::string EntryText() const;
+    std::string NoteText() const;
+    std::string ShareText() const;
+
+    // The one place that deals a day's board: the date's own random source and the shipped
+    // order of the word list, both swapped back once the board stands.
+    static void DealBoard(const std::string& date);
+
+private:
+    std::int64_t NowSeconds() const;
+    std::vector<daily::Mark> Marks(bool won) const;
+
+    PlayerRecord record_;
+    bool playing_ = false;
+    std::int64_t shownSecond_ = -1;
+};

@@ -1,0 +1,46 @@
+#include "flow/record_page.h"
+
+#include <algorithm>
+
+#include "flow/daily_manager.h"
+#include "platform/clipboard.h"
+#include "platform/element.h"
+
+void RecordPage::Fill(Column& column, const ModeRecord& mode, const std::vector<int>& extra) {
+    std::vector<std::string> texts{std::to_string(mode.Played()), std::to_string(mode.Won()),
+                                   std::to_string(mode.WinRate()) + "%"};
+    for (int e : extra) texts.push_back(std::to_string(e));
+    for (std::size_t i = 0; i < column.values.size() && i < texts.size(); ++i) column.values[i]->SetText(texts[i]);
+
+    const int most = *std::max_element(mode.guesses.begin(), mode.guesses.end());
+    for (std::size_t i = 0; i < mode.guesses.size(); ++i) {
+        const int n = mode.guesses[i];
+        if (plat::Element* bar = column.bars[i]) {
+            plat::Rect r = bar->LocalRect();
+            r.w = n > 0 ? std::max(EMPTY_BAR, barWidth * static_cast<float>(n) / static_cast<float>(most)) : EMPTY_BAR;
+            bar->SetRect(r);
+        }
+        if (plat::Element* count = column.counts[i]) count->SetText(std::to_string(n));
+    }
+}
+
+void RecordPage::Refresh() {
+    const DailyManager& manager = DailyManager::Get();
+    const PlayerRecord& record = manager.Record();
+    Fill(freeColumn, record.freePlay, {});
+    Fill(dailyColumn, record.dailyPlay, {daily::CurrentStreak(record.streak, manager.Today()), record.streak.best});
+    const bool canShare = !manager.ShareText().empty();
+    if (shareButton) shareButton->SetActive(canShare);
+    if (shareNote) {
+        shareNote->SetText(canShare ? "" : NOTHING_TO_SHARE);
+        shareNote->SetRect(canShare ? noteBeside : noteAlone);
+        shareNote->SetAlign(canShare ? plat::TextAlign::Left : plat::TextAlign::Centre);
+    }
+}
+
+void RecordPage::Share() {
+    const std::string text = DailyManager::Get().ShareText();
+    if (text.empty()) return;
+    const bool copied = plat::Clipboard::SetText(text);
+    if (shareNote) shareNote->SetText(copied ? COPIED : "COULD NOT COPY: THE SYSTEM REFUSED");
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/scene.h"
+#include "storage/player_record.h"
+
+// The record page: free play and daily games counted apart, the daily streak, a bar chart of
+// the guesses each win needed, and the day's result to share.
+class RecordPage : public plat::Component {
+public:
+    static inline plat::InstanceCache<RecordPage> Instance;
+    static RecordPage& Get() { return Instance.Get(); }
+
+    static inline const std::string COPIED = "COPIED TO THE CLIPBOARD";
+    static inline const std::string NOTHING_TO_SHARE = "PLAY TODAY'S DAILY TO SHARE IT";
+    static inline const std::array<std::string, ModeRecord::BUCKETS> BUCKET_NAMES{"1", "2", "3", "4+", "LOST"};
+
+    struct Column {
+        std::vector<plat::Element*> values;  // played, won, win rate, then the streaks
+        std::array<plat::Element*, ModeRecord::BUCKETS> bars{};
+        std::array<plat::Element*, ModeRecord::BUCKETS> counts{};
+    };
+    Column freeColumn;
+    Column dailyColumn;
+    // Reference width of the longest bar; every other bar is drawn to scale, an empty one as a sliver.
+    float barWidth = 400.0f;
+    static constexpr float EMPTY_BAR = 6.0f;
+    plat::Element* shareButton = nullptr;
+    plat::Element* shareNote = nullptr;
+    // The note stands beside SHARE, or in its place when there is nothing to share.
+    plat::Rect noteBeside;
+    plat::Rect noteAlone;
+
+    void Refresh();
+    void Share();
+
+private:
+    void Fill(Column& column, const ModeRecord& mode, const std::vector<int>& extra);
+};

@@ -1,0 +1,143 @@
+#include "daily.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace daily {
+namespace {
+
+// Days from 1970-01-01 to a proleptic Gregorian date and back (H. Hinnant's algorithms).
+int DaysFromCivil(int y, int m, int d) {
+    y -= m <= 2 ? 1 : 0;
+    const int era = y / 400;
+    const int yoe = y - era * 400;
+    const int doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
+void CivilFromDays(int z, int& y, int& m, int& d) {
+    z += 719468;
+    const int era = z / 146097;
+    const int doe = z - era * 146097;
+    const int yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const int doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const int mp = (5 * doy + 2) / 153;
+    d = doy - (153 * mp + 2) / 5 + 1;
+    m = mp < 10 ? mp + 3 : mp - 9;
+    y = yoe + era * 400 + (m <= 2 ? 1 : 0);
+}
+
+bool Digits(const std::string& text, std::size_t at, std::size_t count, int& out) {
+    for (std::size_t i = at; i < at + count; ++i)
+        if (text[i] < '0' || text[i] > '9') return false;
+    std::from_chars(text.data() + at, text.data() + at + count, out);
+    return true;
+}
+
+}  // namespace
+
+std::optional<int> ParseDay(const std::string& text) {
+    int y = 0;
+    int m = 0;
+    int d = 0;
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
+    if (!Digits(text, 0, 4, y) || !Digits(text, 5, 2, m) || !Digits(text, 8, 2, d)) return std::nullopt;
+    if (y < 1970 || m < 1 || m > 12 || d < 1) return std::nullopt;
+    const int day = DaysFromCivil(y, m, d);
+    // A day past the month's end lands in the next month: refuse it.
+    if (FormatDay(day) != text) return std::nullopt;
+    return day;
+}
+
+std::string FormatDay(int day) {
+    int y = 0;
+    int m = 0;
+    int d = 0;
+    CivilFromDays(day, y, m, d);
+    auto padded = [](int n, std::size_t width) {
+        std::string text = std::to_string(n);
+        if (text.size() < width) text.insert(0, width - text.size(), '0');
+        return text;
+    };
+    return padded(y, 4) + "-" + padded(m, 2) + "-" + padded(d, 2);
+}
+
+int DayOf(std::int64_t utcSeconds) {
+    // Floor division: a moment before 1970 belongs to the day before.
+    std::int64_t day = utcSeconds / SECONDS_PER_DAY;
+    if (utcSeconds % SECONDS_PER_DAY < 0) --day;
+    return static_cast<int>(day);
+}
+
+std::uint64_t SeedOf(const std::string& date) {
+    std::uint64_t hash = 0xcbf29ce484222325ULL;
+    for (unsigned char c : date) {
+        hash ^= c;
+        hash *= 0x100000001b3ULL;
+    }
+    return hash;
+}
+
+std::string ShareText(const std::string& date, int result, const std::vector<Mark>& marks) {
+    std::string text = "ZORBATIN DAILY " + date + "\n";
+    text += result > 0 ? "WON IN " + std::to_string(result) : "LOCKED OUT AFTER " + std::to_string(marks.size());
+    text += marks.size() == 1 ? " GUESS\n" : " GUESSES\n";
+    for (const Mark& mark : marks) {
+        const int filled = std::clamp(mark.likeness, 0, std::max(mark.length, 0));
+        for (int i = 0; i < mark.length; ++i) text += i < filled ? "\u25A0" : "\u25A1";
+        text += '\n';
+    }
+    return text;
+}
+
+std::string FormatMarks(const std::vector<Mark>& marks) {
+    std::string text;
+    for (const Mark& mark : marks) {
+        if (!text.empty()) text += ' ';
+        text += std::to_string(mark.likeness) + "/" + std::to_string(mark.length);
+    }
+    return text;
+}
+
+std::vector<Mark> ParseMarks(const std::string& text) {
+    std::vector<Mark> marks;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find(' ', at);
+        if (end == std::string::npos) end = text.size();
+        const std::string item = text.substr(at, end - at);
+        at = end + 1;
+        const std::size_t slash = item.find('/');
+        Mark mark;
+        if (slash == std::string::npos) continue;
+        const auto a = std::from_chars(item.data(), item.data() + slash, mark.likeness);
+        const auto b = std::from_chars(item.data() + slash + 1, item.data() + item.size(), mark.length);
+        // A damaged item is skipped: the rest of the day's marks still show.
+        if (a.ec != std::errc() || a.ptr != item.data() + slash || b.ec != std::errc() ||
+            b.ptr != item.data() + item.size() || mark.length < 1 || mark.length > 32 || mark.likeness < 0 ||
+            mark.likeness > mark.length)
+            continue;
+        marks.push_back(mark);
+    }
+    return marks;
+}
+
+Streak AfterDay(Streak streak, int day, bool won) {
+    if (!won) {
+        streak.current = 0;
+        return streak;
+    }
+    if (streak.lastWonDay == day) return streak;  // a day counts once
+    streak.current = streak.lastWonDay == day - 1 && streak.lastWonDay >= 0 ? streak.current + 1 : 1;
+    streak.best = std::max(streak.best, streak.current);
+    streak.lastWonDay = day;
+    return streak;
+}
+
+int CurrentStreak(const Streak& streak, int today) {
+    if (streak.lastWonDay < 0 || today - streak.lastWonDay > 1 || today < streak.lastWonDay) return 0;
+    return streak.current;
+}
+
+}  // namespace daily

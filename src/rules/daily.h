@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The rules of the daily terminal as plain values: days, the seed of a day, streaks and the
+// shared text. Days count from 1970-01-01 (day 0) in UTC.
+namespace daily {
+
+constexpr std::int64_t SECONDS_PER_DAY = 86400;
+
+// "YYYY-MM-DD" with a real month and day, years 1970 to 9999; nothing else.
+std::optional<int> ParseDay(const std::string& text);
+std::string FormatDay(int day);
+// The day that holds a moment given in seconds since 1970-01-01 UTC.
+int DayOf(std::int64_t utcSeconds);
+
+// FNV-1a (64 bit) over the ASCII bytes of the date text: the seed of the day's random source.
+std::uint64_t SeedOf(const std::string& date);
+
+// A day's result: 0 while in play, -1 lost, n > 0 won with the n-th guess.
+constexpr int IN_PLAY = 0;
+constexpr int LOST = -1;
+
+struct Mark {
+    int likeness = 0;
+    int length = 0;
+};
+
+// What a player may show of a finished day without giving the password away: the date,
+// the guesses used and one row of filled and empty squares per guess for its likeness.
+std::string ShareText(const std::string& date, int result, const std::vector<Mark>& marks);
+
+// Marks kept as text in the store: "likeness/length" per guess, separated by spaces.
+std::string FormatMarks(const std::vector<Mark>& marks);
+std::vector<Mark> ParseMarks(const std::string& text);
+
+// The streak after the day `day` ended: a win extends a streak whose last win was the day
+// before, anything else starts again.
+struct Streak {
+    int current = 0;
+    int best = 0;
+    int lastWonDay = -1;  // -1: never won
+};
+Streak AfterDay(Streak streak, int day, bool won);
+// The streak as it stands on `today`: a day missed since the last win has broken it.
+int CurrentStreak(const Streak& streak, int today);
+
+}  // namespace daily

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "rules/daily.h"
+
+// The player's record: finished games of free play and of the daily terminal, counted apart,
+// the daily streak and the state of the last daily game, all in the preference store.
+struct ModeRecord {
+    // Games won with 1, 2, 3 and 4 or more guesses, then games lost.
+    static constexpr int BUCKETS = 5;
+    static constexpr int LOST_BUCKET = 4;
+    std::array<int, BUCKETS> guesses{};
+
+    int Played() const;
+    int Won() const;
+    // Whole percent, rounded; 0 before the first game.
+    int WinRate() const;
+    // A game ended: won with the n-th guess (n > 0) or lost (daily::LOST).
+    void Add(int result);
+};
+
+struct PlayerRecord {
+    // Keys in the store, one integer or text each, so a damaged line costs one figure.
+    static const std::array<std::string, ModeRecord::BUCKETS> FREE_KEYS;
+    static const std::array<std::string, ModeRecord::BUCKETS> DAILY_KEYS;
+    static inline const std::string STREAK_KEY = "DAILY_STREAK_KEY";
+    static inline const std::string BEST_STREAK_KEY = "DAILY_BEST_STREAK_KEY";
+    static inline const std::string LAST_WON_KEY = "DAILY_LAST_WON_KEY";
+    static inline const std::string DATE_KEY = "DAILY_DATE_KEY";
+    static inline const std::string RESULT_KEY = "DAILY_RESULT_KEY";
+    static inline const std::string MARKS_KEY = "DAILY_MARKS_KEY";
+
+    ModeRecord freePlay;
+    ModeRecord dailyPlay;
+    daily::Streak streak;
+    // The last daily game begun: its date ("" before the first), its result and marks.
+    std::string dailyDate;
+    int dailyResult = daily::LOST;
+    std::vector<daily::Mark> dailyMarks;
+
+    // Reads what is stored; a missing or damaged figure reads as nothing played.
+    static PlayerRecord Load();
+    // Writes every figure and saves once, so a game is banked whole or not at all.
+    void Save() const;
+
+    // The daily game of `date` begins: stored at once as in play.
+    void BeginDaily(const std::string& date);
+    // The daily game in play ended: won with the n-th guess or lost, with one mark a guess.
+    void EndDaily(int result, std::vector<daily::Mark> marks);
+    bool DailyInPlay() const { return !dailyDate.empty() && dailyResult == daily::IN_PLAY; }
+};

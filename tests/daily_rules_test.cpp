@@ -1,0 +1,109 @@
+// The daily terminal's rules as values: dates, the seed of a day, streaks, the shared text.
+#include <gtest/gtest.h>
+
+#include "rules/daily.h"
+#include "storage/player_record.h"
+
+namespace {
+
+TEST(DailyRules, DatesParseOnlyWhenRealAndFormatBack) {
+    struct Case {
+        const char* text;
+        std::optional<int> day;
+    };
+    const Case cases[] = {
+        {"1970-01-01", 0},   {"2000-02-29", 11016}, {"2026-12-23", 20810}, {"9999-12-31", 2932896},
+        {"2026-02-29", {}},  {"2100-02-29", {}},    {"2026-04-31", {}},    {"2026-13-01", {}},
+        {"2026-00-10", {}},  {"2026-01-00", {}},    {"1969-12-31", {}},    {"2026-1-01", {}},
+        {"2026-01-01 ", {}}, {"2026/01/01", {}},    {"+026-01-01", {}},    {"", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(daily::ParseDay(c.text), c.day);
+        if (c.day) {
+            EXPECT_EQ(daily::FormatDay(*c.day), c.text);
+        }
+    }
+}
+
+TEST(DailyRules, MomentsBelongToTheirUtcDay) {
+    EXPECT_EQ(daily::DayOf(0), 0);
+    EXPECT_EQ(daily::DayOf(86399), 0);
+    EXPECT_EQ(daily::DayOf(86400), 1);
+    EXPECT_EQ(daily::DayOf(-1), -1);
+    EXPECT_EQ(daily::DayOf(20810LL * 86400 + 43200), 20810);
+}
+
+TEST(DailyRules, SeedIsFnv1aOfTheDateText) {
+    // The published 64-bit FNV-1a values: anyone can derive a day's seed from its date.
+    EXPECT_EQ(daily::SeedOf(""), 0xcbf29ce484222325ULL);
+    EXPECT_EQ(daily::SeedOf("a"), 0xaf63dc4c8601ec8cULL);
+    EXPECT_EQ(daily::SeedOf("foobar"), 0x85944171f73967e8ULL);
+    EXPECT_NE(daily::SeedOf("2026-12-23"), daily::SeedOf("2026-12-24"));
+}
+
+TEST(DailyRules, ShareTextShowsGuessesAsSquaresAndNoWord) {
+    const std::vector<daily::Mark> won{{0, 5}, {3, 5}, {5, 5}};
+    EXPECT_EQ(daily::ShareText("2026-12-23", 3, won),
+              "ZORBATIN DAILY 2026-12-23\nWON IN 3 GUESSES\n"
+              "\u25A1\u25A1\u25A1\u25A1\u25A1\n\u25A0\u25A0\u25A0\u25A1\u25A1\n\u25A0\u25A0\u25A0\u25A0\u25A0\n");
+    EXPECT_EQ(daily::ShareText("2026-12-24", 1, {{6, 6}}),
+              "ZORBATIN DAILY 2026-12-24\nWON IN 1 GUESS\n\u25A0\u25A0\u25A0\u25A0\u25A0\u25A0\n");
+    EXPECT_EQ(daily::ShareText("2026-12-25", daily::LOST, {{1, 6}, {2, 6}}),
+              "ZORBATIN DAILY 2026-12-25\nLOCKED OUT AFTER 2 GUESSES\n"
+              "\u25A0\u25A1\u25A1\u25A1\u25A1\u25A1\n\u25A0\u25A0\u25A1\u25A1\u25A1\u25A1\n");
+    // Left before the first guess.
+    EXPECT_EQ(daily::ShareText("2026-12-26", daily::LOST, {}),
+              "ZORBATIN DAILY 2026-12-26\nLOCKED OUT AFTER 0 GUESSES\n");
+}
+
+TEST(DailyRules, StoredMarksRoundTripAndSkipDamage) {
+    const std::vector<daily::Mark> marks{{0, 6}, {4, 6}, {6, 6}};
+    const auto back = daily::ParseMarks(daily::FormatMarks(marks));
+    ASSERT_EQ(back.size(), 3u);
+    EXPECT_EQ(back[1].likeness, 4);
+    EXPECT_EQ(back[2].length, 6);
+    // Only the good items of a hand-edited or damaged value survive.
+    const auto damaged = daily::ParseMarks("2/5 x/5 7/5 3/5/1 -1/5  4/5 1/99 5");
+    ASSERT_EQ(damaged.size(), 2u);
+    EXPECT_EQ(damaged[0].likeness, 2);
+    EXPECT_EQ(damaged[1].likeness, 4);
+    EXPECT_TRUE(daily::ParseMarks("").empty());
+}
+
+TEST(DailyRules, StreakGrowsOnConsecutiveWinsAndBreaksOnALossOrAMissedDay) {
+    struct Step {
+        int day;
+        bool won;
+        int current, best;
+    };
+    const Step steps[] = {
+        {10, true, 1, 1},  {11, true, 2, 2}, {12, true, 3, 3},
+        {13, false, 0, 3}, {14, true, 1, 3}, {16, true, 1, 3},  // day 15 missed
+        {17, true, 2, 3},  {17, true, 2, 3},                    // the same day twice counts once
+    };
+    daily::Streak s;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.day);
+        s = daily::AfterDay(s, step.day, step.won);
+        EXPECT_EQ(s.current, step.current);
+        EXPECT_EQ(s.best, step.best);
+    }
+    // As it stands on later days: kept through the next day, gone once a day is missed.
+    EXPECT_EQ(daily::CurrentStreak(s, 17), 2);
+    EXPECT_EQ(daily::CurrentStreak(s, 18), 2);
+    EXPECT_EQ(daily::CurrentStreak(s, 19), 0);
+    EXPECT_EQ(daily::CurrentStreak(daily::Streak{}, 5), 0);
+}
+
+TEST(DailyRules, RecordBucketsAndWinRate) {
+    ModeRecord r;
+    EXPECT_EQ(r.WinRate(), 0);
+    for (int result : {1, 2, 4, 7, daily::LOST, daily::LOST}) r.Add(result);
+    EXPECT_EQ(r.guesses, (std::array<int, 5>{1, 1, 0, 2, 2}));  // 4 and 7 guesses share "4+"
+    EXPECT_EQ(r.Played(), 6);
+    EXPECT_EQ(r.Won(), 4);
+    EXPECT_EQ(r.WinRate(), 67);
+}
+
+}  // namespace

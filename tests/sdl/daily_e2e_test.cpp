@@ -1,0 +1,183 @@
+// The daily terminal through the real binary: one board a date whatever ran before, one game a
+// day, a streak over scripted days, and pictures of the record page.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <fstream>
+
+#include "sdl/game_run.h"
+
+using nlohmann::json;
+
+namespace {
+
+constexpr const char* DAY = "2026-12-23";
+// The board of DAY, pinned: the web page's test expects the same, and a change to the deal
+// would give every player a different puzzle from the one already shared.
+constexpr const char* DAY_PASSWORD = "FORTE";
+const std::vector<std::string> DAY_CANDIDATES{"SHIPS", "FORTE", "GUISE", "CURLY", "GRAPH", "SKILL", "CRAVE", "YOKEL"};
+
+const std::string SETTLED_PREFS = "int FIRST_KEY 0\nint SHOW_RELEVANT_KEY 1\nint AGE_GROUP_KEY 16\n";
+
+void Settle(const GameDriver& game, const std::string& extra = "") {
+    std::filesystem::create_directories(game.File("data"));
+    std::ofstream(game.File("data/prefs.txt")) << SETTLED_PREFS << extra;
+}
+
+const std::string OPEN_DAILY = "tap freePlay\nframes 2\ntap freePlayDaily\nframes 2\n";
+
+// What makes a board: the password, the candidates and every cell's label.
+json Board(const json& state) {
+    json labels = json::array();
+    for (const json& cell : state["cells"]) labels.push_back(cell["label"]);
+    return {{"password", state["password"]}, {"candidates", state["candidates"]}, {"labels", labels}};
+}
+
+// The daily board after `before`, which ends on the main menu, or on free play when `onFreePlay`.
+json DailyBoard(const std::string& before, std::uint64_t seed, const std::string& date = DAY, bool onFreePlay = false) {
+    GameDriver game;
+    Settle(game);
+    const std::string open = onFreePlay ? "tap freePlayDaily\nframes 2\n" : OPEN_DAILY;
+    const GameRun run = game.Run("frames 2\n" + before + open, seed, {"--date", date});
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.state["page"], "game");
+    EXPECT_EQ(run.state["daily"]["inGame"], true);
+    if (onFreePlay) {
+        EXPECT_EQ(run.state["record"]["free"]["played"], 1) << "the free game did not finish";
+    }
+    return Board(run.state);
+}
+
+struct Rgb {
+    int r, g, b;
+    friend bool operator==(const Rgb&, const Rgb&) = default;
+};
+std::ostream& operator<<(std::ostream& os, const Rgb& c) { return os << "(" << c.r << "," << c.g << "," << c.b << ")"; }
+
+std::string TapCell(int cell) { return "tap cell:" + std::to_string(cell) + "\nframes 1\n"; }
+
+}  // namespace
+
+TEST(DailyEndToEnd, TheBoardOfADateIsTheSameWhateverRanBefore) {
+    const json first = DailyBoard("", 7);
+    EXPECT_EQ(first["password"], DAY_PASSWORD);
+    EXPECT_EQ(first["candidates"], DAY_CANDIDATES);
+    EXPECT_EQ(DailyBoard("", 7), first) << "a second launch";
+    EXPECT_EQ(DailyBoard("wait 6\n", 8), first) << "after the title effect and another seed";
+
+    // A free game played to its end first, on a board of its own.
+    GameDriver scout;
+    Settle(scout);
+    const json free = scout.Run("frames 2\n" + StartGame("freePlayEasy"), 9).state;
+    const auto password = CellsOfWord(free, free["password"]);
+    ASSERT_FALSE(password.empty());
+    EXPECT_EQ(DailyBoard(StartGame("freePlayEasy") + TapCell(password[0]) + "wait 8\n", 9, DAY, true), first)
+        << "after a free game";
+
+    EXPECT_NE(DailyBoard("", 7, "2026-12-24")["password"], DAY_PASSWORD) << "the next day";
+}
+
+TEST(DailyEndToEnd, AStreakOverThreeDaysEndsWithALossAndASecondGameIsRefused) {
+    GameDriver game;
+    Settle(game);
+    struct Day {
+        const char* date;
+        bool win;
+        int streak, best, played;
+    };
+    const Day days[] = {
+        {"2026-12-20", true, 1, 1, 1},
+        {"2026-12-21", true, 2, 2, 2},
+        {"2026-12-22", true, 3, 3, 3},
+        {"2026-12-23", false, 0, 3, 4},
+    };
+    for (const Day& day : days) {
+        SCOPED_TRACE(day.date);
+        GameDriver scout;  // reads the day's board without spending the day
+        Settle(scout);
+        const json board = scout.Run("frames 2\n" + OPEN_DAILY, 7, {"--date", day.date}).state;
+        const auto password = CellsOfWord(board, board["password"]);
+        ASSERT_FALSE(password.empty());
+        const std::string play =
+            day.win ? TapCell(password[0]) + "wait 8\n" : "tap pauseButton\nframes 1\ntap pauseExit\nframes 1\n";
+        const GameRun run = game.Run("frames 2\n" + OPEN_DAILY + play, 7, {"--date", day.date});
+        ASSERT_EQ(run.status, 0) << run.errors;
+        EXPECT_EQ(run.state["page"], "record");
+        EXPECT_EQ(run.state["record"]["streak"], day.streak);
+        EXPECT_EQ(run.state["record"]["bestStreak"], day.best);
+        EXPECT_EQ(run.state["record"]["daily"]["played"], day.played);
+        EXPECT_EQ(run.state["daily"]["result"], day.win ? "won" : "lost");
+        EXPECT_EQ(run.state["daily"]["entry"], day.win ? "DAILY: WON IN 1" : "DAILY: LOCKED");
+    }
+
+    // The same day again: the entry opens the record and deals nothing.
+    const GameRun again = game.Run("frames 2\n" + OPEN_DAILY, 8, {"--date", "2026-12-23"});
+    ASSERT_EQ(again.status, 0) << again.errors;
+    EXPECT_EQ(again.state["page"], "record");
+    EXPECT_EQ(again.state["password"], "");
+    EXPECT_EQ(again.state["record"]["daily"]["played"], 4);
+    EXPECT_EQ(again.state["prefs"]["DAILY_BEST_STREAK_KEY"], 3);
+
+    const GameRun bad = game.Run("frames 1\n", 7, {"--date", "2026-02-30"});
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_NE(bad.errors.find("--date needs a day as YYYY-MM-DD"), std::string::npos) << bad.errors;
+}
+
+TEST(DailyEndToEnd, RecordPageInADarkAndTheLightPaletteAtDesktopAndPhoneSizes) {
+    struct Case {
+        int palette;
+        const char* size;
+        Rgb fore, back;
+    };
+    const Rgb dark{55, 55, 55};
+    const Rgb light{231, 231, 231};
+    const Case cases[] = {
+        {0, "1600x900", {255, 78, 78}, dark},  {5, "1600x900", dark, light},
+        {0, "2400x1080", {255, 78, 78}, dark}, {5, "2400x1080", dark, light},
+        {2, "1080x2400", {78, 255, 86}, dark},
+    };
+    // A record with games in every bucket and today's game won, so SHARE shows.
+    const std::string record =
+        "int FREE_WON_1_KEY 3\nint FREE_WON_2_KEY 7\nint FREE_WON_3_KEY 5\nint FREE_WON_4_KEY 1\nint FREE_LOST_KEY 4\n"
+        "int DAILY_WON_1_KEY 1\nint DAILY_WON_2_KEY 4\nint DAILY_WON_3_KEY 2\nint DAILY_LOST_KEY 1\n"
+        "int DAILY_STREAK_KEY 5\nint DAILY_BEST_STREAK_KEY 6\nstr DAILY_LAST_WON_KEY 2026-12-23\n"
+        "str DAILY_DATE_KEY 2026-12-23\nint DAILY_RESULT_KEY 2\nstr DAILY_MARKS_KEY 2/5 5/5\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.palette) + " at " + c.size);
+        GameDriver game;
+        Settle(game, record + "int THEME_KEY " + std::to_string(c.palette) + "\n");
+        const std::string shot =
+            std::string(ZB_TEST_OUTPUT) + "/record-p" + std::to_string(c.palette) + "-" + c.size + ".png";
+        const GameRun run =
+            game.Run("frames 2\ntap freePlay\nframes 2\ntap freePlayRecord\nframes 2\nscreenshot " + shot + "\n", 7,
+                     {"--date", DAY, "--size", c.size});
+        ASSERT_EQ(run.status, 0) << run.errors;
+        ASSERT_EQ(run.state["page"], "record");
+        EXPECT_EQ(run.state["record"]["free"]["played"], 20);
+        EXPECT_EQ(run.state["record"]["daily"]["winRate"], 88);
+        EXPECT_EQ(run.state["record"]["streak"], 5);
+        EXPECT_TRUE(run.state["record"]["shareVisible"]);
+
+        SDL_Surface* loaded = IMG_Load(shot.c_str());
+        ASSERT_NE(loaded, nullptr);
+        SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+        // The reference layout scaled uniformly into the picture, centred.
+        const float scale = std::min(static_cast<float>(s->w) / 1600.0f, static_cast<float>(s->h) / 900.0f);
+        const float ox = (static_cast<float>(s->w) - 1600.0f * scale) / 2.0f;
+        const float oy = (static_cast<float>(s->h) - 900.0f * scale) / 2.0f;
+        auto at = [&](float x, float y) {
+            const auto* p = static_cast<const Uint8*>(s->pixels) + static_cast<int>(oy + y * scale) * s->pitch +
+                            static_cast<int>(ox + x * scale) * 4;
+            return Rgb{p[0], p[1], p[2]};
+        };
+        // The longest free-play bar (2 guesses) reaches across; the empty daily "4+" is a sliver.
+        EXPECT_EQ(at(80 + 110 + 430, 530 + 46 + 20), c.fore);
+        EXPECT_EQ(at(840 + 110 + 3, 530 + 3 * 46 + 20), c.fore);
+        EXPECT_EQ(at(840 + 110 + 30, 530 + 3 * 46 + 20), c.back);
+        EXPECT_EQ(at(800, 880), c.back);
+        SDL_FreeSurface(s);
+    }
+}
