@@ -236,12 +236,7 @@ TEST(EndToEnd, TapsDuringTheEndSequenceChangeNothing) {
     const GameRun run = game.Run(play);
     ASSERT_EQ(run.status, 0) << run.errors;
     const json end = GameDriver::ReadJson(game.File("end.json"));
-    EXPECT_FALSE(end["pauseOverlay"]);
-    EXPECT_TRUE(end["guesses"].empty());
-    EXPECT_EQ(end["lives"], 3);
-    EXPECT_EQ(run.state["page"], "freeplay");
-    EXPECT_EQ(run.state["prefs"]["SCORE_KEY"], run.state["score"]["overall"]);
-    EXPECT_EQ(run.state["score"]["current"], run.state["score"]["overall"]);
+    ExpectLeftWithoutScoring(run, end);
 }
 
 TEST(EndToEnd, MenuTapsAfterAGameNeverGuess) {

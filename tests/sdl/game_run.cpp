@@ -1,5 +1,7 @@
 #include "sdl/game_run.h"
 
+#include <gtest/gtest.h>
+
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -65,4 +67,13 @@ std::vector<int> WrongWordCells(const nlohmann::json& state) {
         if (!word.empty()) cells.push_back(word.front());
     }
     return cells;
+}
+
+void ExpectLeftWithoutScoring(const GameRun& run, const nlohmann::json& end) {
+    EXPECT_FALSE(end["pauseOverlay"]);
+    EXPECT_TRUE(end["guesses"].empty());
+    EXPECT_EQ(end["lives"], 3);
+    EXPECT_EQ(run.state["page"], "freeplay");
+    EXPECT_EQ(run.state["score"]["current"], run.state["score"]["overall"]);
+    EXPECT_EQ(run.state["prefs"]["SCORE_KEY"], run.state["score"]["overall"]);
 }

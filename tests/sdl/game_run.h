@@ -40,3 +40,6 @@ private:
 std::vector<int> CellsOfWord(const nlohmann::json& state, const std::string& word);
 // The first cell of each candidate word other than the password.
 std::vector<int> WrongWordCells(const nlohmann::json& state);
+// A run whose game was left by the pause overlay: `end` (dumped just after leaving) shows no guess
+// and every life, and the run ended on free play with nothing scored and the score stored.
+void ExpectLeftWithoutScoring(const GameRun& run, const nlohmann::json& end);
