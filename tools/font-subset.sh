@@ -2,7 +2,8 @@
 # Cuts the shipped font down to the characters the game draws, for the web page (a phone
 # downloads every byte of it): printable ASCII, which holds every text, hex address and
 # look-alike letter of the title, the characters of the word list, every non-ASCII character
-# written as \uXXXX in the sources (the £ and ¬ symbols) and U+FFFD for damaged text.
+# written as \uXXXX or as \xNN bytes in the sources (the £ and ¬ symbols, the prompt's block
+# cursor) and U+FFFD for damaged text.
 # Hinting and the glyph names stay, so text renders exactly as with the whole font.
 # Output: web/font/DejaVuSansMono.ttf (kept in git; tests/sdl/web_font_test.cpp checks it).
 # Usage: tools/font-subset.sh
@@ -26,6 +27,10 @@ while IFS= read -r cp; do codes+=",U+$cp"; done < <(
 # \uXXXX escapes in the sources.
 while IFS= read -r cp; do codes+=",U+$cp"; done < <(
   grep -rhoE '\\u[0-9A-Fa-f]{4}' "$ROOT/src" | cut -c3- | tr 'a-f' 'A-F' | sort -u | grep -v '^FFFD$' || true)
+# UTF-8 written as \xNN bytes in the sources (the prompt line's block cursor).
+while IFS= read -r cp; do codes+=",U+$cp"; done < <(
+  grep -rhoE '(\\x[0-9A-Fa-f]{2})+' "$ROOT/src" | sort -u | while IFS= read -r seq; do printf '%b\n' "$seq"; done |
+    LC_ALL=C.UTF-8 grep -o '[^ -~]' | sort -u | while IFS= read -r ch; do printf '%04X\n' "'$ch"; done || true)
 
 mkdir -p "$(dirname "$OUT")"
 pyftsubset "$FONT" --unicodes="$codes" --output-file="$OUT" --layout-features='*' \

@@ -12,6 +12,7 @@
 
 #include "app/app.h"
 #include "core/symbols.h"
+#include "flow/prompt_line.h"
 #include "flow/title_effect.h"
 #include "platform/resources.h"
 #include "platform/scene.h"
@@ -45,6 +46,8 @@ TEST(WebFont, HoldsAndDrawsEveryCharacterTheGameDraws) {
     std::ifstream words(std::string(ASSETS_DIR) + "/newdict");
     for (std::string line; std::getline(words, line);) AddText(chars, line);
     for (const std::string& s : SYMBOL_TABLE) AddText(chars, s);
+    // Drawn only once a group is lit, so not in the scene at launch.
+    AddText(chars, PromptLine::CURSOR);
     // The title's look-alike letters.
     TitleEffect title;
     for (const auto& [letter, alike] : title.leetDict) AddText(chars, std::string{letter, alike});
