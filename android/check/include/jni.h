@@ -1,6 +1,6 @@
 /* A stand-in for the NDK's <jni.h>, for the compile check in android/check.sh only: the JNI
- * types and the JNIEnv calls the game makes, with the signatures the JNI specification gives
- * them. A call the game starts to use must be added here, as the specification declares it. */
+ * types and the JNIEnv calls the game makes, with the signatures Java's native interface gives
+ * them. A call the game starts to use must be added here with its documented signature. */
 #pragma once
 
 #include <stdint.h>
