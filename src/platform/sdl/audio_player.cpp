@@ -47,6 +47,7 @@ bool AudioPlayer::Open() {
 void AudioPlayer::Close() {
     if (!open_) return;
     mix_->HaltChannel(-1);
+    pending_.clear();
     // Chunks are converted for the open device, so they go with it.
     for (auto& [name, chunk] : chunks_)
         if (chunk) mix_->FreeChunk(chunk);
@@ -70,17 +71,32 @@ Mix_Chunk* AudioPlayer::Chunk(const std::string& name) {
 void AudioPlayer::Play(const std::string& name) {
     if (!Open()) return;
     silentSince_ = SDL_GetTicks64();
-    if (Mix_Chunk* chunk = Chunk(name)) mix_->PlayChannelTimed(-1, chunk, 0, -1);
+    pending_.push_back(name);
+}
+
+void AudioPlayer::StartPending() {
+    if (pending_.empty()) return;
+    // Every file is read before the first sound starts, so the mixer cannot run between the
+    // sounds of one frame and start them apart.
+    std::vector<Mix_Chunk*> ready;
+    for (const std::string& name : pending_)
+        if (Mix_Chunk* chunk = Chunk(name)) ready.push_back(chunk);
+    pending_.clear();
+    for (Mix_Chunk* chunk : ready) mix_->PlayChannelTimed(-1, chunk, 0, -1);
 }
 
 void AudioPlayer::StopAll() {
     if (options_.releaseWhenIdle) Close();
-    else if (open_) mix_->HaltChannel(-1);  // a recording goes on, silent
+    else if (open_) {
+        mix_->HaltChannel(-1);  // a recording goes on, silent
+        pending_.clear();
+    }
 }
 
 std::string AudioPlayer::DeviceState() const { return unavailable_ ? "unavailable" : open_ ? "open" : "closed"; }
 
 void AudioPlayer::Update() {
+    StartPending();
     if (!open_ || !options_.releaseWhenIdle) return;
     const std::uint64_t now = SDL_GetTicks64();
     if (mix_->Playing(-1) > 0) silentSince_ = now;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/sound.h"
 
@@ -33,13 +34,15 @@ public:
     void Play(const std::string& name) override;
     void StopAll() override;
     std::string DeviceState() const override;
-    // Once a frame: releases the device once it has been silent long enough.
+    // Once a frame, after its events and steps: starts the frame's sounds together, and releases
+    // the device once it has been silent long enough.
     void Update();
 
 private:
     bool Open();
     void Close();
     Mix_Chunk* Chunk(const std::string& name);
+    void StartPending();
 
     Options options_;
     const MixerLibrary* mix_ = nullptr;
@@ -48,6 +51,7 @@ private:
     bool unavailable_ = false;
     std::uint64_t silentSince_ = 0;
     std::map<std::string, Mix_Chunk*> chunks_;  // null: the file is missing or unreadable
+    std::vector<std::string> pending_;          // asked for in this frame, started at its end
 };
 
 }  // namespace plat::sdl
