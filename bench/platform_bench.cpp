@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "app/app.h"
+#include "support/session.h"
 #include "platform/clock.h"
 #include "platform/component.h"
 #include "platform/element.h"
@@ -82,8 +82,9 @@ void BM_SequenceStep(benchmark::State& state) {
 BENCHMARK(BM_SequenceStep);
 
 void BM_PaletteChange(benchmark::State& state) {
-    App app(App::Options{});
-    app.Launch();
+    Session::Options options;
+    options.firstLaunchTaps = false;
+    Session app(options);  // the store in memory: a palette change saves
     for (auto _ : state) ThemeManager::Get().CyclePalette();
 }
 BENCHMARK(BM_PaletteChange)->Unit(benchmark::kMicrosecond);

@@ -20,7 +20,7 @@
 #include "platform/clock.h"
 #include "platform/games_client.h"
 #include "platform/random.h"
-#include "support/app_fixture.h"
+#include "support/session.h"
 
 namespace {
 
@@ -117,10 +117,9 @@ std::string CheckBoard() {
     return {};
 }
 
-class Board : public AppTest {
+class Board : public ::testing::Test, protected Session {
 protected:
     void SetUp() override {
-        AppTest::SetUp();
         StorePrefs(SETTLED);
         Launch();
     }
@@ -187,7 +186,7 @@ TEST_F(Board, RandomTapsKeepLivesScoresAndBonusesRight) {
             const int livesBefore = LivesManager::GetLives();
             const std::size_t dudsBefore = GroupManager::dudGroupIDs.size();
             plat::Clock::Advance(UI_Button::REPEAT_PRESS_SECONDS);  // taps apart, never a double tap
-            app->Scene().Tap(cell->buttonImage->WorldRect().Centre());
+            Scene().Tap(cell->buttonImage->WorldRect().Centre());
 
             if (bonus) {
                 ASSERT_TRUE(usedBonuses.insert(g).second) << "seed " << seed << ": bonus " << g << " fired twice";
@@ -220,7 +219,7 @@ TEST_F(Board, RandomTapsKeepLivesScoresAndBonusesRight) {
             }
         }
         // Let any end sequence finish before the next board.
-        for (int f = 0; over && f < 1200 && app->Scene().Animating(); ++f) Frames(1);
+        for (int f = 0; over && f < 1200 && Scene().Animating(); ++f) Frames(1);
     }
 }
 
@@ -263,11 +262,11 @@ TEST_F(Board, SecondPressOfAGroupWithinTheRepeatTimeIsIgnored) {
         UI_Button* second = DudCell(first);
         ASSERT_NE(second, nullptr);
         const int before = LivesManager::GetLives();
-        app->Scene().Tap(first->buttonImage->WorldRect().Centre());
+        Scene().Tap(first->buttonImage->WorldRect().Centre());
         for (std::size_t i = 0; i < c.gaps.size(); ++i) {
             plat::Clock::Advance(c.gaps[i]);
             UI_Button* cell = c.alternate && i % 2 == 0 ? second : first;
-            app->Scene().Tap(cell->buttonImage->WorldRect().Centre());
+            Scene().Tap(cell->buttonImage->WorldRect().Centre());
         }
         EXPECT_EQ(before - LivesManager::GetLives(), c.livesLost);
     }
@@ -284,13 +283,13 @@ TEST_F(Board, OverallScoreStopsAtTheLargestIntInsteadOfWrapping) {
         NewGame(2, 99);
         for (UI_Button* b : Cells())
             if (GroupManager::GetContents(b->groupID) == PasswordGenerator::passwordWord) {
-                app->Scene().Tap(b->buttonImage->WorldRect().Centre());
+                Scene().Tap(b->buttonImage->WorldRect().Centre());
                 break;
             }
         const std::int64_t won = GameScoring::currentGameScore;
         ASSERT_GT(won, 80);
         const int expected = static_cast<int>(std::min<std::int64_t>(std::int64_t{start} + won, MAX));
-        for (int f = 0; f < 3000 && app->Scene().Animating(); ++f) Frames(1);
+        for (int f = 0; f < 3000 && Scene().Animating(); ++f) Frames(1);
         EXPECT_EQ(GameScoring::overallGameScore, expected);
         EXPECT_EQ(SaveLoad::GetIntPref(SaveLoad::SCORE_KEY, 0), expected);
         EXPECT_EQ(Named("freePlayScore").Text(), "Score: " + std::to_string(expected));

@@ -11,7 +11,7 @@
 #include "flow/daily_manager.h"
 #include "flow/record_page.h"
 #include "platform/clipboard.h"
-#include "support/app_fixture.h"
+#include "support/session.h"
 
 using nlohmann::json;
 
@@ -19,39 +19,31 @@ namespace {
 
 constexpr const char* DAY = "2026-12-23";
 
-class Daily : public AppTest {
+class Daily : public ::testing::Test, protected Session {
 protected:
     void LaunchOn(const std::string& date) {
-        App::Options options;
-        options.seed = 7;
-        options.dataDir = dir;
-        options.config.date = date;
-        options.config.runEffect = false;
-        app = std::make_unique<App>(options);
-        app->Launch();
+        Session::Options options;
+        options.firstLaunchTaps = false;
+        options.date = date;
+        options.runEffect = false;
+        Launch(options);
         Frames(1);
     }
     void SetUp() override {
-        AppTest::SetUp();
         StorePrefs(SETTLED);
         LaunchOn(DAY);
         Tap("freePlay");
     }
 
-    std::string StoredText() {
-        std::ifstream in(dir / "prefs.txt");
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-    std::string Page() { return DumpState(app->Scene())["page"]; }
+    std::string StoredText() { return StoredPrefs(); }
+    std::string Page() { return DumpState(Scene())["page"]; }
     DailyManager& Manager() { return DailyManager::Get(); }
 
     // Taps the first cell of a word on the board; returns its likeness.
     int Guess(const std::string& word) {
         for (const auto& [id, group] : GroupManager::cellGroups)
             if (group.contents == word && !group.buttons.empty()) {
-                app->Scene().Tap(group.buttons.front()->GetElement().WorldRect().Centre());
+                Scene().Tap(group.buttons.front()->GetElement().WorldRect().Centre());
                 Frames(1);
                 int likeness = 0;
                 for (std::size_t i = 0; i < word.size(); ++i) likeness += word[i] == PasswordGenerator::passwordWord[i];
@@ -88,7 +80,7 @@ TEST_F(Daily, StartIsStoredAtOnceAndAReloadDuringTheGameLosesTheDay) {
     const int likeness = Guess(WrongWords()[0]);
     const int length = PasswordGenerator::passwordLength;
 
-    app->Relaunch();  // as a closed app or a reloaded page
+    GetApp().Relaunch();  // as a closed app or a reloaded page
     Frames(1);
     Tap("freePlay");
     const PlayerRecord& r = Manager().Record();
@@ -111,7 +103,7 @@ TEST_F(Daily, PauseExitLosesTheDayAndTheNextDayOpensAgain) {
     EXPECT_EQ(Page(), "record");
     EXPECT_EQ(Manager().Record().dailyPlay.guesses[ModeRecord::LOST_BUCKET], 1);
     EXPECT_FALSE(Manager().InDailyGame());
-    app->Scene().KeyPress(plat::Key::Escape);  // the record goes back to free play
+    Scene().KeyPress(plat::Key::Escape);  // the record goes back to free play
     EXPECT_EQ(Page(), "freeplay");
     EXPECT_EQ(Named("freePlayDaily").Text(), "DAILY: LOCKED");
 
@@ -119,7 +111,7 @@ TEST_F(Daily, PauseExitLosesTheDayAndTheNextDayOpensAgain) {
     const std::string password = PasswordGenerator::passwordWord;
     Frames(120);
     EXPECT_EQ(Named("freePlayDailyNote").Text(), "Next daily in 23:59:58");
-    for (int i = 0; i < 24 * 60; ++i) app->Scene().Tick(60.0);
+    for (int i = 0; i < 24 * 60; ++i) Scene().Tick(60.0);
     Frames(1);
     EXPECT_EQ(Named("freePlayDaily").Text(), "DAILY");
     Tap("freePlayDaily");
@@ -136,7 +128,7 @@ TEST_F(Daily, RecordCountsFreeAndDailyApartAndSharesTheDay) {
     const std::vector<daily::Mark> marks = Play("freePlayDaily", 1, true);
     ASSERT_EQ(Page(), "record");  // every daily game ends on the record
 
-    const json record = DumpState(app->Scene())["record"];
+    const json record = DumpState(Scene())["record"];
     EXPECT_EQ(record["free"], (json{{"played", 3}, {"won", 2}, {"winRate", 67}, {"guesses", {2, 0, 0, 0, 1}}}));
     EXPECT_EQ(record["daily"], (json{{"played", 1}, {"won", 1}, {"winRate", 100}, {"guesses", {0, 1, 0, 0, 0}}}));
     EXPECT_EQ(record["streak"], 1);
@@ -147,7 +139,7 @@ TEST_F(Daily, RecordCountsFreeAndDailyApartAndSharesTheDay) {
     EXPECT_EQ(Named("recordDailyStreak").Text(), "1");
     EXPECT_EQ(Named("recordFreeRate").Text(), "67%");
 
-    const json day = DumpState(app->Scene())["daily"];
+    const json day = DumpState(Scene())["daily"];
     EXPECT_EQ(day["result"], "won");
     EXPECT_EQ(day["guesses"], 2);
     EXPECT_EQ(day["seed"], daily::SeedOf(DAY));
@@ -160,9 +152,9 @@ TEST_F(Daily, RecordCountsFreeAndDailyApartAndSharesTheDay) {
     EXPECT_EQ(Named("recordShareNote").Text(), RecordPage::COPIED);
 
     // Banked as each game ended: a new launch reads the same figures.
-    app->Relaunch();
+    GetApp().Relaunch();
     Frames(1);
-    const json again = DumpState(app->Scene())["record"];
+    const json again = DumpState(Scene())["record"];
     EXPECT_EQ(again["free"], record["free"]);
     EXPECT_EQ(again["daily"], record["daily"]);
     EXPECT_EQ(again["streak"], 1);
@@ -172,25 +164,25 @@ TEST_F(Daily, TheRecordIsPlayedByKeys) {
     // The entry, the game and SHARE without the pointer.
     std::string focus;
     for (int i = 0; i < 3 && focus != "freePlayDaily"; ++i) {
-        app->Scene().KeyPress(plat::Key::Tab);
-        focus = DumpState(app->Scene())["focus"].get<std::string>();
+        Scene().KeyPress(plat::Key::Tab);
+        focus = DumpState(Scene())["focus"].get<std::string>();
     }
     ASSERT_EQ(focus, "freePlayDaily");
-    app->Scene().KeyPress(plat::Key::Return);
+    Scene().KeyPress(plat::Key::Return);
     ASSERT_EQ(Page(), "game");
     const int length = PasswordGenerator::passwordLength;
     Guess(PasswordGenerator::passwordWord);
     Frames(200);
     ASSERT_EQ(Page(), "record");
-    app->Scene().PointerMove({5, 5});  // the game's taps leave the pointer on the board
+    Scene().PointerMove({5, 5});  // the game's taps leave the pointer on the board
     for (int i = 0; i < 3 && focus != "recordShare"; ++i) {
-        app->Scene().KeyPress(plat::Key::Tab);
-        focus = DumpState(app->Scene())["focus"].get<std::string>();
+        Scene().KeyPress(plat::Key::Tab);
+        focus = DumpState(Scene())["focus"].get<std::string>();
     }
     ASSERT_EQ(focus, "recordShare");
-    app->Scene().KeyPress(plat::Key::Return);
+    Scene().KeyPress(plat::Key::Return);
     EXPECT_EQ(plat::Clipboard::LastText(), daily::ShareText(DAY, 1, {{length, length}}));
-    app->Scene().KeyPress(plat::Key::Escape);
+    Scene().KeyPress(plat::Key::Escape);
     EXPECT_EQ(Page(), "freeplay");
 }
 

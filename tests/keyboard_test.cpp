@@ -10,7 +10,7 @@
 #include "core/ui_button.h"
 #include "flow/terminal_cursor.h"
 #include "platform/log.h"
-#include "support/app_fixture.h"
+#include "support/session.h"
 
 using nlohmann::json;
 using plat::Key;
@@ -45,7 +45,7 @@ const std::vector<Screen> SCREENS = {
 
 }  // namespace
 
-class Keyboard : public AppTest {
+class Keyboard : public ::testing::Test, protected Session {
 protected:
     plat::Scene& Start(const std::vector<std::string>& route = {}) {
         StorePrefs(SETTLED);
@@ -59,14 +59,14 @@ protected:
         return scene;
     }
     void Press(Key key, int times = 1) {
-        for (int i = 0; i < times; ++i) app->Scene().KeyPress(key);
+        for (int i = 0; i < times; ++i) Scene().KeyPress(key);
         Frames(1);
     }
-    json Focus() { return DumpState(app->Scene())["focus"]; }
+    json Focus() { return DumpState(Scene())["focus"]; }
     // What a press changed, without the parts that show where the pointer or the focus was
     // (the ticks of a highlight moving with it among them), or on which frame it happened.
     json Outcome() {
-        json state = DumpState(app->Scene());
+        json state = DumpState(Scene());
         for (const char* volatileField : {"cells", "focus", "frame", "soundFrames"}) state.erase(volatileField);
         json& sounds = state["soundsPlayed"];
         sounds.erase(std::remove(sounds.begin(), sounds.end(), "tick"), sounds.end());
@@ -218,7 +218,7 @@ TEST_F(KeyCursor, MovesGroupByGroupOverTheContentColumns) {
 }
 
 TEST_F(KeyCursor, PointerAndKeysShareOneHighlight) {
-    plat::Scene& scene = app->Scene();
+    plat::Scene& scene = Scene();
     // The pointer lights a cell; the first key puts the cursor there, the next moves on from it.
     scene.PointerMove(CellButton(60).GetElement().WorldRect().Centre());
     ASSERT_EQ(LitGroups(), std::set<int>{Group(60)});
@@ -245,7 +245,7 @@ TEST_F(KeyCursor, PointerAndKeysShareOneHighlight) {
 }
 
 TEST_F(KeyCursor, PadRepeatsAHeldDirectionOnlyWhileHeld) {
-    plat::Scene& scene = app->Scene();
+    plat::Scene& scene = Scene();
     plat::PadInput& pad = scene.Pad();
     EXPECT_EQ(scene.NextWakeTime(), scene.NextWakeTime());  // settles
     pad.Press(scene, plat::PadButton::Down);  // shows the cursor at the first content cell

@@ -17,7 +17,7 @@
 #include "platform/random.h"
 #include "platform/resources.h"
 #include "platform/scene.h"
-#include "support/app_fixture.h"
+#include "support/session.h"
 
 namespace {
 
@@ -114,14 +114,12 @@ protected:
 };
 
 // The whole game on a word list of its own; the other resources are the shipped ones.
-class WordListGame : public AppTest {
+class WordListGame : public ::testing::Test, protected Session {
 protected:
     void SetUp() override {
-        AppTest::SetUp();
         StorePrefs(SETTLED);
     }
     void TearDown() override {
-        AppTest::TearDown();
         plat::Resources::SetReader(nullptr);
     }
     static void ServeWords(std::string text) {
@@ -286,14 +284,14 @@ TEST_F(WordListGame, UnfillableDifficultyStaysOnFreePlayWithAMessage) {
     Frames(1);
     Tap("freePlayHard");
     Frames(1);
-    EXPECT_EQ(DumpState(app->Scene())["page"], "freeplay");
-    const std::string message = DumpState(app->Scene())["freePlayMessage"];
+    EXPECT_EQ(DumpState(Scene())["page"], "freeplay");
+    const std::string message = DumpState(Scene())["freePlayMessage"];
     EXPECT_NE(message.find("word list 'newdict'"), std::string::npos) << message;
     EXPECT_NE(message.find("HARD"), std::string::npos) << message;
     Tap("freePlayEasy");
     Frames(1);
-    EXPECT_EQ(DumpState(app->Scene())["page"], "game");
-    EXPECT_EQ(DumpState(app->Scene())["freePlayMessage"], "");
+    EXPECT_EQ(DumpState(Scene())["page"], "game");
+    EXPECT_EQ(DumpState(Scene())["freePlayMessage"], "");
     EXPECT_EQ(PasswordGenerator::passwordLength, 4);
 }
 

@@ -8,12 +8,12 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "app/app.h"
 #include "platform/element.h"
 #include "platform/resources.h"
 #include "platform/scene.h"
 #include "platform/sdl/backend.h"
 #include "platform/sound.h"
+#include "support/session.h"
 
 namespace {
 
@@ -22,34 +22,23 @@ protected:
     void SetUp() override {
         SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
         SDL_setenv("SDL_AUDIODRIVER", "disk", 1);
-        dir = std::filesystem::temp_directory_path() /
-              ("zb-audio-" + std::to_string(getpid()) +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        SDL_setenv("SDL_DISKAUDIOFILE", (dir / "mix.raw").c_str(), 1);
-        std::ofstream(dir / "prefs.txt") << "int FIRST_KEY 0\nint SHOW_RELEVANT_KEY 1\nint AGE_GROUP_KEY 16\n";
-        plat::Resources::SetRoot(ASSETS_DIR);
+        SDL_setenv("SDL_DISKAUDIOFILE", (game.Dir() / "mix.raw").c_str(), 1);
+        game.StorePrefs(SETTLED);
         backend = std::make_unique<plat::sdl::Backend>(plat::sdl::BackendOptions{});
         ASSERT_TRUE(backend->Init()) << backend->Error();
-        App::Options options;
-        options.seed = 5;
-        options.dataDir = dir;
-        app = std::make_unique<App>(options);
-        app->Launch();
+        game.Launch(5);
         Frames(3);
     }
     void TearDown() override {
-        app.reset();
+        game.Close();
         backend.reset();
         unsetenv("SDL_AUDIODRIVER");
         unsetenv("SDL_DISKAUDIOFILE");
-        std::filesystem::remove_all(dir);
     }
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) backend->Frame(app->Scene(), 1.0 / 60.0);
+        for (int i = 0; i < n; ++i) backend->Frame(game.Scene(), 1.0 / 60.0);
     }
-    void Press(const char* name) { app->Scene().Tap(app->Scene().FindByName(name)->WorldRect().Centre()); }
+    void Press(const char* name) { game.Scene().Tap(game.Scene().FindByName(name)->WorldRect().Centre()); }
     static void Push(Uint32 type, Uint8 windowEvent = 0) {
         SDL_Event e{};
         e.type = type;
@@ -57,9 +46,8 @@ protected:
         SDL_PushEvent(&e);
     }
 
-    std::filesystem::path dir;
     std::unique_ptr<plat::sdl::Backend> backend;
-    std::unique_ptr<App> app;
+    Session game;
 };
 
 }  // namespace

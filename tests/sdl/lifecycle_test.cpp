@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <fstream>
 
-#include "app/app.h"
 #include "core/group_manager.h"
 #include "core/password_generator.h"
 #include "core/terminal_creator.h"
@@ -20,6 +19,7 @@
 #include "platform/resources.h"
 #include "platform/scene.h"
 #include "platform/sdl/backend.h"
+#include "support/session.h"
 #include "theme/theme_manager.h"
 
 namespace {
@@ -28,17 +28,11 @@ class Lifecycle : public ::testing::Test {
 protected:
     void SetUp() override {
         SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
-        dir = std::filesystem::temp_directory_path() / ("zb-life-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        std::ofstream(dir / "prefs.txt") << "int FIRST_KEY 0\nint SHOW_RELEVANT_KEY 1\nint AGE_GROUP_KEY 16\n";
-        plat::Resources::SetRoot(ASSETS_DIR);
+        game.StorePrefs(SETTLED);
     }
     void TearDown() override {
-        app.reset();
+        game.Close();
         backend.reset();
-        std::filesystem::remove_all(dir);
     }
     void Start(int w = 1600, int h = 900, bool controllers = false) {
         plat::sdl::BackendOptions options;
@@ -47,18 +41,13 @@ protected:
         options.controllers = controllers;
         backend = std::make_unique<plat::sdl::Backend>(options);
         ASSERT_TRUE(backend->Init()) << backend->Error();
-        App::Options appOptions;
-        appOptions.seed = 5;
-        appOptions.dataDir = dir;
-        appOptions.config.date = "2026-12-23";  // the daily countdown on game time
-        app = std::make_unique<App>(appOptions);
-        app->Launch();
+        game.Launch(5);
         backend->SetOnBackground([] { plat::PrefStore::Current().Save(); });
         Frames(3);
     }
     bool Frames(int n) {
         for (int i = 0; i < n; ++i)
-            if (!backend->Frame(app->Scene(), 1.0 / 60.0)) return false;
+            if (!backend->Frame(game.Scene(), 1.0 / 60.0)) return false;
         return true;
     }
     static void Push(Uint32 type) {
@@ -78,7 +67,7 @@ protected:
         SDL_PushEvent(&e);
     }
     std::string Focused() {
-        const plat::Element* f = app->Scene().Focus().Visible() ? app->Scene().Focus().Focused() : nullptr;
+        const plat::Element* f = game.Scene().Focus().Visible() ? game.Scene().Focus().Focused() : nullptr;
         return f ? f->Name() : "";
     }
     // A touch at a point of the output, as SDL reports fingers: 0..1 over the window.
@@ -104,7 +93,7 @@ protected:
             }
         }
     }
-    plat::Element& Named(const std::string& name) { return *app->Scene().FindByName(name); }
+    plat::Element& Named(const std::string& name) { return *game.Scene().FindByName(name); }
     // Where an element's centre lands in output pixels: the layout is scaled uniformly and centred.
     std::pair<float, float> OnScreen(const std::string& name) {
         const float w = static_cast<float>(backend->OutputWidth());
@@ -119,9 +108,8 @@ protected:
         return page == "game" && p.pausePanel->IsShown() ? "pause" : page;
     }
 
-    std::filesystem::path dir;
     std::unique_ptr<plat::sdl::Backend> backend;
-    std::unique_ptr<App> app;
+    Session game;
 };
 
 }  // namespace
@@ -134,7 +122,7 @@ TEST_F(Lifecycle, BackgroundStopsDrawingAndStoresEverything) {
     Push(SDL_APP_DIDENTERBACKGROUND);
     Frames(1);
     EXPECT_TRUE(backend->InBackground());
-    plat::PrefStore onDisk(dir / "prefs.txt");
+    plat::PrefStore onDisk(game.Dir() / "prefs.txt");
     EXPECT_EQ(onDisk.GetInt("PROBE_KEY", 0), 42);
 
     const auto paints = backend->Paints();
@@ -175,7 +163,7 @@ TEST_F(Lifecycle, BackKeyOnEveryPage) {
         {[] { PageManager::Get().ShowSettings(); }, "settings", "mainmenu"},
         {[] { PageManager::Get().ShowTutorial(); }, "tutorial", "mainmenu"},
         {[] { PageManager::Get().ShowAbout(); }, "about", "mainmenu"},
-        {[this] { app->Scene().Tap(Named("freePlayEasy").WorldRect().Centre()); }, "game", "pause"},
+        {[this] { game.Scene().Tap(Named("freePlayEasy").WorldRect().Centre()); }, "game", "pause"},
         {[] {}, "pause", "game"},
     };
     for (const Case& c : cases) {
@@ -243,12 +231,12 @@ TEST_F(Lifecycle, ResizeMinimiseAndFocusLossMidEffectLoseNothing) {
     Start();
     PageManager::Get().ShowFreePlay();
     Frames(1);
-    app->Scene().Tap(Named("freePlayEasy").WorldRect().Centre());
+    game.Scene().Tap(Named("freePlayEasy").WorldRect().Centre());
     Frames(1);
     // A tap on the password starts the end sequence: scramble, then the count-up.
     for (UI_Button* cell : TerminalCreator::Get().allCellButtons) {
         if (GroupManager::GetContents(cell->groupID) != PasswordGenerator::passwordWord) continue;
-        app->Scene().Tap(cell->buttonImage->WorldRect().Centre());
+        game.Scene().Tap(cell->buttonImage->WorldRect().Centre());
         break;
     }
     ASSERT_TRUE(Named("winConditionObj").IsShown());
@@ -268,10 +256,10 @@ TEST_F(Lifecycle, ResizeMinimiseAndFocusLossMidEffectLoseNothing) {
     e.window.event = SDL_WINDOWEVENT_RESTORED;
     SDL_PushEvent(&e);
     SDL_SetWindowSize(backend->Window(), 1280, 720);
-    for (int i = 0; i < 1200 && app->Scene().Animating(); ++i) Frames(1);
+    for (int i = 0; i < 1200 && game.Scene().Animating(); ++i) Frames(1);
     EXPECT_EQ(Page(), "freeplay");
     EXPECT_GT(backend->Paints(), paints);
-    const int score = plat::PrefStore(dir / "prefs.txt").GetInt("SCORE_KEY", -1);
+    const int score = plat::PrefStore(game.Dir() / "prefs.txt").GetInt("SCORE_KEY", -1);
     EXPECT_GT(score, 0);
     EXPECT_EQ(Named("freePlayScore").Text(), "Score: " + std::to_string(score));
 }
@@ -294,7 +282,7 @@ TEST_F(Lifecycle, EveryPartialRepaintEqualsAFullOne) {
             plat::sdl::RendererPtr renderer(SDL_CreateSoftwareRenderer(surface.get()));
             {
                 plat::sdl::ScenePainter painter("fonts/DejaVuSansMono.ttf");
-                painter.Paint(renderer.get(), app->Scene(), w, h);
+                painter.Paint(renderer.get(), game.Scene(), w, h);
                 SDL_RenderFlush(renderer.get());
                 painter.DropTextures();
             }
@@ -316,7 +304,7 @@ TEST_F(Lifecycle, EveryPartialRepaintEqualsAFullOne) {
             }
         }
     };
-    plat::Scene& scene = app->Scene();
+    plat::Scene& scene = game.Scene();
     const auto tap = [&](const std::string& name, const std::string& step) {
         scene.Tap(Named(name).WorldRect().Centre());
         frames(3, step);
@@ -425,7 +413,7 @@ TEST_F(Lifecycle, AKeyCostsOneRepaintAndPointerPlayersSeeTheSamePixels) {
     // A key costs one repaint, and a shown focus none after it.
     Frames(30);
     EXPECT_EQ(backend->Paints(), paints + 1);
-    EXPECT_FALSE(std::isfinite(app->Scene().NextWakeTime()));
+    EXPECT_FALSE(std::isfinite(game.Scene().NextWakeTime()));
     SDL_Event move{};
     move.type = SDL_MOUSEMOTION;
     move.motion.x = 5;
@@ -472,7 +460,7 @@ TEST_F(Lifecycle, AVirtualControllerPlaysAndMayBePulledOutMidPress) {
     // The stick past its dead zone moves the terminal cursor; held, it repeats.
     SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTY, 32767);
     Frames(1);
-    const auto* cursor = app->Scene().Find<TerminalCursor>();
+    const auto* cursor = game.Scene().Find<TerminalCursor>();
     ASSERT_EQ(cursor->Cell(), 7);
     Frames(30);
     EXPECT_EQ(cursor->Cell(), 7 + 25 * 2);
@@ -481,7 +469,7 @@ TEST_F(Lifecycle, AVirtualControllerPlaysAndMayBePulledOutMidPress) {
     SDL_JoystickDetachVirtual(index);
     Frames(2);
     EXPECT_EQ(backend->OpenControllers(), 0u);
-    EXPECT_FALSE(std::isfinite(app->Scene().Pad().NextRepeat()));
+    EXPECT_FALSE(std::isfinite(game.Scene().Pad().NextRepeat()));
     const int at = cursor->Cell();
     Frames(60);
     EXPECT_EQ(cursor->Cell(), at);
