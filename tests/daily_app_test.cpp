@@ -195,4 +195,29 @@ TEST_F(Daily, NothingToShareBeforeTheDaysGame) {
     EXPECT_EQ(Page(), "freeplay");
 }
 
+// The day's board comes from its own source and order: the dump keeps the session's seed, and
+// the free game after it is the one the seed deals without a daily game before it.
+TEST_F(Daily, TheDailyDealLeavesTheSeedAndTheGameSourceAlone) {
+    auto board = [this] {
+        std::string cells;
+        for (const auto& cell : DumpState(Scene())["cells"]) cells += cell["label"].get<std::string>();
+        return cells;
+    };
+    Tap("freePlayDaily");
+    EXPECT_EQ(PasswordGenerator::passwordWord, "FORTE");
+    EXPECT_EQ(DumpState(Scene())["seed"], 7);
+    Tap("pauseButton");
+    Tap("pauseExit");
+    Tap("recordReturn");
+    Tap("freePlayEasy");
+    ASSERT_EQ(Page(), "game");
+    EXPECT_EQ(DumpState(Scene())["seed"], 7);
+    const std::string afterDaily = board();
+
+    LaunchOn(DAY);
+    Tap("freePlay");
+    Tap("freePlayEasy");
+    EXPECT_EQ(board(), afterDaily);
+}
+
 }  // namespace

@@ -232,38 +232,63 @@ TEST(Rules, ScoreAndLivesOfAGame) {
     EXPECT_EQ(rules::CappedLives(-2), -2);
 }
 
-// A list short of a length: the draw keeps to lengths with enough distinct words, never
-// repeats one, and gives up only when no length of the difficulty has enough.
-TEST(Rules, DrawsKeepToWhatTheListCanFill) {
+// A short list deals what it has: a drawn length without a playable word gives way to the
+// difficulty's other one, the count stays as drawn, and the walk repeats entries to fill it.
+TEST(Rules, ShortListsRepeatTheirWordsToTheDrawnCount) {
     struct Case {
         const char* name;
         rules::WordCounts counts;
         bool fits;
         int length;  // 0: either of the difficulty's
-        int mostCandidates;
     } const cases[] = {
-        {"both lengths", {{4, 10}, {5, 10}}, true, 0, 6},
-        {"too few of 4", {{4, 4}, {5, 10}}, true, 5, 6},
-        {"just the fewest of 5", {{5, 5}}, true, 5, 5},
-        {"none long enough", {{4, 4}, {5, 4}, {6, 40}}, false, 0, 0},
+        {"both lengths", {{4, 10}, {5, 10}}, true, 0},
+        {"one word of 5", {{5, 1}}, true, 5},
+        {"one word of 4", {{4, 1}, {6, 40}}, true, 4},
+        {"none of 4 or 5", {{3, 9}, {6, 40}}, false, 0},
     };
     for (const Case& c : cases) {
         for (std::uint64_t seed = 1; seed <= 50; ++seed) {
-            plat::RandomSource random(seed);
+            plat::RandomSource random(seed), same(seed);
             rules::Shape shape = rules::DrawShape(Difficulty::Easy, random);
-            ASSERT_EQ(rules::FitShape(shape, c.counts, random), c.fits) << c.name;
+            const rules::Shape drawn = rules::DrawShape(Difficulty::Easy, same);
+            ASSERT_EQ(rules::FitShape(shape, c.counts), c.fits) << c.name;
             if (!c.fits) continue;
-            if (c.length != 0) {
-                ASSERT_EQ(shape.passwordLength, c.length) << c.name;
-            }
-            ASSERT_GE(shape.numPasswords, 5) << c.name;
-            ASSERT_LE(shape.numPasswords, c.mostCandidates) << c.name;
+            ASSERT_EQ(shape.passwordLength, c.length ? c.length : drawn.passwordLength) << c.name;
+            ASSERT_EQ(shape.numPasswords, drawn.numPasswords) << c.name;
         }
     }
-    const std::vector<std::string> words = {"ABCD", "abcd", "EFGH", "ABCD", "IJKL", "MNOP", "QRST"};
-    plat::RandomSource random(4);
-    const rules::Selection s = rules::SelectCandidates(words, 4, 5, random);
-    ASSERT_TRUE(s.filled);
-    EXPECT_EQ(std::set<std::string>(s.candidates.begin(), s.candidates.end()).size(), 5u);
-    EXPECT_EQ(rules::CountWordsOfLength(words), (rules::WordCounts{{4, 5}}));
+
+    // One word of each length: every difficulty deals its drawn count of that word, all of
+    // them the password, so the board has no dud.
+    const std::vector<std::string> one = {"gold", "STONE", "planet", "Crystal", "", "x-ray"};
+    for (int d = 0; d < 3; ++d)
+        for (std::uint64_t seed = 1; seed <= 30; ++seed) {
+            plat::RandomSource random(seed), same(seed);
+            const rules::Shape drawn = rules::DrawShape(static_cast<Difficulty>(d), same);
+            const GameDraw draw = rules::DrawGame(one, static_cast<Difficulty>(d), random);
+            ASSERT_TRUE(draw.filled) << d;
+            ASSERT_EQ(draw.numPasswords, drawn.numPasswords);
+            ASSERT_EQ(draw.candidates, std::vector<std::string>(static_cast<std::size_t>(drawn.numPasswords),
+                                                                rules::Upper(one[static_cast<std::size_t>(drawn.passwordLength - 4)])));
+            ASSERT_EQ(draw.password, draw.candidates.front());
+            const BoardPlan plan = rules::PlanBoard(draw, random);
+            ASSERT_EQ(CheckPlan(draw, plan), "") << "difficulty " << d << " seed " << seed;
+            EXPECT_TRUE(plan.duds.empty());
+        }
+
+    // The walk takes consecutive entries of the length from its start and wraps: over
+    // ABCD, abcd, EFGH five candidates hold ABCD three or four times.
+    const std::vector<std::string> words = {"ABCD", "cat", "abcd", "EFGH", "IJK1"};
+    std::set<int> seen;
+    for (std::uint64_t seed = 1; seed <= 30; ++seed) {
+        plat::RandomSource random(seed);
+        const rules::Selection s = rules::SelectCandidates(words, 4, 5, random);
+        ASSERT_TRUE(s.filled);
+        ASSERT_EQ(s.candidates.size(), 5u);
+        const auto abcd = static_cast<int>(std::count(s.candidates.begin(), s.candidates.end(), "ABCD"));
+        ASSERT_EQ(abcd + std::count(s.candidates.begin(), s.candidates.end(), "EFGH"), 5);
+        seen.insert(abcd);
+    }
+    EXPECT_EQ(seen, (std::set<int>{3, 4}));
+    EXPECT_EQ(rules::CountWordsOfLength(words), (rules::WordCounts{{3, 1}, {4, 3}}));
 }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/random.h"
 #include "rules/draw.h"
 
 // The game's vocabulary and each game's draw of word length, candidates and password.
@@ -21,31 +22,38 @@ public:
     static inline int passwordLength = 0;
     static inline int wordSpacing = 0;
 
+    // What a game is dealt from: an order of the word list, its counts and a random source.
+    // The game's own unless a kind of game (the daily terminal) brings its own.
+    struct Deal {
+        const std::vector<std::string>& words;
+        const rules::WordCounts& counts;
+        plat::RandomSource& random;
+    };
+    // The launch's order of the list and the game's random source.
+    static Deal GameDeal();
+
     static void Setup();
     static void CreatePasswords(Difficulty _diff);
+    static void CreatePasswords(Difficulty _diff, const Deal& _deal);
 
     static const std::vector<std::string>& AllWords() { return allWords; }
     static int AllWordsLength() { return allWordsLength; }
     // The list in the order of the shipped file, before the launch's shuffle.
     static const std::vector<std::string>& ShippedWords() { return shippedWords; }
-    // Puts another order of the list in place for the next draws; returns the one replaced.
-    static std::vector<std::string> ExchangeWords(std::vector<std::string> words);
+    // Playable entries of each length; the same for any order of the list.
+    static const rules::WordCounts& WordsOfLength() { return wordsOfLength; }
     // The last problem with the word list, empty when there is none.
     static const std::string& LastError() { return lastError; }
     // Forgets the loaded list and the current draw, as at a fresh start of the app.
     static void ResetState();
 
-    template <class T>
-    static void Shuffle(std::vector<T>& list);
-
 private:
-    static void SelectPasswords();
     static void Fail(std::string message);
 
     static inline std::vector<std::string> allWords;
     static inline std::vector<std::string> shippedWords;
     static inline int allWordsLength = 0;
-    // Distinct playable words of each length, so a draw never asks for a length the list lacks.
+    // So a draw never asks for a length the list lacks.
     static inline rules::WordCounts wordsOfLength;
     static inline std::string lastError;
 };

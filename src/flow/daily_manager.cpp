@@ -111,13 +111,13 @@ void DailyManager::OnDaily() {
 }
 
 void DailyManager::DealBoard(const std::string& date) {
-    auto gameSource = plat::Random::Exchange(std::make_unique<plat::RandomSource>(daily::SeedOf(date)));
+    // The day's own source and order, handed to the deal: the game's own are never touched.
+    PasswordGenerator::Setup();
+    plat::RandomSource random(daily::SeedOf(date));
     std::vector<std::string> order = PasswordGenerator::ShippedWords();
-    PasswordGenerator::Shuffle(order);
-    std::vector<std::string> launchOrder = PasswordGenerator::ExchangeWords(std::move(order));
-    GameController::Get().GameSetup(DAILY_DIFFICULTY);
-    PasswordGenerator::ExchangeWords(std::move(launchOrder));
-    plat::Random::Exchange(std::move(gameSource));
+    rules::Shuffle(order, random);
+    // Another order of the same list: the same counts.
+    GameController::Get().GameSetup(DAILY_DIFFICULTY, {order, PasswordGenerator::WordsOfLength(), random});
 }
 
 std::vector<daily::Mark> DailyManager::Marks(bool won) const {

@@ -49,8 +49,8 @@ public:
     std::string NoteText() const;
     std::string ShareText() const;
 
-    // The one place that deals a day's board: the date's own random source and the shipped
-    // order of the word list, both swapped back once the board stands.
+    // The one place that deals a day's board: from the date's own random source and the
+    // shipped order of the word list shuffled by it.
     static void DealBoard(const std::string& date);
 
 private:

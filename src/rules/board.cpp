@@ -14,11 +14,6 @@ int RandomSpacing(int wordSpacing, plat::RandomSource& random) {
     return wordSpacing - random.Range(0, wordSpacing / 2);
 }
 
-void BoardPlan::Clear() {
-    groups.clear();
-    duds.clear();
-}
-
 namespace {
 
 // A new group after the last one; its cells follow with Add.
@@ -120,13 +115,17 @@ void PlanWordSymbol(BoardPlan& plan, int& currentGroupID, const BoardWords& word
     }
 }
 
-BoardPlan PlanBoard(const GameDraw& draw, plat::RandomSource& random) {
+BoardPlan PlanBoard(const BoardWords& words, plat::RandomSource& random) {
     BoardPlan plan;
     int counter = 0;
     PlanHexHeaders(plan, counter, random);
-    PlanWordSymbol(plan, counter,
-                   {draw.candidates, draw.password, draw.numPasswords, draw.passwordLength, draw.wordSpacing}, random);
+    PlanWordSymbol(plan, counter, words, random);
     return plan;
+}
+
+BoardPlan PlanBoard(const GameDraw& draw, plat::RandomSource& random) {
+    return PlanBoard({draw.candidates, draw.password, draw.numPasswords, draw.passwordLength, draw.wordSpacing},
+                     random);
 }
 
 }  // namespace rules
