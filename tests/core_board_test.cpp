@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 
+#include "core/cell_action.h"
 #include "core/game_scoring.h"
 #include "core/group_manager.h"
 #include "core/guess_manager.h"
@@ -15,6 +16,7 @@
 #include "core/terminal_creator.h"
 #include "core/ui_button.h"
 #include "flow/game_controller.h"
+#include "flow/prompt_line.h"
 #include "services/gpgs_ids.h"
 #include "storage/save_load.h"
 #include "platform/clock.h"
@@ -180,6 +182,10 @@ TEST_F(Board, RandomTapsKeepLivesScoresAndBonusesRight) {
             const int g = cell->groupID;
             const CellGroup* group = GroupManager::Find(g);
             const bool bonus = group && group->isBonus();
+            const bool extraLife = bonus && dynamic_cast<const ExtraLife*>(group->action.get()) != nullptr;
+            const std::vector<int> dudsBeforeTap = GroupManager::dudGroupIDs;
+            std::string wordsBefore;
+            for (int d : dudsBeforeTap) wordsBefore += GroupManager::GetContents(d) + " ";
             const std::string contents = group ? group->contents : "";
             const bool word = cell->isEnabled && contents.size() == PasswordGenerator::passwordWord.size() &&
                               GuessManager::AllLetters(contents);
@@ -191,9 +197,31 @@ TEST_F(Board, RandomTapsKeepLivesScoresAndBonusesRight) {
             if (bonus) {
                 ASSERT_TRUE(usedBonuses.insert(g).second) << "seed " << seed << ": bonus " << g << " fired twice";
                 ASSERT_FALSE(GroupManager::Find(g)->isBonus());
-                const bool lifeAdded = LivesManager::GetLives() == std::min(livesBefore + 1, LivesManager::MAX_LIVES);
-                const bool dudRemoved = GroupManager::dudGroupIDs.size() + 1 == dudsBefore || dudsBefore == 0;
-                ASSERT_TRUE(lifeAdded || dudRemoved) << "seed " << seed;
+                // Each kind does its own thing and nothing of the other's; a life at the most
+                // and a removal with no dud left change nothing, and the prompt says which.
+                Frames(1);
+                std::string wordsAfter;
+                for (int d : dudsBeforeTap) wordsAfter += GroupManager::GetContents(d) + " ";
+                if (extraLife) {
+                    ASSERT_EQ(LivesManager::GetLives(), std::min(livesBefore + 1, LivesManager::MAX_LIVES)) << seed;
+                    ASSERT_EQ(GroupManager::dudGroupIDs, dudsBeforeTap) << "seed " << seed;
+                    ASSERT_EQ(wordsAfter, wordsBefore) << "seed " << seed;
+                    ASSERT_EQ(PromptLine::Get().Text(), ">" + PromptLine::ATTEMPT_RESTORED);
+                } else {
+                    ASSERT_EQ(LivesManager::GetLives(), livesBefore) << "seed " << seed;
+                    ASSERT_EQ(GroupManager::dudGroupIDs.size(), dudsBefore == 0 ? 0 : dudsBefore - 1) << seed;
+                    // The one dud gone is no word any more: its first cell is a lone symbol.
+                    int removed = 0;
+                    for (int d : dudsBeforeTap)
+                        if (std::find(GroupManager::dudGroupIDs.begin(), GroupManager::dudGroupIDs.end(), d) ==
+                            GroupManager::dudGroupIDs.end()) {
+                            ++removed;
+                            ASSERT_TRUE(IsSymbol(GroupManager::GetContents(d))) << "seed " << seed;
+                        }
+                    ASSERT_EQ(removed, dudsBefore == 0 ? 0 : 1) << "seed " << seed;
+                    ASSERT_EQ(PromptLine::Get().Text(),
+                              ">" + (dudsBefore == 0 ? PromptLine::NO_DUD_LEFT : PromptLine::DUD_REMOVED));
+                }
             }
             if (word) {
                 int likeness = 0;
@@ -221,6 +249,35 @@ TEST_F(Board, RandomTapsKeepLivesScoresAndBonusesRight) {
         // Let any end sequence finish before the next board.
         for (int f = 0; over && f < 1200 && Scene().Animating(); ++f) Frames(1);
     }
+}
+
+// A removal that finds every dud gone changes no cell and says so; a fresh start in the same
+// process forgets the bonuses fired, as a new process would.
+TEST_F(Board, ARemovalWithNoDudLeftSaysSoAndAFreshStartForgetsTheBonuses) {
+    int pair = -1;
+    for (std::uint64_t seed = 1; seed < 200 && pair < 0; ++seed) {
+        NewGame(2, seed);
+        for (const auto& [id, group] : GroupManager::cellGroups)
+            if (dynamic_cast<const RemoveDud*>(group.action.get())) pair = id;
+    }
+    ASSERT_GE(pair, 0) << "no board with a removal in the seeds tried";
+    GroupManager::RemoveAllDudGroups();
+    std::string before;
+    for (const UI_Button* b : Cells()) before += b->Label() + "|";
+    const int lives = LivesManager::GetLives();
+    Scene().Tap(GroupManager::Find(pair)->buttons.front()->buttonImage->WorldRect().Centre());
+    Frames(1);
+    EXPECT_EQ(PromptLine::Get().Text(), ">" + PromptLine::NO_DUD_LEFT);
+    std::string after;
+    for (const UI_Button* b : Cells()) after += b->Label() + "|";
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(LivesManager::GetLives(), lives);
+    ASSERT_EQ(GroupManager::bonusesFired, 1);
+
+    Launch();
+    EXPECT_EQ(GroupManager::bonusesFired, 0);
+    EXPECT_EQ(GroupManager::lastHighlightedID, -1);
+    EXPECT_EQ(PromptLine::Get().Text(), PromptLine::PROMPT);
 }
 
 namespace {

@@ -45,9 +45,3 @@ void GameScoring::FoundPasswordBonus() { currentGameScore += rules::FoundPasswor
 void GameScoring::IncreaseGameScore(int _value) { currentGameScore += _value; }
 void GameScoring::DecreaseGameScore(int _value) { currentGameScore -= _value; }
 
-void GameScoring::ResetState() {
-    overallGameScore = 0;
-    preOverallGameScore = 0;
-    currentGameScore = 0;
-    selectedDifficulty = 1;
-}

@@ -52,17 +52,3 @@ void PasswordGenerator::CreatePasswords(Difficulty _diff, const Deal& _deal) {
     }
     wordSpacing = draw.wordSpacing;
 }
-
-void PasswordGenerator::ResetState() {
-    isSetup = false;
-    numPasswords = 0;
-    possiblePasswords.clear();
-    passwordWord.clear();
-    passwordLength = 0;
-    wordSpacing = 0;
-    allWords.clear();
-    shippedWords.clear();
-    allWordsLength = 0;
-    wordsOfLength.clear();
-    lastError.clear();
-}

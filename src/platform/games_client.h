@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/fresh_start.h"
+
 namespace plat {
 
 class Scene;
@@ -65,6 +67,7 @@ private:
     std::filesystem::path file_;
     bool keepFileAsIs_ = false;
     std::vector<Entry> reports_;
+    static inline const bool freshStart_ = FreshStart::Register(&ResetState);
 };
 
 }  // namespace plat

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/fresh_start.h"
+
 namespace plat {
 
 // What makes a sound heard: the SDL backend's mixer. Without one (headless runs, tests) the
@@ -49,6 +51,9 @@ public:
     static const std::deque<Started>& Recorded();
     // Forgets what was played and switches sound back on, as at a fresh start.
     static void Reset();
+
+private:
+    static inline const bool freshStart_ = FreshStart::Register(&Reset);
 };
 
 }  // namespace plat

@@ -2,6 +2,7 @@
 
 #include "platform/component.h"
 #include "platform/scene.h"
+#include "platform/fresh_start.h"
 
 // The age-group panel and its stored answer.
 class NeutralAgeManager : public plat::Component {
@@ -11,6 +12,7 @@ public:
 
     plat::Element* neutralAgePanel = nullptr;
     static inline int ageGroup = -1;
+    static inline const bool freshStart_ = plat::FreshStart::Register([] { ageGroup = -1; });
 
     int TryGrabAgeGroup();
     void ShowPanel();

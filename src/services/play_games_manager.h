@@ -5,6 +5,7 @@
 #include "platform/component.h"
 #include "platform/scene.h"
 #include "services/gpgs_ids.h"
+#include "platform/fresh_start.h"
 
 namespace plat {
 class GamesClient;
@@ -32,6 +33,7 @@ public:
     void AddScoreToLeaderboard(int _currentScore);
     void ShowLeaderboard();
     static void ResetState();
+    static inline const bool freshStart_ = plat::FreshStart::Register(&ResetState);
 
 private:
     void SignIn();

@@ -5,6 +5,7 @@
 #include "platform/component.h"
 #include "platform/scene.h"
 #include "platform/types.h"
+#include "platform/fresh_start.h"
 
 class UI_Button;
 
@@ -14,6 +15,7 @@ public:
     static inline plat::InstanceCache<ThemeManager> Instance;
     static ThemeManager& Get() { return Instance.Get(); }
     static inline int currentPaletteID = 0;
+    static inline const bool freshStart_ = plat::FreshStart::Register([] { currentPaletteID = 0; });
 
     void LoadSavedTheme();
     void CyclePalette();
