@@ -10,12 +10,15 @@
 #include "core/game_scoring.h"
 #include "core/group_manager.h"
 #include "core/guess_manager.h"
+#include "core/guesses.h"
 #include "core/lives_manager.h"
 #include "core/password_generator.h"
 #include "core/symbols.h"
 #include "core/terminal_creator.h"
 #include "core/ui_button.h"
 #include "flow/game_controller.h"
+#include "flow/guess_ui.h"
+#include "platform/element.h"
 #include "flow/prompt_line.h"
 #include "services/gpgs_ids.h"
 #include "storage/save_load.h"
@@ -175,6 +178,7 @@ TEST_F(Board, RandomTapsKeepLivesScoresAndBonusesRight) {
         NewGame(difficulty, seed);
         plat::RandomSource taps(seed * 7919);
         int expectedScore = 0;
+        std::vector<std::pair<std::string, int>> wrong;
         std::set<int> usedBonuses;
         bool over = false;
         for (int step = 0; step < 60 && !over; ++step) {
@@ -231,9 +235,20 @@ TEST_F(Board, RandomTapsKeepLivesScoresAndBonusesRight) {
                 if (contents == PasswordGenerator::passwordWord) {
                     expectedScore += 80 * (difficulty + 1);
                     over = true;
-                } else if (LivesManager::GetLives() == 0) {
-                    over = true;
+                } else {
+                    wrong.emplace_back(contents, likeness);
+                    over = LivesManager::GetLives() == 0;
                 }
+                // The game's guesses, and the list that shows them, in the order made.
+                std::vector<std::pair<std::string, int>> kept, shown;
+                for (const Guesses::Entry& e : Guesses::List()) kept.emplace_back(e.word, e.likeness);
+                const plat::Element& list = *GuessUI::Get().guessContainer;
+                for (std::size_t i = 0; i < list.ChildCount(); ++i)
+                    if (&list.Child(i) != GuessUI::Get().guessTemplate)
+                        shown.emplace_back(list.Child(i).FindChild("Guess")->Text(),
+                                           std::stoi(list.Child(i).FindChild("Likeness")->Text().substr(GuessUI::LIKENESS.size())));
+                ASSERT_EQ(kept, wrong) << "seed " << seed;
+                ASSERT_EQ(shown, wrong) << "seed " << seed;
             }
             ASSERT_LE(LivesManager::GetLives(), LivesManager::MAX_LIVES) << "seed " << seed;
             ASSERT_EQ(GameScoring::currentGameScore, expectedScore) << "seed " << seed << " step " << step;

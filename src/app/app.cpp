@@ -8,6 +8,7 @@
 // here keeps every registration in any program that links the app.
 #include "core/game_scoring.h"
 #include "core/group_manager.h"
+#include "core/guesses.h"
 #include "core/lives_manager.h"
 #include "core/password_generator.h"
 #include "core/ui_button.h"

@@ -5,9 +5,9 @@
 #include <limits>
 #include <memory>
 
+#include "core/guesses.h"
 #include "core/password_generator.h"
 #include "flow/game_controller.h"
-#include "flow/guess_ui.h"
 #include "flow/page_manager.h"
 #include "platform/clock.h"
 #include "platform/element.h"
@@ -123,8 +123,7 @@ void DailyManager::DealBoard(const std::string& date) {
 std::vector<daily::Mark> DailyManager::Marks(bool won) const {
     std::vector<daily::Mark> marks;
     const int length = PasswordGenerator::passwordLength;
-    if (const GuessUI* guesses = GuessUI::Instance.TryGet())
-        for (int likeness : guesses->listedLikeness) marks.push_back({likeness, length});
+    for (const Guesses::Entry& guess : Guesses::List()) marks.push_back({guess.likeness, length});
     if (won) marks.push_back({length, length});
     return marks;
 }

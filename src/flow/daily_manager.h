@@ -34,7 +34,7 @@ public:
     bool Abandon();
     // The end sequence banks the game that just ended into the record.
     void BankGame(bool _hasWon);
-    // A wrong guess was listed: a daily game keeps its marks as it goes.
+    // A wrong guess was made: a daily game keeps its marks as it goes.
     void GuessListed();
     void Refresh();
 

@@ -4,6 +4,7 @@
 #include "core/game_scoring.h"
 #include "core/game_sounds.h"
 #include "core/group_manager.h"
+#include "core/guesses.h"
 #include "core/lives_manager.h"
 #include "core/password_generator.h"
 #include "core/terminal_creator.h"
@@ -48,6 +49,7 @@ void GameController::GameSetup(int _diff, const PasswordGenerator::Deal& _deal) 
     StopSequence(endSequence);
     GameScoring::currentGameScore = 0;
     GroupManager::UnHighlightAllGroups();
+    Guesses::Clear();
     GuessUI::Get().SetupGuessList();
     LivesManager::ResetLives();
     GroupManager::ClearDictionary();

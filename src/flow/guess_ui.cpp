@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "flow/daily_manager.h"
 #include "platform/element.h"
 
 void GuessUI::SetupGuessList() {
@@ -10,7 +9,6 @@ void GuessUI::SetupGuessList() {
     for (std::size_t i = 0; i < guessContainer->ChildCount(); ++i)
         if (&guessContainer->Child(i) != guessTemplate) entries.push_back(&guessContainer->Child(i));
     for (plat::Element* e : entries) GetScene().Destroy(*e);
-    listedLikeness.clear();
 }
 
 void GuessUI::AddToGuessList(const std::string& _guess, int _likeness) {
@@ -24,6 +22,4 @@ void GuessUI::AddToGuessList(const std::string& _guess, int _likeness) {
         likeness->SetText(LIKENESS + std::to_string(_likeness));
     if (plat::Element* guess = entry.FindChild("Guess")) guess->SetText(_guess);
     entry.SetActive(true);
-    listedLikeness.push_back(_likeness);
-    if (DailyManager* daily = DailyManager::Instance.TryGet()) daily->GuessListed();
 }

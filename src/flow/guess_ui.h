@@ -6,7 +6,8 @@
 #include "platform/component.h"
 #include "platform/scene.h"
 
-// The list of wrong guesses with their likeness; entries are copies of a hidden template.
+// Shows the wrong guesses with their likeness (the game's own list is `Guesses`); entries are
+// copies of a hidden template.
 class GuessUI : public plat::Component {
 public:
     static inline plat::InstanceCache<GuessUI> Instance;
@@ -17,8 +18,6 @@ public:
     plat::Element* guessTemplate = nullptr;
     // Reference units between the tops of two entries, so the list reads top to bottom.
     float entryHeight = 40.0f;
-    // The likeness of each listed guess, in order.
-    std::vector<int> listedLikeness;
 
     void SetupGuessList();
     void AddToGuessList(const std::string& _guess, int _likeness);
