@@ -25,6 +25,7 @@
 #include "platform/clock.h"
 #include "platform/games_client.h"
 #include "platform/random.h"
+#include "support/board_check.h"
 #include "support/session.h"
 
 namespace {
@@ -47,80 +48,6 @@ std::vector<UI_Button*> ContentCells() {
     return out;
 }
 
-// Every check of a fresh board; returns the first fault found, or "".
-std::string CheckBoard() {
-    const auto& cells = Cells();
-    // Headers: consecutive addresses, one group per row; separators belong to no group.
-    const std::string first = GroupManager::GetContents(cells[0]->groupID);
-    for (int r = 0; r < H; ++r) {
-        const UI_Button* head = cells[static_cast<std::size_t>(r * W)];
-        const std::string text = GroupManager::GetContents(head->groupID);
-        if (text.size() != HEADER + 1 || text.rfind("0x", 0) != 0 || text.back() != ' ') return "row " + std::to_string(r) + " header " + text;
-        if (r > 0 && std::stoi(text.substr(2), nullptr, 16) != std::stoi(first.substr(2), nullptr, 16) + r)
-            return "header addresses not consecutive at row " + std::to_string(r);
-        for (int k = 0; k < HEADER; ++k) {
-            const UI_Button* cell = cells[static_cast<std::size_t>(r * W + k)];
-            if (cell->groupID != head->groupID || cell->Label() != text.substr(static_cast<std::size_t>(k), 1))
-                return "header cell " + std::to_string(r * W + k);
-        }
-        const UI_Button* sep = cells[static_cast<std::size_t>(r * W + HEADER)];
-        if (sep->groupID != TerminalCreator::NULL_GROUPID || sep->isEnabled || !sep->Label().empty())
-            return "separator of row " + std::to_string(r);
-    }
-    // ID blocks: a group of k cells owns g .. g+k-1 and no other group uses those IDs.
-    std::map<int, std::vector<const UI_Button*>> byGroup;
-    for (const UI_Button* b : cells)
-        if (b->groupID != TerminalCreator::NULL_GROUPID) byGroup[b->groupID].push_back(b);
-    for (const auto& [g, members] : byGroup) {
-        const CellGroup* group = GroupManager::Find(g);
-        if (!group) return "cell group " + std::to_string(g) + " not registered";
-        if (group->buttons.size() != members.size()) return "group " + std::to_string(g) + " size";
-        std::string labels;
-        for (const UI_Button* b : group->buttons) labels += b->Label();
-        const bool header = group->contents.rfind("0x", 0) == 0 && labels + " " == group->contents;
-        // A bonus pair is registered cell by cell, so its contents are its last symbol.
-        const bool pair = group->action && members.size() == 2 && group->contents == members[1]->Label();
-        if (labels != group->contents && !header && !pair) return "group " + std::to_string(g) + " contents '" + group->contents + "'";
-        for (std::size_t j = 1; j < members.size(); ++j)
-            if (byGroup.contains(g + static_cast<int>(j))) return "group " + std::to_string(g) + " overlaps";
-    }
-    // Words: every candidate once, whole, never touching another; the first content cell a symbol.
-    const auto content = ContentCells();
-    if (!IsSymbol(content.front()->Label())) return "first content cell is not a symbol";
-    const auto& words = PasswordGenerator::possiblePasswords;
-    std::multiset<std::string> placed;
-    int lastWordEnd = -10;
-    for (std::size_t i = 0; i < content.size();) {
-        const CellGroup* group = GroupManager::Find(content[i]->groupID);
-        const std::size_t k = group->buttons.size();
-        if (k > 1 && !group->action) {
-            if (static_cast<int>(i) <= lastWordEnd + 1) {
-                std::string stream;
-                for (const UI_Button* b : content) stream += b->Label();
-                return "words touch at content cell " + std::to_string(i) + " in " + stream;
-            }
-            placed.insert(group->contents);
-            lastWordEnd = static_cast<int>(i + k - 1);
-        }
-        if (group->action) {
-            // A pair opened at the very last content cell has no second cell.
-            const bool lastCell = k == 1 && i + 1 == content.size();
-            const bool symbols = std::all_of(group->buttons.begin(), group->buttons.end(),
-                                             [](const UI_Button* b) { return IsSymbol(b->Label()); });
-            if ((k != 2 && !lastCell) || !symbols)
-                return "bonus group " + std::to_string(content[i]->groupID) + " is not a pair of symbols";
-        }
-        i += k;
-    }
-    if (placed != std::multiset<std::string>(words.begin(), words.end())) return "placed words differ from candidates";
-    // Duds: every candidate but the password.
-    std::multiset<std::string> duds;
-    for (int g : GroupManager::dudGroupIDs) duds.insert(GroupManager::GetContents(g));
-    std::multiset<std::string> expected(words.begin(), words.end());
-    expected.erase(expected.find(PasswordGenerator::passwordWord));
-    if (duds != expected) return "dud list";
-    return {};
-}
 
 class Board : public ::testing::Test, protected Session {
 protected:

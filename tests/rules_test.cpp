@@ -11,6 +11,7 @@
 #include "rules/draw.h"
 #include "rules/rules.h"
 #include "rules/symbols.h"
+#include "support/board_check.h"
 
 namespace {
 
@@ -49,85 +50,6 @@ std::vector<int> ContentCells() {
     return out;
 }
 
-// Every rule a fresh plan keeps; the first fault found, or "".
-std::string CheckPlan(const GameDraw& draw, const BoardPlan& plan) {
-    // Headers: ten consecutive addresses; separators in no group.
-    int firstAddress = -1;
-    for (int r = 0; r < rules::TERMINAL_HEIGHT; ++r) {
-        const PlannedGroup& header = plan.groups[static_cast<std::size_t>(r)];
-        if (header.groupID != r * rules::HEADER_LENGTH || header.count != rules::HEADER_LENGTH)
-            return "header group " + std::to_string(r);
-        const int address = std::stoi(header.contents.substr(2), nullptr, 16);
-        if (r == 0) firstAddress = address;
-        if (header.contents != FormatHexAddress(firstAddress + r)) return "header text " + header.contents;
-        for (int k = 0; k < rules::HEADER_LENGTH; ++k)
-            if (plan.cells[static_cast<std::size_t>(r * rules::TERMINAL_WIDTH + k)].text.View() !=
-                header.contents.substr(static_cast<std::size_t>(k), 1))
-                return "header cell";
-        const auto& sep = plan.cells[static_cast<std::size_t>(r * rules::TERMINAL_WIDTH + rules::HEADER_LENGTH)];
-        if (sep.groupID != rules::NULL_GROUPID || sep.enabled || !sep.text.Empty())
-            return "separator " + std::to_string(r);
-    }
-    // Groups: rising IDs, each owning its block; cells carry their group's ID; every cell but
-    // the separators in exactly one group.
-    std::vector<int> owner(rules::CELL_COUNT, -1);
-    for (std::size_t i = 0; i < plan.groups.size(); ++i) {
-        const PlannedGroup& g = plan.groups[i];
-        if (i > 0 && g.groupID < plan.groups[i - 1].groupID + plan.groups[i - 1].count)
-            return "ID blocks overlap at " + std::to_string(g.groupID);
-        for (int cell : plan.Cells(g)) {
-            if (owner[static_cast<std::size_t>(cell)] != -1 ||
-                plan.cells[static_cast<std::size_t>(cell)].groupID != g.groupID)
-                return "cell " + std::to_string(cell) + " in group " + std::to_string(g.groupID);
-            owner[static_cast<std::size_t>(cell)] = g.groupID;
-            if (!plan.cells[static_cast<std::size_t>(cell)].enabled) return "disabled cell in a group";
-        }
-    }
-    if (std::count(owner.begin(), owner.end(), -1) != rules::TERMINAL_HEIGHT) return "cells outside every group";
-    // The content stream: symbols, pairs and whole words in the draw's order, never touching.
-    const std::vector<int> content = ContentCells();
-    if (!IsSymbol(plan.cells[static_cast<std::size_t>(content.front())].text.String()))
-        return "first content cell is no symbol";
-    std::vector<std::string> placed;
-    std::vector<int> duds;
-    std::size_t lastWordEnd = 0;
-    bool anyWord = false;
-    for (std::size_t i = rules::TERMINAL_HEIGHT; i < plan.groups.size(); ++i) {
-        const PlannedGroup& g = plan.groups[i];
-        const auto cells = plan.Cells(g);
-        const std::size_t at =
-            static_cast<std::size_t>(std::find(content.begin(), content.end(), cells.front()) - content.begin());
-        for (std::size_t k = 0; k < cells.size(); ++k)
-            if (at + k >= content.size() || content[at + k] != cells[k])
-                return "group " + std::to_string(g.groupID) + " is not consecutive";
-        std::string text;
-        for (int cell : cells) text += plan.cells[static_cast<std::size_t>(cell)].text.View();
-        const bool word = cells.size() > 1 && g.bonus == rules::BonusKind::None;
-        if (word) {
-            if (text != g.contents || static_cast<int>(text.size()) != draw.passwordLength) return "word " + g.contents;
-            if (anyWord && at <= lastWordEnd + 1) return "words touch at " + g.contents;
-            if (g.dud != (g.contents != draw.password)) return "dud mark of " + g.contents;
-            if (g.dud) duds.push_back(g.groupID);
-            placed.push_back(g.contents);
-            lastWordEnd = at + cells.size() - 1;
-            anyWord = true;
-            continue;
-        }
-        for (int cell : cells)
-            if (!IsSymbol(plan.cells[static_cast<std::size_t>(cell)].text.String()))
-                return "no symbol in group " + std::to_string(g.groupID);
-        // A pair's text is the symbol of its second cell.
-        if (g.contents != plan.cells[static_cast<std::size_t>(cells.back())].text.View())
-            return "text of group " + std::to_string(g.groupID);
-        const bool lastCell = at + 1 == content.size();
-        if (g.bonus != rules::BonusKind::None && cells.size() != 2 && !lastCell) return "bonus on no pair";
-        if (g.bonus == rules::BonusKind::None && cells.size() != 1) return "pair without a bonus";
-        if (g.dud) return "symbol marked dud";
-    }
-    if (placed != draw.candidates) return "placed words differ from the candidates";
-    if (duds != plan.duds) return "dud list";
-    return {};
-}
 
 }  // namespace
 
