@@ -12,13 +12,14 @@
 TerminalCreator::TerminalCreator() : symbols(SYMBOL_TABLE), symbolsLength(44) {}
 
 UI_Button& TerminalCreator::Cell(int row, int column) const {
-    return *allCellButtons[static_cast<std::size_t>(TERMINAL_WIDTH * row + column)];
+    const int index = TERMINAL_WIDTH * row + column;
+    return *allCellButtons[static_cast<std::size_t>(index)];
 }
 
 void TerminalCreator::Generate() { Generate(plat::Random::Source()); }
 
 void TerminalCreator::Generate(plat::RandomSource& _random) {
-    if (allCellButtons.size() != static_cast<std::size_t>(TERMINAL_WIDTH * TERMINAL_HEIGHT)) {
+    if (allCellButtons.size() != static_cast<std::size_t>(rules::CELL_COUNT)) {
         plat::Log::Warn("The game terminal needs 250 cells; the scene has " +
                          std::to_string(allCellButtons.size()));
         return;
@@ -72,7 +73,7 @@ std::string TerminalCreator::RandomSymbol() const {
 
 plat::Sequence TerminalCreator::ScrabbleEffect(bool _hasWon) {
     for (UI_Button* b : allCellButtons) b->isEnabled = false;
-    if (allCellButtons.size() != static_cast<std::size_t>(TERMINAL_WIDTH * TERMINAL_HEIGHT)) co_return;
+    if (allCellButtons.size() != static_cast<std::size_t>(rules::CELL_COUNT)) co_return;
     for (int r = 0; r < TERMINAL_HEIGHT; ++r) {
         for (int c = HEADER_LENGTH + 1; c < TERMINAL_WIDTH; ++c) {
             if (!runEffect) co_return;

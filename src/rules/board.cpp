@@ -54,7 +54,8 @@ void PlanHexHeaders(BoardPlan& plan, int& currentGroupID, plat::RandomSource& ra
         group.contents = text;
         currentGroupID += HEADER_LENGTH;
         ++address;
-        plan.cells[static_cast<std::size_t>(TERMINAL_WIDTH * r + HEADER_LENGTH)] = PlannedCell{};
+        const int separator = TERMINAL_WIDTH * r + HEADER_LENGTH;
+        plan.cells[static_cast<std::size_t>(separator)] = PlannedCell{};
     }
 }
 
