@@ -45,9 +45,6 @@ public:
     std::int64_t Best(const std::string& leaderboardID) const;
     bool LeaderboardShown() const;
     void CloseLeaderboard();
-    int ActivationCount() const { return activations_; }
-    bool Initialized() const { return initialized_; }
-    bool DebugLogEnabled() const { return debugLog_; }
 
     static void ResetState();
     // Keeps at most this many reports on disk, newest last.
@@ -59,9 +56,7 @@ private:
     void Save();
     void Debug(const std::string& line) const;
 
-    bool initialized_ = false;
     bool debugLog_ = false;
-    int activations_ = 0;
     bool authenticated_ = false;
     bool signInSucceeds_ = true;
     std::filesystem::path file_;

@@ -38,7 +38,6 @@ public:
     const Colour& GetColour() const { return colour_; }
     // An element leaves the scene: the focus must not keep it.
     void Forget(const Element& element);
-    std::uint64_t Moves() const { return moves_; }
 
 private:
     void MoveTo(Element* element);
@@ -51,7 +50,6 @@ private:
     Element* returnTo_ = nullptr;  // a stop covered by a panel, focused again when it closes
     Element* ring_ = nullptr;
     Colour colour_ = Colour::FromBytes(0, 255, 0);
-    std::uint64_t moves_ = 0;
 };
 
 }  // namespace plat

@@ -63,7 +63,6 @@ public:
     // Whether anything drawable changed since the last call.
     bool ConsumeDirty();
     void MarkDirty() { dirty_ = true; }
-    std::uint64_t Revision() const { return revision_; }
     // Immediate-mode drawing of the last Tick, at this screen size in pixels.
     Gui CollectGui(int pixelWidth, int pixelHeight, std::string drawnBy = {});
 

@@ -49,7 +49,6 @@ void Sound::SetSuspended(bool suspended) {
     if (suspended && s.player) s.player->StopAll();
 }
 
-bool Sound::Suspended() { return S().suspended; }
 
 void Sound::SetPlayer(SoundPlayer* player) { S().player = player; }
 

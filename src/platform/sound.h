@@ -42,7 +42,6 @@ public:
     static bool Enabled();
     // While in the background nothing sounds; sound comes back with the app.
     static void SetSuspended(bool suspended);
-    static bool Suspended();
 
     // The player is not owned; pass nullptr before it goes away.
     static void SetPlayer(SoundPlayer* player);
