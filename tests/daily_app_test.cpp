@@ -199,8 +199,9 @@ TEST_F(Daily, NothingToShareBeforeTheDaysGame) {
 // the free game after it is the one the seed deals without a daily game before it.
 TEST_F(Daily, TheDailyDealLeavesTheSeedAndTheGameSourceAlone) {
     auto board = [this] {
+        const json state = DumpState(Scene());
         std::string cells;
-        for (const auto& cell : DumpState(Scene())["cells"]) cells += cell["label"].get<std::string>();
+        for (const auto& cell : state["cells"]) cells += cell["label"].get<std::string>();
         return cells;
     };
     Tap("freePlayDaily");
