@@ -989,7 +989,7 @@ private:
         return g && !g->buttons.empty() && g->buttons.front() == headers.front();
     }
 
-    // What holds for every registry: IDs, cells, blocks and duds.
+    // What holds for every registry, the menu's too: IDs, cells and blocks.
     void CheckRegistry() {
         std::unordered_map<const UI_Button*, int> owner;
         for (const auto& [id, g] : GroupManager::cellGroups) {
@@ -1008,22 +1008,14 @@ private:
                         gid() + " of " + std::to_string(g.buttons.size()) + " cells overlaps group " +
                             std::to_string(id + static_cast<int>(k)));
         }
-        std::set<int> duds;
-        for (int id : GroupManager::dudGroupIDs) {
-            REQUIRE(duds.insert(id).second, "dud " + std::to_string(id) + " is listed twice");
-            const CellGroup* g = GroupManager::Find(id);
-            REQUIRE(g != nullptr, "dud " + std::to_string(id) + " is not a registered group");
-            REQUIRE(!g->action, "dud " + std::to_string(id) + " carries a bonus");
-            REQUIRE(UpperWord(g->contents), "dud " + std::to_string(id) + " is not a word: '" + g->contents + "'");
-            REQUIRE(g->contents != PasswordGenerator::passwordWord, "the password is listed as a dud");
-            REQUIRE(static_cast<int>(g->buttons.size()) == PasswordGenerator::passwordLength,
-                    "dud " + std::to_string(id) + " is not a whole word on the board");
-        }
+        // The duds are the board checker's: exactly the words other than the password.
         const bool board = BoardRegistered();
         const bool menu = MenuRegistered();
         if (board) CheckBoard();
         else if (menu) CheckMenu();
-        else REQUIRE(GroupManager::cellGroups.empty() && duds.empty(), "the registry holds neither terminal");
+        else
+            REQUIRE(GroupManager::cellGroups.empty() && GroupManager::dudGroupIDs.empty(),
+                    "the registry holds neither terminal");
         if (phase_ != Phase::Idle) REQUIRE(board, "the registry lost the board during a game");
     }
 
