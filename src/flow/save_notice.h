@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+#include "platform/component.h"
+#include "platform/scene.h"
+
+// The line over every page that says this session's progress is not kept, and why (another
+// window holds the data folder, or there is none); empty while saves reach the file.
+class SaveNotice : public plat::Component {
+public:
+    static inline plat::InstanceCache<SaveNotice> Instance;
+
+    static inline const std::string PREFIX = "Progress is not saved: ";
+
+    void Awake() override;
+    // The notice for what the store says now, empty when nothing is lost.
+    static std::string Text();
+};
