@@ -1,5 +1,6 @@
 #include "flow/daily_manager.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <limits>
@@ -21,6 +22,7 @@ namespace {
 std::string TwoDigits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
 double SystemSeconds() {
+    if (DailyManager::systemSeconds) return DailyManager::systemSeconds();
     using namespace std::chrono;
     return duration<double>(system_clock::now().time_since_epoch()).count();
 }
@@ -49,7 +51,9 @@ std::int64_t DailyManager::NowSeconds() const {
     // A fixed day starts at midnight when the app starts and runs on with game time.
     if (const auto day = daily::ParseDay(fixedDate))
         return *day * daily::SECONDS_PER_DAY + static_cast<std::int64_t>(std::floor(plat::Clock::Time()));
-    return static_cast<std::int64_t>(std::floor(SystemSeconds()));
+    // Held to a range that converts: a clock set absurdly far gives no daily, not a crash.
+    const double now = std::floor(SystemSeconds());
+    return static_cast<std::int64_t>(std::isfinite(now) ? std::clamp(now, -1e15, 1e15) : 0.0);
 }
 
 int DailyManager::Today() const { return daily::DayOf(NowSeconds()); }

@@ -31,6 +31,8 @@ public:
     plat::Element* exitNote = nullptr;
     // "YYYY-MM-DD" to play that day whatever the clock says (tests, bug reports); empty: today.
     std::string fixedDate;
+    // The system clock, seconds since 1970 UTC; tests set a clock of their own.
+    static inline double (*systemSeconds)() = nullptr;
 
     void Awake() override;
     void Update() override;

@@ -141,7 +141,8 @@ void PlayerRecord::BeginDaily(const std::string& date) {
     dailyDate = date;
     dailyResult = daily::IN_PLAY;
     dailyMarks.clear();
-    if (const auto day = daily::ParseDay(date)) history[*day] = daily::IN_PLAY;
+    // A day that already ended keeps its result: ending it again counts nothing.
+    if (const auto day = daily::ParseDay(date)) history.try_emplace(*day, daily::IN_PLAY);
     while (history.size() > HISTORY_DAYS) history.erase(history.begin());
 }
 
