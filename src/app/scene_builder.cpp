@@ -496,7 +496,9 @@ void BuildScene(plat::Scene& scene, const GameConfig& config) {
 
     // Over every page and panel, drawn last: a session that keeps nothing says so.
     Element& notice = Label(root, "notSavedNotice", {0, 2, W, 36}, "", 28);
-    notice.AddComponent<SaveNotice>();
+    auto& saveNotice = notice.AddComponent<SaveNotice>();
+    saveNotice.topRect = notice.LocalRect();
+    saveNotice.gameRect = {0, 852, W, 40};
     theme.notSavedNotice = &notice;
 
     // Its Awake is the launch. It runs at the scene's first activation, when every component

@@ -1,5 +1,6 @@
 #include "flow/save_notice.h"
 
+#include "flow/page_manager.h"
 #include "platform/element.h"
 #include "platform/prefs.h"
 
@@ -9,3 +10,10 @@ std::string SaveNotice::Text() {
 }
 
 void SaveNotice::Awake() { GetElement().SetText(Text()); }
+
+void SaveNotice::Update() {
+    const PageManager* pages = PageManager::Instance.TryGet();
+    const bool game = pages && pages->gamePanel && pages->gamePanel->IsShown();
+    const plat::Rect& want = game ? gameRect : topRect;
+    if (!(GetElement().LocalRect() == want)) GetElement().SetRect(want);
+}

@@ -4,6 +4,7 @@
 
 #include "platform/component.h"
 #include "platform/scene.h"
+#include "platform/types.h"
 
 // The line over every page that says this session's progress is not kept, and why (another
 // window holds the data folder, or there is none); empty while saves reach the file.
@@ -13,7 +14,12 @@ public:
 
     static inline const std::string PREFIX = "Progress is not saved: ";
 
+    // Over the top of every page, and below the board on the game page, whose header fills
+    // the top.
+    plat::Rect topRect, gameRect;
+
     void Awake() override;
+    void Update() override;
     // The notice for what the store says now, empty when nothing is lost.
     static std::string Text();
 };
