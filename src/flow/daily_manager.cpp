@@ -108,7 +108,7 @@ void DailyManager::Refresh() {
         dailyButton->SetText(EntryText());
         // A day that cannot be counted is not offered; the note says why.
         if (auto* button = dailyButton->GetComponent<plat::Button>())
-            button->interactable = PlayedToday() || ClosedReason().empty();
+            button->interactable = ClosedReason().empty() || EntryText() != "DAILY";
     }
     if (dailyNote) dailyNote->SetText(NoteText());
 }

@@ -21,7 +21,7 @@ public:
 
     static inline const std::string EXIT_NOTE = "Leaving the daily game counts it as lost.";
     static inline const std::string NOT_STORED =
-        "Today's daily could not be stored, so it is not dealt: the data folder cannot be written.";
+        "Today's daily could not be stored (a full disk or a read-only folder), so it is not dealt.";
 
     plat::Element* dailyButton = nullptr;  // the free-play entry's label
     plat::Element* dailyNote = nullptr;
