@@ -5,21 +5,21 @@
 #include <sstream>
 
 #include "app/state_dump.h"
+#include "core/game_scoring.h"
 #include "core/group_manager.h"
 #include "core/password_generator.h"
 #include "core/ui_button.h"
 #include "flow/daily_manager.h"
-#include "flow/record_page.h"
-#include "core/game_scoring.h"
 #include "flow/page_manager.h"
+#include "flow/record_page.h"
 #include "platform/atomic_file.h"
 #include "platform/clipboard.h"
 #include "platform/folder_lock.h"
 #include "platform/prefs.h"
 #include "platform/resources.h"
+#include "support/app_fixture.h"
 #include "theme/palette.h"
 #include "theme/theme_manager.h"
-#include "support/app_fixture.h"
 
 using nlohmann::json;
 
@@ -282,11 +282,12 @@ TEST_F(Banking, AKillAtAnyStepOfBankingLeavesTheGameWholeOrAbsent) {
         Afresh(game.prefs);
         std::vector<std::string> onDisk;
         int prefsSaves = 0;
-        const std::string before = PlayFinishingTapUnder(game.button, game.daily, [&](std::string_view step, const auto& file) {
-            if (file.filename() == "prefs.txt" && step == "open") ++prefsSaves;
-            onDisk.push_back(StoredText());
-            return true;
-        });
+        const std::string before =
+            PlayFinishingTapUnder(game.button, game.daily, [&](std::string_view step, const auto& file) {
+                if (file.filename() == "prefs.txt" && step == "open") ++prefsSaves;
+                onDisk.push_back(StoredText());
+                return true;
+            });
         const std::string after = StoredText();
         EXPECT_EQ(prefsSaves, 1) << "the game was banked in more than one save";
         ASSERT_FALSE(onDisk.empty());
@@ -296,7 +297,7 @@ TEST_F(Banking, AKillAtAnyStepOfBankingLeavesTheGameWholeOrAbsent) {
         ASSERT_NE(was.score, is.score);
         EXPECT_EQ(is.first, 0);
         if (game.daily) {
-            EXPECT_EQ(is.daily, (std::array<int, 5>{0, 1, 0, 0, 0}));  // won with the second guess
+            EXPECT_EQ(is.daily, (std::array<int, 5>{0, 1, 0, 0, 0}));   // won with the second guess
             EXPECT_EQ(was.daily, (std::array<int, 5>{0, 0, 0, 0, 1}));  // in play: lost, unscored
         } else {
             EXPECT_EQ(is.free[0], was.free[0] + 1);
@@ -314,9 +315,10 @@ TEST_F(Banking, AFailedStepOfBankingLeavesTheFileBeforeTheGame) {
     for (const char* failing : {"open", "write", "flush", "close", "rename"}) {
         SCOPED_TRACE(failing);
         Afresh();
-        const std::string before = PlayFinishingTapUnder("freePlayDaily", true, [&](std::string_view step, const auto& file) {
-            return !(file.filename() == "prefs.txt" && step == failing);
-        });
+        const std::string before =
+            PlayFinishingTapUnder("freePlayDaily", true, [&](std::string_view step, const auto& file) {
+                return !(file.filename() == "prefs.txt" && step == failing);
+            });
         EXPECT_EQ(StoredText(), before);
         EXPECT_EQ(Page(), "record");
         for (const auto& e : std::filesystem::directory_iterator(dir))
@@ -346,7 +348,8 @@ TEST_F(Daily, EachDateIsDealtOnceWhateverTheClockSays) {
         PageManager::Get().ShowFreePlay();
         EXPECT_EQ(Named("freePlayDaily").Text(), l.entry);
         EXPECT_EQ(DailyDump(*app)["entryEnabled"], l.enabled);
-        EXPECT_NE(Named("freePlayDailyNote").Text().find(l.note), std::string::npos) << Named("freePlayDailyNote").Text();
+        EXPECT_NE(Named("freePlayDailyNote").Text().find(l.note), std::string::npos)
+            << Named("freePlayDailyNote").Text();
         Manager().OnDaily();  // as a tap would, even on a disabled entry
         EXPECT_EQ(Manager().InDailyGame(), std::string(l.date) == "2026-12-24");
     }
@@ -372,7 +375,8 @@ TEST_F(Daily, EachDateIsDealtOnceWhateverTheClockSays) {
 // A day whose start cannot be stored, or whose board cannot be dealt, is not played as the
 // day's game and leaves nothing in play to bank a later free game as the day's.
 TEST_F(Daily, ADayThatCannotBeStoredOrDealtLeavesNothingInPlay) {
-    plat::SetSaveStepHook([](std::string_view step, const auto& file) { return !(file.filename() == "prefs.txt" && step == "open"); });
+    plat::SetSaveStepHook(
+        [](std::string_view step, const auto& file) { return !(file.filename() == "prefs.txt" && step == "open"); });
     Tap("freePlayDaily");
     plat::SetSaveStepHook(nullptr);
     EXPECT_EQ(Page(), "freeplay");
@@ -461,8 +465,10 @@ TEST_F(Daily, ASessionThatSavesNothingSaysSoOnEveryPage) {
         options.seed = 7;
         options.config.date = DAY;
         options.config.runEffect = false;
-        if (c.noFolder) options.noDataFolder = true;
-        else options.dataDir = dir, other = plat::FolderLock(dir);
+        if (c.noFolder)
+            options.noDataFolder = true;
+        else
+            options.dataDir = dir, other = plat::FolderLock(dir);
         app = std::make_unique<App>(options);
         app->Launch();
         Frames(1);
@@ -481,7 +487,8 @@ TEST_F(Daily, ASessionThatSavesNothingSaysSoOnEveryPage) {
         Tap("freePlayDaily");
         EXPECT_EQ(Page(), "freeplay");
         for (int palette = 0; palette < 6; ++palette) {
-            EXPECT_EQ(Named("notSavedNotice").GetColour(), Palette::palettes[static_cast<std::size_t>(ThemeManager::currentPaletteID)].fore);
+            EXPECT_EQ(Named("notSavedNotice").GetColour(),
+                      Palette::palettes[static_cast<std::size_t>(ThemeManager::currentPaletteID)].fore);
             ThemeManager::Get().CyclePalette();
         }
         if (c.noFolder) continue;  // a first launch: the consent panels stand over free play

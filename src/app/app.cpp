@@ -11,8 +11,8 @@
 #include "core/ui_button.h"
 #include "platform/ads_client.h"
 #include "platform/app_control.h"
-#include "platform/clipboard.h"
 #include "platform/atomic_file.h"
+#include "platform/clipboard.h"
 #include "platform/clock.h"
 #include "platform/deferred.h"
 #include "platform/games_client.h"
@@ -22,8 +22,8 @@
 #include "platform/scene.h"
 #include "platform/sound.h"
 #include "services/neutral_age_manager.h"
-#include "storage/save_load.h"
 #include "services/play_games_manager.h"
+#include "storage/save_load.h"
 #include "theme/theme_manager.h"
 
 App::App(Options options) : options_(std::move(options)) {}

@@ -8,8 +8,8 @@
 #include "flow/page_manager.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
-#include "services/play_games_manager.h"
 #include "rules/rules.h"
+#include "services/play_games_manager.h"
 #include "storage/save_load.h"
 
 void GameScoring::GrabScoreValue() {

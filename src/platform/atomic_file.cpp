@@ -75,10 +75,10 @@ std::string SkippedLines(const std::vector<int>& numbers) {
     // A file of millions of bad lines would otherwise make one log line of megabytes.
     constexpr std::size_t SHOWN = 10;
     std::string text = numbers.size() > 1 ? "odd lines " : "odd line ";
-    for (std::size_t i = 0; i < numbers.size() && i < SHOWN; ++i)
-        text += (i ? ", " : "") + std::to_string(numbers[i]);
+    for (std::size_t i = 0; i < numbers.size() && i < SHOWN; ++i) text += (i ? ", " : "") + std::to_string(numbers[i]);
     if (numbers.size() > SHOWN)
-        text += " and " + std::to_string(numbers.size() - SHOWN) + " more (" + std::to_string(numbers.size()) + " in all)";
+        text +=
+            " and " + std::to_string(numbers.size() - SHOWN) + " more (" + std::to_string(numbers.size()) + " in all)";
     return text;
 }
 
@@ -113,9 +113,12 @@ bool AtomicWriteFile(const fs::path& file, const std::string& data, std::string*
         step = "open";
         err = errno;
     } else {
-        if (!StepAllowed("write", file)) step = "write", err = errno;
-        else if (!WriteAll(fd, data)) step = "write", err = errno;
-        else if (!StepAllowed("flush", file) || ::fsync(fd) != 0) step = "flush", err = errno;
+        if (!StepAllowed("write", file))
+            step = "write", err = errno;
+        else if (!WriteAll(fd, data))
+            step = "write", err = errno;
+        else if (!StepAllowed("flush", file) || ::fsync(fd) != 0)
+            step = "flush", err = errno;
         if ((::close(fd) != 0 || !StepAllowed("close", file)) && !step) step = "close", err = errno;
         if (!step && (!StepAllowed("rename", file) || std::rename(temp.c_str(), file.c_str()) != 0))
             step = "rename", err = errno;

@@ -159,8 +159,10 @@ void PrefStore::KeepFileAsIs(std::string why) {
 }
 
 void PrefStore::AfterSave(std::function<void()> fn) {
-    if (batchDepth_ > 0) afterBatch_.push_back(std::move(fn));
-    else fn();
+    if (batchDepth_ > 0)
+        afterBatch_.push_back(std::move(fn));
+    else
+        fn();
 }
 
 void PrefStore::EndBatch() {

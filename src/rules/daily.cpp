@@ -69,7 +69,8 @@ int DayOf(std::int64_t utcSeconds) {
     // Floor division: a moment before 1970 belongs to the day before.
     std::int64_t day = utcSeconds / SECONDS_PER_DAY;
     if (utcSeconds % SECONDS_PER_DAY < 0) --day;
-    return static_cast<int>(std::clamp<std::int64_t>(day, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::clamp<std::int64_t>(day, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 bool HasDate(int day) { return day >= 0 && day < DaysFromCivil(10000, 1, 1); }

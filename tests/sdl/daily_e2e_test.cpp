@@ -197,9 +197,11 @@ TEST(DailyEndToEnd, AWindowThatSavesNothingSaysSoAndLeavesTheFileAlone) {
         GameDriver scout;
         Settle(scout);
         const json board = scout.Run("frames 2\ntap freePlay\nframes 2\ntap freePlayEasy\nframes 2\n").state;
-        const GameRun run = game.Run("frames 2\ntap freePlay\nframes 2\ntap freePlayDaily\nframes 2\n"
-                                     "tap freePlayEasy\nframes 2\n" + TapCell(CellsOfWord(board, board["password"]).at(0)) +
-                                     "wait 8\n", 7, {"--date", DAY, "--size", "800x450", "--screenshot", shot});
+        const GameRun run = game.Run(
+            "frames 2\ntap freePlay\nframes 2\ntap freePlayDaily\nframes 2\n"
+            "tap freePlayEasy\nframes 2\n" +
+                TapCell(CellsOfWord(board, board["password"]).at(0)) + "wait 8\n",
+            7, {"--date", DAY, "--size", "800x450", "--screenshot", shot});
         ASSERT_EQ(run.status, 0) << run.errors;
         EXPECT_EQ(run.state["notSaved"], "Progress is not saved: another window has the game open.");
         EXPECT_EQ(run.state["daily"]["entryEnabled"], false);
