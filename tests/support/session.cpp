@@ -57,7 +57,8 @@ plat::Scene& Session::Launch(Options options) {
     plat::Resources::SetRoot(ZB_ASSETS_DIR);
     App::Options o;
     o.seed = options.seed;
-    o.dataDir = options.dataDir.empty() ? Dir() : options.dataDir;
+    o.dataDir = options.noDataFolder ? fs::path() : options.dataDir.empty() ? Dir() : options.dataDir;
+    o.noDataFolder = options.noDataFolder;
     o.signInSucceeds = options.signInSucceeds;
     o.config.date = options.date;
     o.config.runEffect = options.runEffect;

@@ -54,6 +54,7 @@ public:
         bool signInSucceeds = true;
         bool runEffect = true;
         bool startMuted = false;
+        bool noDataFolder = false;  // as when no data folder can be found: nothing is kept
     };
 
     // Launched at once, the store in the options' folder (or in memory).
