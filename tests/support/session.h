@@ -67,13 +67,12 @@ public:
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
-    // Ends the running game, if any, and launches afresh. Without first-launch taps by default:
-    // a test that wants them stores a settled player or taps itself.
+    // Ends the running game, if any, and launches afresh; by seed, without the first-launch
+    // taps (a test stores a settled player or taps itself).
     plat::Scene& Launch(std::uint64_t seed = 7);
     plat::Scene& Launch(Options options);
     // The game ends, as its process would.
     void Close();
-    bool Launched() const { return app_ != nullptr; }
 
     // The session's own folder; empty for a session launched on its options' folder.
     const std::filesystem::path& Dir() const;
