@@ -119,7 +119,8 @@ void PlanWordSymbol(BoardPlan& plan, int& currentGroupID, const BoardWords& word
 BoardPlan PlanBoard(const BoardWords& words, plat::RandomSource& random) {
     BoardPlan plan;
     // At most the headers and one group a content cell: never a reallocation while planning.
-    plan.groups.reserve(static_cast<std::size_t>(TERMINAL_HEIGHT + SYMBOL_WORD_AREA));
+    constexpr std::size_t MOST_GROUPS = TERMINAL_HEIGHT + SYMBOL_WORD_AREA;
+    plan.groups.reserve(MOST_GROUPS);
     int counter = 0;
     PlanHexHeaders(plan, counter, random);
     PlanWordSymbol(plan, counter, words, random);
