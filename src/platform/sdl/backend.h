@@ -31,6 +31,9 @@ struct BackendOptions {
     std::string fontResource = "fonts/DejaVuSansMono.ttf";
     RendererChoice renderer = RendererChoice::Auto;
     bool showDirty = false;  // outline the rectangles each paint repaints
+    // How the sound device is held; by default as the platform wants it in a window, and for
+    // the whole run headless (a recording).
+    std::optional<AudioPlayer::Options> audio;
 };
 
 // Whether an OpenGL renderer string names a software rasteriser (llvmpipe, softpipe, swrast).
@@ -100,6 +103,8 @@ public:
     // so its frames keep to real time and its device stays open for one whole recording.
     bool PacedInRealTime() const { return options_.headless && audio_ != nullptr; }
     SDL_Window* Window() const { return window_.get(); }
+    // The sound player, null where the run is silent.
+    const AudioPlayer* Audio() const { return audio_.get(); }
 
 private:
     void Handle(const SDL_Event& event, Scene& scene);
@@ -113,6 +118,8 @@ private:
     // Reads them now and every frame for a while: the system may lay the window out again a
     // little after the event that announced the change.
     void WatchInsets();
+    // The scene's next scheduled step, or sooner when the sound device is due to be let go.
+    double NextWakeTime(const Scene& scene) const;
     static constexpr Uint64 INSETS_WATCH_MS = 1000;
 
     BackendOptions options_;
