@@ -44,7 +44,7 @@ void Sound(benchmark::State& state, AudioPlayer::Hold hold, bool releaseEachTime
 void BM_SoundWhileHeld(benchmark::State& state) { Sound(state, AudioPlayer::Hold::WhileInFront, false); }
 BENCHMARK(BM_SoundWhileHeld)->Unit(benchmark::kMicrosecond);
 void BM_SoundAfterIdle(benchmark::State& state) { Sound(state, AudioPlayer::Hold::WhileSounding, true); }
-BENCHMARK(BM_SoundAfterIdle)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SoundAfterIdle)->Unit(benchmark::kMicrosecond)->Iterations(100);
 
 // A try where no device opens (SDL's default drivers on a machine without sound hardware):
 // what a retry after a failure costs.
@@ -59,6 +59,6 @@ void BM_SoundOpenFails(benchmark::State& state) {
     }
     state.SetLabel(player.DeviceState());
 }
-BENCHMARK(BM_SoundOpenFails)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SoundOpenFails)->Unit(benchmark::kMicrosecond)->Iterations(20);
 
 }  // namespace

@@ -211,12 +211,21 @@ TEST_F(RetryingAudioDevice, AFailedOpenIsTriedAgainAtALaterSound) {
     EXPECT_EQ(plat::Sound::DeviceState(), "unavailable");
     EXPECT_FALSE(AudioSubsystemUp());
     EXPECT_EQ(Counts().failures, 1);
+    // A sound after the wait tries again; failing again, the next wait is twice as long.
+    SDL_Delay(RETRY_MS + 50);
+    Press("settingsReturn");
+    Frames(1);
+    EXPECT_EQ(Counts().failures, 2);
+    SDL_Delay(RETRY_MS + 50);
+    Press("settings");
+    Frames(1);
+    EXPECT_EQ(Counts().failures, 2);
     // The device is back, but a sound straight after the failure does not try yet.
     SDL_setenv("SDL_AUDIODRIVER", "disk", 1);
     Press("settingsReturn");
     Frames(1);
     EXPECT_EQ(plat::Sound::DeviceState(), "unavailable");
-    EXPECT_EQ(Counts().failures, 1);
+    EXPECT_EQ(Counts().failures, 2);
     SDL_Delay(RETRY_MS + 50);
     Press("settings");
     Frames(1);

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 #include "platform/log.h"
 #include "platform/resources.h"
 #include "platform/sdl/mixer_library.h"
@@ -21,6 +23,9 @@ AudioPlayer::AudioPlayer(Options options) : options_(options) {}
 AudioPlayer::~AudioPlayer() { Close(); }
 
 bool AudioPlayer::Failed(const std::string& why) {
+    // A failed try costs tens of milliseconds (ALSA's watcher thread is joined): each one in a
+    // row waits twice as long, up to a minute.
+    retryDelayMs_ = unavailable_ ? std::min(retryDelayMs_ * 2, std::max(options_.retryMs, MAX_RETRY_MS)) : options_.retryMs;
     unavailable_ = true;
     failedAt_ = SDL_GetTicks64();
     ++counts_.failures;
@@ -33,7 +38,7 @@ bool AudioPlayer::Failed(const std::string& why) {
 bool AudioPlayer::Open() {
     if (open_) return true;
     const std::uint64_t now = SDL_GetTicks64();
-    if (unavailable_ && now - failedAt_ < options_.retryMs) return false;
+    if (unavailable_ && now - failedAt_ < retryDelayMs_) return false;
     std::string error;
     mix_ = MixerLibrary::Load(error);
     if (!mix_) return Failed(error);

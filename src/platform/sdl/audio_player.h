@@ -34,8 +34,9 @@ public:
     struct Options {
         Hold hold = PlatformHold();
         std::uint64_t idleMs = 1000;
-        // After a failed open, sounds stay silent this long before one tries again: a missing
-        // device costs an attempt now and then, not one per tick.
+        // After a failed open, sounds stay silent this long before one tries again, twice as
+        // long after each failure in a row up to a minute: a missing device costs an attempt
+        // now and then, not one per tick.
         std::uint64_t retryMs = 3000;
     };
     // What the device cost so far: for tests and benchmarks.
@@ -77,7 +78,9 @@ private:
     const MixerLibrary* mix_ = nullptr;
     bool open_ = false;
     bool unavailable_ = false;
+    static constexpr std::uint64_t MAX_RETRY_MS = 60000;
     std::uint64_t failedAt_ = 0;
+    std::uint64_t retryDelayMs_ = 0;
     std::string lastError_;
     std::uint64_t silentSince_ = 0;
     Counts counts_;
