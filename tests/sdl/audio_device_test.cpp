@@ -11,8 +11,10 @@
 #include <optional>
 #include <set>
 #include <fstream>
+#include <limits>
 
 #include "app/app.h"
+#include "platform/clock.h"
 #include "platform/element.h"
 #include "platform/log.h"
 #include "platform/resources.h"
@@ -100,10 +102,12 @@ TEST_F(AudioDevice, OpensOnTheFirstSoundAndClosesAfterASecondOfSilence) {
     Press("settings");
     Frames(1);
     EXPECT_EQ(plat::Sound::DeviceState(), "open");
-    // An idle loop wakes in time to let the device go.
+    // The settings page schedules nothing, yet an idle loop wakes in time to let the device go.
+    ASSERT_EQ(app->Scene().NextWakeTime(), std::numeric_limits<double>::infinity());
     const std::int64_t wake = backend->Audio()->WakeInMs();
     EXPECT_GT(wake, 500);
     EXPECT_LE(wake, 1000);
+    EXPECT_LE(backend->NextWakeTime(app->Scene()), plat::Clock::Time() + 1.0);
     SDL_Delay(300);
     Frames(1);
     EXPECT_EQ(plat::Sound::DeviceState(), "open");
@@ -113,6 +117,7 @@ TEST_F(AudioDevice, OpensOnTheFirstSoundAndClosesAfterASecondOfSilence) {
     // SDL's audio subsystem goes too: its device watcher would wake an idle game.
     EXPECT_FALSE(AudioSubsystemUp());
     EXPECT_EQ(backend->Audio()->WakeInMs(), -1);
+    EXPECT_EQ(backend->NextWakeTime(app->Scene()), std::numeric_limits<double>::infinity());
     Press("settingsSound");  // off: silent, and the device stays closed
     Press("settingsSound");  // on again, heard
     EXPECT_EQ(plat::Sound::DeviceState(), "open");

@@ -103,6 +103,9 @@ public:
     // so its frames keep to real time and its device stays open for one whole recording.
     bool PacedInRealTime() const { return options_.headless && audio_ != nullptr; }
     SDL_Window* Window() const { return window_.get(); }
+    // The scene's next scheduled step in clock time, or sooner when the sound device is due to
+    // be let go: how long an idle loop may sleep.
+    double NextWakeTime(const Scene& scene) const;
     // The sound player, null where the run is silent.
     const AudioPlayer* Audio() const { return audio_.get(); }
 
@@ -118,8 +121,6 @@ private:
     // Reads them now and every frame for a while: the system may lay the window out again a
     // little after the event that announced the change.
     void WatchInsets();
-    // The scene's next scheduled step, or sooner when the sound device is due to be let go.
-    double NextWakeTime(const Scene& scene) const;
     static constexpr Uint64 INSETS_WATCH_MS = 1000;
 
     BackendOptions options_;
