@@ -329,8 +329,8 @@ jq -r '.[] | select(.command | test(" -o CMakeFiles/main\\.dir/")) | .command' "
   > "$WORK/commands"
 # android_args TARGET COMMAND: sets args (a syntax-only compile for TARGET) and source_file.
 android_args() {
-  local target=$1
-  eval "set -- $2"
+  local target=$1 command=$2
+  eval "set -- $command"
   shift  # the host compiler
   args=(clang++ "--target=$target" -fsyntax-only -Werror -nostdinc++ -nostdlibinc)
   source_file=""
@@ -344,7 +344,7 @@ android_args() {
     esac
     shift
   done
-  [[ -n $source_file ]] || fail "a compile command without a source: $2"
+  [[ -n $source_file ]] || fail "a compile command without a source: $command"
   # After the project's own folders, as a compiler's built-in ones are: the from_chars shim
   # there must come before libc++.
   args+=(-isystem "$LIBCXX" -isystem "$JNI_INCLUDE" -isystem "$JNI_INCLUDE/linux" -isystem "$HERE/check/include"
