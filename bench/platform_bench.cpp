@@ -6,13 +6,13 @@
 #include <memory>
 #include <string>
 
-#include "support/session.h"
+#include "canvas.h"
 #include "platform/clock.h"
 #include "platform/component.h"
 #include "platform/element.h"
 #include "platform/scene.h"
-#include "canvas.h"
 #include "platform/sequence.h"
+#include "support/session.h"
 #include "theme/theme_manager.h"
 
 namespace {

@@ -34,7 +34,8 @@ void CheckGame(const Bounds& b) {
     Check(length >= b.minLength && length <= b.maxLength, "word length out of range");
     if (PasswordGenerator::numPasswords == 0) {
         Check(words.empty() && PasswordGenerator::passwordWord.empty(), "an empty game kept words");
-        Check(PasswordGenerator::LastError().find("has no word of") != std::string::npos, "an empty game gave no reason");
+        Check(PasswordGenerator::LastError().find("has no word of") != std::string::npos,
+              "an empty game gave no reason");
         return;
     }
     Check(PasswordGenerator::numPasswords >= b.minCount && PasswordGenerator::numPasswords <= b.maxCount,

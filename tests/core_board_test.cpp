@@ -18,13 +18,13 @@
 #include "core/ui_button.h"
 #include "flow/game_controller.h"
 #include "flow/guess_ui.h"
-#include "platform/element.h"
 #include "flow/prompt_line.h"
-#include "services/gpgs_ids.h"
-#include "storage/save_load.h"
 #include "platform/clock.h"
+#include "platform/element.h"
 #include "platform/games_client.h"
 #include "platform/random.h"
+#include "services/gpgs_ids.h"
+#include "storage/save_load.h"
 #include "support/board_check.h"
 #include "support/session.h"
 
@@ -47,7 +47,6 @@ std::vector<UI_Button*> ContentCells() {
         for (int c = HEADER + 1; c < W; ++c) out.push_back(Cells()[static_cast<std::size_t>(r * W + c)]);
     return out;
 }
-
 
 class Board : public ::testing::Test, protected Session {
 protected:
@@ -172,8 +171,9 @@ TEST_F(Board, RandomTapsKeepLivesScoresAndBonusesRight) {
                 const plat::Element& list = *GuessUI::Get().guessContainer;
                 for (std::size_t i = 0; i < list.ChildCount(); ++i)
                     if (&list.Child(i) != GuessUI::Get().guessTemplate)
-                        shown.emplace_back(list.Child(i).FindChild("Guess")->Text(),
-                                           std::stoi(list.Child(i).FindChild("Likeness")->Text().substr(GuessUI::LIKENESS.size())));
+                        shown.emplace_back(
+                            list.Child(i).FindChild("Guess")->Text(),
+                            std::stoi(list.Child(i).FindChild("Likeness")->Text().substr(GuessUI::LIKENESS.size())));
                 ASSERT_EQ(kept, wrong) << "seed " << seed;
                 ASSERT_EQ(shown, wrong) << "seed " << seed;
             }

@@ -14,10 +14,10 @@
 #include "flow/record_page.h"
 #include "platform/atomic_file.h"
 #include "platform/clipboard.h"
-#include "support/session.h"
 #include "platform/folder_lock.h"
 #include "platform/prefs.h"
 #include "platform/resources.h"
+#include "support/session.h"
 #include "theme/palette.h"
 #include "theme/theme_manager.h"
 

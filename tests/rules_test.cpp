@@ -50,7 +50,6 @@ std::vector<int> ContentCells() {
     return out;
 }
 
-
 }  // namespace
 
 TEST(Rules, EveryPlanKeepsTheBoardRulesOverManySeeds) {
@@ -190,8 +189,9 @@ TEST(Rules, ShortListsRepeatTheirWordsToTheDrawnCount) {
             const GameDraw draw = rules::DrawGame(one, static_cast<Difficulty>(d), random);
             ASSERT_TRUE(draw.filled) << d;
             ASSERT_EQ(draw.numPasswords, drawn.numPasswords);
-            ASSERT_EQ(draw.candidates, std::vector<std::string>(static_cast<std::size_t>(drawn.numPasswords),
-                                                                rules::Upper(one[static_cast<std::size_t>(drawn.passwordLength - 4)])));
+            ASSERT_EQ(draw.candidates,
+                      std::vector<std::string>(static_cast<std::size_t>(drawn.numPasswords),
+                                               rules::Upper(one[static_cast<std::size_t>(drawn.passwordLength - 4)])));
             ASSERT_EQ(draw.password, draw.candidates.front());
             const BoardPlan plan = rules::PlanBoard(draw, random);
             ASSERT_EQ(CheckPlan(draw, plan), "") << "difficulty " << d << " seed " << seed;

@@ -31,9 +31,7 @@ bool AnyRatingLogged() {
 
 class Consent : public ::testing::Test, protected Session {
 protected:
-    void SetUp() override {
-        plat::Log::Clear();
-    }
+    void SetUp() override { plat::Log::Clear(); }
     bool Shown(const std::string& name) { return Named(name).IsShown(); }
 };
 

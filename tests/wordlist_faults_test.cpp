@@ -14,8 +14,8 @@
 #include "core/password_generator.h"
 #include "core/terminal_creator.h"
 #include "core/ui_button.h"
-#include "flow/game_controller.h"
 #include "flow/difficulty_ui.h"
+#include "flow/game_controller.h"
 #include "platform/element.h"
 #include "platform/log.h"
 #include "platform/random.h"
@@ -119,12 +119,8 @@ protected:
 // The whole game on a word list of its own; the other resources are the shipped ones.
 class WordListGame : public ::testing::Test, protected Session {
 protected:
-    void SetUp() override {
-        StorePrefs(SETTLED);
-    }
-    void TearDown() override {
-        plat::Resources::SetReader(nullptr);
-    }
+    void SetUp() override { StorePrefs(SETTLED); }
+    void TearDown() override { plat::Resources::SetReader(nullptr); }
     static void ServeWords(std::string text) {
         plat::Resources::SetReader([text = std::move(text)](const std::string& path) -> std::optional<std::string> {
             if (path.ends_with(PasswordGenerator::FILE_PATH)) return text;
@@ -325,7 +321,8 @@ TEST_F(WordListGame, OneWordOfEachLengthDealsRepeatsOfThePassword) {
         ASSERT_EQ(static_cast<int>(words.size()), PasswordGenerator::numPasswords);
         ASSERT_GE(PasswordGenerator::numPasswords, 5);
         EXPECT_TRUE(GroupManager::dudGroupIDs.empty());
-        for (const UI_Button* w : words) EXPECT_EQ(GroupManager::GetContents(w->groupID), PasswordGenerator::passwordWord);
+        for (const UI_Button* w : words)
+            EXPECT_EQ(GroupManager::GetContents(w->groupID), PasswordGenerator::passwordWord);
         TapCell(words.back());
         EXPECT_TRUE(GameController::Get().EndSequenceRunning());
         for (int i = 0; i < 600 && GameController::Get().EndSequenceRunning(); ++i) Frames(1);

@@ -48,4 +48,3 @@ void GameScoring::LikenessBonus(int _likeness) { currentGameScore += rules::Like
 void GameScoring::FoundPasswordBonus() { currentGameScore += rules::FoundPasswordBonus(selectedDifficulty); }
 void GameScoring::IncreaseGameScore(int _value) { currentGameScore += _value; }
 void GameScoring::DecreaseGameScore(int _value) { currentGameScore -= _value; }
-

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "platform/component.h"
-#include "platform/types.h"
 #include "platform/fresh_start.h"
+#include "platform/types.h"
 
 namespace plat {
 class Element;

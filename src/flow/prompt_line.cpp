@@ -18,9 +18,15 @@ void PromptLine::Update() {
     if (GroupManager::bonusesFired != bonusesSeen_) {
         bonusesSeen_ = GroupManager::bonusesFired;
         switch (GroupManager::lastBonusOutcome) {
-            case GroupManager::BonusOutcome::LifeAdded: message_ = ATTEMPT_RESTORED; break;
-            case GroupManager::BonusOutcome::DudRemoved: message_ = DUD_REMOVED; break;
-            case GroupManager::BonusOutcome::NoDudLeft: message_ = NO_DUD_LEFT; break;
+            case GroupManager::BonusOutcome::LifeAdded:
+                message_ = ATTEMPT_RESTORED;
+                break;
+            case GroupManager::BonusOutcome::DudRemoved:
+                message_ = DUD_REMOVED;
+                break;
+            case GroupManager::BonusOutcome::NoDudLeft:
+                message_ = NO_DUD_LEFT;
+                break;
         }
         messageUntil_ = now + MESSAGE_SECONDS;
     }

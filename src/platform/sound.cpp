@@ -49,7 +49,6 @@ void Sound::SetSuspended(bool suspended) {
     if (suspended && s.player) s.player->StopAll();
 }
 
-
 void Sound::SetPlayer(SoundPlayer* player) { S().player = player; }
 
 std::string Sound::DeviceState() { return S().player ? S().player->DeviceState() : "none"; }

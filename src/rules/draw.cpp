@@ -55,9 +55,12 @@ WordCounts CountWordsOfLength(const std::vector<std::string>& words) {
 
 Shape ShapeOf(Difficulty difficulty) {
     switch (difficulty) {
-        case Difficulty::Easy: return {0, 0, 4, 6, 5, "EASY", "an"};
-        case Difficulty::Medium: return {0, 0, 5, 7, 7, "MEDIUM", "a"};
-        case Difficulty::Hard: break;
+        case Difficulty::Easy:
+            return {0, 0, 4, 6, 5, "EASY", "an"};
+        case Difficulty::Medium:
+            return {0, 0, 5, 7, 7, "MEDIUM", "a"};
+        case Difficulty::Hard:
+            break;
     }
     return {0, 0, 6, 8, 10, "HARD", "a"};
 }

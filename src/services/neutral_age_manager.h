@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/component.h"
-#include "platform/scene.h"
 #include "platform/fresh_start.h"
+#include "platform/scene.h"
 
 // The age-group panel and its stored answer.
 class NeutralAgeManager : public plat::Component {

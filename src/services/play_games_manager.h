@@ -3,9 +3,9 @@
 #include <string>
 
 #include "platform/component.h"
+#include "platform/fresh_start.h"
 #include "platform/scene.h"
 #include "services/gpgs_ids.h"
-#include "platform/fresh_start.h"
 
 namespace plat {
 class GamesClient;

@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "platform/component.h"
+#include "platform/fresh_start.h"
 #include "platform/scene.h"
 #include "platform/types.h"
-#include "platform/fresh_start.h"
 
 class UI_Button;
 

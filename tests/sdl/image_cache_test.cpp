@@ -28,7 +28,8 @@ std::string PngClaiming(std::uint32_t w, std::uint32_t h) {
 
 bool Logged(const std::string& part) {
     const auto& lines = plat::Log::Lines();
-    return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; });
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const std::string& l) { return l.find(part) != std::string::npos; });
 }
 
 TEST(ImageCache, RefusesPicturesBeyondWhatTheGameCanUseBeforeDecoding) {

@@ -55,8 +55,8 @@
 #include "flow/life_ui.h"
 #include "flow/menu_terminal.h"
 #include "flow/page_manager.h"
-#include "flow/terminal_cursor.h"
 #include "flow/pause_manager.h"
+#include "flow/terminal_cursor.h"
 #include "flow/title_effect.h"
 #include "flow/win_condition_ui.h"
 #include "platform/app_control.h"
@@ -1011,7 +1011,8 @@ private:
         // The duds are the board checker's: exactly the words other than the password.
         const bool board = BoardRegistered();
         const bool menu = MenuRegistered();
-        if (board) CheckBoard();
+        if (board)
+            CheckBoard();
         else if (menu) CheckMenu();
         else
             REQUIRE(GroupManager::cellGroups.empty() && GroupManager::dudGroupIDs.empty(),
@@ -1040,9 +1041,12 @@ private:
         change.removedDuds = modelRemoved_;
         change.labelsIntact = phase_ == Phase::Playing || (phase_ == Phase::Ending && !effectThisGame_);
         // A game's end disables every cell; a game left by the pause overlay leaves them be.
-        if (phase_ == Phase::Playing) change.enabled = true;
-        else if (phase_ == Phase::Ending) change.enabled = false;
-        else change.enabled.reset();
+        if (phase_ == Phase::Playing)
+            change.enabled = true;
+        else if (phase_ == Phase::Ending)
+            change.enabled = false;
+        else
+            change.enabled.reset();
         change.asPlanned = freshBoard_;
         const std::string fault = ::CheckBoard(change);
         REQUIRE(fault.empty(), "the board: " + fault);

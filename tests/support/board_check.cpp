@@ -20,9 +20,7 @@ bool IsSymbol(std::string_view s) {
     return std::find(SYMBOL_TABLE.begin(), SYMBOL_TABLE.end(), s) != SYMBOL_TABLE.end();
 }
 
-bool IsWord(const std::string& s, int length) {
-    return static_cast<int>(s.size()) == length && rules::Playable(s);
-}
+bool IsWord(const std::string& s, int length) { return static_cast<int>(s.size()) == length && rules::Playable(s); }
 
 // Content cells in reading order.
 const std::vector<int>& ContentCells() {
@@ -39,9 +37,10 @@ const std::vector<int>& ContentCells() {
 // Where a cell stands among the content cells, -1 for a header or separator.
 int ContentPosition(int cell) {
     const int c = cell % rules::TERMINAL_WIDTH;
-    return c <= rules::HEADER_LENGTH ? -1
-                                     : cell / rules::TERMINAL_WIDTH * (rules::TERMINAL_WIDTH - rules::HEADER_LENGTH - 1) + c -
-                                           rules::HEADER_LENGTH - 1;
+    return c <= rules::HEADER_LENGTH
+               ? -1
+               : cell / rules::TERMINAL_WIDTH * (rules::TERMINAL_WIDTH - rules::HEADER_LENGTH - 1) + c -
+                     rules::HEADER_LENGTH - 1;
 }
 
 // Whether `part` is `whole` less `missing` entries, the rest in the same order.
@@ -85,7 +84,8 @@ std::string CheckPlan(const rules::GameDraw& draw, const BoardPlan& plan, const 
         if (i > 0 && g.groupID != plan.groups[i - 1].groupID + plan.groups[i - 1].count)
             return "group " + std::to_string(g.groupID) + " does not follow the block before it";
         for (int cell : BoardPlan::Cells(g)) {
-            if (owner[static_cast<std::size_t>(cell)] != -1 || plan.cells[static_cast<std::size_t>(cell)].groupID != g.groupID)
+            if (owner[static_cast<std::size_t>(cell)] != -1 ||
+                plan.cells[static_cast<std::size_t>(cell)].groupID != g.groupID)
                 return "cell " + std::to_string(cell) + " in group " + std::to_string(g.groupID);
             owner[static_cast<std::size_t>(cell)] = g.groupID;
             if (change.enabled && plan.cells[static_cast<std::size_t>(cell)].enabled != *change.enabled)
@@ -106,7 +106,8 @@ std::string CheckPlan(const rules::GameDraw& draw, const BoardPlan& plan, const 
         const int from = ContentPosition(cells.front());
         if (from < 0) return "group " + std::to_string(g.groupID) + " starts off the content cells";
         const auto at = static_cast<std::size_t>(from);
-        if (at + cells.size() > content.size()) return "group " + std::to_string(g.groupID) + " is off the content cells";
+        if (at + cells.size() > content.size())
+            return "group " + std::to_string(g.groupID) + " is off the content cells";
         std::string shown;
         for (int cell : cells) shown += text(cell);
         const bool word = cells.size() > 1 && g.bonus == rules::BonusKind::None;
@@ -173,10 +174,12 @@ std::string ReadTerminal(BoardPlan& plan) {
     plan.groups.clear();
     for (const auto& [id, group] : GroupManager::cellGroups) {
         if (group.GroupID() != id || group.buttons.empty()) return "group " + std::to_string(id) + " is malformed";
-        const auto first = std::lower_bound(index.begin(), index.end(), std::pair<const UI_Button*, int>{group.buttons.front(), -1});
+        const auto first =
+            std::lower_bound(index.begin(), index.end(), std::pair<const UI_Button*, int>{group.buttons.front(), -1});
         if (first == index.end() || first->first != group.buttons.front())
             return "group " + std::to_string(id) + " holds a cell of another terminal";
-        if (first->second % rules::TERMINAL_WIDTH == rules::HEADER_LENGTH) return "a separator is in group " + std::to_string(id);
+        if (first->second % rules::TERMINAL_WIDTH == rules::HEADER_LENGTH)
+            return "a separator is in group " + std::to_string(id);
         PlannedGroup& g = plan.groups.emplace_back();
         g.groupID = id;
         g.first = rules::FillPosition(first->second);
@@ -187,9 +190,12 @@ std::string ReadTerminal(BoardPlan& plan) {
                 cells[static_cast<std::size_t>(rules::FILL_ORDER[static_cast<std::size_t>(g.first + k)])])
                 return "group " + std::to_string(id) + "'s cells are not consecutive";
         g.contents = group.contents;
-        if (dynamic_cast<const ExtraLife*>(group.action.get())) g.bonus = rules::BonusKind::ExtraLife;
-        else if (dynamic_cast<const RemoveDud*>(group.action.get())) g.bonus = rules::BonusKind::RemoveDud;
-        else if (group.action) return "group " + std::to_string(id) + " has a bonus of no known kind";
+        if (dynamic_cast<const ExtraLife*>(group.action.get()))
+            g.bonus = rules::BonusKind::ExtraLife;
+        else if (dynamic_cast<const RemoveDud*>(group.action.get()))
+            g.bonus = rules::BonusKind::RemoveDud;
+        else if (group.action)
+            return "group " + std::to_string(id) + " has a bonus of no known kind";
         g.dud = std::find(GroupManager::dudGroupIDs.begin(), GroupManager::dudGroupIDs.end(), id) !=
                 GroupManager::dudGroupIDs.end();
     }

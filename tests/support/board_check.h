@@ -14,7 +14,7 @@ struct BoardChange {
     bool labelsIntact = true;  // false once the end's scramble has relabelled the cells
     // Whether every grouped cell is enabled (a game's end disables them all); unset: either.
     std::optional<bool> enabled = true;
-    bool asPlanned = true;     // nothing fired or removed yet: the cells are the game's own plan
+    bool asPlanned = true;  // nothing fired or removed yet: the cells are the game's own plan
 };
 
 // Every rule of the board; the first fault found, or "". A fresh board has no change.

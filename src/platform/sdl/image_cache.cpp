@@ -17,7 +17,8 @@ namespace {
 // Width and height from a PNG's signature and header chunk, read without decoding anything;
 // the file is left where it was. Nothing for a file that is not a PNG.
 std::optional<std::pair<std::uint32_t, std::uint32_t>> PngSize(SDL_RWops* rw) {
-    static constexpr unsigned char SIGNATURE[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+    static constexpr unsigned char SIGNATURE[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n',
+                                                  0,    0,   0,   13,  'I',  'H',  'D',  'R'};
     unsigned char head[24] = {};
     const Sint64 start = SDL_RWtell(rw);
     const std::size_t got = SDL_RWread(rw, head, 1, sizeof head);
