@@ -486,3 +486,34 @@ TEST_F(Lifecycle, AVirtualControllerPlaysAndMayBePulledOutMidPress) {
     Frames(60);
     EXPECT_EQ(cursor->Cell(), at);
 }
+
+// After a resize the pointer lands on what the new frame draws, at the new scale and margins.
+TEST_F(Lifecycle, PointerMapsToTheFrameDrawnAtEachNewSize) {
+    Start(1280, 720);
+    PageManager::Get().ShowSettings();
+    Frames(2);
+    for (const auto& [w, h] : std::vector<std::pair<int, int>>{{1920, 1200}, {900, 800}, {2000, 700}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        SDL_SetWindowSize(backend->Window(), w, h);
+        Frames(1);
+        ASSERT_EQ(backend->OutputWidth(), w);
+        const int palette = ThemeManager::currentPaletteID;
+        const auto [x, y] = OnScreen("settingsCycle");
+        SDL_Event e{};
+        for (const Uint32 type : {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+            e = {};
+            e.type = type;
+            if (type == SDL_MOUSEMOTION) {
+                e.motion.x = static_cast<Sint32>(x);
+                e.motion.y = static_cast<Sint32>(y);
+            } else {
+                e.button.button = SDL_BUTTON_LEFT;
+                e.button.x = static_cast<Sint32>(x);
+                e.button.y = static_cast<Sint32>(y);
+            }
+            SDL_PushEvent(&e);
+        }
+        Frames(1);
+        EXPECT_EQ(ThemeManager::currentPaletteID, (palette + 1) % 6);
+    }
+}

@@ -18,7 +18,7 @@ namespace {
 // Opens on the settings page, where nothing moves by itself.
 constexpr const char* TO_SETTINGS = "frames 5\ntap settings\nframes 5\n";
 
-class RealWindow : public ::testing::TestWithParam<const char*> {
+class WindowFixture : public ::testing::Test {
 protected:
     void Open(int w, int h, bool windowManager = false) {
         display = std::make_unique<XDisplay>(w, h);
@@ -36,7 +36,7 @@ protected:
         return dir;
     }
     std::vector<std::string> Args(const std::string& data, std::vector<std::string> more = {}) {
-        more.insert(more.end(), {"--renderer", GetParam(), "--data-dir", Data(data).string()});
+        more.insert(more.end(), {"--renderer", renderer, "--data-dir", Data(data).string()});
         return more;
     }
     // Runs the game to the script's end and reads what the server shows of its window.
@@ -67,7 +67,15 @@ protected:
 
     GameDriver driver;
     std::unique_ptr<XDisplay> display;
+    std::string renderer = "software";
 };
+
+class RealWindow : public WindowFixture, public ::testing::WithParamInterface<const char*> {
+protected:
+    void SetUp() override { renderer = GetParam(); }
+};
+
+using RealScreen = WindowFixture;
 
 std::string Size(int w, int h) { return std::to_string(w) + "x" + std::to_string(h); }
 
@@ -144,3 +152,47 @@ TEST_P(RealWindow, MaximisedAndRestoredFromOutsideUnderAWindowManager) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderers, RealWindow, ::testing::Values("software", "gpu"));
+
+TEST_F(RealScreen, FirstWindowFitsTheScreenAndAKeptOneComesBackWhereItFits) {
+    Open(1280, 720);
+    const auto window = [&](std::vector<std::string> args, const std::string& script) {
+        nlohmann::json state;
+        Shown(Args("placed", std::move(args)), script, &state);
+        return state["window"];
+    };
+    const auto box = [](const nlohmann::json& w) {
+        return std::vector<int>{w["x"], w["y"], w["width"], w["height"]};
+    };
+    // Nothing kept: the largest 16:9 inside the screen's margin, centred.
+    nlohmann::json w = window({}, "frames 5");
+    EXPECT_EQ(box(w), (std::vector<int>{64, 36, 1152, 648}));
+    EXPECT_EQ(w["minWidth"], 640);
+    EXPECT_EQ(w["minHeight"], 360);
+    // Below the minimum a drag stops at it; the size the window closed at is kept.
+    w = window({}, "size 300x200\nframes 5\nsize 900x500\nframes 5");
+    EXPECT_EQ(w["width"], 900);
+    EXPECT_EQ(w["height"], 500);
+    w = window({}, "frames 5");
+    EXPECT_EQ(box(w), (std::vector<int>{64, 36, 900, 500}));
+    // Kept on a larger screen: it no longer fits, and a first window opens instead.
+    {
+        plat::PrefStore store(driver.Dir() / "placed" / "prefs.txt");
+        store.SetInt("WINDOW_WIDTH_KEY", 3456);
+        store.SetInt("WINDOW_HEIGHT_KEY", 1944);
+        ASSERT_TRUE(store.Save());
+    }
+    EXPECT_EQ(box(window({}, "frames 5")), (std::vector<int>{64, 36, 1152, 648}));
+    // An exact size is taken as it is, below the minimum too.
+    w = window({"--size", "200x150"}, "frames 5");
+    EXPECT_EQ(w["width"], 200);
+    EXPECT_EQ(w["minWidth"], 200);
+}
+
+TEST_F(RealScreen, FirstWindowOnA4KScreen) {
+    Open(3840, 2160);
+    nlohmann::json state;
+    Shown(Args("4k"), "frames 5", &state);
+    EXPECT_EQ(state["window"]["width"], 3456);
+    EXPECT_EQ(state["window"]["height"], 1944);
+    EXPECT_EQ(state["window"]["x"], 192);
+}
