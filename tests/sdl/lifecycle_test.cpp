@@ -268,6 +268,8 @@ TEST_F(Lifecycle, ResizeMinimiseAndFocusLossMidEffectLoseNothing) {
     e.window.event = SDL_WINDOWEVENT_RESTORED;
     SDL_PushEvent(&e);
     SDL_SetWindowSize(backend->Window(), 1280, 720);
+    // A surface for a new size comes at most every SURFACE_EVERY_MS, as in a drag.
+    SDL_Delay(plat::sdl::Backend::SURFACE_EVERY_MS + 10);
     for (int i = 0; i < 1200 && app->Scene().Animating(); ++i) Frames(1);
     EXPECT_EQ(Page(), "freeplay");
     EXPECT_GT(backend->Paints(), paints);
@@ -496,6 +498,11 @@ TEST_F(Lifecycle, PointerMapsToTheFrameDrawnAtEachNewSize) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
         SDL_SetWindowSize(backend->Window(), w, h);
         Frames(1);
+        // Sizes that come faster than SURFACE_EVERY_MS wait for the last one to stand.
+        if (backend->OutputWidth() != w) {
+            SDL_Delay(plat::sdl::Backend::SURFACE_EVERY_MS + 10);
+            Frames(1);
+        }
         ASSERT_EQ(backend->OutputWidth(), w);
         const int palette = ThemeManager::currentPaletteID;
         const auto [x, y] = OnScreen("settingsCycle");

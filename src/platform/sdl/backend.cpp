@@ -74,6 +74,7 @@ Backend::Backend(BackendOptions options) : options_(std::move(options)), painter
 }
 
 Backend::~Backend() {
+    if (wakeTimer_ != 0) SDL_RemoveTimer(wakeTimer_);
     Sound::SetPlayer(nullptr);
     Sound::SetSuspended(false);
     audio_.reset();
@@ -312,11 +313,22 @@ void Backend::SetFullscreen(bool on) {
 void Backend::SettleOutput() {
     if (!window_ || !renderer_) return;
     if (onSurface_) {
+        surfacePending_ = false;
         Size now;
         SDL_GetWindowSizeInPixels(window_.get(), &now.w, &now.h);
         // SDL frees the surface at the next fetch after a resize, and a fresh one may reuse
         // its address: the size, not the pointer, tells that the renderer's target is gone.
         if (surfaceStale_ || now.w != surfaceSize_.w || now.h != surfaceSize_.h) {
+            // A drag brings a new size every frame, and a surface at 4K costs more than a frame
+            // to make: one at most every SURFACE_EVERY_MS, and the last size once it has stood
+            // that long. Until then the frame on screen stays, and pointers still map onto it.
+            const Uint64 ticks = SDL_GetTicks64();
+            surfacePending_ = surfaceFetched_ != 0 && ticks < surfaceFetched_ + SURFACE_EVERY_MS;
+            if (surfacePending_) {
+                WakeAt(surfaceFetched_ + SURFACE_EVERY_MS - ticks);
+                return;
+            }
+            surfaceFetched_ = ticks;
             if (!UseWindowSurface()) {
                 Log::Write(std::string("Could not draw on the resized window: ") + SDL_GetError());
                 return;
@@ -328,6 +340,17 @@ void Backend::SettleOutput() {
     // the size with no event that says so.
     const Size out = OutputSize();
     if (out.w != painted_.w || out.h != painted_.h) RedrawAll();
+}
+
+void Backend::WakeAt(Uint64 ms) {
+    if (wakeTimer_ != 0) return;
+    // A timer's event wakes a loop that waits for input; the frame it brings settles the size.
+    wakeTimer_ = SDL_AddTimer(static_cast<Uint32>(ms) + 1, [](Uint32, void*) -> Uint32 {
+        SDL_Event event{};
+        event.type = SDL_USEREVENT;
+        SDL_PushEvent(&event);
+        return 0;
+    }, nullptr);
 }
 
 void Backend::TrackWindow() {
@@ -480,7 +503,10 @@ void Backend::Handle(const SDL_Event& event, Scene& scene) {
 bool Backend::Frame(Scene& scene, double seconds) {
     if (pendingShow_) ShowWindow();
     SDL_Event event;
-    while (!quit_ && SDL_PollEvent(&event)) Handle(event, scene);
+    while (!quit_ && SDL_PollEvent(&event)) {
+        if (event.type == SDL_USEREVENT) wakeTimer_ = 0;
+        Handle(event, scene);
+    }
     if (quit_) return false;
     SettleOutput();
     TrackWindow();
@@ -492,7 +518,9 @@ bool Backend::Frame(Scene& scene, double seconds) {
         return false;
     }
     const bool changed = scene.ConsumeDirty();
-    if ((changed || redraw_) && !background_ && !minimised_ && renderer_) {
+    // A surface still to come is drawn in full once it is there.
+    if (surfacePending_) redraw_ = false;
+    else if ((changed || redraw_) && !background_ && !minimised_ && renderer_) {
         Paint(scene);
         redraw_ = false;
     }

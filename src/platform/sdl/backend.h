@@ -73,6 +73,9 @@ public:
     // The windowed loop at the display rate; sleeps while nothing moves.
     void Run(Scene& scene);
     static bool CanWaitForEvents();
+    // During a drag the window surface is made again at most this often (a 4K one costs more
+    // than a frame); the last size is drawn once it has stood this long.
+    static constexpr Uint64 SURFACE_EVERY_MS = 100;
 
     // The window's last drawn frame as ARGB pixels (tests compare frames across a device reset).
     bool ReadFrame(std::vector<std::uint32_t>& pixels) const;
@@ -128,6 +131,8 @@ private:
     void SettleOutput();
     // The window as the dump shows it and the store keeps it.
     void TrackWindow();
+    // A frame runs in `ms` even if no input comes (once; later calls wait for it).
+    void WakeAt(Uint64 ms);
     void RedrawAll();
     PointerSpace Space(const Scene& scene) const;
     // Reads the display's insets again; a change repaints.
@@ -150,6 +155,9 @@ private:
     SDL_Surface* surface_ = nullptr;  // the window's, while the software renderer draws on it
     Size surfaceSize_;                // the window's pixels when the surface was fetched
     bool surfaceStale_ = false;       // a size change made SDL drop it
+    Uint64 surfaceFetched_ = 0;       // when, in SDL ticks
+    bool surfacePending_ = false;     // the window has a new size, its surface comes later
+    SDL_TimerID wakeTimer_ = 0;
     Size painted_;                    // the output size of the frame on screen
     bool pendingShow_ = false;
     WindowSize minimum_;
