@@ -19,7 +19,7 @@ namespace {
 constexpr const char* TO_SETTINGS = "frames 5\ntap settings\nframes 5\n";
 
 class WindowFixture : public ::testing::Test {
-protected:
+public:
     void Open(int w, int h, bool windowManager = false) {
         display = std::make_unique<XDisplay>(w, h);
         ASSERT_EQ(display->Error(), "");
@@ -79,19 +79,37 @@ using RealScreen = WindowFixture;
 
 std::string Size(int w, int h) { return std::to_string(w) + "x" + std::to_string(h); }
 
+struct Change {
+    std::string name;
+    std::string from;                // --size of the changed run
+    std::string change;              // script lines
+    std::vector<std::string> fresh;  // the fresh launch's flags
+    int w, h;                        // the size both must show
+};
+
+// Each change on `display`, against a fresh launch on `bare` (a server with no manager, where a
+// size is taken as it is).
+void RealWindowCompare(WindowFixture& f, const std::vector<Change>& changes, const XDisplay* bare,
+                       const std::string& prefix) {
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.name);
+        nlohmann::json state;
+        const Picture changed = f.Shown(f.Args(prefix + "changed-" + c.name, {"--size", c.from}),
+                                        std::string(TO_SETTINGS) + c.change + "frames 5\nwait 0.5", &state);
+        const Picture fresh =
+            f.Shown(f.Args(prefix + "fresh-" + c.name, c.fresh), std::string(TO_SETTINGS) + "wait 0.5", nullptr, bare);
+        EXPECT_EQ(changed.width, c.w);
+        EXPECT_EQ(changed.height, c.h);
+        EXPECT_EQ(state["window"]["pixelWidth"], c.w);
+        f.ExpectSame(changed, fresh, prefix + f.renderer + "-" + c.name);
+    }
+}
+
 }  // namespace
 
 TEST_P(RealWindow, EverySizeAndFullscreenChangeShowsWhatAFreshLaunchShows) {
     Open(3840, 2160);
-    struct Case {
-        std::string name;
-        std::string from;    // --size of the changed run
-        std::string change;  // script lines
-        std::vector<std::string> fresh;  // the fresh launch's flags
-        int w, h;            // the size both must show
-    };
-    const std::string name = std::string(GetParam());
-    const Case cases[] = {
+    const std::vector<Change> cases = {
         {"grow", "1600x900", "size 2000x1200\n", {"--size", "2000x1200"}, 2000, 1200},
         {"shrink", "1600x900", "size 1000x700\n", {"--size", "1000x700"}, 1000, 700},
         {"fullscreen-in", "1280x720", "fullscreen on\n", {"--fullscreen"}, 3840, 2160},
@@ -99,17 +117,18 @@ TEST_P(RealWindow, EverySizeAndFullscreenChangeShowsWhatAFreshLaunchShows) {
         {"drag", "1280x720", "size 1400x800\nframes 1\nsize 1700x1000\nframes 1\nsize 2100x1150\n",
          {"--size", "2100x1150"}, 2100, 1150},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        nlohmann::json state;
-        const Picture changed = Shown(Args("changed-" + c.name, {"--size", c.from}),
-                                      std::string(TO_SETTINGS) + c.change + "frames 5\nwait 0.5", &state);
-        const Picture fresh = Shown(Args("fresh-" + c.name, c.fresh), std::string(TO_SETTINGS) + "wait 0.5");
-        EXPECT_EQ(changed.width, c.w);
-        EXPECT_EQ(changed.height, c.h);
-        EXPECT_EQ(state["window"]["pixelWidth"], c.w);
-        ExpectSame(changed, fresh, "window-" + name + "-" + c.name);
-    }
+    RealWindowCompare(*this, cases, nullptr, "window-");
+}
+
+TEST_P(RealWindow, FullscreenInAndOutUnderAWindowManager) {
+    Open(1600, 900, true);
+    const XDisplay bare(1600, 900);
+    ASSERT_EQ(bare.Error(), "");
+    RealWindowCompare(*this,
+                      {{"fullscreen-in", "1024x576", "fullscreen on\nwait 0.5\n", {"--fullscreen"}, 1600, 900},
+                       {"fullscreen-out", "1024x576", "fullscreen on\nwait 0.5\nfullscreen off\nwait 0.5\n",
+                        {"--size", "1024x576"}, 1024, 576}},
+                      &bare, "managed-");
 }
 
 TEST_P(RealWindow, MaximisedAndRestoredFromOutsideUnderAWindowManager) {
@@ -169,7 +188,10 @@ TEST_F(RealScreen, FirstWindowFitsTheScreenAndAKeptOneComesBackWhereItFits) {
     EXPECT_EQ(w["minWidth"], 640);
     EXPECT_EQ(w["minHeight"], 360);
     // Below the minimum a drag stops at it; the size the window closed at is kept.
-    w = window({}, "size 300x200\nframes 5\nsize 900x500\nframes 5");
+    w = window({}, "size 300x200\nframes 5");
+    EXPECT_EQ(w["width"], 640);
+    EXPECT_EQ(w["height"], 360);
+    w = window({}, "size 900x500\nframes 5");
     EXPECT_EQ(w["width"], 900);
     EXPECT_EQ(w["height"], 500);
     w = window({}, "frames 5");

@@ -109,6 +109,10 @@ bool Backend::Init() {
     // Only a fullscreen window hides the navigation bar, which would otherwise cover the scene.
     options_.fullscreen = true;
 #endif
+#if defined(__ANDROID__) || defined(__EMSCRIPTEN__)
+    // The system sizes the phone's window and the page's canvas.
+    options_.keepWindow = false;
+#endif
 
 #if defined(__linux__) && !defined(__ANDROID__) && !defined(__EMSCRIPTEN__)
     // With neither X11 nor Wayland, SDL would fall back to its invisible offscreen driver
@@ -279,6 +283,8 @@ void Backend::SetWindowSize(int w, int h) {
         TrackWindow();
         return;
     }
+    // A script's first line may come before the first frame: the kept geometry goes first.
+    if (pendingShow_) ShowWindow();
     SDL_SetWindowSize(window_.get(), w, h);
 }
 
@@ -287,7 +293,9 @@ bool Backend::Fullscreen() const {
 }
 
 void Backend::SetFullscreen(bool on) {
-    if (!window_ || on == Fullscreen()) return;
+    if (!window_) return;
+    if (pendingShow_) ShowWindow();
+    if (on == Fullscreen()) return;
     SDL_Window* window = window_.get();
     if (X11WindowManagerRuns(window) == false) {
         // Nobody would act on SDL's request: the window covers its display itself, and goes
