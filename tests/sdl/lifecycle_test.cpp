@@ -524,3 +524,27 @@ TEST_F(Lifecycle, PointerMapsToTheFrameDrawnAtEachNewSize) {
         EXPECT_EQ(ThemeManager::currentPaletteID, (palette + 1) % 6);
     }
 }
+
+// A move to another display, or one plugged in or out, may change the pixel density with no
+// size event: each is repainted in full.
+TEST_F(Lifecycle, AnotherDisplayRepaintsInFull) {
+    Start();
+    PageManager::Get().ShowSettings();
+    Frames(2);
+    SDL_Event window{};
+    window.type = SDL_WINDOWEVENT;
+    window.window.windowID = SDL_GetWindowID(backend->Window());
+    window.window.event = SDL_WINDOWEVENT_DISPLAY_CHANGED;
+    SDL_Event display{};
+    display.type = SDL_DISPLAYEVENT;
+    display.display.event = SDL_DISPLAYEVENT_CONNECTED;
+    for (const SDL_Event& e : {window, display}) {
+        const auto full = backend->Painter().FullPaints();
+        SDL_Event copy = e;
+        SDL_PushEvent(&copy);
+        Frames(1);
+        EXPECT_EQ(backend->Painter().FullPaints(), full + 1);
+        Frames(3);
+        EXPECT_EQ(backend->Painter().FullPaints(), full + 1);  // once, not every frame after
+    }
+}
