@@ -236,8 +236,9 @@ void Backend::PlaceFirstWindow(int& x, int& y) {
         options_.sizeGiven ? std::optional<WindowSize>(WindowSize{options_.width, options_.height}) : std::nullopt;
     minimum_ = MinimumWindow(exact, area);
     if (options_.sizeGiven) {
-        x = area.x + (area.w - options_.width) / 2;
-        y = area.y + (area.h - options_.height) / 2;
+        // Larger than the screen, it still starts at its corner, where the title bar is in reach.
+        x = std::max(area.x, area.x + (area.w - options_.width) / 2);
+        y = std::max(area.y, area.y + (area.h - options_.height) / 2);
         return;
     }
     const Box box = FirstWindow(area, {display.x, display.y, display.w, display.h});
@@ -350,12 +351,17 @@ void Backend::SettleOutput() {
     if (out.w != painted_.w || out.h != painted_.h) RedrawAll();
 }
 
+Uint32 Backend::WakeEvent() {
+    static const Uint32 type = SDL_RegisterEvents(1);
+    return type;
+}
+
 void Backend::WakeAt(Uint64 ms) {
-    if (wakeTimer_ != 0) return;
+    if (wakeTimer_ != 0 || WakeEvent() == static_cast<Uint32>(-1)) return;
     // A timer's event wakes a loop that waits for input; the frame it brings settles the size.
     wakeTimer_ = SDL_AddTimer(static_cast<Uint32>(ms) + 1, [](Uint32, void*) -> Uint32 {
         SDL_Event event{};
-        event.type = SDL_USEREVENT;
+        event.type = WakeEvent();
         SDL_PushEvent(&event);
         return 0;
     }, nullptr);
@@ -512,7 +518,7 @@ bool Backend::Frame(Scene& scene, double seconds) {
     if (pendingShow_) ShowWindow();
     SDL_Event event;
     while (!quit_ && SDL_PollEvent(&event)) {
-        if (event.type == SDL_USEREVENT) wakeTimer_ = 0;
+        if (event.type == WakeEvent()) wakeTimer_ = 0;
         Handle(event, scene);
     }
     if (quit_) return false;

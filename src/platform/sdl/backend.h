@@ -133,6 +133,7 @@ private:
     void TrackWindow();
     // A frame runs in `ms` even if no input comes (once; later calls wait for it).
     void WakeAt(Uint64 ms);
+    static Uint32 WakeEvent();
     void RedrawAll();
     PointerSpace Space(const Scene& scene) const;
     // Reads the display's insets again; a change repaints.
