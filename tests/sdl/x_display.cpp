@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -183,7 +184,13 @@ WindowedGame::WindowedGame(const XDisplay& display, const fs::path& dir, const s
     std::ofstream(scriptFile) << script << "\ndump " << ready_.string() << "\nwait 120\n";
     std::vector<std::string> argv{ZB_GAME_BINARY, "--mute", "--seed", "7", "--script", scriptFile.string()};
     argv.insert(argv.end(), args.begin(), args.end());
-    pid_ = Spawn(argv, {"DISPLAY=" + display.Name(), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"});
+    std::vector<std::string> env{"DISPLAY=" + display.Name(), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
+                                 "LSAN_OPTIONS=suppressions=" ZB_X11_LEAKS};
+    // Mesa's driver keeps a few blocks to the end and is unloaded before the leak check, so
+    // they cannot be told from the game's: the software path keeps the check for the game.
+    if (std::find(args.begin(), args.end(), "gpu") != args.end())
+        env.push_back("ASAN_OPTIONS=detect_leaks=0:abort_on_error=1");
+    pid_ = Spawn(argv, env);
 }
 
 WindowedGame::~WindowedGame() { Close(); }
