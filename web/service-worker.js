@@ -12,12 +12,25 @@ function hex(buffer) {
   return Array.from(new Uint8Array(buffer), (b) => b.toString(16).padStart(2, '0')).join('');
 }
 
+async function matches(response, sha256) {
+  if (!response.ok) return false;
+  const digest = await crypto.subtle.digest('SHA-256', await response.clone().arrayBuffer());
+  return hex(digest) === sha256;
+}
+
 // A file of exactly this build: a server caught half-way through an update fails the check.
+// The copy the page itself has just loaded is taken from the browser's cache when it is the
+// right one, so a first visit downloads nothing twice; otherwise the host is asked again.
 async function fetchChecked(name, sha256) {
+  try {
+    const cached = await fetch(new Request(name, { cache: 'only-if-cached', mode: 'same-origin' }));
+    if (await matches(cached, sha256)) return cached;
+  } catch (error) {
+    // Not in the browser's cache: fetched below.
+  }
   const response = await fetch(new Request(name, { cache: 'no-store' }));
   if (!response.ok) throw new Error(`${name}: HTTP ${response.status}`);
-  const digest = await crypto.subtle.digest('SHA-256', await response.clone().arrayBuffer());
-  if (hex(digest) !== sha256) throw new Error(`${name} is not the file of build ${VERSION}`);
+  if (!(await matches(response, sha256))) throw new Error(`${name} is not the file of build ${VERSION}`);
   return response;
 }
 

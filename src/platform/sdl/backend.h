@@ -100,6 +100,8 @@ public:
     // so its frames keep to real time and its device stays open for one whole recording.
     bool PacedInRealTime() const { return options_.headless && audio_ != nullptr; }
     SDL_Window* Window() const { return window_.get(); }
+    // The display's insets in output pixels that the layout keeps clear of.
+    const SafeInsets& Insets() const { return insets_; }
 
 private:
     void Handle(const SDL_Event& event, Scene& scene);
