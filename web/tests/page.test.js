@@ -992,8 +992,7 @@ describe('the page on a screen with a notch and a home bar', { timeout: 3 * LIMI
 });
 
 describe('loading', { timeout: 4 * LIMIT }, () => {
-  it('counts the wasm in the percentage, and the offline worker downloads nothing twice', async () => {
-    const host = await server(path.join(BUILD, 'site'));
+  it('counts the wasm in the percentage', async () => {
     const context = await phoneContext();
     try {
       // The wasm held back until the page has shown what it counts without it.
@@ -1003,12 +1002,13 @@ describe('loading', { timeout: 4 * LIMIT }, () => {
       await context.addInitScript(() => {
         window.zbShown = [];
         new MutationObserver(() => {
-          const t = document.getElementById('status').textContent;
+          const s = document.getElementById('status');
+          const t = s ? s.textContent : '';
           if (window.zbShown[window.zbShown.length - 1] !== t) window.zbShown.push(t);
-        }).observe(document.documentElement, { subtree: true, childList: true, characterData: true });
+        }).observe(document, { subtree: true, childList: true, characterData: true });
       });
       const page = await context.newPage();
-      await page.goto(host.url);
+      await page.goto(await serve(path.join(BUILD, 'site')));
       await page.waitForFunction(() => window.Module && Module.dataFileDownloads &&
         Object.values(Module.dataFileDownloads).every((d) => d.loaded === d.total), null, { timeout: LIMIT });
       await frames(page, 5);
@@ -1020,15 +1020,28 @@ describe('loading', { timeout: 4 * LIMIT }, () => {
       const seen = (await page.evaluate(() => window.zbShown)).map((t) => /(\d+)%/.exec(t)).filter(Boolean).map((m) => Number(m[1]));
       assert.deepEqual(seen, [...seen].sort((a, b) => a - b), 'the percentage only grows');
       assert.equal(seen[seen.length - 1], 100);
+    } finally {
+      await context.close();
+    }
+  });
 
-      // The worker, once it holds the build, took every file from what the page had loaded.
-      const build = await offlineBuild(page);
-      assert.deepEqual(build, [buildOf(path.join(BUILD, 'site'))]);
+  it('a first visit downloads no file twice, the offline worker included', async () => {
+    const host = await server(path.join(BUILD, 'site'));
+    // No routes here: Playwright's routing turns the browser's cache off.
+    const context = await browser.newContext(PHONE);
+    try {
+      const page = await context.newPage();
+      await page.goto(host.url);
+      await page.waitForFunction(() => Module.zbLater === 'loaded', null, { timeout: LIMIT });
+      assert.deepEqual(await offlineBuild(page), [buildOf(path.join(BUILD, 'site'))]);
       const counts = {};
-      for (const p of host.requests) counts[p] = (counts[p] || 0) + 1;
-      const twice = Object.entries(counts).filter(([, n]) => n > 1);
-      assert.deepEqual(twice, []);
-      assert.ok(counts['/zorbatin.wasm'] === 1 && counts['/sounds/win.wav'] === 1, JSON.stringify(counts));
+      for (const p of host.requests) {
+        const file = p === '/' ? '/index.html' : p;
+        counts[file] = (counts[file] || 0) + 1;
+      }
+      assert.deepEqual(Object.entries(counts).filter(([, n]) => n > 1), []);
+      for (const file of ['/index.html', '/zorbatin.wasm', '/zorbatin.data', '/sounds/win.wav'])
+        assert.equal(counts[file], 1, file);
     } finally {
       await context.close();
     }
