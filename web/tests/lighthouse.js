@@ -7,7 +7,8 @@
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
-const { execFileSync } = require('node:child_process');
+const { execFile } = require('node:child_process');
+const { promisify } = require('node:util');
 const { start } = require('./serve');
 
 const ROOT = path.resolve(__dirname, '../..');
@@ -27,9 +28,10 @@ const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
   try {
     for (let i = 0; i < RUNS; ++i) {
       const out = path.join(os.tmpdir(), `zorbatin-lighthouse-${process.pid}-${i}.json`);
-      execFileSync(LIGHTHOUSE, [host.url, '--quiet', '--output=json', `--output-path=${out}`,
+      // Not a blocking call: the server answering Lighthouse runs in this process.
+      await promisify(execFile)(LIGHTHOUSE, [host.url, '--quiet', '--output=json', `--output-path=${out}`,
         `--only-categories=${CATEGORIES.join(',')}`, `--chrome-flags=${flags.join(' ')}`],
-      { stdio: ['ignore', 'ignore', 'inherit'], env: { ...process.env, CHROME_PATH: CHROMIUM } });
+      { env: { ...process.env, CHROME_PATH: CHROMIUM }, maxBuffer: 64 << 20 });
       runs.push(JSON.parse(fs.readFileSync(out, 'utf8')));
       fs.rmSync(out, { force: true });
     }

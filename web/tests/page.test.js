@@ -1084,7 +1084,7 @@ describe('twenty games in one visit', { timeout: 10 * LIMIT }, () => {
         const password = Object.values(s.groups).find((g) => g.contents === s.password);
         await tap(page, 'cell' + password.cells[0]);
         // Past a second of silence, so the device closes and the next game opens it again.
-        await until(page, (s) => s.page === 'freeplay' && s.soundsPlayed.filter((n) => n === 'win').length >= game);
+        await until(page, (s, n) => s.page === 'freeplay' && s.soundsPlayed.filter((w) => w === 'win').length >= n, game);
         await page.waitForTimeout(1200);
         if (game === 2) afterTwo = await listeners();
       }
