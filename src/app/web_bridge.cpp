@@ -90,7 +90,8 @@ std::string PageReport(plat::Scene& scene) {
     PageManager* pages = PageManager::Instance.TryGet();
     const std::string page = pages ? pages->ShownPage() : "none";
     report.Add("page", PageWords(page));
-    report.Add("paused", pages && Shown(pages->pausePanel));
+    const bool paused = pages && Shown(pages->pausePanel);
+    report.Add("paused", paused);
     std::string panel;
     for (const char* name : {"relevantAdsPanel", "neutralAgePanel", "resetPanel", "leaderboardOverlay"})
         if (const plat::Element* e = scene.FindByName(name); Shown(e)) panel = FirstText(*e);
@@ -100,7 +101,8 @@ std::string PageReport(plat::Scene& scene) {
     // ring's button does.
     std::string focus;
     const TerminalCursor* cursor = scene.Find<TerminalCursor>();
-    if (!(cursor && cursor->Cell() >= 0) && scene.Focus().Visible() && scene.Focus().Focused())
+    const bool onTerminal = page == "game" && !paused && panel.empty() && cursor && cursor->Cell() >= 0;
+    if (!onTerminal && scene.Focus().Visible() && scene.Focus().Focused())
         focus = FirstText(*scene.Focus().Focused());
     report.Add("focus", focus);
     std::string prompt;

@@ -894,6 +894,7 @@ describe('a daily game and the browser', { timeout: 6 * LIMIT }, () => {
         assert.equal(paused.page, 'game');
         assert.equal(paused.daily.result, 'playing');
         assert.equal(page.url(), url);
+        await untilSpoken(page, /^GAME TERMINAL, PAUSED/);
         await shot(page, '32-daily-back-paused');
         await tap(page, 'pauseContinue');
         await until(page, (s) => !s.pauseOverlay);
