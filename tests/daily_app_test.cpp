@@ -11,6 +11,7 @@
 #include "flow/daily_manager.h"
 #include "flow/record_page.h"
 #include "platform/clipboard.h"
+#include "rules/assist.h"
 #include "support/app_fixture.h"
 
 using nlohmann::json;
@@ -18,6 +19,8 @@ using nlohmann::json;
 namespace {
 
 constexpr const char* DAY = "2026-12-23";
+// The fewest guesses that surely find that day's password (the share text says so).
+constexpr int DAY_BEST = 3;
 
 class Daily : public AppTest {
 protected:
@@ -95,7 +98,7 @@ TEST_F(Daily, StartIsStoredAtOnceAndAReloadDuringTheGameLosesTheDay) {
     EXPECT_EQ(r.dailyPlay.guesses, (std::array<int, 5>{0, 0, 0, 0, 1}));
     EXPECT_EQ(Named("freePlayDaily").Text(), "DAILY: LOCKED");
     EXPECT_EQ(Named("freePlayDailyNote").Text(), "Next daily in 24:00:00");
-    EXPECT_EQ(Manager().ShareText(), daily::ShareText(DAY, daily::LOST, {{likeness, length}}));
+    EXPECT_EQ(Manager().ShareText(), daily::ShareText(DAY, daily::LOST, {{likeness, length}}, {DAY_BEST, false}));
 
     // A second game the same day is refused: the entry opens the record.
     Tap("freePlayDaily");
@@ -155,7 +158,11 @@ TEST_F(Daily, RecordCountsFreeAndDailyApartAndSharesTheDay) {
 
     ASSERT_TRUE(Named("recordShare").IsShown());
     Tap("recordShare");
-    EXPECT_EQ(plat::Clipboard::LastText(), daily::ShareText(DAY, 2, marks));
+    EXPECT_EQ(plat::Clipboard::LastText(), daily::ShareText(DAY, 2, marks, {DAY_BEST, false}));
+    EXPECT_EQ(rules::BestGame(PasswordGenerator::possiblePasswords), DAY_BEST);
+    EXPECT_EQ(Named("recordDailyBest").Text(), "BEST POSSIBLE: 3");
+    EXPECT_EQ(day["bestGame"], DAY_BEST);
+    EXPECT_EQ(Named("recordDailyAssist").Text(), "");
     EXPECT_EQ(plat::Clipboard::LastText().find(PasswordGenerator::passwordWord), std::string::npos);
     EXPECT_EQ(Named("recordShareNote").Text(), RecordPage::COPIED);
 
@@ -183,13 +190,13 @@ TEST_F(Daily, TheRecordIsPlayedByKeys) {
     Frames(200);
     ASSERT_EQ(Page(), "record");
     app->Scene().PointerMove({5, 5});  // the game's taps leave the pointer on the board
-    for (int i = 0; i < 3 && focus != "recordShare"; ++i) {
+    for (int i = 0; i < 6 && focus != "recordShare"; ++i) {
         app->Scene().KeyPress(plat::Key::Tab);
         focus = DumpState(app->Scene())["focus"].get<std::string>();
     }
     ASSERT_EQ(focus, "recordShare");
     app->Scene().KeyPress(plat::Key::Return);
-    EXPECT_EQ(plat::Clipboard::LastText(), daily::ShareText(DAY, 1, {{length, length}}));
+    EXPECT_EQ(plat::Clipboard::LastText(), daily::ShareText(DAY, 1, {{length, length}}, {DAY_BEST, false}));
     app->Scene().KeyPress(plat::Key::Escape);
     EXPECT_EQ(Page(), "freeplay");
 }

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "core/password_generator.h"
+#include "flow/assist_manager.h"
 #include "flow/game_controller.h"
 #include "flow/guess_ui.h"
 #include "flow/page_manager.h"
@@ -13,6 +14,7 @@
 #include "platform/element.h"
 #include "platform/log.h"
 #include "platform/random.h"
+#include "rules/assist.h"
 
 namespace {
 
@@ -71,7 +73,8 @@ std::string DailyManager::NoteText() const {
 
 std::string DailyManager::ShareText() const {
     if (!PlayedToday() || record_.DailyInPlay()) return {};
-    return daily::ShareText(record_.dailyDate, record_.dailyResult, record_.dailyMarks);
+    return daily::ShareText(record_.dailyDate, record_.dailyResult, record_.dailyMarks,
+                            {record_.dailyBest, record_.dailyAssisted});
 }
 
 void DailyManager::Refresh() {
@@ -104,10 +107,50 @@ void DailyManager::OnDaily() {
     const std::string date = TodayDate();
     // Stored before the board is dealt: from here on, leaving counts as a loss.
     record_.BeginDaily(date);
+    // The assist cannot change during a game: as set now, it is set for the whole day's game.
+    if (const AssistManager* assist = AssistManager::Instance.TryGet()) record_.dailyAssisted = assist->Enabled();
     record_.Save();
     plat::Log::Write("Daily game of " + date);
     DealBoard(date);
     playing_ = true;
+    record_.dailyBest = rules::BestGame(PasswordGenerator::possiblePasswords);
+    record_.Save();
+}
+
+bool DailyManager::CanPractise(int day) const {
+    const int today = Today();
+    return day < today && day >= today - PRACTICE_DAYS;
+}
+
+bool DailyManager::PlayPractice(int day) {
+    if (!CanPractise(day)) {
+        plat::Log::Write("No practice of " + daily::FormatDay(day) + ": only the " + std::to_string(PRACTICE_DAYS) +
+                         " days before today open");
+        return false;
+    }
+    const std::string date = daily::FormatDay(day);
+    plat::Log::Write("Practice of the daily of " + date);
+    DealBoard(date);
+    if (PasswordGenerator::possiblePasswords.empty()) return false;
+    practising_ = true;
+    practiceDate_ = date;
+    if (practiceLabel) {
+        practiceLabel->SetText("PRACTICE " + date);
+        practiceLabel->SetActive(true);
+    }
+    return true;
+}
+
+void DailyManager::NewGame() {
+    practising_ = false;
+    if (practiceLabel) practiceLabel->SetActive(false);
+}
+
+bool DailyManager::EndPractice() {
+    if (!practising_) return false;
+    practising_ = false;
+    plat::Log::Write("Practice of " + practiceDate_ + " over: counted nowhere");
+    return true;
 }
 
 void DailyManager::DealBoard(const std::string& date) {
@@ -136,6 +179,7 @@ void DailyManager::GuessListed() {
 }
 
 void DailyManager::BankGame(bool _hasWon) {
+    if (EndPractice()) return;
     std::vector<daily::Mark> marks = Marks(_hasWon);
     const int result = _hasWon ? static_cast<int>(marks.size()) : daily::LOST;
     if (playing_) {

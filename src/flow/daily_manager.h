@@ -21,6 +21,9 @@ public:
 
     plat::Element* dailyButton = nullptr;  // the free-play entry's label
     plat::Element* dailyNote = nullptr;
+    // On the game page while a past day is played again.
+    plat::Element* practiceLabel = nullptr;
+    static constexpr int PRACTICE_DAYS = 30;
     // "YYYY-MM-DD" to play that day whatever the clock says (tests, bug reports); empty: today.
     std::string fixedDate;
 
@@ -37,6 +40,17 @@ public:
     // A wrong guess was listed: a daily game keeps its marks as it goes.
     void GuessListed();
     void Refresh();
+
+    // Past days played again: the board of that day's daily, counted nowhere. Only the
+    // PRACTICE_DAYS days before today open; false for any other day.
+    bool PlayPractice(int day);
+    bool CanPractise(int day) const;
+    bool InPractice() const { return practising_; }
+    const std::string& PracticeDate() const { return practiceDate_; }
+    // Any game set-up: whatever practice was in play is over.
+    void NewGame();
+    // The practice game in play ends or is left; false when none was in play.
+    bool EndPractice();
 
     bool InDailyGame() const { return playing_; }
     const PlayerRecord& Record() const { return record_; }
@@ -59,5 +73,7 @@ private:
 
     PlayerRecord record_;
     bool playing_ = false;
+    bool practising_ = false;
+    std::string practiceDate_;
     std::int64_t shownSecond_ = -1;
 };

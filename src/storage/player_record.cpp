@@ -58,6 +58,8 @@ PlayerRecord PlayerRecord::Load() {
         r.dailyDate = date;
         r.dailyResult = std::max(daily::LOST, Store().GetInt(RESULT_KEY, daily::LOST));
         r.dailyMarks = daily::ParseMarks(Store().GetString(MARKS_KEY, ""));
+        r.dailyAssisted = Store().GetInt(ASSIST_KEY, 0) == 1;
+        r.dailyBest = Count(BEST_KEY);
     }
     return r;
 }
@@ -71,6 +73,8 @@ void PlayerRecord::Save() const {
     Store().SetString(DATE_KEY, dailyDate);
     Store().SetInt(RESULT_KEY, dailyResult);
     Store().SetString(MARKS_KEY, daily::FormatMarks(dailyMarks));
+    Store().SetInt(ASSIST_KEY, dailyAssisted ? 1 : 0);
+    Store().SetInt(BEST_KEY, dailyBest);
     Store().Save();
 }
 
@@ -78,6 +82,8 @@ void PlayerRecord::BeginDaily(const std::string& date) {
     dailyDate = date;
     dailyResult = daily::IN_PLAY;
     dailyMarks.clear();
+    dailyAssisted = false;
+    dailyBest = 0;
 }
 
 void PlayerRecord::EndDaily(int result, std::vector<daily::Mark> marks) {

@@ -32,6 +32,8 @@ struct PlayerRecord {
     static inline const std::string DATE_KEY = "DAILY_DATE_KEY";
     static inline const std::string RESULT_KEY = "DAILY_RESULT_KEY";
     static inline const std::string MARKS_KEY = "DAILY_MARKS_KEY";
+    static inline const std::string ASSIST_KEY = "DAILY_ASSIST_KEY";
+    static inline const std::string BEST_KEY = "DAILY_BEST_KEY";
 
     ModeRecord freePlay;
     ModeRecord dailyPlay;
@@ -40,6 +42,9 @@ struct PlayerRecord {
     std::string dailyDate;
     int dailyResult = daily::LOST;
     std::vector<daily::Mark> dailyMarks;
+    // Whether that game was played with the assist, and the best possible game on its board.
+    bool dailyAssisted = false;
+    int dailyBest = 0;
 
     // Reads what is stored; a missing or damaged figure reads as nothing played.
     static PlayerRecord Load();
