@@ -390,6 +390,8 @@ void BuildTutorial(Element& page, ThemeManager& theme) {
                                 [] { TutorialManager::Get().PrevTip(); });
     theme.nextTip = &TextButton(page, "nextTip", {940, 660, 440, 120}, "NEXT >", 56,
                                 [] { TutorialManager::Get().NextTip(); });
+    // The way on is where a player starts; the way back leaves the tutorial from its first slide.
+    theme.nextTip->GetComponent<plat::Button>()->firstFocus = true;
     theme.tutorialReturn = &IconButton(page, "tutorialReturn", RETURN_ICON, "icons/return.png",
                                        [] { PageManager::Get().ShowMainMenu(); });
 }
