@@ -194,7 +194,9 @@ json DumpState(plat::Scene& scene) {
     }
     state["guesses"] = std::move(guesses);
     GuessUI* guessUI = scene.Find<GuessUI>();
-    state["bestGame"] = guessUI && Shown(guessUI->bestGameText) ? TextOf(guessUI->bestGameText) : "";
+    // Kept with the list after the game, as its entries are.
+    const plat::Element* best = guessUI ? guessUI->bestGameText : nullptr;
+    state["bestGame"] = best && best->ActiveSelf() ? TextOf(best) : "";
     AssistManager* assist = scene.Find<AssistManager>();
     state["assist"] = assist && assist->Enabled();
     json focus = nullptr;
