@@ -68,6 +68,8 @@
 #include "platform/prefs.h"
 #include "platform/resources.h"
 #include "platform/scene.h"
+#include "rules/assist.h"
+#include "rules/rules.h"
 #include "services/neutral_age_manager.h"
 #include "services/relevant_manager.h"
 #include "storage/reset_manager.h"
@@ -1254,8 +1256,24 @@ private:
             REQUIRE(refs_.lives->lifeIcon[i]->ActiveSelf() == (static_cast<int>(i) < lives), "the life icons do not show the lives");
     }
 
+    // The assist's marks follow the guesses made, from the model's own list; none with it off.
+    void CheckMarks() {
+        std::vector<rules::Guess> guesses;
+        for (const std::string& w : guessedWords_) guesses.push_back({w, rules::Likeness(w, PasswordGenerator::passwordWord)});
+        const bool on = AssistManager::Get().Enabled();
+        const std::vector<std::string>& words = PasswordGenerator::possiblePasswords;
+        for (int i = 0; i < CELLS; ++i) {
+            const UI_Button* b = Cell(i);
+            const std::string text = GroupManager::GetContents(b->groupID);
+            const bool word = std::find(words.begin(), words.end(), text) != words.end();
+            REQUIRE(b->Mark() == (on && word ? rules::MarkOf(text, guesses) : rules::WordMark::None),
+                    "cell " + std::to_string(i) + " does not carry the assist's mark for what was guessed");
+        }
+    }
+
     void CheckPlaying() {
         CheckGameCounters();
+        CheckMarks();
         REQUIRE(Shown(refs_.pages->gamePanel), "the game page is not shown during a game");
         REQUIRE(!Shown(refs_.banner->winConditionObj), "the result banner is shown during a game");
         REQUIRE(refs_.pause->pauseButton->interactable, "the pause button is disabled during a game");
