@@ -5,6 +5,7 @@
 #include <set>
 
 #include "app/state_dump.h"
+#include "core/cell_group.h"
 #include "core/group_manager.h"
 #include "core/terminal_creator.h"
 #include "core/ui_button.h"
@@ -309,4 +310,23 @@ TEST_F(Keyboard, AFirstKeyOnANewScreenOnlyShowsTheFocusAndAReturnFindsTheButtonT
     Press(Key::Return);
     EXPECT_EQ(DumpState(app->Scene())["page"], "mainmenu");
     EXPECT_EQ(Focus(), "settings");
+}
+
+TEST_F(KeyCursor, ThePromptShowsBothSymbolsOfABonusPair) {
+    const CellGroup* pair = nullptr;
+    for (int deal = 0; deal < 20 && !pair; ++deal) {
+        for (const auto& [id, group] : GroupManager::cellGroups)
+            if (group.isBonus() && group.buttons.size() == 2) pair = &group;
+        if (!pair) {
+            Tap("pauseButton");
+            Tap("pauseExit");
+            Tap("freePlayHard");
+        }
+    }
+    ASSERT_NE(pair, nullptr) << "no bonus pair in the boards dealt";
+    const std::string both = pair->buttons[0]->Label() + pair->buttons[1]->Label();
+    app->Scene().PointerMove(pair->buttons[0]->GetElement().WorldRect().Centre());
+    Frames(1);
+    EXPECT_EQ(DumpState(app->Scene())["prompt"], ">" + both);
+    EXPECT_EQ(GroupManager::GetContents(pair->GroupID()), pair->buttons[1]->Label());  // the rules' text is unchanged
 }

@@ -1,10 +1,10 @@
 #include "assist.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <limits>
-#include <map>
 
 #include "rules.h"
 
@@ -27,47 +27,60 @@ WordMark MarkOf(const std::string& word, const std::vector<Guess>& guesses) {
 namespace {
 
 // Exact minimax over the sets of candidates still possible, each a bit mask, remembered once
-// solved: at most 2^n sets, and only those the guesses can reach are visited.
+// solved in a table of 2^n entries: only the sets the guesses can reach are ever visited.
 class Search {
 public:
-    explicit Search(const std::vector<std::string>& words) : words_(words), n_(static_cast<int>(words.size())) {
+    static constexpr int MAX_LENGTH = 31;
+
+    explicit Search(const std::vector<std::string>& words)
+        : n_(static_cast<int>(words.size())), memo_(std::size_t{1} << words.size(), 0) {
         likeness_.assign(static_cast<std::size_t>(n_ * n_), 0);
-        for (int a = 0; a < n_; ++a)
-            for (int b = 0; b < n_; ++b) likeness_[Index(a, b)] = Likeness(At(a), At(b));
+        for (int a = 0; a < n_; ++a) {
+            found_.push_back(static_cast<int>(words[static_cast<std::size_t>(a)].size()));
+            for (int b = 0; b < n_; ++b)
+                likeness_[Index(a, b)] =
+                    Likeness(words[static_cast<std::size_t>(a)], words[static_cast<std::size_t>(b)]);
+            longest_ = std::max(longest_, found_.back());
+        }
     }
 
     // Guesses still needed in the worst case when the password is one of `possible`.
     int Solve(std::uint32_t possible) {
         if (std::popcount(possible) == 1) return 1;
-        if (const auto it = memo_.find(possible); it != memo_.end()) return it->second;
+        int& known = memo_[possible];
+        if (known != 0) return known;
         int best = std::numeric_limits<int>::max();
-        for (int g = 0; g < n_; ++g) {
+        std::array<std::uint32_t, MAX_LENGTH + 1> classes{};
+        const auto used = static_cast<std::size_t>(longest_ + 1);
+        for (int g = 0; g < n_ && best > 2; ++g) {
             // Split the possible passwords by the likeness this guess would show.
-            std::map<int, std::uint32_t> classes;
-            for (int p = 0; p < n_; ++p)
-                if (possible & (1u << p)) classes[likeness_[Index(g, p)]] |= 1u << p;
-            const int found = static_cast<int>(At(g).size());
-            if (classes.size() == 1 && !classes.count(found)) continue;  // learns nothing
-            int worst = 1;
-            for (const auto& [likeness, rest] : classes) {
-                if (likeness == found) continue;  // this guess was the password
-                worst = std::max(worst, 1 + Solve(rest));
-                if (worst >= best) break;
+            std::fill_n(classes.begin(), used, 0u);
+            int kinds = 0;
+            for (int p = 0; p < n_; ++p) {
+                if (!(possible & (1u << p))) continue;
+                std::uint32_t& c = classes[static_cast<std::size_t>(likeness_[Index(g, p)])];
+                if (c == 0) ++kinds;
+                c |= 1u << p;
             }
+            const auto found = static_cast<std::size_t>(found_[static_cast<std::size_t>(g)]);
+            if (kinds == 1 && classes[found] == 0) continue;  // learns nothing
+            int worst = 1;
+            for (std::size_t l = 0; l < used && worst < best; ++l)
+                if (classes[l] != 0 && l != found) worst = std::max(worst, 1 + Solve(classes[l]));
             best = std::min(best, worst);
         }
-        memo_[possible] = best;
+        known = best;
         return best;
     }
 
 private:
     std::size_t Index(int a, int b) const { return static_cast<std::size_t>(a * n_ + b); }
-    const std::string& At(int i) const { return words_[static_cast<std::size_t>(i)]; }
 
-    const std::vector<std::string>& words_;
     int n_;
+    int longest_ = 0;
     std::vector<int> likeness_;
-    std::map<std::uint32_t, int> memo_;
+    std::vector<int> found_;  // the likeness that means a guess was the password
+    std::vector<int> memo_;   // 0: not solved yet
 };
 
 }  // namespace
@@ -75,6 +88,8 @@ private:
 int BestGame(const std::vector<std::string>& candidates) {
     const int n = static_cast<int>(candidates.size());
     if (n == 0 || n > BEST_GAME_MAX_CANDIDATES) return 0;
+    for (const std::string& w : candidates)
+        if (static_cast<int>(w.size()) > Search::MAX_LENGTH) return 0;
     Search search(candidates);
     return search.Solve((1u << n) - 1u);
 }
