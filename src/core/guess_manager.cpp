@@ -8,6 +8,7 @@
 #include "flow/assist_manager.h"
 #include "flow/game_controller.h"
 #include "flow/guess_ui.h"
+#include "platform/prefs.h"
 #include "rules/rules.h"
 
 bool GuessManager::AllLetters(const std::string& _text) { return rules::AllLetters(_text); }
@@ -17,6 +18,9 @@ void GuessManager::SubmitGuess(int _groupID) {
     if (!rules::Judgeable(guess, PasswordGenerator::passwordWord)) return;
     // With the assist on a repeat costs nothing; off, it costs an attempt like any wrong guess.
     if (AssistManager* assist = AssistManager::Instance.TryGet(); assist && assist->IgnoresRepeat(guess)) return;
+    // Everything the finishing guess changes (its mark, the first-win flag, the score and
+    // the record) is saved once, at the end of this tap.
+    plat::PrefStore::Batch batch(plat::PrefStore::Current());
     const int likeness = CalculateLikeness(guess);
     GameScoring::LikenessBonus(likeness);
     if (rules::IsCorrect(likeness, PasswordGenerator::passwordLength)) {

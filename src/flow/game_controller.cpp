@@ -16,6 +16,7 @@
 #include "flow/terminal_cursor.h"
 #include "flow/win_condition_ui.h"
 #include "platform/browser.h"
+#include "platform/prefs.h"
 #include "rules/assist.h"
 #include "services/ad_manager.h"
 #include "services/play_games_manager.h"
@@ -79,6 +80,8 @@ void GameController::GameSetup(int _diff) {
 }
 
 void GameController::GameWin() {
+    // The first-win flag is banked with the game, in its one save.
+    plat::PrefStore::Batch batch(plat::PrefStore::Current());
     WinConditionUI::Get().ShowWin();
     plat::Sound::Play(GameSounds::WIN);
     isFirstTime = false;
@@ -95,9 +98,15 @@ void GameController::GameLoss() {
 plat::Sequence GameController::EndScreen(bool _hasWon) {
     // A past day played again counts nowhere: not in the score, the leaderboard or the record.
     const bool practice = DailyManager::Get().InPractice();
-    if (!practice) GameScoring::AddToOverallScore();
     const bool daily = DailyManager::Get().InDailyGame();
-    DailyManager::Get().BankGame(_hasWon);
+    if (practice) {
+        DailyManager::Get().EndPractice();
+    } else {
+        // The score and the record in one save: a kill leaves the game banked whole or not at all.
+        plat::PrefStore::Batch batch(plat::PrefStore::Current());
+        GameScoring::AddToOverallScore();
+        DailyManager::Get().BankGame(_hasWon);
+    }
     PauseManager::Get().DisablePauseButton();
     if (AssistManager* assist = AssistManager::Instance.TryGet()) assist->ClearMarks();
     GuessUI::Get().ShowBestGame(rules::BestGame(PasswordGenerator::possiblePasswords));
