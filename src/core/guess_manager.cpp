@@ -6,6 +6,7 @@
 #include "core/guesses.h"
 #include "core/lives_manager.h"
 #include "core/password_generator.h"
+#include "flow/assist_manager.h"
 #include "flow/daily_manager.h"
 #include "flow/game_controller.h"
 #include "flow/guess_ui.h"
@@ -17,6 +18,8 @@ bool GuessManager::AllLetters(const std::string& _text) { return rules::AllLette
 void GuessManager::SubmitGuess(int _groupID) {
     const std::string guess = GroupManager::GetContents(_groupID);
     if (!rules::Judgeable(guess, PasswordGenerator::passwordWord)) return;
+    // With the assist on a repeat costs nothing; off, it costs an attempt like any wrong guess.
+    if (AssistManager* assist = AssistManager::Instance.TryGet(); assist && assist->IgnoresRepeat(guess)) return;
     // Everything the finishing guess changes (its mark, the first-win flag, the score and
     // the record) is saved once, at the end of this tap.
     plat::PrefStore::Batch batch(plat::PrefStore::Current());
@@ -46,6 +49,7 @@ void GuessManager::IncorrectGuess(const std::string& _guess, int _likeness) {
     Guesses::Add(_guess, _likeness);
     GuessUI::Get().AddToGuessList(_guess, _likeness);
     if (DailyManager* daily = DailyManager::Instance.TryGet()) daily->GuessListed();
+    if (AssistManager* assist = AssistManager::Instance.TryGet()) assist->MarkBoard();
     if (!LivesManager::IsAlive()) {
         GroupManager::UnHighlightAllGroups();
         GameController::Get().GameLoss();

@@ -1,14 +1,17 @@
 #include "flow/guess_ui.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/element.h"
+#include "rules/daily.h"
 
 void GuessUI::SetupGuessList() {
     std::vector<plat::Element*> entries;
     for (std::size_t i = 0; i < guessContainer->ChildCount(); ++i)
         if (&guessContainer->Child(i) != guessTemplate) entries.push_back(&guessContainer->Child(i));
     for (plat::Element* e : entries) GetScene().Destroy(*e);
+    ShowBestGame(0);
 }
 
 void GuessUI::AddToGuessList(const std::string& _guess, int _likeness) {
@@ -22,4 +25,17 @@ void GuessUI::AddToGuessList(const std::string& _guess, int _likeness) {
         likeness->SetText(LIKENESS + std::to_string(_likeness));
     if (plat::Element* guess = entry.FindChild("Guess")) guess->SetText(_guess);
     entry.SetActive(true);
+}
+
+void GuessUI::ShowBestGame(int _guesses) {
+    if (!bestGameText) return;
+    bestGameText->SetActive(_guesses > 0);
+    if (_guesses <= 0) return;
+    bestGameText->SetText(BEST_GAME + daily::GuessesText(_guesses));
+    // The line below the last entry, as the next entry would stand.
+    const plat::Rect list = guessContainer->LocalRect();
+    plat::Rect r = bestGameText->LocalRect();
+    const auto entries = static_cast<float>(guessContainer->ChildCount() - 1);  // less the template
+    r.y = std::min(list.y + entries * entryHeight, list.y + list.h - r.h);
+    bestGameText->SetRect(r);
 }

@@ -18,6 +18,7 @@ public:
     static inline const std::string ATTEMPT_RESTORED = "ATTEMPT RESTORED";
     // A removal that found every dud gone already.
     static inline const std::string NO_DUD_LEFT = "NO DUD LEFT";
+    static inline const std::string ALREADY_GUESSED = "ALREADY GUESSED";
     static constexpr double MESSAGE_SECONDS = 2.0;
     static constexpr double BLINK_SECONDS = 0.5;  // on for this long, then off: one blink a second
 
@@ -26,6 +27,8 @@ public:
     void Awake() override;
     void Update() override;
     double WakeTime() const override;
+    // Says the message for a while, as after a bonus.
+    void Say(const std::string& _message);
     // The line as the player reads it, without the block cursor.
     const std::string& Text() const { return text_; }
 

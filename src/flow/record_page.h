@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/clipboard.h"
 #include "platform/component.h"
 #include "platform/scene.h"
 #include "storage/player_record.h"
@@ -16,6 +17,8 @@ public:
     static RecordPage& Get() { return Instance.Get(); }
 
     static inline const std::string COPIED = "COPIED TO THE CLIPBOARD";
+    static inline const std::string SHARED = "SHARED";
+    static inline const std::string REFUSED = "COULD NOT COPY: THE SYSTEM REFUSED";
     static inline const std::string NOTHING_TO_SHARE = "PLAY TODAY'S DAILY TO SHARE IT";
     static inline const std::array<std::string, ModeRecord::BUCKETS> BUCKET_NAMES{"1", "2", "3", "4+", "LOST"};
 
@@ -35,9 +38,27 @@ public:
     plat::Rect noteBeside;
     plat::Rect noteAlone;
 
+    // Past days: the picker steps among the days a practice may open, yesterday first.
+    plat::Element* pastPrev = nullptr;
+    plat::Element* pastDate = nullptr;
+    plat::Element* pastNext = nullptr;
+    plat::Element* pastPlay = nullptr;
+    // The day's best possible game, and whether the assist was on, once the day is played.
+    plat::Element* dailyBest = nullptr;
+    plat::Element* dailyAssist = nullptr;
+    static inline const std::string WITH_ASSIST = "PLAYED WITH THE ASSIST";
+
     void Refresh();
     void Share();
+    // The note under SHARE for each outcome (empty when the player closed the share sheet).
+    static std::string ShareNote(plat::Clipboard::Shared outcome);
+    // Days back from today of the day picked: 1 (yesterday) to DailyManager::PRACTICE_DAYS.
+    int PastDaysBack() const { return pastBack_; }
+    void OlderDay();
+    void NewerDay();
+    void PlayPastDay();
 
 private:
+    int pastBack_ = 1;
     void Fill(Column& column, const ModeRecord& mode, const std::vector<int>& extra);
 };

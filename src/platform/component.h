@@ -53,6 +53,8 @@ public:
     // Keyboard focus: whether the element can take it, and the chance to show it in the
     // element's own look (true) instead of the scene's focus ring.
     virtual bool Focusable() const { return false; }
+    // Whether a screen's first key shows the focus here rather than on its first stop.
+    virtual bool FirstFocus() const { return false; }
     virtual bool DrawFocus(bool) { return false; }
     // The keyboard focus was hidden because the pointer moved: forget any key cursor.
     virtual void OnFocusHidden() {}

@@ -453,6 +453,8 @@ TEST_F(Lifecycle, AVirtualControllerPlaysAndMayBePulledOutMidPress) {
     EXPECT_EQ(Focused(), "freePlay");
     press(SDL_CONTROLLER_BUTTON_A);
     EXPECT_EQ(Page(), "freeplay");
+    press(SDL_CONTROLLER_BUTTON_A);  // a new page: the first press only shows the focus
+    EXPECT_EQ(Page(), "freeplay");
     press(SDL_CONTROLLER_BUTTON_A);
     EXPECT_EQ(Page(), "game");
     press(SDL_CONTROLLER_BUTTON_START);
