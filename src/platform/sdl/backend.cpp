@@ -31,6 +31,12 @@ int IdleWaitMs(double nextWakeTime, double now, bool canWaitForEvents) {
     return static_cast<int>(std::min(ms, limit));
 }
 
+bool FrameDueNow(bool redraw, bool animating, double nextWakeTime, double now) {
+    if (redraw) return true;
+    if (!animating) return false;
+    return !std::isfinite(nextWakeTime) || nextWakeTime - now <= 1.0 / 60.0;
+}
+
 bool SoftwareRasteriser(const std::string& glRenderer) {
     std::string lower = glRenderer;
     for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -363,11 +369,11 @@ bool Backend::CanWaitForEvents() {
 bool Backend::Step(Scene& scene, bool mayBlock) {
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     if (lastCounter_ == 0) lastCounter_ = SDL_GetPerformanceCounter();
-    const bool busy = scene.Animating() || redraw_;
+    const double wake = scene.NextWakeTime();
+    const bool busy = FrameDueNow(redraw_, scene.Animating(), wake, Clock::Time());
     bool sleptToStep = false;
     if (mayBlock && !busy) {
         const bool canWait = CanWaitForEvents();
-        const double wake = scene.NextWakeTime();
         const int ms = IdleWaitMs(wake, Clock::Time(), canWait);
         if (ms < 0) SDL_WaitEvent(nullptr);
         else if (ms > 0 && canWait) SDL_WaitEventTimeout(nullptr, ms);
@@ -381,7 +387,8 @@ bool Backend::Step(Scene& scene, bool mayBlock) {
     const double seconds = sleptToStep ? elapsed : std::min(elapsed, 1.0);
     lastCounter_ = now;
     if (!Frame(scene, seconds)) return false;
-    if (mayBlock && !vsync_ && (scene.Animating() || background_)) {
+    const bool paced = background_ || FrameDueNow(false, scene.Animating(), scene.NextWakeTime(), Clock::Time());
+    if (mayBlock && !vsync_ && paced) {
         // Without vsync the loop paces itself near the display rate.
         const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
         const double rest = 1.0 / 60.0 - spent;

@@ -42,6 +42,12 @@ bool SoftwareRasteriser(const std::string& glRenderer);
 // while still answering a touch quickly.
 int IdleWaitMs(double nextWakeTime, double now, bool canWaitForEvents);
 
+// Whether the loop runs its next frame at once rather than sleeping to the next scheduled
+// step: a repaint is owed, or a sequence steps within a frame. A sequence's own wait (the end
+// screen's pause) is slept through like any scheduled step; a running sequence that names no
+// time is stepped every frame.
+bool FrameDueNow(bool redraw, bool animating, double nextWakeTime, double now);
+
 // The SDL side of a run: window or offscreen surface, the event loop, painting, screenshots
 // and the app's life cycle (background, foreground, render device resets).
 class Backend {
