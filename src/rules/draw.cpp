@@ -61,6 +61,33 @@ WordCounts CountWordsOfLength(const std::vector<std::string>& words) {
     return counts;
 }
 
+WordList ReadWordList(std::string_view text) {
+    // The launch waits for this: one upper-case copy of the whole text, and views into it for
+    // the distinct count, instead of a copy of every word.
+    std::string upper(text);
+    for (char& c : upper)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    WordList list;
+    list.words = SplitWordList(text);
+    std::unordered_set<std::string_view> distinct;
+    distinct.reserve(list.words.size());
+    constexpr std::string_view SPACE = " \t\r\n\v\f";
+    const std::string_view all(upper);
+    std::size_t start = 0;
+    while (start <= all.size()) {
+        const std::size_t end = std::min(all.find('\n', start), all.size());
+        std::string_view word = all.substr(start, end - start);
+        const auto first = word.find_first_not_of(SPACE);
+        word = first == std::string_view::npos ? std::string_view{}
+                                                : word.substr(first, word.find_last_not_of(SPACE) - first + 1);
+        const bool playable = std::all_of(word.begin(), word.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+        if (!playable) ++list.unplayable;
+        else if (distinct.insert(word).second) ++list.counts[static_cast<int>(word.size())];
+        start = end + 1;
+    }
+    return list;
+}
+
 Shape DrawShape(Difficulty difficulty, plat::RandomSource& random) {
     Shape shape;
     int most = 0;

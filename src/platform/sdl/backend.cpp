@@ -130,9 +130,9 @@ bool Backend::Init() {
         return false;
     }
     sdlStarted_ = true;
-    // Without controllers the game still plays: a failure here is only logged.
-    if (options_.controllers.value_or(!options_.headless) && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
-        Log::Write(std::string("Game controllers are not available: ") + SDL_GetError());
+    // Controllers start after the first frame (see Frame): scanning the input devices would
+    // delay it, and SDL reports every pad already plugged in when they start.
+    controllersDue_ = options_.controllers.value_or(!options_.headless);
 #if defined(__linux__) && !defined(__ANDROID__) && !defined(__EMSCRIPTEN__)
     if (const char* driver = SDL_GetCurrentVideoDriver();
         !options_.headless && !driverChosen && driver && std::string_view(driver) == "offscreen") {
@@ -317,7 +317,16 @@ void Backend::Handle(const SDL_Event& event, Scene& scene) {
     Sound::SetSuspended(background_ || minimised_);
 }
 
+void Backend::StartControllers() {
+    controllersDue_ = false;
+    // Without controllers the game still plays: a failure here is only logged.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        Log::Write(std::string("Game controllers are not available: ") + SDL_GetError());
+}
+
 bool Backend::Frame(Scene& scene, double seconds) {
+    if (controllersDue_ && framesRun_ > 0) StartControllers();
+    ++framesRun_;
     SDL_Event event;
     while (!quit_ && SDL_PollEvent(&event)) Handle(event, scene);
     if (quit_) return false;

@@ -109,6 +109,7 @@ public:
 
 private:
     void Handle(const SDL_Event& event, Scene& scene);
+    void StartControllers();
     void Paint(Scene& scene);
     bool CreateRenderer();
     bool UseWindowSurface();
@@ -125,6 +126,8 @@ private:
     std::string error_;
     bool noDisplay_ = false;
     bool sdlStarted_ = false;
+    bool controllersDue_ = false;
+    std::uint64_t framesRun_ = 0;
     bool ttfStarted_ = false;
     bool imgStarted_ = false;
     WindowPtr window_;
