@@ -82,19 +82,36 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a == "" || b == "" || b + 0 == 0)
 percent() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f %%", 100 * a / b }'; }
 f1() { printf %.1f "$1"; }
 
-echo "== launch, first frame and exit (hyperfine, $RUNS runs each)"
-then_cmd=()
-[[ -n "$AGAINST" ]] && then_cmd=(-n then "$THEN/zorbatin --data-dir $OUT/data --script $OUT/first-frame.txt")
-hyperfine -N --warmup 3 --runs "$RUNS" --export-json launch.json \
-  -n bare_sdl "$BARE" \
-  -n bare_sdl_gl "$BARE --accelerated" \
-  -n zorbatin "$GAME --data-dir $OUT/data --script $OUT/first-frame.txt" "${then_cmd[@]}" >launch.txt
-cat launch.txt
-bare_ms=$(jq '.results[] | select(.command == "bare_sdl") | .mean * 1000' launch.json)
-gl_ms=$(jq '.results[] | select(.command == "bare_sdl_gl") | .mean * 1000' launch.json)
-game_ms=$(jq '.results[] | select(.command == "zorbatin") | .mean * 1000' launch.json)
-game_cpu=$(jq '.results[] | select(.command == "zorbatin") | (.user + .system) * 1000' launch.json)
-bare_cpu=$(jq '.results[] | select(.command == "bare_sdl") | (.user + .system) * 1000' launch.json)
+echo "== launch, first frame and exit (hyperfine, $RUNS rounds, each command once a round)"
+# Rounds of one run each, in turn, so a change in the machine's load between commands cannot
+# move a ratio: each round gives its own ratios, and the medians are reported.
+launch_cmds=(-n bare_sdl "$BARE" -n bare_sdl_gl "$BARE --accelerated"
+  -n zorbatin "$GAME --data-dir $OUT/data --script $OUT/first-frame.txt")
+[[ -n "$AGAINST" ]] && launch_cmds+=(-n then "$THEN/zorbatin --data-dir $OUT/data --script $OUT/first-frame.txt")
+hyperfine -N --warmup 3 --runs 1 "${launch_cmds[@]}" >/dev/null
+for ((round = 0; round < RUNS; round++)); do
+  hyperfine -N --runs 1 --export-json "launch-$round.json" "${launch_cmds[@]}" >/dev/null
+done
+median() { sort -g | awk '{ a[NR] = $1 } END { if (NR == 0) print ""; else if (NR % 2) print a[(NR + 1) / 2]; else print (a[NR / 2] + a[NR / 2 + 1]) / 2 }'; }
+# The median over the rounds of command $1's wall (or, with $2 = cpu, user + system) ms.
+launch_ms() {
+  local field='.mean'
+  [[ "${2:-}" == cpu ]] && field='(.user + .system)'
+  jq -r --arg n "$1" ".results[] | select(.command == \$n) | $field * 1000" "$OUT"/launch-*.json | median
+}
+# The median over the rounds of command $1's wall / command $2's, each pair from one round.
+launch_ratio() {
+  for f in "$OUT"/launch-*.json; do
+    jq -r --arg a "$1" --arg b "$2" \
+      '[.results[] | select(.command == $a) | .mean][0] / [.results[] | select(.command == $b) | .mean][0]' "$f"
+  done | median | awk '{ printf "%.2f", $1 }'
+}
+bare_ms=$(launch_ms bare_sdl)
+gl_ms=$(launch_ms bare_sdl_gl)
+game_ms=$(launch_ms zorbatin)
+game_cpu=$(launch_ms zorbatin cpu)
+bare_cpu=$(launch_ms bare_sdl cpu)
+echo "medians of $RUNS rounds: bare_sdl $bare_ms ms, bare_sdl --accelerated $gl_ms ms, zorbatin $game_ms ms" | tee launch.txt
 
 echo "== peak memory (max RSS, /usr/bin/time -v, best of 5)"
 max_rss() {
@@ -110,7 +127,7 @@ gl_kb=$(max_rss "$BARE" --accelerated)
 game_kb=$(max_rss "$GAME" --data-dir "$OUT/data" --script "$OUT/first-frame.txt")
 echo "bare_sdl $bare_kb KiB (--accelerated $gl_kb KiB), zorbatin $game_kb KiB"
 if [[ -n "$AGAINST" ]]; then
-  then_ms=$(jq '.results[] | select(.command == "then") | .mean * 1000' launch.json)
+  then_ms=$(launch_ms then)
   then_kb=$(max_rss "$THEN/zorbatin" --data-dir "$OUT/data" --script "$OUT/first-frame.txt")
   echo "then: $then_kb KiB"
 fi
@@ -208,7 +225,7 @@ if [[ -n "$AGAINST" ]]; then
 fi
 
 echo "== CPU per frame that changes nothing (settings page, real window)"
-QUIET_FRAMES=1200
+QUIET_FRAMES=600
 printf 'frames 1\ntap settings\nframes 60\nquit\n' >quiet-short.txt
 printf 'frames 1\ntap settings\nframes %d\nquit\n' $((60 + QUIET_FRAMES)) >quiet-long.txt
 cpu_pair quiet.json quiet_short quiet_long "$OUT/quiet-short.txt" "$OUT/quiet-long.txt" >quiet.txt.out
@@ -238,8 +255,8 @@ quiet_us=$(median_us "BM_NoChangeFrame")
 partial_us=$(median_us "BM_ScrambleFramePartial")
 
 {
-  echo "launch + first frame + exit: zorbatin $(f1 "$game_ms") ms, bare_sdl (software) $(f1 "$bare_ms") ms: ratio $(ratio "$game_ms" "$bare_ms")"
-  echo "  against bare_sdl --accelerated (GL) $(f1 "$gl_ms") ms: ratio $(ratio "$game_ms" "$gl_ms")"
+  echo "launch + first frame + exit (medians of $RUNS rounds): zorbatin $(f1 "$game_ms") ms, bare_sdl (software) $(f1 "$bare_ms") ms: ratio $(launch_ratio zorbatin bare_sdl) (median of the rounds' ratios)"
+  echo "  against bare_sdl --accelerated (GL) $(f1 "$gl_ms") ms: ratio $(launch_ratio zorbatin bare_sdl_gl)"
   echo "  CPU of those runs: zorbatin $(f1 "$game_cpu") ms, bare_sdl $(f1 "$bare_cpu") ms: ratio $(ratio "$game_cpu" "$bare_cpu")"
   echo "peak memory: zorbatin $game_kb KiB, bare_sdl (software) $bare_kb KiB: ratio $(ratio "$game_kb" "$bare_kb"); bare_sdl --accelerated $gl_kb KiB: ratio $(ratio "$game_kb" "$gl_kb")"
   echo "idle on the main menu, $IDLE s: $idle_wakeups context switches/s and $idle_cpu % CPU (/proc); $perf_wakeups/s and $perf_cpu % CPU (perf)"
@@ -250,7 +267,7 @@ partial_us=$(median_us "BM_ScrambleFramePartial")
   echo "software renderer, 1600x900: game frame $frame_us us, scramble frame $scramble_us us (partial $partial_us us); hover change $hover_us us"
   if [[ -n "$AGAINST" ]]; then
     echo "against $AGAINST, now / then, same run:"
-    echo "  launch + first frame + exit: $(f1 "$game_ms") / $(f1 "$then_ms") ms: ratio $(ratio "$game_ms" "$then_ms")"
+    echo "  launch + first frame + exit: $(f1 "$game_ms") / $(f1 "$then_ms") ms: ratio $(launch_ratio zorbatin then)"
     echo "  peak memory: $game_kb / $then_kb KiB: ratio $(ratio "$game_kb" "$then_kb")"
     echo "  end scramble CPU per frame, real window: $per_frame / $then_frame ms: ratio $(ratio "$per_frame" "$then_frame")"
     echo "  score count-up CPU per frame, real window: $count_frame / $then_count ms: ratio $(ratio "$count_frame" "$then_count")"
