@@ -3,25 +3,31 @@
 // By default it draws as the game does without a GPU: SDL's software renderer on the window's
 // own surface, no GL loaded. --accelerated asks for SDL's accelerated renderer instead, which
 // without a GPU loads a software GL rasteriser: the slower floor older figures were taken on.
+// --frames N then runs N frames that draw nothing, each polling the events and sleeping out
+// 16 ms as the game's windowed replay does: the floor of a frame that changes nothing.
 #include <SDL.h>
 #include <SDL_ttf.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 int main(int argc, char** argv) {
     bool accelerated = false;
+    long frames = 0;
     std::string font = ZB_ASSETS_DIR "/fonts/DejaVuSansMono.ttf";
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
-            std::printf("usage: %s [--accelerated] [FONT.ttf]\n"
+            std::printf("usage: %s [--accelerated] [--frames N] [FONT.ttf]\n"
                         "  Opens a window, draws 250 glyphs once and exits: the launch reference.\n"
-                        "  --accelerated  SDL's accelerated renderer (GL) instead of its software one\n",
+                        "  --accelerated  SDL's accelerated renderer (GL) instead of its software one\n"
+                        "  --frames N     then N frames that only poll events and sleep 16 ms\n",
                         argv[0]);
             return 0;
         }
         if (arg == "--accelerated") accelerated = true;
+        else if (arg == "--frames" && i + 1 < argc) frames = std::strtol(argv[++i], nullptr, 10);
         else font = arg;
     }
     // Without this SDL would present a software renderer's frames through a GL texture.
@@ -56,6 +62,12 @@ int main(int argc, char** argv) {
         SDL_FreeSurface(surface);
     }
     SDL_RenderPresent(renderer);
+    for (long f = 0; f < frames; ++f) {
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+        }
+        SDL_Delay(16);
+    }
     TTF_CloseFont(face);
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);

@@ -225,13 +225,22 @@ if [[ -n "$AGAINST" ]]; then
 fi
 
 echo "== CPU per frame that changes nothing (settings page, real window)"
+# Against bare_sdl --frames: a loop that only polls SDL's events and sleeps out each frame, as
+# the game's windowed replay does, so the floor of any windowed frame is in the same run.
 QUIET_FRAMES=600
 printf 'frames 1\ntap settings\nframes 60\nquit\n' >quiet-short.txt
 printf 'frames 1\ntap settings\nframes %d\nquit\n' $((60 + QUIET_FRAMES)) >quiet-long.txt
-cpu_pair quiet.json quiet_short quiet_long "$OUT/quiet-short.txt" "$OUT/quiet-long.txt" >quiet.txt.out
+quiet_cmds=(-n quiet_short "$GAME --data-dir $OUT/data --script $OUT/quiet-short.txt"
+  -n quiet_long "$GAME --data-dir $OUT/data --script $OUT/quiet-long.txt"
+  -n bare_short "$BARE --frames 60" -n bare_long "$BARE --frames $((60 + QUIET_FRAMES))")
+[[ -n "$AGAINST" ]] && quiet_cmds+=(
+  -n then_quiet_short "$THEN/zorbatin --data-dir $OUT/data --script $OUT/quiet-short.txt"
+  -n then_quiet_long "$THEN/zorbatin --data-dir $OUT/data --script $OUT/quiet-long.txt")
+hyperfine -N --warmup 1 --runs 10 --export-json quiet.json "${quiet_cmds[@]}" >quiet.txt.out
 cat quiet.txt.out
 quiet_frame=$(per_frame_of quiet.json quiet_short quiet_long "$QUIET_FRAMES")
-echo "CPU per frame that changes nothing: $quiet_frame ms"
+bare_frame=$(per_frame_of quiet.json bare_short bare_long "$QUIET_FRAMES")
+echo "CPU per frame that changes nothing: $quiet_frame ms; bare SDL loop (poll, sleep): $bare_frame ms"
 if [[ -n "$AGAINST" ]]; then
   then_quiet=$(per_frame_of quiet.json then_quiet_short then_quiet_long "$QUIET_FRAMES")
   echo "then: $then_quiet ms"
@@ -262,7 +271,7 @@ partial_us=$(median_us "BM_ScrambleFramePartial")
   echo "idle on the main menu, $IDLE s: $idle_wakeups context switches/s and $idle_cpu % CPU (/proc); $perf_wakeups/s and $perf_cpu % CPU (perf)"
   echo "end scramble, real window: $per_frame ms CPU per frame: $(percent "$per_frame" 16.667) of a 60 Hz frame"
   echo "score count-up, real window: $count_frame ms CPU per frame: $(percent "$count_frame" 16.667) of a 60 Hz frame"
-  echo "a frame that changes nothing, real window: $quiet_frame ms CPU; benchmark (scene frame and paint): $quiet_us us"
+  echo "a frame that changes nothing, real window: $quiet_frame ms CPU, bare SDL loop $bare_frame ms: ratio $(ratio "$quiet_frame" "$bare_frame"); benchmark (scene frame and paint): $quiet_us us"
   echo "board: hard game set-up $setup_us us, generator alone $gen_us us: $(percent "$setup_us" 16667) of a 60 Hz frame"
   echo "software renderer, 1600x900: game frame $frame_us us, scramble frame $scramble_us us (partial $partial_us us); hover change $hover_us us"
   if [[ -n "$AGAINST" ]]; then
