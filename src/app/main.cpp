@@ -34,12 +34,13 @@ constexpr const char* USAGE = R"(Usage: zorbatin [options]
                       fresh seed from the system, written to the log as "Seed N")
   --data-dir DIR      where the preferences and local data live
                       (default: the user's data folder; headless: kept in memory)
-  --script FILE       run the commands in FILE (move, click, tap, key, frames, wait,
-                      screenshot, dump, quit)
+  --script FILE       run the commands in FILE (move, click, tap, key, pad, frames,
+                      wait, size, fullscreen, screenshot, dump, quit)
   --screenshot FILE   write a PNG of the last frame at exit
   --dump-state FILE   write the game state as JSON at exit
-  --size WxH          window size, or the headless output size (default 1600x900,
-                      at most 8192 a side)
+  --size WxH          window size, or the headless output size (default: headless
+                      1600x900, a window the largest 16:9 that fits the display, or
+                      the size it was closed at; 16 to 8192 a side)
   --fullscreen        start in fullscreen (F11 or Alt+Enter toggles)
   --fps               show the frame time and what draws the window
   --renderer KIND     auto (default), gpu or software: how the window is drawn; auto
@@ -69,19 +70,11 @@ struct Args {
     std::string date;
     int width = 1600;
     int height = 900;
+    bool sizeGiven = false;
 };
 
-// Beyond this a frame alone takes gigabytes.
-constexpr int MAX_SIDE = 8192;
-
-bool ParseSize(const std::string& s, int& w, int& h) {
-    const std::size_t x = s.find('x');
-    if (x == std::string::npos) return false;
-    const auto a = std::from_chars(s.data(), s.data() + x, w);
-    const auto b = std::from_chars(s.data() + x + 1, s.data() + s.size(), h);
-    return a.ec == std::errc() && a.ptr == s.data() + x && b.ec == std::errc() && b.ptr == s.data() + s.size() &&
-           w >= 16 && h >= 16 && w <= MAX_SIDE && h <= MAX_SIDE;
-}
+bool ParseSize(const std::string& s, int& w, int& h) { return ParseWindowSize(s, w, h); }
+constexpr int MAX_SIDE = MAX_WINDOW_SIDE;
 
 // Returns an error message, or an empty string.
 std::string ParseArgs(int argc, char** argv, Args& args, bool& help) {
@@ -126,6 +119,7 @@ std::string ParseArgs(int argc, char** argv, Args& args, bool& help) {
             if (!value(args.date) || !daily::ParseDay(args.date))
                 return "--date needs a day as YYYY-MM-DD, for example 2026-12-23";
         } else if (a == "--size") {
+            args.sizeGiven = true;
             if (!value(v) || !ParseSize(v, args.width, args.height))
                 return "--size needs WIDTHxHEIGHT from 16x16 to " + std::to_string(MAX_SIDE) + "x" + std::to_string(MAX_SIDE) +
                        ", for example 1600x900";
@@ -180,6 +174,8 @@ public:
     }
     bool Screenshot(const std::string& file) override { return backend_.SaveScreenshot(scene_, file); }
     bool Dump(const std::string& file) override { return WriteState(scene_, file); }
+    void Resize(int w, int h) override { backend_.SetWindowSize(w, h); }
+    void Fullscreen(bool on) override { backend_.SetFullscreen(on); }
 
 private:
     // Frame k ends k/60 s after the first began, so a sound lands at its frame's moment of the
@@ -200,13 +196,18 @@ private:
 };
 
 
+// A run that cannot go on says why through the log: standard error on a desktop, the
+// system's log on Android, which discards standard error.
+void Fail(const std::string& why) { plat::Log::Warn("zorbatin: " + why); }
+
 }  // namespace
 
 int main(int argc, char** argv) {
     Args args;
     bool help = false;
     if (const std::string error = ParseArgs(argc, argv, args, help); !error.empty()) {
-        std::cerr << "zorbatin: " << error << "\n" << USAGE;
+        Fail(error);
+        std::cerr << USAGE;
         return 2;
     }
     if (help) {
@@ -228,12 +229,12 @@ int main(int argc, char** argv) {
     if (!args.script.empty()) {
         std::string text, error;
         if (!plat::ReadRegularFile(args.script, text, &error)) {
-            std::cerr << "zorbatin: cannot read the script " << args.script << " (" << error << ")\n";
+            Fail("cannot read the script " + args.script + " (" + error + ")");
             return 2;
         }
         script = ParseScript(text);
         if (!script.error.empty()) {
-            std::cerr << "zorbatin: " << args.script << ", " << script.error << "\n";
+            Fail(args.script + ", " + script.error);
             return 2;
         }
     }
@@ -242,16 +243,17 @@ int main(int argc, char** argv) {
     backendOptions.headless = args.headless;
     backendOptions.width = args.width;
     backendOptions.height = args.height;
+    backendOptions.sizeGiven = args.sizeGiven;
     backendOptions.fullscreen = args.fullscreen;
+    backendOptions.keepWindow = !args.headless;
     backendOptions.renderer = args.renderer;
     backendOptions.showDirty = args.showDirty;
     plat::sdl::Backend backend(backendOptions);
     if (!backend.Init()) {
         if (backend.NoDisplay())
-            std::cerr << "zorbatin: no display found (" << backend.Error()
-                      << "); run with --headless to play without a window\n";
+            Fail("no display found (" + backend.Error() + "); run with --headless to play without a window");
         else
-            std::cerr << "zorbatin: " << backend.Error() << "\n";
+            Fail(backend.Error());
         return 1;
     }
     // The log keeps every line for the dump; the terminal gets warnings, or all with --verbose.
@@ -265,7 +267,10 @@ int main(int argc, char** argv) {
     options.config.startMuted = args.mute;
     options.signInSucceeds = !args.signInFails;
     if (!args.dataDir.empty()) options.dataDir = args.dataDir;
-    else if (!args.headless) options.dataDir = DefaultDataDir();
+    else if (!args.headless) {
+        options.dataDir = DefaultDataDir();
+        options.noDataFolder = options.dataDir.empty();
+    }
     App app(options);
     app.Launch();
     plat::Scene& scene = app.Scene();
@@ -283,7 +288,7 @@ int main(int argc, char** argv) {
     bool quitted = false;
     if (!script.commands.empty()) {
         if (const std::string error = RunScript(script.commands, scene, host, quitted); !error.empty()) {
-            std::cerr << "zorbatin: " << args.script << ", " << error << "\n";
+            Fail(args.script + ", " + error);
             status = 2;
         }
     }
@@ -297,11 +302,11 @@ int main(int argc, char** argv) {
     }
 
     if (!args.screenshot.empty() && !backend.SaveScreenshot(scene, args.screenshot)) {
-        std::cerr << "zorbatin: could not write the screenshot " << args.screenshot << "\n";
+        Fail("could not write the screenshot " + args.screenshot);
         status = status ? status : 1;
     }
     if (!args.dumpState.empty() && !WriteState(scene, args.dumpState)) {
-        std::cerr << "zorbatin: could not write the state to " << args.dumpState << "\n";
+        Fail("could not write the state to " + args.dumpState);
         status = status ? status : 1;
     }
     // Every change was saved when it was made; an exit writes only what is still new.
