@@ -143,6 +143,23 @@ void BM_GameFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_GameFrame)->Unit(benchmark::kMicrosecond);
 
+// A frame on which nothing changes, as a window draws it: the scene's frame, then a paint that
+// finds nothing to repaint. On the settings page nothing is scheduled (the game page's prompt
+// blinks); a game is in progress beneath it, so the scene holds its whole board.
+void BM_NoChangeFrame(benchmark::State& state) {
+    Game game;
+    game.Start(1);
+    PageManager::Get().ShowSettings();
+    game.Scene().Tick(FRAME);
+    Canvas canvas(true);
+    canvas.Paint(game.Scene());
+    for (auto _ : state) {
+        game.Scene().Tick(FRAME);
+        canvas.Paint(game.Scene());
+    }
+}
+BENCHMARK(BM_NoChangeFrame)->Unit(benchmark::kMicrosecond);
+
 // The scene's frame alone on the game page, without painting.
 void BM_GameTick(benchmark::State& state) {
     Game game;

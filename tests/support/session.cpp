@@ -88,7 +88,10 @@ std::string Session::StoredPrefs() const {
     return s.str();
 }
 
-plat::Scene& Session::Scene() { return app_->Scene(); }
+plat::Scene& Session::Scene() {
+    if (!app_) throw std::runtime_error("the session has not launched the game");
+    return app_->Scene();
+}
 
 plat::Element& Session::Named(const std::string& name) {
     plat::Element* e = Scene().FindByName(name);
