@@ -30,6 +30,7 @@ public:
     void OnPointerEnter(const plat::PointerData* data) override;
     void OnPointerExit(const plat::PointerData* data) override;
     void OnPointerClick(const plat::PointerData& data) final;
+    bool TakesPress() const override { return isEnabled && submitsGuess; }
     // A menu word with the keyboard focus shows it as the pointer's hover does.
     bool DrawFocus(bool focused) override;
 

@@ -24,18 +24,31 @@ void RecordPage::Fill(Column& column, const ModeRecord& mode, const std::vector<
     }
 }
 
-void RecordPage::Refresh() {
+void RecordPage::FillColumns() {
     const DailyManager& manager = DailyManager::Get();
     const PlayerRecord& record = manager.Record();
     Fill(freeColumn, record.freePlay, {});
     Fill(dailyColumn, record.dailyPlay, {daily::CurrentStreak(record.streak, manager.Today()), record.streak.best});
-    const bool canShare = !manager.ShareText().empty();
+}
+
+void RecordPage::PlaceNote() {
+    const bool canShare = shareButton && shareButton->ActiveSelf();
+    if (!shareNote) return;
+    shareNote->SetRect(canShare ? noteBeside : noteAlone);
+    shareNote->SetAlign(canShare ? plat::TextAlign::Left : plat::TextAlign::Centre);
+}
+
+void RecordPage::Refresh() {
+    FillColumns();
+    const bool canShare = !DailyManager::Get().ShareText().empty();
     if (shareButton) shareButton->SetActive(canShare);
-    if (shareNote) {
-        shareNote->SetText(canShare ? "" : NOTHING_TO_SHARE);
-        shareNote->SetRect(canShare ? noteBeside : noteAlone);
-        shareNote->SetAlign(canShare ? plat::TextAlign::Left : plat::TextAlign::Centre);
-    }
+    if (shareNote) shareNote->SetText(canShare ? "" : NOTHING_TO_SHARE);
+    PlaceNote();
+}
+
+void RecordPage::Arrange() {
+    FillColumns();
+    PlaceNote();
 }
 
 void RecordPage::Share() {

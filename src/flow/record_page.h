@@ -36,8 +36,12 @@ public:
     plat::Rect noteAlone;
 
     void Refresh();
+    // Draws the bars and places the note again for the layout as it stands, keeping the texts.
+    void Arrange();
     void Share();
 
 private:
     void Fill(Column& column, const ModeRecord& mode, const std::vector<int>& extra);
+    void FillColumns();
+    void PlaceNote();
 };
