@@ -42,6 +42,10 @@ void SceneLayout::Capture() {
         return true;
     });
     current_ = {Shape::Landscape, GetScene().ReferenceWidth(), GetScene().ReferenceHeight()};
+    if (const RecordPage* record = GetScene().Find<RecordPage>()) {
+        noteBeside_ = record->noteBeside;
+        noteAlone_ = record->noteAlone;
+    }
 }
 
 plat::Element* SceneLayout::Named(std::string_view name) const {
@@ -64,6 +68,10 @@ void SceneLayout::OnScreenChanged() {
 }
 
 void SceneLayout::Restore() {
+    if (RecordPage* record = GetScene().Find<RecordPage>()) {
+        record->noteBeside = noteBeside_;
+        record->noteAlone = noteAlone_;
+    }
     for (const Saved& s : landscape_) {
         s.element->SetRect(s.rect);
         s.element->SetFontSize(s.fontSize);
@@ -115,6 +123,7 @@ void SceneLayout::Apply(const LayoutSize& size) {
     }
     if (GuessUI* guesses = scene.Find<GuessUI>(); guesses && guesses->guessContainer) guesses->ArrangeEntries();
     if (RecordPage* record = scene.Find<RecordPage>(); record && record->Awakened()) record->Arrange();
+    else if (record && record->shareNote) record->shareNote->SetRect(record->noteBeside);
     plat::GamesClient& games = plat::GamesClient::Instance();
     if (games.LeaderboardShown()) {
         // Laid out at the screen's size when it opened: open it again at the new one.

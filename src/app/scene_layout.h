@@ -69,6 +69,8 @@ private:
     std::unordered_map<const plat::Element*, std::size_t> index_;
     std::vector<const plat::Element*> placed_;
     LayoutSize current_;
+    plat::Rect noteBeside_;  // the record's note, which its page places by itself
+    plat::Rect noteAlone_;
 };
 
 // The portrait placement of every page and panel (scene_portrait.cpp).
