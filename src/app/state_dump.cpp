@@ -112,8 +112,9 @@ json RecordState(const DailyManager& manager, RecordPage* page) {
     return record;
 }
 
-// The layout in use and where it puts each shown element by name (the terminals' cells are in
-// "cells"; the menu's stand under their own names too), in its reference units.
+// The layout in use and where it puts each shown element of the scene description by name (the
+// game terminal's cells are in "cells"; the menu's words stand under their own names), in its
+// reference units.
 json LayoutState(plat::Scene& scene) {
     const SceneLayout* layout = scene.Find<SceneLayout>();
     json elements = json::object();
@@ -122,7 +123,9 @@ json LayoutState(plat::Scene& scene) {
         if (const plat::Element* e = scene.FindByName(board)) skip.push_back(e);
     std::function<void(const plat::Element&)> visit = [&](const plat::Element& e) {
         if (!e.ActiveSelf() || e.Name().starts_with("menuHeader") || e.Name().starts_with("menuSymbol")) return;
-        if (!e.Name().empty() && !elements.contains(e.Name())) elements[e.Name()] = RectOf(e);
+        // Only what the scene description built (not the focus ring or an open leaderboard).
+        const bool described = layout && layout->Named(e.Name()) == &e;
+        if (described && !elements.contains(e.Name())) elements[e.Name()] = RectOf(e);
         if (std::find(skip.begin(), skip.end(), &e) != skip.end()) return;
         for (std::size_t i = 0; i < e.ChildCount(); ++i) visit(e.Child(i));
     };
