@@ -243,8 +243,10 @@ void Backend::RefreshInsets() {
 }
 
 void Backend::TellScreen(Scene& scene) const {
-    // The part of the output the layout may use: its shape chooses the layout.
-    const Size out = OutputSize();
+    // The part of the output the layout may use: its shape chooses the layout. The window's own
+    // size, which a resize changes before the renderer's surface follows at the next paint.
+    Size out = OutputSize();
+    if (window_) SDL_GetWindowSizeInPixels(window_.get(), &out.w, &out.h);
     const int w = out.w - std::max(insets_.left, 0) - std::max(insets_.right, 0);
     const int h = out.h - std::max(insets_.top, 0) - std::max(insets_.bottom, 0);
     if (w > 0 && h > 0) scene.SetScreen(w, h);
