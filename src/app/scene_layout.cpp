@@ -100,7 +100,7 @@ void SceneLayout::FitStray() {
 
 void SceneLayout::Apply(const LayoutSize& size) {
     plat::Scene& scene = GetScene();
-    if (size == current_ && scene.ReferenceWidth() == size.width) return;
+    if (size == current_) return;
     current_ = size;
     placed_.clear();
     scene.SetReferenceSize(size.width, size.height);

@@ -50,6 +50,8 @@ public:
     virtual void OnPointerClick(const PointerData&) {}
     // Whether a click here does something now: a target whose touch margins nothing may take.
     virtual bool TakesPress() const { return false; }
+    // Whether it lights under a held finger, so lifting there presses what the player sees lit.
+    virtual bool Lights() const { return false; }
     // Touch on a board: p lies in the area this component aims over, and the element a finger
     // there means when no element is under it (nullptr when no target is clearly nearest).
     virtual bool Aims(Vec2) const { return false; }

@@ -32,6 +32,10 @@ bool TakesPress(const Element& e) {
 
 bool HasMargins(const Element& e) { return e.HitMargins() != Margins{}; }
 
+bool Lights(const Element& e) {
+    return std::any_of(e.Components().begin(), e.Components().end(), [](const auto& c) { return c->Lights(); });
+}
+
 Element* HitTestFrom(Element& e, Vec2 p, Vec2 origin) {
     if (!e.ActiveSelf()) return nullptr;
     const Rect& local = e.LocalRect();
@@ -341,11 +345,11 @@ void Scene::PointerUp(Vec2 p, bool touch) {
     Element* aimer = std::exchange(pressAimer_, nullptr);
     if (Attached(pressed)) Dispatch(pressed, [&](Component& c) { c.OnPointerUp(data); });
     // A click needs the release inside the element that was pressed. A finger aims, then
-    // commits: it may slide from where it landed to a neighbour on the same board or panel,
-    // and lifting presses what it lights then; lifting anywhere else presses nothing.
+    // commits: it may slide from where it landed to a neighbour on the same board that lights
+    // under it, and lifting presses what is lit then; lifting anywhere else presses nothing.
     Element* lit = hovered_;
     const bool same = Attached(pressed) && pressed == lit;
-    const bool slid = touch && Attached(lit) && lit != pressed &&
+    const bool slid = touch && Attached(lit) && lit != pressed && Lights(*lit) &&
                       ((Attached(pressed) && pressed->Parent() == lit->Parent()) ||
                        (!pressed && Attached(aimer) && aimer->IsAncestorOf(*lit)));
     if (same || slid) Dispatch(lit, [&](Component& c) { c.OnPointerClick(data); });
