@@ -105,7 +105,7 @@ void Scene::SetScreen(int pixelWidth, int pixelHeight) {
     DispatchScope scope(*this);
     for (Component* c : all)
         if (Attached(&c->GetElement())) c->OnScreenChanged();
-    // What was under a held finger or the pointer has moved: the next event finds it afresh.
+    // The focus ring follows its element to where the new layout put it.
     if (focus_.Visible()) focus_.Refresh();
 }
 
