@@ -5,13 +5,21 @@
 #include <sstream>
 
 #include "app/state_dump.h"
+#include "core/game_scoring.h"
 #include "core/group_manager.h"
 #include "core/password_generator.h"
 #include "core/ui_button.h"
 #include "flow/daily_manager.h"
+#include "flow/page_manager.h"
 #include "flow/record_page.h"
+#include "platform/atomic_file.h"
 #include "platform/clipboard.h"
+#include "platform/folder_lock.h"
+#include "platform/prefs.h"
+#include "platform/resources.h"
 #include "support/app_fixture.h"
+#include "theme/palette.h"
+#include "theme/theme_manager.h"
 
 using nlohmann::json;
 
@@ -36,6 +44,20 @@ protected:
         StorePrefs(SETTLED);
         LaunchOn(DAY);
         Tap("freePlay");
+    }
+
+    // A new player's folder and launch, as SetUp makes.
+    void Afresh(const std::string& prefs = SETTLED) {
+        app.reset();
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        StorePrefs(prefs);
+        LaunchOn(DAY);
+        PageManager::Get().ShowFreePlay();
+    }
+    void TearDown() override {
+        plat::SetSaveStepHook(nullptr);
+        Daily::AppTest::TearDown();
     }
 
     std::string StoredText() {
@@ -201,6 +223,302 @@ TEST_F(Daily, NothingToShareBeforeTheDaysGame) {
     EXPECT_EQ(Named("recordShareNote").Text(), RecordPage::NOTHING_TO_SHARE);
     Tap("recordReturn");
     EXPECT_EQ(Page(), "freeplay");
+}
+
+// What the next launch makes of a stored file: the score, the first-win flag and the counts
+// (a daily still in play reads as lost).
+struct Banked {
+    int score = 0;
+    int first = 1;
+    std::array<int, 5> free{}, daily{};
+    bool operator==(const Banked&) const = default;
+};
+
+class Banking : public Daily {
+protected:
+    Banked NextLaunchOf(const std::string& text) {
+        app.reset();
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        StorePrefs(text);
+        LaunchOn(DAY);
+        const PlayerRecord& r = Manager().Record();
+        std::map<std::string, plat::PrefStore::Value> entries;
+        plat::PrefStore::Parse(text, entries);
+        const auto first = entries.find("FIRST_KEY");
+        return {GameScoring::overallGameScore, first == entries.end() ? 1 : std::get<int>(first->second),
+                r.freePlay.guesses, r.dailyPlay.guesses};
+    }
+
+    // Plays one game to its last tap with `hook` watching every save step of that tap and
+    // of the end sequence; returns the stored text before that tap.
+    std::string PlayFinishingTapUnder(const std::string& button, bool daily, const plat::SaveStepHook& hook) {
+        Tap(button);
+        if (daily) Guess(WrongWords()[0]);
+        const std::string before = StoredText();
+        plat::SetSaveStepHook(hook);
+        Guess(PasswordGenerator::passwordWord);
+        Frames(300);
+        plat::SetSaveStepHook(nullptr);
+        return before;
+    }
+};
+
+// A kill at any step of banking (each write, flush and rename) leaves the game before or
+// after, never between: the score moved if and only if the game is counted, and the first-win
+// flag with them. What is on disk when a step begins is what a kill there leaves.
+TEST_F(Banking, AKillAtAnyStepOfBankingLeavesTheGameWholeOrAbsent) {
+    const struct {
+        const char* name;
+        std::string prefs;
+        std::string button;
+        bool daily;
+    } games[] = {
+        {"won daily", SETTLED, "freePlayDaily", true},
+        {"first win, free play", "int SHOW_RELEVANT_KEY 1\nint AGE_GROUP_KEY 16\n", "freePlayEasy", false},
+    };
+    for (const auto& game : games) {
+        SCOPED_TRACE(game.name);
+        Afresh(game.prefs);
+        std::vector<std::string> onDisk;
+        int prefsSaves = 0;
+        const std::string before =
+            PlayFinishingTapUnder(game.button, game.daily, [&](std::string_view step, const auto& file) {
+                if (file.filename() == "prefs.txt" && step == "open") ++prefsSaves;
+                onDisk.push_back(StoredText());
+                return true;
+            });
+        const std::string after = StoredText();
+        EXPECT_EQ(prefsSaves, 1) << "the game was banked in more than one save";
+        ASSERT_FALSE(onDisk.empty());
+
+        const Banked was = NextLaunchOf(before);
+        const Banked is = NextLaunchOf(after);
+        ASSERT_NE(was.score, is.score);
+        EXPECT_EQ(is.first, 0);
+        if (game.daily) {
+            EXPECT_EQ(is.daily, (std::array<int, 5>{0, 1, 0, 0, 0}));   // won with the second guess
+            EXPECT_EQ(was.daily, (std::array<int, 5>{0, 0, 0, 0, 1}));  // in play: lost, unscored
+        } else {
+            EXPECT_EQ(is.free[0], was.free[0] + 1);
+        }
+        for (std::size_t i = 0; i < onDisk.size(); ++i) {
+            SCOPED_TRACE("kill before step " + std::to_string(i));
+            const Banked b = NextLaunchOf(onDisk[i]);
+            EXPECT_TRUE(b == was || b == is) << "score " << b.score << ", daily lost " << b.daily[4];
+        }
+    }
+}
+
+// A save step that fails leaves the file as it was before the game; the session plays on.
+TEST_F(Banking, AFailedStepOfBankingLeavesTheFileBeforeTheGame) {
+    for (const char* failing : {"open", "write", "flush", "close", "rename"}) {
+        SCOPED_TRACE(failing);
+        Afresh();
+        const std::string before =
+            PlayFinishingTapUnder("freePlayDaily", true, [&](std::string_view step, const auto& file) {
+                return !(file.filename() == "prefs.txt" && step == failing);
+            });
+        EXPECT_EQ(StoredText(), before);
+        EXPECT_EQ(Page(), "record");
+        for (const auto& e : std::filesystem::directory_iterator(dir))
+            EXPECT_EQ(e.path().filename().string().find(".tmp-"), std::string::npos) << e.path();
+    }
+}
+
+json DailyDump(App& app) { return DumpState(app.Scene())["daily"]; }
+
+// The history closes every day begun, and a day before the last one begun (the clock moved
+// back): bouncing the clock between two dates deals each once.
+TEST_F(Daily, EachDateIsDealtOnceWhateverTheClockSays) {
+    Play("freePlayDaily", 3, false);  // 2026-12-23 lost
+    const struct {
+        const char* date;
+        const char* entry;
+        bool enabled;
+        const char* note;  // a part of it
+    } launches[] = {
+        {"2026-12-22", "DAILY", false, "before your last daily (2026-12-23)"},
+        {"2026-12-23", "DAILY: LOCKED", true, "Next daily in"},
+        {"2026-12-24", "DAILY", true, "One game a day"},
+    };
+    for (const auto& l : launches) {
+        SCOPED_TRACE(l.date);
+        LaunchOn(l.date);
+        PageManager::Get().ShowFreePlay();
+        EXPECT_EQ(Named("freePlayDaily").Text(), l.entry);
+        EXPECT_EQ(DailyDump(*app)["entryEnabled"], l.enabled);
+        EXPECT_NE(Named("freePlayDailyNote").Text().find(l.note), std::string::npos)
+            << Named("freePlayDailyNote").Text();
+        Manager().OnDaily();  // as a tap would, even on a disabled entry
+        EXPECT_EQ(Manager().InDailyGame(), std::string(l.date) == "2026-12-24");
+    }
+    Guess(PasswordGenerator::passwordWord);  // 2026-12-24 won
+    Frames(300);
+    for (const char* date : {"2026-12-23", "2026-12-22", "2026-12-24"}) {
+        LaunchOn(date);
+        Manager().OnDaily();
+        EXPECT_FALSE(Manager().InDailyGame()) << date;
+    }
+    EXPECT_EQ(Manager().Record().dailyPlay.guesses, (std::array<int, 5>{1, 0, 0, 0, 1}));
+    EXPECT_EQ(DailyDump(*app)["history"], (json{{"2026-12-23", -1}, {"2026-12-24", 1}}));
+    EXPECT_NE(StoredText().find("str DAILY_HISTORY_KEY 2026-12-23:-1 2026-12-24:1\n"), std::string::npos);
+
+    // A store from before the history knows its last day all the same.
+    StorePrefs(SETTLED + "str DAILY_DATE_KEY 2026-12-23\nint DAILY_RESULT_KEY 2\nint DAILY_WON_2_KEY 1\n");
+    LaunchOn("2026-12-22");
+    EXPECT_FALSE(DailyDump(*app)["entryEnabled"]);
+    LaunchOn("2026-12-23");
+    EXPECT_EQ(DailyDump(*app)["entry"], "DAILY: WON IN 2");
+}
+
+// A day whose start cannot be stored, or whose board cannot be dealt, is not played as the
+// day's game and leaves nothing in play to bank a later free game as the day's.
+TEST_F(Daily, ADayThatCannotBeStoredOrDealtLeavesNothingInPlay) {
+    plat::SetSaveStepHook(
+        [](std::string_view step, const auto& file) { return !(file.filename() == "prefs.txt" && step == "open"); });
+    Tap("freePlayDaily");
+    plat::SetSaveStepHook(nullptr);
+    EXPECT_EQ(Page(), "freeplay");
+    EXPECT_EQ(DumpState(app->Scene())["freePlayMessage"], DailyManager::NOT_STORED);
+    EXPECT_FALSE(Manager().InDailyGame());
+    EXPECT_TRUE(Manager().Record().history.empty());
+
+    // A list without a Medium word: the daily says so on the free-play page.
+    std::string words;
+    for (int i = 0; i < 30; ++i) words += std::string("ABC") + static_cast<char>('A' + i % 26) + "\n";
+    plat::Resources::SetReader([words](const std::string& path) -> std::optional<std::string> {
+        if (path.ends_with(PasswordGenerator::FILE_PATH)) return words;
+        std::ifstream in(path, std::ios::binary);
+        if (!in) return std::nullopt;
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    });
+    Afresh();
+    Tap("freePlayDaily");
+    EXPECT_EQ(Page(), "freeplay");
+    EXPECT_NE(DumpState(app->Scene())["freePlayMessage"].get<std::string>().find("MEDIUM"), std::string::npos);
+    EXPECT_FALSE(Manager().InDailyGame());
+    Play("freePlayEasy", 0, true);
+    plat::Resources::SetReader(nullptr);
+    EXPECT_EQ(Manager().Record().dailyPlay.Played(), 0);
+    EXPECT_EQ(Manager().Record().freePlay.Played(), 1);
+    EXPECT_EQ(Named("freePlayDaily").Text(), "DAILY");
+    EXPECT_EQ(StoredText().find("DAILY_RESULT_KEY 1"), std::string::npos);
+}
+
+// A clock before 1970 or past 9999 gives no daily and stores no date.
+TEST_F(Daily, AClockOutsideTheDatesGivesNoDaily) {
+    for (double seconds : {-86400.0 * 3, 253402300800.0, 1e300}) {
+        SCOPED_TRACE(seconds);
+        Afresh();
+        static double now;
+        now = seconds;
+        DailyManager::systemSeconds = [] { return now; };
+        Manager().fixedDate.clear();
+        Manager().Refresh();
+        EXPECT_FALSE(DailyDump(*app)["entryEnabled"]);
+        EXPECT_NE(Named("freePlayDailyNote").Text().find("1970 to 9999"), std::string::npos);
+        Manager().OnDaily();
+        DailyManager::systemSeconds = nullptr;
+        EXPECT_FALSE(Manager().InDailyGame());
+        EXPECT_EQ(StoredText().find("DAILY_DATE_KEY"), std::string::npos);
+    }
+}
+
+// During a daily game the header names it and its date, and the pause overlay says what
+// leaving costs; a free game shows neither.
+TEST_F(Daily, ADailyGameSaysSoOnItsPageAndBeforeItsExit) {
+    Tap("freePlayDaily");
+    EXPECT_TRUE(Named("dailyHeader").IsShown());
+    EXPECT_EQ(Named("dailyHeader").Text(), "DAILY 2026-12-23");
+    EXPECT_EQ(DailyDump(*app)["header"], "DAILY 2026-12-23");
+    Tap("pauseButton");
+    EXPECT_TRUE(Named("pauseExitNote").IsShown());
+    EXPECT_EQ(DailyDump(*app)["exitNote"], DailyManager::EXIT_NOTE);
+    Tap("pauseExit");
+    EXPECT_EQ(Page(), "record");
+    app->Scene().KeyPress(plat::Key::Escape);
+    Tap("freePlayEasy");
+    EXPECT_FALSE(Named("dailyHeader").IsShown());
+    Tap("pauseButton");
+    EXPECT_FALSE(Named("pauseExitNote").IsShown());
+    EXPECT_EQ(DailyDump(*app)["exitNote"], "");
+}
+
+// A second window, or no data folder at all: every page says progress is not kept, in the
+// palette's accent, the daily entry is off with the reason, and the file is never written.
+TEST_F(Daily, ASessionThatSavesNothingSaysSoOnEveryPage) {
+    const struct {
+        const char* name;
+        std::string reason;
+        bool noFolder;  // else another game holds the folder
+    } cases[] = {
+        {"second window", App::SECOND_WINDOW, false},
+        {"no data folder", App::NO_FOLDER, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        app.reset();
+        StorePrefs(SETTLED + "int SCORE_KEY 680\n");
+        plat::FolderLock other;
+        App::Options options;
+        options.seed = 7;
+        options.config.date = DAY;
+        options.config.runEffect = false;
+        if (c.noFolder)
+            options.noDataFolder = true;
+        else
+            options.dataDir = dir, other = plat::FolderLock(dir);
+        app = std::make_unique<App>(options);
+        app->Launch();
+        Frames(1);
+        const std::string notice = "Progress is not saved: " + c.reason + ".";
+        EXPECT_EQ(DumpState(app->Scene())["notSaved"], notice);
+        PageManager& pages = PageManager::Get();
+        for (auto show : {&PageManager::ShowMainMenu, &PageManager::ShowSettings, &PageManager::ShowAbout,
+                          &PageManager::ShowTutorial, &PageManager::ShowRecord, &PageManager::ShowFreePlay}) {
+            (pages.*show)();
+            Frames(1);
+            EXPECT_TRUE(Named("notSavedNotice").IsShown()) << Page();
+            EXPECT_EQ(Named("notSavedNotice").Text(), notice);
+        }
+        EXPECT_FALSE(DailyDump(*app)["entryEnabled"]);
+        EXPECT_EQ(Named("freePlayDailyNote").Text(), "Not counted here: " + c.reason + ".");
+        Tap("freePlayDaily");
+        EXPECT_EQ(Page(), "freeplay");
+        for (int palette = 0; palette < 6; ++palette) {
+            EXPECT_EQ(Named("notSavedNotice").GetColour(),
+                      Palette::palettes[static_cast<std::size_t>(ThemeManager::currentPaletteID)].fore);
+            ThemeManager::Get().CyclePalette();
+        }
+        if (c.noFolder) continue;  // a first launch: the consent panels stand over free play
+        Play("freePlayEasy", 0, true);
+        EXPECT_GT(GameScoring::overallGameScore, 680);
+        EXPECT_TRUE(Named("notSavedNotice").IsShown());
+        EXPECT_EQ(StoredText(), SETTLED + "int SCORE_KEY 680\n");
+    }
+    // A session that saves leaves the line empty.
+    Afresh();
+    EXPECT_EQ(DumpState(app->Scene())["notSaved"], "");
+    EXPECT_EQ(Named("notSavedNotice").Text(), "");
+}
+
+// The game's keys have types: a score stored as text is an odd line, copied aside before the
+// first save replaces it, not a missing key silently written over.
+TEST_F(Daily, AScoreStoredAsTextIsKeptAsideBeforeTheFileIsRewritten) {
+    const std::string text = SETTLED + "str SCORE_KEY 4321\n";
+    Afresh(text);
+    EXPECT_EQ(GameScoring::overallGameScore, 0);
+    const json log = DumpState(app->Scene())["log"];
+    EXPECT_NE(log.dump().find("skipped odd line 4;"), std::string::npos) << log.dump();
+    std::vector<std::string> copies;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        if (e.path().filename().string().starts_with("prefs.txt.damaged-")) {
+            std::ifstream in(e.path());
+            copies.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+    EXPECT_EQ(copies, std::vector<std::string>{text});
+    EXPECT_NE(StoredText().find("int SCORE_KEY 0"), std::string::npos);
 }
 
 }  // namespace

@@ -1,6 +1,10 @@
 // The daily terminal's rules as values: dates, the seed of a day, streaks, the shared text.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+#include <map>
+
 #include "rules/daily.h"
 #include "storage/player_record.h"
 
@@ -104,6 +108,67 @@ TEST(DailyRules, RecordBucketsAndWinRate) {
     EXPECT_EQ(r.Played(), 6);
     EXPECT_EQ(r.Won(), 4);
     EXPECT_EQ(r.WinRate(), 67);
+}
+
+// Counts and streaks at the largest int stay there, as the score does, and the figures built
+// on them stay true.
+TEST(DailyRules, CountsAndStreaksHoldAtTheLargestInt) {
+    constexpr int MAX = std::numeric_limits<int>::max();
+    ModeRecord r;
+    r.guesses = {MAX, MAX, 0, 0, MAX};
+    r.Add(1);
+    r.Add(daily::LOST);
+    EXPECT_EQ(r.guesses, (std::array<int, 5>{MAX, MAX, 0, 0, MAX}));
+    EXPECT_EQ(r.Played(), MAX);
+    EXPECT_EQ(r.Won(), MAX);
+    EXPECT_EQ(r.WinRate(), 67);
+
+    daily::Streak s{MAX, MAX, 100};
+    s = daily::AfterDay(s, 101, true);
+    EXPECT_EQ(s.current, MAX);
+    EXPECT_EQ(s.best, MAX);
+    EXPECT_EQ(s.lastWonDay, 101);
+}
+
+// Only days whose date reads back are days of the daily: a clock before 1970 or past 9999
+// gives no text to store.
+TEST(DailyRules, OnlyDaysFrom1970To9999HaveADate) {
+    const int last = *daily::ParseDay("9999-12-31");
+    for (int day : {-1, last + 1, std::numeric_limits<int>::max(), std::numeric_limits<int>::min()}) {
+        EXPECT_FALSE(daily::HasDate(day)) << day;
+        EXPECT_EQ(daily::FormatDay(day), "") << day;
+    }
+    EXPECT_TRUE(daily::HasDate(0));
+    EXPECT_TRUE(daily::HasDate(last));
+    EXPECT_EQ(daily::DayOf(std::numeric_limits<std::int64_t>::max()), std::numeric_limits<int>::max());
+    EXPECT_EQ(daily::DayOf(std::numeric_limits<std::int64_t>::min()), std::numeric_limits<int>::min());
+}
+
+// The history of days played: one item a day, damage costing only itself, the newest kept.
+TEST(DailyRules, HistoryRoundTripsSkipsDamageAndKeepsTheNewestDays) {
+    const std::map<int, int> history{{*daily::ParseDay("2026-12-22"), -1}, {*daily::ParseDay("2026-12-23"), 3}};
+    EXPECT_EQ(PlayerRecord::FormatHistory(history), "2026-12-22:-1 2026-12-23:3");
+    EXPECT_EQ(PlayerRecord::ParseHistory("2026-12-22:-1 2026-12-23:3"), history);
+    EXPECT_EQ(PlayerRecord::ParseHistory("2026-12-22:-1 2026-13-01:1 junk 2026-12-24:x 2026-12-25:-2 2026-12-23:3 "),
+              history);
+
+    PlayerRecord r;
+    for (int day = 0; day < static_cast<int>(PlayerRecord::HISTORY_DAYS) + 10; ++day) {
+        r.BeginDaily(daily::FormatDay(day));
+        r.EndDaily(daily::LOST, {});
+    }
+    EXPECT_EQ(r.history.size(), PlayerRecord::HISTORY_DAYS);
+    EXPECT_EQ(r.history.begin()->first, 10);
+    // A day that fell out of the history is still before the last day begun.
+    EXPECT_EQ(r.DayState(3), PlayerRecord::Day::BeforeLast);
+    EXPECT_EQ(r.DayState(20), PlayerRecord::Day::Played);
+    EXPECT_EQ(r.DayState(500), PlayerRecord::Day::Open);
+
+    // A day already ended is never counted again.
+    r.BeginDaily(daily::FormatDay(20));
+    r.EndDaily(1, {});
+    EXPECT_EQ(r.dailyPlay.Played(), static_cast<int>(PlayerRecord::HISTORY_DAYS) + 10);
+    EXPECT_EQ(r.history.at(20), daily::LOST);
 }
 
 }  // namespace

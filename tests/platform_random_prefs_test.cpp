@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -324,6 +325,111 @@ TEST(FolderLockTest, SecondClaimIsBusyUntilTheFirstEnds) {
     EXPECT_TRUE(again.Held());
     EXPECT_FALSE(plat::FolderLock(dir / "missing").Busy());
     fs::remove_all(dir);
+}
+
+// A folder that may be written but not read (mode 0333) is claimed all the same, so two games
+// on it cannot overwrite each other's saves. Root reads any folder, so the claims are made as
+// an ordinary user there.
+TEST(FolderLockTest, AFolderThatCannotBeReadIsClaimedAllTheSame) {
+    const fs::path dir = fs::temp_directory_path() / ("zb-lock-" + std::to_string(std::random_device{}()));
+    fs::create_directories(dir);
+    fs::permissions(dir, static_cast<fs::perms>(0333));
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(3);
+        plat::FolderLock first(dir);
+        plat::FolderLock second(dir);
+        ::_exit(!first.Held() ? 1 : !second.Busy() ? 2 : 0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    fs::permissions(dir, fs::perms::owner_all);
+    fs::remove_all(dir);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: not held, 2: the second claim was not refused, 3: no user to be";
+}
+
+// Writes inside a batch make one save at its end (nested batches at the outermost), and what
+// waits for the save runs after it; outside a batch every write saves at once.
+TEST_F(Prefs, ABatchSavesOnceAtItsEnd) {
+    int saves = 0;
+    std::vector<std::string> seen;  // the file as each after-save step found it
+    plat::SetSaveStepHook([&](std::string_view step, const fs::path&) {
+        saves += step == "rename";
+        return true;
+    });
+    plat::PrefStore store(file);
+    {
+        plat::PrefStore::Batch outer(store);
+        store.SetInt("A", 1);
+        store.Save();
+        {
+            plat::PrefStore::Batch inner(store);
+            store.SetInt("B", 2);
+            store.Save();
+            store.AfterSave([&] { seen.push_back(Read(file)); });
+        }
+        EXPECT_EQ(saves, 0);
+        EXPECT_FALSE(fs::exists(file));
+        store.SetInt("C", 3);
+        store.Save();
+    }
+    plat::SetSaveStepHook(nullptr);
+    EXPECT_EQ(saves, 1);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_NE(seen[0].find("int C 3"), std::string::npos);
+    store.SetInt("D", 4);
+    EXPECT_TRUE(store.Save());
+    bool ranAtOnce = false;
+    store.AfterSave([&] { ranAtOnce = true; });
+    EXPECT_TRUE(ranAtOnce);
+    EXPECT_EQ(plat::PrefStore(file).GetInt("D", 0), 4);
+}
+
+// A known key stored with the other type would read as missing and be lost at the next save:
+// it is an odd line, so the file is copied aside and the line logged.
+TEST_F(Prefs, AKnownKeyOfTheOtherTypeIsAnOddLine) {
+    const plat::PrefStore::KeyTypes known{{"SCORE_KEY", true}, {"DAILY_DATE_KEY", false}};
+    const struct {
+        std::string text;
+        int oddLine;
+    } cases[] = {
+        {"str SCORE_KEY 4321\nint FIRST_KEY 0\n", 1},
+        {"int FIRST_KEY 0\nint DAILY_DATE_KEY 20261223\n", 2},
+        {"int SCORE_KEY 4321\nstr DAILY_DATE_KEY 2026-12-23\nstr OTHER 5\n", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        plat::Log::Clear();
+        std::ofstream(file, std::ios::binary) << c.text;
+        plat::PrefStore store(file, known);
+        if (c.oddLine == 0) {
+            EXPECT_TRUE(Copies().empty());
+            EXPECT_EQ(store.GetInt("SCORE_KEY", 0), 4321);
+            continue;
+        }
+        EXPECT_TRUE(LogHas("skipped odd line " + std::to_string(c.oddLine) + ";"));
+        EXPECT_FALSE(store.HasKey(c.oddLine == 1 ? "SCORE_KEY" : "DAILY_DATE_KEY"));
+        store.SetInt("SCORE_KEY", 0);
+        ASSERT_TRUE(store.Save());
+        ASSERT_EQ(Copies().size(), 1u);
+        EXPECT_EQ(Read(Copies()[0]), c.text);
+    }
+}
+
+// Very many odd lines make one short log line: the first few numbers and the count.
+TEST_F(Prefs, ManyOddLinesAreLoggedByTheFirstFewAndTheirCount) {
+    std::string text = "int SCORE_KEY 7\n";
+    for (int i = 0; i < 200000; ++i) text += "junk\n";
+    std::ofstream(file, std::ios::binary) << text;
+    plat::PrefStore store(file);
+    EXPECT_EQ(store.GetInt("SCORE_KEY", 0), 7);
+    EXPECT_TRUE(LogHas("skipped odd lines 2, 3, 4, 5, 6, 7, 8, 9, 10, 11 and 199990 more (200000 in all);"));
+    for (const std::string& line : plat::Log::Lines()) EXPECT_LT(line.size(), 400u) << line.substr(0, 200);
+    EXPECT_EQ(plat::SkippedLines({4}), "odd line 4");
 }
 
 // The leaderboard reads the same way: good lines kept, odd ones skipped and the file copied.

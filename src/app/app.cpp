@@ -11,8 +11,8 @@
 #include "core/ui_button.h"
 #include "platform/ads_client.h"
 #include "platform/app_control.h"
-#include "platform/clipboard.h"
 #include "platform/atomic_file.h"
+#include "platform/clipboard.h"
 #include "platform/clock.h"
 #include "platform/deferred.h"
 #include "platform/games_client.h"
@@ -23,6 +23,7 @@
 #include "platform/sound.h"
 #include "services/neutral_age_manager.h"
 #include "services/play_games_manager.h"
+#include "storage/save_load.h"
 #include "theme/theme_manager.h"
 
 App::App(Options options) : options_(std::move(options)) {}
@@ -60,15 +61,21 @@ void App::Launch() {
     }
     lock_ = plat::FolderLock();  // a relaunch claims the folder afresh
     const std::filesystem::path prefsFile = options_.dataDir.empty() ? std::filesystem::path() : options_.dataDir / "prefs.txt";
+    bool noFolder = options_.noDataFolder;
     if (options_.dataDir.empty()) {
         plat::PrefStore::Install(plat::PrefStore());
     } else {
         std::error_code ec;
         std::filesystem::create_directories(options_.dataDir, ec);
         if (ec) plat::Log::Warn("Could not create the data folder " + options_.dataDir.string() + ": " + ec.message());
+        noFolder = !std::filesystem::is_directory(options_.dataDir, ec);
         lock_ = plat::FolderLock(options_.dataDir);
         if (lock_.Held()) plat::RemoveStaleTemporaries(prefsFile);
-        plat::PrefStore::Install(plat::PrefStore(prefsFile));
+        plat::PrefStore::Install(plat::PrefStore(prefsFile, SaveLoad::KnownKeys()));
+    }
+    if (noFolder) {
+        plat::PrefStore::Current().KeepFileAsIs(NO_FOLDER);
+        plat::Log::Warn("There is no data folder to keep the game in; this session saves nothing");
     }
     plat::GamesClient& games = plat::GamesClient::Instance();
     games.SetSignInOutcome(options_.signInSucceeds);
@@ -76,7 +83,7 @@ void App::Launch() {
     games.SetDataFolder(options_.dataDir);
     if (lock_.Busy()) {
         // Two games writing one folder would lose each other's saves.
-        plat::PrefStore::Current().KeepFileAsIs();
+        plat::PrefStore::Current().KeepFileAsIs(SECOND_WINDOW);
         games.KeepFileAsIs();
         plat::Log::Warn("Another game is using the data folder " + options_.dataDir.string() +
                         "; this one plays on but saves nothing");

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "app/game_config.h"
 #include "platform/folder_lock.h"
@@ -20,8 +21,15 @@ public:
         GameConfig config;
         std::optional<std::uint64_t> seed;
         std::filesystem::path dataDir;  // empty: preferences in memory only
+        // No data folder could be found (HOME unset, or a file in its place): the game keeps
+        // nothing, and says so on every page.
+        bool noDataFolder = false;
         bool signInSucceeds = true;
     };
+
+    // Why nothing is saved, as every page then says.
+    static inline const std::string SECOND_WINDOW = "another window has the game open";
+    static inline const std::string NO_FOLDER = "there is no data folder to keep it in";
 
     explicit App(Options options);
     ~App();

@@ -265,7 +265,10 @@ int main(int argc, char** argv) {
     options.config.startMuted = args.mute;
     options.signInSucceeds = !args.signInFails;
     if (!args.dataDir.empty()) options.dataDir = args.dataDir;
-    else if (!args.headless) options.dataDir = DefaultDataDir();
+    else if (!args.headless) {
+        options.dataDir = DefaultDataDir();
+        options.noDataFolder = options.dataDir.empty();
+    }
     App app(options);
     app.Launch();
     plat::Scene& scene = app.Scene();

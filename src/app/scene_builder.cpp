@@ -22,6 +22,7 @@
 #include "flow/pause_manager.h"
 #include "flow/prompt_line.h"
 #include "flow/record_page.h"
+#include "flow/save_notice.h"
 #include "flow/sound_manager.h"
 #include "flow/terminal_cursor.h"
 #include "flow/title_effect.h"
@@ -177,6 +178,11 @@ void BuildGamePage(Element& page, ThemeManager& theme, const GameConfig& config)
     guesses.entryHeight = 46.0f;
     theme.guessContainer = guesses.guessContainer;
 
+    // During a daily game the header names it and its date.
+    Element& dailyHeader = Label(page, "dailyHeader", {1030, 14, 440, 72}, "", 34, TextAlign::Left);
+    dailyHeader.SetActive(false);
+    theme.dailyHeader = DailyManager::Get().dailyHeader = &dailyHeader;
+
     Element& prompt = Label(page, "promptLine", {1150, 786, 430, 56}, PromptLine::PROMPT, 30, TextAlign::Left);
     prompt.AddComponent<PromptLine>().promptText = &prompt;
     theme.promptLine = &prompt;
@@ -189,6 +195,10 @@ void BuildPauseOverlay(Element& overlay, ThemeManager& theme) {
                                       [] { PauseManager::Get().OnResume(); });
     theme.pauseExit = &TextButton(overlay, "pauseExit", {500, 540, 600, 130}, "EXIT", 60,
                                   [] { PauseManager::Get().OnExit(); });
+    // Said before the exit is pressed during a daily game: leaving loses the day.
+    Element& exitNote = Label(overlay, "pauseExitNote", {200, 680, 1200, 60}, DailyManager::EXIT_NOTE, 34);
+    exitNote.SetActive(false);
+    theme.pauseExitNote = DailyManager::Get().exitNote = &exitNote;
 }
 
 void BuildMainMenu(Element& page, ThemeManager& theme) {
@@ -486,6 +496,13 @@ void BuildScene(plat::Scene& scene, const GameConfig& config) {
     BuildResetPanel(*reset.resetPanel, theme);
     BuildAgePanel(*age.neutralAgePanel, theme);
     BuildRelevantPanel(*relevant.relevantAdsPanel, theme, relevant);
+
+    // Over every page and panel, drawn last: a session that keeps nothing says so.
+    Element& notice = Label(root, "notSavedNotice", {0, 2, W, 36}, "", 28);
+    auto& saveNotice = notice.AddComponent<SaveNotice>();
+    saveNotice.topRect = notice.LocalRect();
+    saveNotice.gameRect = {0, 852, W, 40};
+    theme.notSavedNotice = &notice;
 
     // Its Awake is the launch. It runs at the scene's first activation, when every component
     // is in place wherever it was added; the page it shows wakes on the next pass.

@@ -21,10 +21,12 @@
 #include "flow/page_manager.h"
 #include "flow/prompt_line.h"
 #include "flow/record_page.h"
+#include "flow/save_notice.h"
 #include "flow/terminal_cursor.h"
 #include "flow/title_effect.h"
 #include "flow/tutorial_manager.h"
 #include "flow/win_condition_ui.h"
+#include "platform/button.h"
 #include "platform/clipboard.h"
 #include "platform/clock.h"
 #include "platform/element.h"
@@ -73,10 +75,19 @@ json DailyState(const DailyManager& manager) {
     const std::string date = manager.TodayDate();
     const bool today = manager.PlayedToday();
     json marks = json::array();
-    if (today)
+    if (today && r.dailyDate == date)
         for (const daily::Mark& m : r.dailyMarks) marks.push_back(m.likeness);
-    const char* result = !today ? "none" : r.DailyInPlay() ? "playing" : r.dailyResult > 0 ? "won" : "lost";
+    const int outcome = today ? r.history.at(manager.Today()) : daily::IN_PLAY;
+    const char* result = !today ? "none" : outcome == daily::IN_PLAY ? "playing" : outcome > 0 ? "won" : "lost";
+    json history = json::object();
+    for (const auto& [day, value] : r.history) history[daily::FormatDay(day)] = value;
+    const plat::Button* entry = manager.dailyButton ? manager.dailyButton->GetComponent<plat::Button>() : nullptr;
     return {{"date", date},
+            {"closed", manager.ClosedReason()},
+            {"entryEnabled", entry && entry->interactable},
+            {"header", manager.HeaderText()},
+            {"exitNote", manager.exitNote && manager.exitNote->IsShown() ? DailyManager::EXIT_NOTE : ""},
+            {"history", history},
             {"seed", daily::SeedOf(date)},
             {"played", today},
             {"result", result},
@@ -185,6 +196,7 @@ json DumpState(plat::Scene& scene) {
                       {"current", GameScoring::currentGameScore},
                       {"difficulty", GameScoring::selectedDifficulty}};
     state["scoreLabel"] = pages ? TextOf(pages->scoreValue) : "";
+    state["notSaved"] = SaveNotice::Text();
     state["freePlayMessage"] = pages && Shown(pages->freePlayMessage) ? TextOf(pages->freePlayMessage) : "";
     DifficultyUI* difficulty = scene.Find<DifficultyUI>();
     state["difficultyLabel"] = difficulty ? TextOf(difficulty->difficultyValueText) : "";

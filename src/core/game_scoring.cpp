@@ -7,8 +7,9 @@
 
 #include "flow/page_manager.h"
 #include "platform/log.h"
-#include "services/play_games_manager.h"
+#include "platform/prefs.h"
 #include "rules/rules.h"
+#include "services/play_games_manager.h"
 #include "storage/save_load.h"
 
 void GameScoring::GrabScoreValue() {
@@ -20,8 +21,11 @@ void GameScoring::AddToOverallScore() {
     preOverallGameScore = overallGameScore;
     overallGameScore = SaturatedSum(overallGameScore, currentGameScore);
     plat::Log::Write("New highscore " + std::to_string(overallGameScore));
-    PlayGamesManager::Get().AddScoreToLeaderboard(overallGameScore);
     SaveLoad::SavePref(SaveLoad::SCORE_KEY, overallGameScore);
+    // The report follows the save of the whole banked game, so a leaderboard never holds a
+    // score that the player's own record lost.
+    const int reported = overallGameScore;
+    plat::PrefStore::Current().AfterSave([reported] { PlayGamesManager::Get().AddScoreToLeaderboard(reported); });
 }
 
 int GameScoring::SaturatedSum(int a, int b) {

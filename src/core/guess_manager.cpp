@@ -7,6 +7,7 @@
 #include "core/password_generator.h"
 #include "flow/game_controller.h"
 #include "flow/guess_ui.h"
+#include "platform/prefs.h"
 #include "rules/rules.h"
 
 bool GuessManager::AllLetters(const std::string& _text) { return rules::AllLetters(_text); }
@@ -14,6 +15,9 @@ bool GuessManager::AllLetters(const std::string& _text) { return rules::AllLette
 void GuessManager::SubmitGuess(int _groupID) {
     const std::string guess = GroupManager::GetContents(_groupID);
     if (!rules::Judgeable(guess, PasswordGenerator::passwordWord)) return;
+    // Everything the finishing guess changes (its mark, the first-win flag, the score and
+    // the record) is saved once, at the end of this tap.
+    plat::PrefStore::Batch batch(plat::PrefStore::Current());
     const int likeness = CalculateLikeness(guess);
     GameScoring::LikenessBonus(likeness);
     if (rules::IsCorrect(likeness, PasswordGenerator::passwordLength)) {

@@ -1,5 +1,6 @@
 #include "flow/daily_manager.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <limits>
@@ -9,9 +10,11 @@
 #include "flow/game_controller.h"
 #include "flow/guess_ui.h"
 #include "flow/page_manager.h"
+#include "platform/button.h"
 #include "platform/clock.h"
 #include "platform/element.h"
 #include "platform/log.h"
+#include "platform/prefs.h"
 #include "platform/random.h"
 
 namespace {
@@ -19,6 +22,7 @@ namespace {
 std::string TwoDigits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
 double SystemSeconds() {
+    if (DailyManager::systemSeconds) return DailyManager::systemSeconds();
     using namespace std::chrono;
     return duration<double>(system_clock::now().time_since_epoch()).count();
 }
@@ -27,7 +31,8 @@ double SystemSeconds() {
 
 void DailyManager::Awake() {
     record_ = PlayerRecord::Load();
-    if (record_.DailyInPlay()) {
+    // A window that saves nothing leaves alone a daily that another window may be playing.
+    if (record_.DailyInPlay() && !plat::PrefStore::Current().KeepsFileAsIs()) {
         // Closed or reloaded during a daily game: it counts as lost, or a player could
         // re-deal until lucky.
         plat::Log::Write("The daily game of " + record_.dailyDate + " was left unfinished: counted as lost");
@@ -38,6 +43,7 @@ void DailyManager::Awake() {
         plat::Log::Write("Not a date: '" + fixedDate + "'; the daily terminal follows the clock");
         fixedDate.clear();
     }
+    SetPlaying(false);
     Refresh();
 }
 
@@ -45,7 +51,9 @@ std::int64_t DailyManager::NowSeconds() const {
     // A fixed day starts at midnight when the app starts and runs on with game time.
     if (const auto day = daily::ParseDay(fixedDate))
         return *day * daily::SECONDS_PER_DAY + static_cast<std::int64_t>(std::floor(plat::Clock::Time()));
-    return static_cast<std::int64_t>(std::floor(SystemSeconds()));
+    // Held to a range that converts: a clock set absurdly far gives no daily, not a crash.
+    const double now = std::floor(SystemSeconds());
+    return static_cast<std::int64_t>(std::isfinite(now) ? std::clamp(now, -1e15, 1e15) : 0.0);
 }
 
 int DailyManager::Today() const { return daily::DayOf(NowSeconds()); }
@@ -55,29 +63,63 @@ int DailyManager::SecondsToNextDay() const {
     return static_cast<int>((static_cast<std::int64_t>(daily::DayOf(now)) + 1) * daily::SECONDS_PER_DAY - now);
 }
 
-bool DailyManager::PlayedToday() const { return !record_.dailyDate.empty() && record_.dailyDate == TodayDate(); }
+bool DailyManager::PlayedToday() const {
+    return daily::HasDate(Today()) && record_.DayState(Today()) == PlayerRecord::Day::Played;
+}
+
+std::string DailyManager::ClosedReason() const {
+    if (const std::string& why = plat::PrefStore::Current().WhyNotSaved(); !why.empty())
+        return "Not counted here: " + why + ".";
+    if (!daily::HasDate(Today())) return "The system clock shows no date from 1970 to 9999: no daily today.";
+    if (record_.DayState(Today()) == PlayerRecord::Day::BeforeLast)
+        return "The clock reads before your last daily (" + daily::FormatDay(record_.LastDayBegun()) +
+               "): this day is not dealt.";
+    return {};
+}
 
 std::string DailyManager::EntryText() const {
-    if (!PlayedToday() || record_.DailyInPlay()) return "DAILY";
-    if (record_.dailyResult > 0) return "DAILY: WON IN " + std::to_string(record_.dailyResult);
+    if (!PlayedToday()) return "DAILY";
+    const int result = record_.history.at(Today());
+    if (result == daily::IN_PLAY) return "DAILY";
+    if (result > 0) return "DAILY: WON IN " + std::to_string(result);
     return "DAILY: LOCKED";
 }
 
 std::string DailyManager::NoteText() const {
-    if (!PlayedToday()) return OPEN_NOTE;
+    if (!PlayedToday() || EntryText() == "DAILY") {
+        const std::string closed = ClosedReason();
+        return closed.empty() ? OPEN_NOTE : closed;
+    }
     const int s = SecondsToNextDay();
     return "Next daily in " + TwoDigits(s / 3600) + ":" + TwoDigits(s / 60 % 60) + ":" + TwoDigits(s % 60);
 }
 
+std::string DailyManager::HeaderText() const { return playing_ ? "DAILY " + record_.dailyDate : std::string(); }
+
 std::string DailyManager::ShareText() const {
-    if (!PlayedToday() || record_.DailyInPlay()) return {};
+    // The marks kept are the last daily's: another day played earlier has none to share.
+    if (!PlayedToday() || record_.DailyInPlay() || record_.dailyDate != TodayDate()) return {};
     return daily::ShareText(record_.dailyDate, record_.dailyResult, record_.dailyMarks);
 }
 
 void DailyManager::Refresh() {
     shownSecond_ = NowSeconds();
-    if (dailyButton) dailyButton->SetText(EntryText());
+    if (dailyButton) {
+        dailyButton->SetText(EntryText());
+        // A day that cannot be counted is not offered; the note says why.
+        if (auto* button = dailyButton->GetComponent<plat::Button>())
+            button->interactable = ClosedReason().empty() || EntryText() != "DAILY";
+    }
     if (dailyNote) dailyNote->SetText(NoteText());
+}
+
+void DailyManager::SetPlaying(bool playing) {
+    playing_ = playing;
+    if (dailyHeader) {
+        dailyHeader->SetText(HeaderText());
+        dailyHeader->SetActive(playing);
+    }
+    if (exitNote) exitNote->SetActive(playing);
 }
 
 void DailyManager::Update() {
@@ -101,13 +143,31 @@ void DailyManager::OnDaily() {
         PageManager::Get().ShowRecord();
         return;
     }
+    Refresh();
+    if (!ClosedReason().empty()) return;
     const std::string date = TodayDate();
-    // Stored before the board is dealt: from here on, leaving counts as a loss.
+    // Stored before the board is dealt: from here on, leaving counts as a loss. A start that
+    // cannot be stored would make the day a free practice run on the real board.
+    const PlayerRecord before = record_;
     record_.BeginDaily(date);
-    record_.Save();
+    if (!record_.Save()) {
+        record_ = before;
+        plat::Log::Write("The daily game of " + date + " could not be stored: not dealt");
+        PageManager::Get().SetFreePlayMessage(NOT_STORED);
+        Refresh();
+        return;
+    }
     plat::Log::Write("Daily game of " + date);
     DealBoard(date);
-    playing_ = true;
+    if (PasswordGenerator::possiblePasswords.empty()) {
+        // No board (the free-play page says why): nothing is left in play to bank a later
+        // game as the day's.
+        record_ = before;
+        record_.Save();
+        Refresh();
+        return;
+    }
+    SetPlaying(true);
 }
 
 void DailyManager::DealBoard(const std::string& date) {
@@ -139,7 +199,7 @@ void DailyManager::BankGame(bool _hasWon) {
     std::vector<daily::Mark> marks = Marks(_hasWon);
     const int result = _hasWon ? static_cast<int>(marks.size()) : daily::LOST;
     if (playing_) {
-        playing_ = false;
+        SetPlaying(false);
         record_.EndDaily(result, std::move(marks));
     } else {
         record_.freePlay.Add(result);
@@ -149,7 +209,7 @@ void DailyManager::BankGame(bool _hasWon) {
 
 bool DailyManager::Abandon() {
     if (!playing_) return false;
-    playing_ = false;
+    SetPlaying(false);
     plat::Log::Write("Daily game left: counted as lost");
     record_.EndDaily(daily::LOST, Marks(false));
     record_.Save();

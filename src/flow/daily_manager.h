@@ -19,10 +19,20 @@ public:
     static constexpr int DAILY_DIFFICULTY = 1;  // Medium
     static inline const std::string OPEN_NOTE = "One game a day: leaving it counts as a loss.";
 
+    static inline const std::string EXIT_NOTE = "Leaving the daily game counts it as lost.";
+    static inline const std::string NOT_STORED =
+        "Today's daily could not be stored (a full disk or a read-only folder), so it is not dealt.";
+
     plat::Element* dailyButton = nullptr;  // the free-play entry's label
     plat::Element* dailyNote = nullptr;
+    // The game page's line naming the daily and its date, and the pause overlay's warning
+    // that leaving loses the day; shown only during a daily game.
+    plat::Element* dailyHeader = nullptr;
+    plat::Element* exitNote = nullptr;
     // "YYYY-MM-DD" to play that day whatever the clock says (tests, bug reports); empty: today.
     std::string fixedDate;
+    // The system clock, seconds since 1970 UTC; tests set a clock of their own.
+    static inline double (*systemSeconds)() = nullptr;
 
     void Awake() override;
     void Update() override;
@@ -41,8 +51,15 @@ public:
     bool InDailyGame() const { return playing_; }
     const PlayerRecord& Record() const { return record_; }
     int Today() const;
+    // Empty when the clock reads no date from 1970 to 9999.
     std::string TodayDate() const { return daily::FormatDay(Today()); }
+    // Today's daily was begun (it is in the history).
     bool PlayedToday() const;
+    // Why today's daily cannot be dealt as a counted game (nothing saves, the clock reads no
+    // date, or it reads a day before the last daily begun); empty when it can.
+    std::string ClosedReason() const;
+    // The game page's header text during a daily game, empty otherwise.
+    std::string HeaderText() const;
     // Whole seconds until the next day begins (UTC).
     int SecondsToNextDay() const;
     std::string EntryText() const;
@@ -56,6 +73,7 @@ public:
 private:
     std::int64_t NowSeconds() const;
     std::vector<daily::Mark> Marks(bool won) const;
+    void SetPlaying(bool playing);
 
     PlayerRecord record_;
     bool playing_ = false;

@@ -15,6 +15,7 @@
 #include "flow/terminal_cursor.h"
 #include "flow/win_condition_ui.h"
 #include "platform/browser.h"
+#include "platform/prefs.h"
 #include "services/ad_manager.h"
 #include "services/play_games_manager.h"
 #include "services/relevant_manager.h"
@@ -75,6 +76,8 @@ void GameController::GameSetup(int _diff) {
 }
 
 void GameController::GameWin() {
+    // The first-win flag is banked with the game, in its one save.
+    plat::PrefStore::Batch batch(plat::PrefStore::Current());
     WinConditionUI::Get().ShowWin();
     plat::Sound::Play(GameSounds::WIN);
     isFirstTime = false;
@@ -89,9 +92,13 @@ void GameController::GameLoss() {
 }
 
 plat::Sequence GameController::EndScreen(bool _hasWon) {
-    GameScoring::AddToOverallScore();
     const bool daily = DailyManager::Get().InDailyGame();
-    DailyManager::Get().BankGame(_hasWon);
+    {
+        // The score and the record in one save: a kill leaves the game banked whole or not at all.
+        plat::PrefStore::Batch batch(plat::PrefStore::Current());
+        GameScoring::AddToOverallScore();
+        DailyManager::Get().BankGame(_hasWon);
+    }
     PauseManager::Get().DisablePauseButton();
     co_await TerminalCreator::Get().ScrabbleEffect(_hasWon);
     WinConditionUI::Get().Hide();

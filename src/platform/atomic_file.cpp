@@ -71,27 +71,65 @@ bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 }  // namespace
 
+std::string SkippedLines(const std::vector<int>& numbers) {
+    // A file of millions of bad lines would otherwise make one log line of megabytes.
+    constexpr std::size_t SHOWN = 10;
+    std::string text = numbers.size() > 1 ? "odd lines " : "odd line ";
+    for (std::size_t i = 0; i < numbers.size() && i < SHOWN; ++i) text += (i ? ", " : "") + std::to_string(numbers[i]);
+    if (numbers.size() > SHOWN)
+        text +=
+            " and " + std::to_string(numbers.size() - SHOWN) + " more (" + std::to_string(numbers.size()) + " in all)";
+    return text;
+}
+
+namespace {
+SaveStepHook& StepHook() {
+    static SaveStepHook hook;
+    return hook;
+}
+// False when the test's seam makes this step fail, as an I/O error would.
+bool StepAllowed(const char* step, const fs::path& file) {
+    if (StepHook() && !StepHook()(step, file)) {
+        errno = EIO;
+        return false;
+    }
+    return true;
+}
+}  // namespace
+
+void SetSaveStepHook(SaveStepHook hook) { StepHook() = std::move(hook); }
+
 bool AtomicWriteFile(const fs::path& file, const std::string& data, std::string* error) {
     // The process id and a count make the name this save's own; O_EXCL makes sure of it.
     static std::atomic<unsigned> counter{0};
     const std::string base = file.string() + ".tmp-" + std::to_string(::getpid()) + "-";
     fs::path temp;
-    const int fd = CreateExclusive([&](int) { return fs::path(base + std::to_string(counter++)); }, 100, temp);
+    const int fd = StepAllowed("open", file)
+                       ? CreateExclusive([&](int) { return fs::path(base + std::to_string(counter++)); }, 100, temp)
+                       : -1;
     const char* step = nullptr;
     int err = 0;
     if (fd < 0) {
         step = "open";
         err = errno;
     } else {
-        step = WriteAndClose(fd, data, err);
-        if (!step && std::rename(temp.c_str(), file.c_str()) != 0) step = "rename", err = errno;
+        if (!StepAllowed("write", file))
+            step = "write", err = errno;
+        else if (!WriteAll(fd, data))
+            step = "write", err = errno;
+        else if (!StepAllowed("flush", file) || ::fsync(fd) != 0)
+            step = "flush", err = errno;
+        if ((::close(fd) != 0 || !StepAllowed("close", file)) && !step) step = "close", err = errno;
+        if (!step && (!StepAllowed("rename", file) || std::rename(temp.c_str(), file.c_str()) != 0))
+            step = "rename", err = errno;
         if (step) ::unlink(temp.c_str());
     }
     if (step) {
         if (error) *error = Reason(step, err);
         return false;
     }
-    SyncFolder(file.parent_path());
+    // The new file is in place; a failure to flush the folder is not a failed save.
+    if (StepAllowed("flush folder", file)) SyncFolder(file.parent_path());
     return true;
 }
 
@@ -228,11 +266,8 @@ StoredFile LoadStoredFile(const fs::path& file, const std::string& what,
     }
     const std::vector<int> skipped = parse(text);
     if (skipped.empty()) return StoredFile::Loaded;
-    std::string numbers;
-    for (int n : skipped) numbers += (numbers.empty() ? "" : ", ") + std::to_string(n);
     const fs::path copy = CopyAside(file, text, &error);
-    Log::Warn(what + " " + file.string() + ": skipped odd line" + (skipped.size() > 1 ? "s " : " ") + numbers +
-              "; kept every other entry");
+    Log::Warn(what + " " + file.string() + ": skipped " + SkippedLines(skipped) + "; kept every other entry");
     if (copy.empty()) {
         Log::Warn(what + " " + file.string() + " could not be copied aside (" + error +
                   "); it is left as it is and this session saves nothing to it");

@@ -14,6 +14,12 @@ namespace plat {
 // with a short reason in *error.
 bool AtomicWriteFile(const std::filesystem::path& file, const std::string& data, std::string* error);
 
+// A seam for tests: called before each step of AtomicWriteFile ("open", "write", "flush",
+// "close", "rename", "flush folder") with the file being saved; false makes that step fail
+// as an I/O error would. What is on disk when it is called is what a kill there would leave.
+using SaveStepHook = std::function<bool(std::string_view step, const std::filesystem::path& file)>;
+void SetSaveStepHook(SaveStepHook hook);
+
 // Removes what saves into `file` left behind when their process died mid-save. Only the
 // holder of the data folder's lock may call it: another game's save may be under way.
 void RemoveStaleTemporaries(const std::filesystem::path& file);
@@ -31,6 +37,9 @@ void ForEachStoredLine(std::string_view text, const std::function<void(int, std:
 // Splits off the first field of a line (fields are separated by runs of spaces or tabs);
 // the rest keeps its own blanks after that separator.
 std::string_view NextField(std::string_view& rest);
+
+// "odd line 4" or "odd lines 1, 2, ..." naming the first few of them and how many there are.
+std::string SkippedLines(const std::vector<int>& numbers);
 
 // What a load found.
 enum class StoredFile {

@@ -19,6 +19,10 @@ FolderLock::FolderLock(const std::filesystem::path& folder) {
 #else
     // A lock on the folder itself: no lock file to leave behind or to be deleted.
     fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    // A folder that may be written but not read (mode 0333) cannot be opened; a file in it is
+    // locked instead, which every game on such a folder finds the same way.
+    if (fd_ < 0 && errno == EACCES)
+        fd_ = ::open((folder / LOCK_FILE).c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
         busy_ = errno == EWOULDBLOCK;
         ::close(fd_);

@@ -18,6 +18,9 @@ public:
     FolderLock(const FolderLock&) = delete;
     FolderLock& operator=(const FolderLock&) = delete;
 
+    // Locked in place of a folder that cannot be opened for reading.
+    static constexpr const char* LOCK_FILE = ".lock";
+
     bool Held() const { return fd_ >= 0; }
     // Another process holds it (as opposed to a folder that could not be opened at all).
     bool Busy() const { return busy_; }

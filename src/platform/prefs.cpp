@@ -3,6 +3,7 @@
 #include <charconv>
 #include <sstream>
 #include <system_error>
+#include <utility>
 
 #include "platform/atomic_file.h"
 #include "platform/log.h"
@@ -87,13 +88,20 @@ bool ParseLine(std::string_view line, std::string& key, PrefStore::Value& value)
 
 }  // namespace
 
-std::vector<int> PrefStore::Parse(const std::string& text, std::map<std::string, Value>& out) {
+std::vector<int> PrefStore::Parse(const std::string& text, std::map<std::string, Value>& out, const KeyTypes& known) {
     out.clear();
     std::vector<int> skipped;
     ForEachStoredLine(text, [&](int number, std::string_view line) {
         std::string key;
         Value value;
-        if (ParseLine(line, key, value)) out[key] = std::move(value);
+        // A known key of the other type would read as missing and its value be lost at the
+        // next save: it is as odd as any other line, so the file is copied aside first.
+        bool good = ParseLine(line, key, value);
+        if (good) {
+            const auto k = known.find(key);
+            good = k == known.end() || k->second == std::holds_alternative<int>(value);
+        }
+        if (good) out[key] = std::move(value);
         else skipped.push_back(number);
     });
     return skipped;
@@ -109,14 +117,14 @@ std::string PrefStore::Serialise(const std::map<std::string, Value>& values) {
     return out.str();
 }
 
-PrefStore::PrefStore(std::filesystem::path file) : file_(std::move(file)) {
+PrefStore::PrefStore(std::filesystem::path file, KeyTypes known) : file_(std::move(file)) {
     bool clean = false;
     const StoredFile found = LoadStoredFile(file_, "Preference file", [&](const std::string& text) {
-        std::vector<int> skipped = Parse(text, values_);
+        std::vector<int> skipped = Parse(text, values_, known);
         clean = skipped.empty();
         return skipped;
     });
-    keepFileAsIs_ = found == StoredFile::KeepAsIs;
+    if (found == StoredFile::KeepAsIs) KeepFileAsIs("the saved file could not be read");
     // A file read whole is what the store holds: an exit with nothing new need not write it.
     if (found == StoredFile::Loaded && clean) stored_ = Serialise(values_);
 }
@@ -145,9 +153,31 @@ std::string PrefStore::GetString(const std::string& key, const std::string& fall
     return v ? *v : fallback;
 }
 
+void PrefStore::KeepFileAsIs(std::string why) {
+    keepFileAsIs_ = true;
+    if (whyNotSaved_.empty()) whyNotSaved_ = std::move(why);
+}
+
+void PrefStore::AfterSave(std::function<void()> fn) {
+    if (batchDepth_ > 0)
+        afterBatch_.push_back(std::move(fn));
+    else
+        fn();
+}
+
+void PrefStore::EndBatch() {
+    if (--batchDepth_ > 0) return;
+    if (std::exchange(batchPending_, false)) Save();
+    for (auto& fn : std::exchange(afterBatch_, {})) fn();
+}
+
 bool PrefStore::Save() {
-    if (file_.empty()) return true;
     if (keepFileAsIs_) return false;  // said once, when it began
+    if (batchDepth_ > 0) {
+        batchPending_ = true;  // saved whole when the batch ends
+        return true;
+    }
+    if (file_.empty()) return true;
     std::string error;
     std::string text = Serialise(values_);
     if (!AtomicWriteFile(file_, text, &error)) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -21,10 +22,13 @@ class PrefStore {
 public:
     // An in-memory store: saves succeed and write nothing.
     PrefStore() = default;
-    // Loads the file if it exists, keeping every good line. Odd lines are skipped and logged,
-    // and the file as it was is copied aside first. A file that cannot be read (or copied) is
-    // left as it is: the store runs on defaults (or what it read) and never saves over it.
-    explicit PrefStore(std::filesystem::path file);
+    // The type each known key is stored with (true: int, false: str).
+    using KeyTypes = std::map<std::string, bool>;
+    // Loads the file if it exists, keeping every good line. Odd lines (a known key stored with
+    // the other type among them) are skipped and logged, and the file as it was is copied aside
+    // first. A file that cannot be read (or copied) is left as it is: the store runs on defaults
+    // (or what it read) and never saves over it.
+    explicit PrefStore(std::filesystem::path file, KeyTypes known = {});
 
     bool HasKey(const std::string& key) const;
     void SetInt(const std::string& key, int value);
@@ -36,9 +40,29 @@ public:
     bool Save();
     // Saves only when the entries differ from what the file held when last read or written.
     bool SaveIfChanged();
-    // From now on saves leave the file alone (another game holds the data folder).
-    void KeepFileAsIs() { keepFileAsIs_ = true; }
+    // From now on saves keep nothing (another game holds the data folder, or there is none),
+    // for the reason given, which the game shows.
+    void KeepFileAsIs(std::string why = "");
     bool KeepsFileAsIs() const { return keepFileAsIs_; }
+    // Why this session's progress is not kept; empty while saves reach the file (or the store
+    // is in memory by choice).
+    const std::string& WhyNotSaved() const { return whyNotSaved_; }
+
+    // Writes while a batch is open are saved once, atomically, when the outermost batch ends,
+    // so what belongs together lands in one save or not at all.
+    class Batch {
+    public:
+        explicit Batch(PrefStore& store) : store_(store) { ++store_.batchDepth_; }
+        ~Batch() { store_.EndBatch(); }
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        PrefStore& store_;
+    };
+    // Runs `fn` once the open batch has been saved (whether or not the save succeeded), or at
+    // once when no batch is open: what reports a saved state follows the save.
+    void AfterSave(std::function<void()> fn);
 
     const std::filesystem::path& File() const { return file_; }
     using Value = std::variant<int, std::string>;
@@ -46,7 +70,8 @@ public:
 
     // Parses the text of a store file into its good entries; returns the numbers (from 1) of
     // the odd lines it skipped.
-    static std::vector<int> Parse(const std::string& text, std::map<std::string, Value>& out);
+    static std::vector<int> Parse(const std::string& text, std::map<std::string, Value>& out,
+                                  const KeyTypes& known = {});
     static std::string Serialise(const std::map<std::string, Value>& values);
     static bool ValidKey(const std::string& key);
 
@@ -63,6 +88,11 @@ private:
     std::optional<std::string> stored_;  // the file's text as last read or written
     void (*afterSave_)() = nullptr;
     bool keepFileAsIs_ = false;
+    std::string whyNotSaved_;
+    int batchDepth_ = 0;
+    bool batchPending_ = false;
+    std::vector<std::function<void()>> afterBatch_;
+    void EndBatch();
 };
 
 }  // namespace plat

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
 
 namespace daily {
 namespace {
@@ -51,6 +52,7 @@ std::optional<int> ParseDay(const std::string& text) {
 }
 
 std::string FormatDay(int day) {
+    if (!HasDate(day)) return {};  // no text that ParseDay would not read back
     int y = 0;
     int m = 0;
     int d = 0;
@@ -67,8 +69,11 @@ int DayOf(std::int64_t utcSeconds) {
     // Floor division: a moment before 1970 belongs to the day before.
     std::int64_t day = utcSeconds / SECONDS_PER_DAY;
     if (utcSeconds % SECONDS_PER_DAY < 0) --day;
-    return static_cast<int>(day);
+    return static_cast<int>(
+        std::clamp<std::int64_t>(day, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
+
+bool HasDate(int day) { return day >= 0 && day < DaysFromCivil(10000, 1, 1); }
 
 std::uint64_t SeedOf(const std::string& date) {
     std::uint64_t hash = 0xcbf29ce484222325ULL;
@@ -129,7 +134,9 @@ Streak AfterDay(Streak streak, int day, bool won) {
         return streak;
     }
     if (streak.lastWonDay == day) return streak;  // a day counts once
-    streak.current = streak.lastWonDay == day - 1 && streak.lastWonDay >= 0 ? streak.current + 1 : 1;
+    const bool follows = streak.lastWonDay == day - 1 && streak.lastWonDay >= 0;
+    // Held at the largest int, like every count.
+    streak.current = follows ? streak.current + (streak.current < std::numeric_limits<int>::max() ? 1 : 0) : 1;
     streak.best = std::max(streak.best, streak.current);
     streak.lastWonDay = day;
     return streak;

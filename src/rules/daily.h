@@ -13,9 +13,12 @@ constexpr std::int64_t SECONDS_PER_DAY = 86400;
 
 // "YYYY-MM-DD" with a real month and day, years 1970 to 9999; nothing else.
 std::optional<int> ParseDay(const std::string& text);
+// Empty for a day without such a date.
 std::string FormatDay(int day);
-// The day that holds a moment given in seconds since 1970-01-01 UTC.
+// The day that holds a moment given in seconds since 1970-01-01 UTC (held within int).
 int DayOf(std::int64_t utcSeconds);
+// Whether a day has a date ParseDay reads back: 1970-01-01 to 9999-12-31.
+bool HasDate(int day);
 
 // FNV-1a (64 bit) over the ASCII bytes of the date text: the seed of the day's random source.
 std::uint64_t SeedOf(const std::string& date);

@@ -1,6 +1,9 @@
 #include "storage/player_record.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <limits>
 
 #include "platform/prefs.h"
 
@@ -9,22 +12,78 @@ const std::array<std::string, ModeRecord::BUCKETS> PlayerRecord::FREE_KEYS{
 const std::array<std::string, ModeRecord::BUCKETS> PlayerRecord::DAILY_KEYS{
     "DAILY_WON_1_KEY", "DAILY_WON_2_KEY", "DAILY_WON_3_KEY", "DAILY_WON_4_KEY", "DAILY_LOST_KEY"};
 
-int ModeRecord::Played() const {
-    int n = 0;
-    for (int g : guesses) n += g;
+namespace {
+
+constexpr std::int64_t MOST = std::numeric_limits<int>::max();
+
+std::int64_t Sum(const std::array<int, ModeRecord::BUCKETS>& guesses, std::size_t count) {
+    std::int64_t n = 0;
+    for (std::size_t i = 0; i < count; ++i) n += guesses[i];
     return n;
 }
 
-int ModeRecord::Won() const { return Played() - guesses[LOST_BUCKET]; }
+}  // namespace
+
+int ModeRecord::Played() const { return static_cast<int>(std::min(Sum(guesses, BUCKETS), MOST)); }
+
+int ModeRecord::Won() const { return static_cast<int>(std::min(Sum(guesses, LOST_BUCKET), MOST)); }
 
 int ModeRecord::WinRate() const {
-    const int played = Played();
-    return played > 0 ? (200 * Won() + played) / (2 * played) : 0;
+    // Over the true sums, so counts near the limit still give the right share.
+    const std::int64_t played = Sum(guesses, BUCKETS);
+    return played > 0 ? static_cast<int>((200 * Sum(guesses, LOST_BUCKET) + played) / (2 * played)) : 0;
 }
 
 void ModeRecord::Add(int result) {
     const int bucket = result > 0 ? std::min(result, LOST_BUCKET) - 1 : LOST_BUCKET;
-    ++guesses[static_cast<std::size_t>(bucket)];
+    int& count = guesses[static_cast<std::size_t>(bucket)];
+    if (count < MOST) ++count;
+}
+
+std::map<std::string, bool> PlayerRecord::KeyTypes() {
+    std::map<std::string, bool> keys;
+    for (const auto* set : {&FREE_KEYS, &DAILY_KEYS})
+        for (const std::string& k : *set) keys[k] = true;
+    for (const std::string* k : {&STREAK_KEY, &BEST_STREAK_KEY, &RESULT_KEY}) keys[*k] = true;
+    for (const std::string* k : {&LAST_WON_KEY, &DATE_KEY, &MARKS_KEY, &HISTORY_KEY}) keys[*k] = false;
+    return keys;
+}
+
+std::string PlayerRecord::FormatHistory(const std::map<int, int>& history) {
+    std::string text;
+    for (const auto& [day, result] : history)
+        text += (text.empty() ? "" : " ") + daily::FormatDay(day) + ":" + std::to_string(result);
+    return text;
+}
+
+std::map<int, int> PlayerRecord::ParseHistory(const std::string& text) {
+    std::map<int, int> history;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find(' ', at);
+        if (end == std::string::npos) end = text.size();
+        const std::string item = text.substr(at, end - at);
+        at = end + 1;
+        // A damaged item costs only itself.
+        const auto day = daily::ParseDay(item.substr(0, 10));
+        int result = 0;
+        if (!day || item.size() < 12 || item[10] != ':') continue;
+        const auto [ptr, ec] = std::from_chars(item.data() + 11, item.data() + item.size(), result);
+        if (ec != std::errc() || ptr != item.data() + item.size() || result < daily::LOST) continue;
+        history[*day] = result;
+    }
+    while (history.size() > HISTORY_DAYS) history.erase(history.begin());
+    return history;
+}
+
+PlayerRecord::Day PlayerRecord::DayState(int day) const {
+    if (history.contains(day)) return Day::Played;
+    return day < LastDayBegun() ? Day::BeforeLast : Day::Open;
+}
+
+int PlayerRecord::LastDayBegun() const {
+    const int last = history.empty() ? -1 : history.rbegin()->first;
+    return std::max(last, daily::ParseDay(dailyDate).value_or(-1));
 }
 
 namespace {
@@ -59,10 +118,13 @@ PlayerRecord PlayerRecord::Load() {
         r.dailyResult = std::max(daily::LOST, Store().GetInt(RESULT_KEY, daily::LOST));
         r.dailyMarks = daily::ParseMarks(Store().GetString(MARKS_KEY, ""));
     }
+    r.history = ParseHistory(Store().GetString(HISTORY_KEY, ""));
+    // A store from before the history knows its last day all the same.
+    if (const auto day = daily::ParseDay(r.dailyDate)) r.history.try_emplace(*day, r.dailyResult);
     return r;
 }
 
-void PlayerRecord::Save() const {
+bool PlayerRecord::Save() const {
     SaveMode(freePlay, FREE_KEYS);
     SaveMode(dailyPlay, DAILY_KEYS);
     Store().SetInt(STREAK_KEY, streak.current);
@@ -71,19 +133,30 @@ void PlayerRecord::Save() const {
     Store().SetString(DATE_KEY, dailyDate);
     Store().SetInt(RESULT_KEY, dailyResult);
     Store().SetString(MARKS_KEY, daily::FormatMarks(dailyMarks));
-    Store().Save();
+    Store().SetString(HISTORY_KEY, FormatHistory(history));
+    return Store().Save();
 }
 
 void PlayerRecord::BeginDaily(const std::string& date) {
     dailyDate = date;
     dailyResult = daily::IN_PLAY;
     dailyMarks.clear();
+    // A day that already ended keeps its result: ending it again counts nothing.
+    if (const auto day = daily::ParseDay(date)) history.try_emplace(*day, daily::IN_PLAY);
+    while (history.size() > HISTORY_DAYS) history.erase(history.begin());
 }
 
 void PlayerRecord::EndDaily(int result, std::vector<daily::Mark> marks) {
     if (!DailyInPlay()) return;
+    const int day = daily::ParseDay(dailyDate).value_or(0);
+    // A day the history has seen end is never counted again.
+    if (const auto it = history.find(day); it != history.end() && it->second != daily::IN_PLAY) {
+        dailyResult = it->second;
+        return;
+    }
     dailyResult = result > 0 ? result : daily::LOST;
     dailyMarks = std::move(marks);
+    history[day] = dailyResult;
     dailyPlay.Add(dailyResult);
-    streak = daily::AfterDay(streak, daily::ParseDay(dailyDate).value_or(0), dailyResult > 0);
+    streak = daily::AfterDay(streak, day, dailyResult > 0);
 }

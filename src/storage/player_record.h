@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -14,11 +15,13 @@ struct ModeRecord {
     static constexpr int LOST_BUCKET = 4;
     std::array<int, BUCKETS> guesses{};
 
+    // Sums held at the largest int, as every count is.
     int Played() const;
     int Won() const;
     // Whole percent, rounded; 0 before the first game.
     int WinRate() const;
-    // A game ended: won with the n-th guess (n > 0) or lost (daily::LOST).
+    // A game ended: won with the n-th guess (n > 0) or lost (daily::LOST). A count at the
+    // largest int stays there.
     void Add(int result);
 };
 
@@ -32,6 +35,12 @@ struct PlayerRecord {
     static inline const std::string DATE_KEY = "DAILY_DATE_KEY";
     static inline const std::string RESULT_KEY = "DAILY_RESULT_KEY";
     static inline const std::string MARKS_KEY = "DAILY_MARKS_KEY";
+    static inline const std::string HISTORY_KEY = "DAILY_HISTORY_KEY";
+    // The newest days the history keeps; older ones are all before the last day begun, so
+    // they stay closed without it.
+    static constexpr std::size_t HISTORY_DAYS = 400;
+    // Every key above and whether it is an int (else a str).
+    static std::map<std::string, bool> KeyTypes();
 
     ModeRecord freePlay;
     ModeRecord dailyPlay;
@@ -40,15 +49,29 @@ struct PlayerRecord {
     std::string dailyDate;
     int dailyResult = daily::LOST;
     std::vector<daily::Mark> dailyMarks;
+    // Every daily begun (the newest HISTORY_DAYS) and how it ended: day -> daily::IN_PLAY,
+    // daily::LOST or the winning guess. Stored as "YYYY-MM-DD:result" items.
+    std::map<int, int> history;
 
     // Reads what is stored; a missing or damaged figure reads as nothing played.
     static PlayerRecord Load();
-    // Writes every figure and saves once, so a game is banked whole or not at all.
-    void Save() const;
+    // Writes every figure and saves once, so a game is banked whole or not at all; false when
+    // the save did not reach the file.
+    bool Save() const;
 
     // The daily game of `date` begins: stored at once as in play.
     void BeginDaily(const std::string& date);
     // The daily game in play ended: won with the n-th guess or lost, with one mark a guess.
     void EndDaily(int result, std::vector<daily::Mark> marks);
     bool DailyInPlay() const { return !dailyDate.empty() && dailyResult == daily::IN_PLAY; }
+
+    // What a day may be: still to play, begun already (it is in the history), or earlier than
+    // the last day begun (the clock was moved back), which is never dealt as a counted game.
+    enum class Day { Open, Played, BeforeLast };
+    Day DayState(int day) const;
+    // The last day begun, or -1 before the first.
+    int LastDayBegun() const;
+
+    static std::string FormatHistory(const std::map<int, int>& history);
+    static std::map<int, int> ParseHistory(const std::string& text);
 };

@@ -1,10 +1,19 @@
 #include "storage/save_load.h"
 
 #include "platform/prefs.h"
+#include "storage/player_record.h"
 
 namespace {
 plat::PrefStore& Store() { return plat::PrefStore::Current(); }
 }  // namespace
+
+std::map<std::string, bool> SaveLoad::KnownKeys() {
+    std::map<std::string, bool> keys;
+    for (const std::string* k : {&AD_AGE_KEY, &SCORE_KEY, &THEME_KEY, &FIRST_KEY, &SHOW_RELEVANT_KEY, &SOUND_KEY})
+        keys[*k] = true;
+    for (const auto& [key, isInt] : PlayerRecord::KeyTypes()) keys[key] = isInt;
+    return keys;
+}
 
 bool SaveLoad::HasKey(const std::string& key) { return Store().HasKey(key); }
 

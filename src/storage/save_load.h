@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 
 // Typed reads and writes over the preference store, and the keys of everything stored.
@@ -12,6 +13,9 @@ public:
     static inline const std::string FIRST_KEY = "FIRST_KEY";
     static inline const std::string SHOW_RELEVANT_KEY = "SHOW_RELEVANT_KEY";
     static inline const std::string SOUND_KEY = "SOUND_KEY";  // 1 on, 0 off
+
+    // Every key the game stores and its type, so a line of the other type reads as damaged.
+    static std::map<std::string, bool> KnownKeys();
 
     static bool HasKey(const std::string& key);
     static int GetIntPref(const std::string& key, int _default);

@@ -75,6 +75,7 @@ void ThemeManager::DrawSavedTheme() {
               aboutDescTwo, aboutReturn, relevantInfo, ageInfo, resetInfo},
              p.textContrast);
     PaintAll({freePlayDailyNote}, p.fore);
+    PaintAll({dailyHeader, pauseExitNote, notSavedNotice}, p.fore);
     PaintAll({freePlayDaily, freePlayRecord}, p.textContrast);
     for (plat::Element* e : recordAccent) Paint(e, p.fore);
     for (plat::Element* e : recordText) Paint(e, p.textContrast);

@@ -7,6 +7,7 @@
 
 #include <fstream>
 
+#include "platform/folder_lock.h"
 #include "sdl/game_run.h"
 
 using nlohmann::json;
@@ -189,4 +190,45 @@ TEST(DailyEndToEnd, RecordPageInADarkAndTheLightPaletteAtDesktopAndPhoneSizes) {
         EXPECT_EQ(run.state["layout"]["shape"], std::string(c.size) == "1080x2400" ? "portrait" : "landscape");
         SDL_FreeSurface(s);
     }
+}
+
+// A second window on a folder another game holds, or a game with no data folder at all: the
+// real binary says on its pages that nothing is saved, its daily entry is off, and a won game
+// leaves the stored file as it was.
+TEST(DailyEndToEnd, AWindowThatSavesNothingSaysSoAndLeavesTheFileAlone) {
+    GameDriver game;
+    Settle(game, "int SCORE_KEY 680\n");
+    const std::string stored = SETTLED_PREFS + "int SCORE_KEY 680\n";
+    const std::string shot = std::string(ZB_TEST_OUTPUT) + "/not-saved-phone.png";
+    {
+        plat::FolderLock first(game.File("data"));  // the first window
+        ASSERT_TRUE(first.Held());
+        GameDriver scout;
+        Settle(scout);
+        const json board = scout.Run("frames 2\ntap freePlay\nframes 2\ntap freePlayEasy\nframes 2\n").state;
+        const GameRun run = game.Run(
+            "frames 2\ntap freePlay\nframes 2\ntap freePlayDaily\nframes 2\n"
+            "tap freePlayEasy\nframes 2\n" +
+                TapCell(CellsOfWord(board, board["password"]).at(0)) + "wait 8\n",
+            7, {"--date", DAY, "--size", "800x450", "--screenshot", shot});
+        ASSERT_EQ(run.status, 0) << run.errors;
+        EXPECT_EQ(run.state["notSaved"], "Progress is not saved: another window has the game open.");
+        EXPECT_EQ(run.state["daily"]["entryEnabled"], false);
+        EXPECT_EQ(run.state["daily"]["played"], false);
+        EXPECT_GT(run.state["score"]["overall"].get<int>(), 680);
+        EXPECT_EQ(run.state["page"], "freeplay");
+    }
+    std::ifstream in(game.File("data/prefs.txt"));
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), stored);
+
+    // No folder: HOME and XDG_DATA_HOME unset, a window on SDL's dummy display.
+    const std::string dump = game.File("nohome.json").string();
+    std::ofstream(game.File("nohome.txt")) << "frames 3\nquit\n";
+    const std::string command = "env -u HOME -u XDG_DATA_HOME SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" +
+                                std::string(ZB_GAME_BINARY) + "' --script '" + game.File("nohome.txt").string() +
+                                "' --dump-state '" + dump + "' 2>/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const json state = GameDriver::ReadJson(dump);
+    EXPECT_EQ(state["notSaved"], "Progress is not saved: there is no data folder to keep it in.");
+    EXPECT_EQ(state["daily"]["entryEnabled"], false);
 }
