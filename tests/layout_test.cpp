@@ -16,6 +16,7 @@
 #include "core/terminal_creator.h"
 #include "core/ui_button.h"
 #include "flow/board_aim.h"
+#include "flow/daily_manager.h"
 #include "flow/guess_ui.h"
 #include "flow/menu_terminal.h"
 #include "flow/page_manager.h"
@@ -117,6 +118,8 @@ protected:
             {"game", [&] { pages.ShowMainMenu(); session.Frames(1); session.StartGame(Difficulty::Hard, false); }},
             {"pause", [&] { pages.ShowPauseMenu(); }},
             {"reset", [&] { pages.ShowSettings(); ResetManager::Get().ShowPanel(); }},
+            {"daily", [&] { ResetManager::Get().Decline(); pages.ShowFreePlay(); session.Frames(1); DailyManager::Get().OnDaily(); }},
+            {"daily pause", [&] { pages.ShowPauseMenu(); }},
         };
         for (const auto& [name, show] : shows) {
             SCOPED_TRACE(name);
@@ -153,7 +156,7 @@ TEST_F(ByShape, UprightEveryPageFitsItsScreenNothingShrinksAndNoTwoTargetsOverla
                 if (!page.ActiveSelf()) continue;
                 plat::Scene::Visit(page, [&](Element& e) {
                     if (!ShownOnPage(e)) return true;
-                    if (e.LocalRect().w > 0 && e.Parent() != &scene.Root()) {
+                    if (e.LocalRect().w > 0) {
                         EXPECT_TRUE(Inside(e.WorldRect(), screen)) << e.Name();
                     }
                     // A target under a panel or overlay is none until it closes.

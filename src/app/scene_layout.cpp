@@ -7,6 +7,7 @@
 #include "flow/guess_ui.h"
 #include "flow/menu_terminal.h"
 #include "flow/record_page.h"
+#include "flow/save_notice.h"
 #include "flow/terminal_cursor.h"
 #include "core/ui_button.h"
 #include "platform/button.h"
@@ -46,6 +47,10 @@ void SceneLayout::Capture() {
         noteBeside_ = record->noteBeside;
         noteAlone_ = record->noteAlone;
     }
+    if (const SaveNotice* notice = GetScene().Find<SaveNotice>()) {
+        noticeTop_ = notice->topRect;
+        noticeGame_ = notice->gameRect;
+    }
 }
 
 plat::Element* SceneLayout::Named(std::string_view name) const {
@@ -71,6 +76,10 @@ void SceneLayout::Restore() {
     if (RecordPage* record = GetScene().Find<RecordPage>()) {
         record->noteBeside = noteBeside_;
         record->noteAlone = noteAlone_;
+    }
+    if (SaveNotice* notice = GetScene().Find<SaveNotice>()) {
+        notice->topRect = noticeTop_;
+        notice->gameRect = noticeGame_;
     }
     for (const Saved& s : landscape_) {
         s.element->SetRect(s.rect);
@@ -124,6 +133,7 @@ void SceneLayout::Apply(const LayoutSize& size) {
     if (GuessUI* guesses = scene.Find<GuessUI>(); guesses && guesses->guessContainer) guesses->ArrangeEntries();
     if (RecordPage* record = scene.Find<RecordPage>(); record && record->Awakened()) record->Arrange();
     else if (record && record->shareNote) record->shareNote->SetRect(record->noteBeside);
+    if (SaveNotice* notice = scene.Find<SaveNotice>()) notice->Update();
     plat::GamesClient& games = plat::GamesClient::Instance();
     if (games.LeaderboardShown()) {
         // Laid out at the screen's size when it opened: open it again at the new one.

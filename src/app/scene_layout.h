@@ -71,6 +71,8 @@ private:
     LayoutSize current_;
     plat::Rect noteBeside_;  // the record's note, which its page places by itself
     plat::Rect noteAlone_;
+    plat::Rect noticeTop_;   // the not-saved line, which places itself by the page shown
+    plat::Rect noticeGame_;
 };
 
 // The portrait placement of every page and panel (scene_portrait.cpp).

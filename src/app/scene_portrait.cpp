@@ -13,6 +13,7 @@
 #include "flow/life_ui.h"
 #include "flow/menu_terminal.h"
 #include "flow/record_page.h"
+#include "flow/save_notice.h"
 #include "flow/terminal_cursor.h"
 #include "platform/button.h"
 
@@ -31,6 +32,7 @@ constexpr int CONTENT = TerminalCreator::TERMINAL_WIDTH - TerminalCreator::HEADE
 constexpr int HALF = CONTENT / 2;
 constexpr float GUESS_ENTRY = 46.0f;  // as sideways
 constexpr float ENTRY_W = 410.0f;     // one guess and its likeness
+constexpr float NOTICE_H = 72.0f;     // the not-saved line, on two lines upright
 
 class Placer {
 public:
@@ -190,6 +192,8 @@ void PlaceGame(Placer& p, plat::Scene& scene) {
     p.Put("difficultyValue", {m + 262, 8, 220, 64});
     p.Put("difficultyValueText", {0, 0, 220, 64});
     p.Put("pauseButton", {w - m - 96, 2, 96, 96});
+    // A daily game is always Medium: its date fits after that difficulty's name.
+    p.Put("dailyHeader", {m + 400, 8, w - 2 * m - 400 - 100, 64});
     p.Put("chanceHeader", {m, 76, 220, 64});
     if (LifeUI* lives = scene.Find<LifeUI>())
         for (std::size_t i = 0; i < lives->lifeIcon.size(); ++i)
@@ -205,7 +209,7 @@ void PlaceGame(Placer& p, plat::Scene& scene) {
     const int columns = wrap ? TerminalCreator::TERMINAL_WIDTH - HALF : TerminalCreator::TERMINAL_WIDTH;
     const int lines = TerminalCreator::TERMINAL_HEIGHT * (wrap ? 2 : 1);
     // Below the board: the banner, the headings and three rows of guesses, where there is room.
-    constexpr float BELOW = 8 + 96 + 48 + 3 * GUESS_ENTRY + 8;
+    constexpr float BELOW = 8 + 96 + 48 + 3 * GUESS_ENTRY + 8 + NOTICE_H;
     const float top = p.h - BELOW < 1440 ? 140 : 150;
     const float cw = std::floor((w - 2 * m) / static_cast<float>(columns));
     const float ch = std::clamp(std::floor((p.h - top - BELOW) / static_cast<float>(lines)), CELL_H,
@@ -256,11 +260,14 @@ void PlaceGame(Placer& p, plat::Scene& scene) {
     p.Put("guessHeading", {m, y, 200, 44});
     p.Put("likenessHeading", {m + ENTRY_W - 240, y, 240, 44});
     if (!cramped) y += 48;
-    p.Put("guessContainer", {m, y, listW, std::max(GUESS_ENTRY, p.h - y - 4)});
+    // The bottom line is kept for the notice of a session that saves nothing.
+    const float listBottom = p.h - (cramped ? 4 : NOTICE_H + 4);
+    p.Put("guessContainer", {m, y, listW, std::max(GUESS_ENTRY, listBottom - y)});
+    if (SaveNotice* notice = scene.Find<SaveNotice>()) notice->gameRect = {m, p.h - NOTICE_H, w - 2 * m, NOTICE_H};
     if (GuessUI* guesses = scene.Find<GuessUI>()) {
         guesses->columns = across;
         guesses->columnWidth = std::floor(listW / static_cast<float>(across));
-        guesses->rows = std::max(1, static_cast<int>((p.h - y - 4) / guesses->entryHeight));
+        guesses->rows = std::max(1, static_cast<int>((listBottom - y) / guesses->entryHeight));
         if (Element* t = guesses->guessTemplate) {
             // Narrower than sideways, so two columns keep a gap between them.
             p.Put(*t, {0, 0, ENTRY_W, 44});
@@ -275,6 +282,8 @@ void PlacePause(Placer& p) {
     p.Put("pauseTitle", p.Across(y, 130));
     p.Put("pauseContinue", {p.x0 + 150, y + 220, 600, 130});
     p.Put("pauseExit", {p.x0 + 150, y + 380, 600, 130});
+    p.Put("pauseExitNote", {p.x0 + 20, y + 530, 860, 110});
+    p.Wrap("pauseExitNote");
 }
 
 void PlaceTutorial(Placer& p) {
@@ -321,8 +330,19 @@ void PlacePanels(Placer& p) {
 
 }  // namespace
 
+// The not-saved line over every page: two lines across the top where one does not fit.
+void PlaceNotice(Placer& p, plat::Scene& scene) {
+    Element* e = p.Find("notSavedNotice");
+    SaveNotice* notice = scene.Find<SaveNotice>();
+    if (!e || !notice) return;
+    e->SetWrap(true);
+    notice->topRect = {MARGIN, 2, p.w - 2 * MARGIN, NOTICE_H};
+    p.layout_.Placed(*e);
+}
+
 void PlacePortrait(plat::Scene& scene, SceneLayout& layout, const LayoutSize& size) {
     Placer p(layout, size);
+    PlaceNotice(p, scene);
     PlacePages(p);
     PlaceMainMenu(p, scene);
     PlaceFreePlay(p);
