@@ -1,17 +1,24 @@
 #!/usr/bin/env bash
 # Checks the Android project as far as a machine without the Android SDK or NDK can
 # (android/README.md says what this proves and what only a real build can):
-#   1. the XML resources are well formed and every @type/name they use exists;
-#      the Gradle files parse;
+#   1. the XML resources are well formed and every @type/name they use exists (in attribute
+#      values and element text); every platform attribute a style sets exists by compileSdk and
+#      takes the value given; the Gradle files parse and use only known DSL names, and pinned
+#      versions (the NDK's) that exist;
 #   2. patch-sdl.sh mends SDL's USB receiver call, once, and refuses a file it does not know;
+#      with the sources fetched, it mends the real HIDDeviceManager.java, whose SHA-256 is
+#      recorded in android/sources.sha256;
 #   3. the native CMake project (app/jni) configures against Debian's sources of the pinned
 #      SDL releases (SDL2_mixer included) and links libmain.so here, with a stand-in liblog and
 #      -Wl,--no-undefined; every SDL library it needs is in the activity's list, before main;
+#      SDL's Android sources call nothing the pinned NDK removed, outside subsystems left out;
 #   4. every C++ source that project builds into libmain.so compiles for
-#      aarch64-linux-android21 with Debian's clang and libc++, the project's warnings as errors,
-#      and the stand-in Android headers in android/check/include;
+#      aarch64-linux-android21, armv7a-linux-androideabi21 and x86_64-linux-android21 with
+#      Debian's clang and libc++, the project's warnings as errors, the JDK's <jni.h> and the
+#      stand-in <android/log.h> in android/check/include;
 #   5. that libmain.so, run here from a folder holding only what the APK packs as its assets,
 #      opens every asset it needs on every page and plays its sounds through SDL_mixer.
+# Each check is also run on one broken input of its kind, which it must refuse.
 # Installs what it needs from Debian (as root). Env: ANDROID_CHECK_BUILD (default
 # build/android-check), ANDROID_CHECK_CACHE (Debian sources, default
 # /var/cache/zorbatin-android-check), ANDROID_CHECK_JOBS (default 6).
@@ -22,9 +29,13 @@ ROOT="$(cd "$HERE/.." && pwd)"
 BUILD="${ANDROID_CHECK_BUILD:-$ROOT/build/android-check}"
 CACHE="${ANDROID_CHECK_CACHE:-/var/cache/zorbatin-android-check}"
 JOBS="${ANDROID_CHECK_JOBS:-6}"
-TARGET=aarch64-linux-android21
+# Each Android ABI the APK ships, with the glibc headers that stand in for bionic's there
+# (armel's for armeabi-v7a, which passes floats as softfp does, not in VFP registers).
+TARGETS=(aarch64-linux-android21 armv7a-linux-androideabi21 x86_64-linux-android21)
+declare -A TARGET_LIBC=([aarch64-linux-android21]=/usr/aarch64-linux-gnu/include
+                        [armv7a-linux-androideabi21]=/usr/arm-linux-gnueabi/include
+                        [x86_64-linux-android21]=/usr/x86_64-linux-gnu/include)
 LIBCXX=/usr/lib/llvm-14/include/c++/v1
-ARM64_LIBC=/usr/aarch64-linux-gnu/include
 
 log() { printf '[android-check] %s\n' "$*" >&2; }
 step() { printf '[android-check] == %s\n' "$*" >&2; }
@@ -32,10 +43,11 @@ fail() { printf '[android-check] FAILED: %s\n' "$*" >&2; exit 1; }
 trap 'printf "[android-check] FAILED at line %s: %s\n" "$LINENO" "$BASH_COMMAND" >&2' ERR
 
 # --- tools ----------------------------------------------------------------------------------
-# groovy runs on a JRE it only recommends; libc6-dev-arm64-cross is the C library headers for
-# the aarch64 compile (glibc's, standing in for bionic's).
+# groovy runs on a JRE it only recommends; the libc6-dev-*-cross packages are the C library
+# headers for the Android compiles (glibc's, standing in for bionic's); the JDK brings <jni.h>.
 PACKAGES=(cmake ninja-build clang libc++-14-dev libc++abi-14-dev libc6-dev-arm64-cross
-          groovy default-jre-headless libxml2-utils jq dpkg-dev nlohmann-json3-dev binutils)
+          libc6-dev-armel-cross libc6-dev-amd64-cross groovy default-jre-headless
+          default-jdk-headless libxml2-utils jq dpkg-dev nlohmann-json3-dev binutils)
 missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
@@ -47,7 +59,14 @@ if ((${#missing[@]})); then
   DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2 \
     || fail "apt-get install ${missing[*]} failed"
 fi
-[[ -f $LIBCXX/__config && -d $ARM64_LIBC ]] || fail "no libc++ headers at $LIBCXX or C headers at $ARM64_LIBC"
+[[ -f $LIBCXX/__config ]] || fail "no libc++ headers at $LIBCXX"
+for target in "${TARGETS[@]}"; do
+  [[ -d ${TARGET_LIBC[$target]} ]] || fail "no C headers for $target at ${TARGET_LIBC[$target]}"
+done
+# The JDK's own <jni.h>, which declares the whole interface as Java's specification does.
+JNI_INCLUDE="$(dirname "$(readlink -f "$(command -v javac)")")/../include"
+[[ -f $JNI_INCLUDE/jni.h && -f $JNI_INCLUDE/linux/jni_md.h ]] || fail "no jni.h in the JDK at $JNI_INCLUDE"
+JNI_INCLUDE="$(cd "$JNI_INCLUDE" && pwd)"
 
 mkdir -p "$BUILD"
 WORK="$(mktemp -d "$BUILD/.work.XXXXXX")"
@@ -68,12 +87,42 @@ xmllint --noout "${XML[@]}" || fail "an XML file above is not well formed"
   find "$RES" -mindepth 2 -maxdepth 2 -type f -name '*.*' \
     | sed -E 's#.*/([a-z]+)(-[^/]*)?/([^/.]+)\.[^/]*$#\1/\3#'
 } | sort -u > "$WORK/defined"
-grep -ho '"@[a-z]\+/[A-Za-z0-9_.]\+"' "${XML[@]}" | tr -d '"@' | sort -u > "$WORK/used"
-undefined=$(comm -23 "$WORK/used" "$WORK/defined")
+# References stand in quoted attribute values and as an element's whole text (a style item's),
+# on the tag's line or a line of its own.
+undefined_refs() {
+  grep -ho '\(^[[:space:]]*\|"\|>[[:space:]]*\)@[a-z]\+/[A-Za-z0-9_.]\+' "$@" | sed -E 's/^[^@]*@//' | sort -u \
+    | comm -23 - "$WORK/defined"
+}
+undefined=$(undefined_refs "${XML[@]}")
 [[ -z $undefined ]] || fail "resources used but not defined: $(echo $undefined)"
+printf '%s\n' '<resources><style name="Broken">' \
+  '    <item name="android:windowBackground">@color/no_such</item>' \
+  '    <item name="android:statusBarColor">' '        @color/no_such_either</item>' \
+  '</style></resources>' > "$WORK/broken-ref.xml"
+[[ $(undefined_refs "$WORK/broken-ref.xml" | wc -l) -eq 2 ]] \
+  || fail "the reference check missed an undefined @color in an item's text"
+
+# Platform attributes set by styles, against what compileSdk has (platform-attrs.txt).
+COMPILE_SDK=$(sed -n 's/^[[:space:]]*compileSdk[[:space:]]\+\([0-9]\+\).*/\1/p' "$HERE/app/build.gradle")
+[[ -n $COMPILE_SDK ]] || fail "app/build.gradle sets no compileSdk"
+mapfile -t VALUES < <(find "$RES" -path '*/values*/*.xml' | sort)
+groovy "$HERE/check/attrs.groovy" "$HERE/check/platform-attrs.txt" "$COMPILE_SDK" "${VALUES[@]}" \
+  || fail "a style above sets a platform attribute that does not exist or a value it does not take"
+sed 's/windowOptOutEdgeToEdgeEnforcement/windowOptOutEdgeToEdgeEnforcment/' "$RES/values-v35/styles.xml" > "$WORK/attr-name.xml"
+sed 's/>default</>shortEdge</' "$RES/values-v35/styles.xml" > "$WORK/attr-value.xml"
+faults=$(groovy "$HERE/check/attrs.groovy" "$HERE/check/platform-attrs.txt" "$COMPILE_SDK" \
+  "$WORK/attr-name.xml" "$WORK/attr-value.xml" 2>&1 | grep -c '^/' || true)
+((faults == 2)) || fail "the attribute check did not refuse a misspelt attribute and a misspelt value ($faults of 2)"
 
 mapfile -t GRADLE < <(find "$HERE" -name '*.gradle' -not -path '*/third_party/*' -not -path '*/build/*' | sort)
 groovy "$HERE/check/parse.groovy" "${GRADLE[@]}" || fail "a Gradle file above does not parse"
+groovy "$HERE/check/dsl.groovy" "$HERE/check/gradle-dsl.txt" "${GRADLE[@]}" \
+  || fail "a Gradle file above uses a name or a version the Android Gradle plugin does not know"
+sed 's/^\([[:space:]]*\)compileSdk /\1compileSdkk /' "$HERE/app/build.gradle" > "$WORK/dsl-name.gradle"
+sed -E "s/ndkVersion '[^']*'/ndkVersion '27.2.12479019'/" "$HERE/app/build.gradle" > "$WORK/dsl-ndk.gradle"
+faults=$(groovy "$HERE/check/dsl.groovy" "$HERE/check/gradle-dsl.txt" "$WORK/dsl-name.gradle" "$WORK/dsl-ndk.gradle" 2>&1 \
+  | grep -c '^/' || true)
+((faults == 2)) || fail "the Gradle check did not refuse compileSdkk and an NDK that does not exist ($faults of 2)"
 log "${#XML[@]} XML files, ${#GRADLE[@]} Gradle files"
 
 # --- the Java glue patch -------------------------------------------------------------------
@@ -92,6 +141,44 @@ grep -q 'SDK_INT >= 33' "$WORK/once.java" && grep -q 'RECEIVER_NOT_EXPORTED);' "
 printf 'class HIDDeviceManager {}\n' > "$java_dir/HIDDeviceManager.java"
 if bash "$HERE/patch-sdl.sh" "$WORK/sdl" 2>/dev/null; then
   fail "patch-sdl.sh accepted a HIDDeviceManager.java without the receiver call"
+fi
+
+# The real file, from the release archive fetch-sdl.sh downloaded (its unpacked copy is mended
+# already). Its SHA-256 is recorded in sources.sha256 the first time, as the archives' are, so
+# a later SDL file the patch was never tried on cannot pass for it.
+SUMS="$HERE/sources.sha256"
+sdl_version=$(sed -n 's/^SDL2_VERSION=//p' "$HERE/fetch-sdl.sh")
+archive="${ANDROID_CHECK_DOWNLOADS:-$HERE/third_party/downloads}/SDL2-$sdl_version.tar.gz"
+real_name="SDL2-$sdl_version/HIDDeviceManager.java"
+# sum_ok FILE NAME: FILE has the SHA-256 recorded for NAME, or records it when NAME is new.
+sum_ok() {
+  local actual expected=""
+  actual=$(sha256sum "$1" | cut -d' ' -f1)
+  [[ -f $SUMS ]] && expected=$(awk -v n="$2" '$2 == n { print $1 }' "$SUMS")
+  if [[ -z $expected ]]; then
+    printf '%s  %s\n' "$actual" "$2" >> "$SUMS"
+    log "recorded the SHA-256 of $2 in android/sources.sha256: commit it"
+  fi
+  [[ -z $expected || $expected == "$actual" ]]
+}
+if [[ -f $archive ]]; then
+  tar -xzf "$archive" -O --wildcards '*/android-project/app/src/main/java/org/libsdl/app/HIDDeviceManager.java' \
+    > "$WORK/real.java" 2>/dev/null && [[ -s $WORK/real.java ]] || fail "$archive has no HIDDeviceManager.java"
+  sum_ok "$WORK/real.java" "$real_name" || fail "$real_name is not the file the patch was tried on (android/sources.sha256)"
+  cp "$WORK/real.java" "$java_dir/HIDDeviceManager.java"
+  bash "$HERE/patch-sdl.sh" "$WORK/sdl" 2>/dev/null || fail "patch-sdl.sh refused the real $real_name"
+  cp "$java_dir/HIDDeviceManager.java" "$WORK/real-once.java"
+  bash "$HERE/patch-sdl.sh" "$WORK/sdl" 2>/dev/null && cmp -s "$java_dir/HIDDeviceManager.java" "$WORK/real-once.java" \
+    || fail "patch-sdl.sh did not leave the real file alone the second time"
+  grep -q 'RECEIVER_NOT_EXPORTED);' "$WORK/real-once.java" || fail "patch-sdl.sh did not mend the real $real_name"
+  # One byte off is another file.
+  { cat "$WORK/real.java"; echo; } > "$WORK/real-changed.java"
+  if (SUMS="$WORK/sums" && cp "$HERE/sources.sha256" "$SUMS" && sum_ok "$WORK/real-changed.java" "$real_name"); then
+    fail "the recorded SHA-256 of $real_name took a changed file"
+  fi
+  log "the real $real_name mended"
+else
+  log "no fetched SDL sources ($archive): the real HIDDeviceManager.java is not tried"
 fi
 
 # --- Debian's sources of the pinned releases -----------------------------------------------
@@ -208,19 +295,44 @@ for lib in "${NEEDED[@]}"; do
 done
 log "libmain.so needs ${NEEDED[*]}; the activity loads ${LOADED[*]}"
 
+# --- SDL's Android sources against the pinned NDK -------------------------------------------
+# A call the NDK removed fails SDL's build for every ABI; one in a subsystem app/jni leaves out
+# (SDL_SENSOR OFF) is never compiled. The fetched release is searched too when it is there.
+step "SDL's Android sources call nothing the pinned NDK removed"
+# removed_calls SDLDIR CMAKELISTS: prints each call that SDL compiles in, with its file.
+removed_calls() {
+  local call file sub
+  while read -r call _; do
+    [[ -z $call || $call == \#* ]] && continue
+    while IFS= read -r file; do
+      sub=${file#"$1"/src/}; sub=${sub%%/*}
+      grep -Eq "^[[:space:]]*set\(SDL_${sub^^}[[:space:]]+OFF" "$2" || printf '%s in %s\n' "$call" "${file#"$1"/}"
+    done < <(grep -rlw --include='*.c' --include='*.h' -- "$call" "$1/src" | grep '/android/' || true)
+  done < "$HERE/check/ndk-removed.txt"
+}
+for sdl in "$THIRD/SDL2" ${ANDROID_CHECK_FETCHED_SDL:-$HERE/third_party/SDL2}; do
+  [[ -d $sdl/src ]] || continue
+  found=$(removed_calls "$sdl" "$HERE/app/jni/CMakeLists.txt")
+  [[ -z $found ]] || fail "SDL calls what NDK r27 removed: $found"
+done
+grep -v 'SDL_SENSOR' "$HERE/app/jni/CMakeLists.txt" > "$WORK/sensor-on.txt"
+[[ -n $(removed_calls "$THIRD/SDL2" "$WORK/sensor-on.txt") ]] \
+  || fail "the search missed ALooper_pollAll with SDL's sensor subsystem on"
+
 # --- every source of libmain.so, compiled for Android ------------------------------------------
 # The sources and their flags come from the project itself (its compile commands), so a file
 # added under src/ is checked without a list to keep. The host's generated SDL_config.h gives
 # way to SDL's own, which picks SDL_config_android.h.
-step "every source of libmain.so compiled for $TARGET"
+step "every source of libmain.so compiled for ${TARGETS[*]}"
 mkdir -p "$WORK/cc"
 jq -r '.[] | select(.command | test(" -o CMakeFiles/main\\.dir/")) | .command' "$HOST/compile_commands.json" \
   > "$WORK/commands"
-count=0
-while IFS= read -r command; do
+# android_args TARGET COMMAND: sets args (a syntax-only compile for TARGET) and source_file.
+android_args() {
+  local target=$1 command=$2
   eval "set -- $command"
   shift  # the host compiler
-  args=(clang++ "--target=$TARGET" -fsyntax-only -Werror -nostdinc++ -nostdlibinc)
+  args=(clang++ "--target=$target" -fsyntax-only -Werror -nostdinc++ -nostdlibinc)
   source_file=""
   while (($#)); do
     case $1 in
@@ -235,11 +347,18 @@ while IFS= read -r command; do
   [[ -n $source_file ]] || fail "a compile command without a source: $command"
   # After the project's own folders, as a compiler's built-in ones are: the from_chars shim
   # there must come before libc++.
-  args+=(-isystem "$LIBCXX" -isystem "$HERE/check/include" -idirafter "$ARM64_LIBC")
-  count=$((count + 1))
-  printf '%s\n' "${source_file#"$ROOT"/}" > "$WORK/cc/$count.src"
-  printf '%q ' "${args[@]}" > "$WORK/cc/$count.sh"
-  printf '> %q 2>&1 || { echo %s; exit 1; }\n' "$WORK/cc/$count.log" "$count" >> "$WORK/cc/$count.sh"
+  args+=(-isystem "$LIBCXX" -isystem "$JNI_INCLUDE" -isystem "$JNI_INCLUDE/linux" -isystem "$HERE/check/include"
+         -idirafter "${TARGET_LIBC[$target]}")
+}
+count=0
+while IFS= read -r command; do
+  for target in "${TARGETS[@]}"; do
+    android_args "$target" "$command"
+    count=$((count + 1))
+    printf '%s (%s)\n' "${source_file#"$ROOT"/}" "$target" > "$WORK/cc/$count.src"
+    printf '%q ' "${args[@]}" > "$WORK/cc/$count.sh"
+    printf '> %q 2>&1 || { echo %s; exit 1; }\n' "$WORK/cc/$count.log" "$count" >> "$WORK/cc/$count.sh"
+  done
 done < "$WORK/commands"
 ((count > 0)) || fail "the project compiles no sources into libmain.so"
 if ! find "$WORK/cc" -name '*.sh' -print0 | xargs -0 -n1 -P "$JOBS" bash > "$WORK/failed"; then
@@ -249,9 +368,26 @@ if ! find "$WORK/cc" -name '*.sh' -print0 | xargs -0 -n1 -P "$JOBS" bash > "$WOR
     log "--- $(<"$WORK/cc/$n.src")"
     head -n 30 "$WORK/cc/$n.log" >&2
   done < <(sort -n "$WORK/failed")
-  fail "${#names[@]} of $count sources do not compile for $TARGET: ${names[*]}"
+  fail "${#names[@]} of $count compiles fail: ${names[*]}"
 fi
-log "$count sources"
+log "$count compiles ($((count / ${#TARGETS[@]})) sources)"
+
+# Broken inputs, with the flags of the project's first source: a size_t that holds 64 bits only
+# on a 64-bit ABI, and a JNI call the JDK's header types differently.
+first=$(head -n1 "$WORK/commands")
+printf '%s\n' '#include <cstddef>' '#include <cstdint>' \
+  'std::size_t Length(std::uint64_t bytes) { return bytes; }' > "$WORK/narrow.cpp"
+printf '%s\n' '#include <jni.h>' 'jstring Name(JNIEnv* env) { return env->NewStringUTF(42); }' > "$WORK/jni-misuse.cpp"
+# refused TARGET FILE: true when the compile of FILE for TARGET fails.
+refused() {
+  android_args "$1" "$first"
+  local i
+  for i in "${!args[@]}"; do [[ ${args[$i]} == "$source_file" ]] && args[i]=$2; done
+  ! "${args[@]}" > /dev/null 2>&1
+}
+refused armv7a-linux-androideabi21 "$WORK/narrow.cpp" || fail "the armeabi-v7a compile took a 64-bit-only conversion"
+refused aarch64-linux-android21 "$WORK/narrow.cpp" && fail "the aarch64 compile refused a conversion it should take"
+refused aarch64-linux-android21 "$WORK/jni-misuse.cpp" || fail "the compile took a JNI call with a wrong argument"
 
 # --- the assets, as the APK packs them ---------------------------------------------------------
 # app/build.gradle names the folders packed as the APK's assets. aapt leaves out by default
@@ -295,10 +431,23 @@ jq -e '(.soundsPlayed | length) > 0 and .audioDevice != "unavailable"' "$WORK/st
   || fail "no sound played through SDL_mixer (audioDevice $(jq -r .audioDevice "$WORK/state.json")): $(grep -m1 'without sound' "$WORK/run.log" || true)"
 [[ -f $WORK/mix.raw && $(tr -d '\000' < "$WORK/mix.raw" | wc -c) -gt 0 ]] \
   || fail "the mix libmain.so wrote through SDL_mixer is silent"
-problems=$(jq -r '.log[] | select(test("^(Missing|Damaged|Refused)"))' "$WORK/state.json")
+# What the game logs when a packed file is missing or cannot be read.
+packed_problems() { jq -r '.log[] | select(test("^(Missing|Damaged|Refused|Could not read the sound)"))' "$1"; }
+problems=$(packed_problems "$WORK/state.json")
 [[ -z $problems ]] || fail "with only the packed assets: $problems"
 jq -e '.page == "game" and .pauseOverlay == true' "$WORK/state.json" > /dev/null \
   || fail "the run did not reach a paused game (state: $WORK/state.json): the page script needs mending"
+# A sound that does not read must show: the button's press, packed as a file that is no WAV.
+BROKEN="$WORK/apk-broken"
+mkdir -p "$BROKEN"
+cp -r "$APK/assets" "$APK/run_main" "$BROKEN/"
+printf 'no sound here\n' > "$BROKEN/assets/sounds/press.wav"
+printf '%s\n' 'frames 2' 'tap relevantAgree' 'tap age16Back' 'frames 2' > "$WORK/press.txt"
+(cd "$WORK" && LD_LIBRARY_PATH="$BUILD/stub" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null \
+   "$BROKEN/run_main" "$LIBMAIN" --headless --seed 1 --size 320x180 --script press.txt \
+   --dump-state broken.json > broken-run.log 2>&1) || true
+[[ -f $WORK/broken.json && -n $(packed_problems "$WORK/broken.json") ]] \
+  || fail "a packed sound that does not read went unnoticed (log: $WORK/broken-run.log)"
 log "$(find "$APK/assets" -type f | wc -l) packed files"
 
 step "android check passed"

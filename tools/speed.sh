@@ -2,7 +2,8 @@
 # Speed measurements of the game, as ratios within one run (nothing here asserts a time):
 #   - launch, first frame and exit in a real window, against a bare SDL2 + SDL_ttf program
 #   - peak memory of the same runs
-#   - wakeups and CPU over 30 s idle on the main menu in a real window
+#   - wakeups and CPU over 30 s idle on the main menu in a real window, and on the settings
+#     page after a sound, with and without an audio device (tools/sound-idle.sh)
 #   - CPU per frame while the end scramble and the score count-up run, in a real window
 #   - Google Benchmark over board generation, frames, hovers and the title effect
 # Everything runs under one Xvfb server. Figures go to build/bench-release/speed/ and to the
@@ -146,6 +147,9 @@ if [[ -n "$AGAINST" ]]; then
   then_idle="$idle_wakeups context switches/s ($main_wakeups/s main thread, $threads threads), $idle_cpu % CPU"
 fi
 idle_run "$GAME"
+
+echo "== idle after a sound (the settings page), and what a sound costs at its event"
+bash "$ROOT/tools/sound-idle.sh" "$BUILD" "$IDLE" | tee sound-idle.txt
 
 echo "== CPU per frame of the end scramble (real window)"
 # The same seed lays out the same board: find the password headless, then win it in a window.

@@ -200,13 +200,18 @@ private:
 };
 
 
+// A run that cannot go on says why through the log: standard error on a desktop, the
+// system's log on Android, which discards standard error.
+void Fail(const std::string& why) { plat::Log::Warn("zorbatin: " + why); }
+
 }  // namespace
 
 int main(int argc, char** argv) {
     Args args;
     bool help = false;
     if (const std::string error = ParseArgs(argc, argv, args, help); !error.empty()) {
-        std::cerr << "zorbatin: " << error << "\n" << USAGE;
+        Fail(error);
+        std::cerr << USAGE;
         return 2;
     }
     if (help) {
@@ -228,12 +233,12 @@ int main(int argc, char** argv) {
     if (!args.script.empty()) {
         std::string text, error;
         if (!plat::ReadRegularFile(args.script, text, &error)) {
-            std::cerr << "zorbatin: cannot read the script " << args.script << " (" << error << ")\n";
+            Fail("cannot read the script " + args.script + " (" + error + ")");
             return 2;
         }
         script = ParseScript(text);
         if (!script.error.empty()) {
-            std::cerr << "zorbatin: " << args.script << ", " << script.error << "\n";
+            Fail(args.script + ", " + script.error);
             return 2;
         }
     }
@@ -248,10 +253,9 @@ int main(int argc, char** argv) {
     plat::sdl::Backend backend(backendOptions);
     if (!backend.Init()) {
         if (backend.NoDisplay())
-            std::cerr << "zorbatin: no display found (" << backend.Error()
-                      << "); run with --headless to play without a window\n";
+            Fail("no display found (" + backend.Error() + "); run with --headless to play without a window");
         else
-            std::cerr << "zorbatin: " << backend.Error() << "\n";
+            Fail(backend.Error());
         return 1;
     }
     // The log keeps every line for the dump; the terminal gets warnings, or all with --verbose.
@@ -286,7 +290,7 @@ int main(int argc, char** argv) {
     bool quitted = false;
     if (!script.commands.empty()) {
         if (const std::string error = RunScript(script.commands, scene, host, quitted); !error.empty()) {
-            std::cerr << "zorbatin: " << args.script << ", " << error << "\n";
+            Fail(args.script + ", " + error);
             status = 2;
         }
     }
@@ -300,11 +304,11 @@ int main(int argc, char** argv) {
     }
 
     if (!args.screenshot.empty() && !backend.SaveScreenshot(scene, args.screenshot)) {
-        std::cerr << "zorbatin: could not write the screenshot " << args.screenshot << "\n";
+        Fail("could not write the screenshot " + args.screenshot);
         status = status ? status : 1;
     }
     if (!args.dumpState.empty() && !WriteState(scene, args.dumpState)) {
-        std::cerr << "zorbatin: could not write the state to " << args.dumpState << "\n";
+        Fail("could not write the state to " + args.dumpState);
         status = status ? status : 1;
     }
     // Every change was saved when it was made; an exit writes only what is still new.

@@ -1,15 +1,22 @@
-// The audio device in a window: held only while something sounds, and let go in the background.
+// The audio device in a window: on a desktop held only while something sounds, on a phone while
+// the app is in front with sound on; let go in the background either way.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <optional>
+#include <set>
 #include <fstream>
+#include <limits>
 
 #include "app/app.h"
+#include "platform/clock.h"
 #include "platform/element.h"
+#include "platform/log.h"
 #include "platform/resources.h"
 #include "platform/scene.h"
 #include "platform/sdl/backend.h"
@@ -30,8 +37,11 @@ protected:
         SDL_setenv("SDL_DISKAUDIOFILE", (dir / "mix.raw").c_str(), 1);
         std::ofstream(dir / "prefs.txt") << "int FIRST_KEY 0\nint SHOW_RELEVANT_KEY 1\nint AGE_GROUP_KEY 16\n";
         plat::Resources::SetRoot(ASSETS_DIR);
-        backend = std::make_unique<plat::sdl::Backend>(plat::sdl::BackendOptions{});
+        plat::sdl::BackendOptions backendOptions;
+        backendOptions.audio = Audio();
+        backend = std::make_unique<plat::sdl::Backend>(backendOptions);
         ASSERT_TRUE(backend->Init()) << backend->Error();
+        ASSERT_NE(backend->Audio(), nullptr);
         App::Options options;
         options.seed = 5;
         options.dataDir = dir;
@@ -46,6 +56,9 @@ protected:
         unsetenv("SDL_DISKAUDIOFILE");
         std::filesystem::remove_all(dir);
     }
+    virtual std::optional<plat::sdl::AudioPlayer::Options> Audio() const { return std::nullopt; }
+    const plat::sdl::AudioPlayer::Counts& Counts() const { return backend->Audio()->Stats(); }
+    static bool AudioSubsystemUp() { return SDL_WasInit(SDL_INIT_AUDIO) != 0; }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) backend->Frame(app->Scene(), 1.0 / 60.0);
     }
@@ -62,20 +75,49 @@ protected:
     std::unique_ptr<App> app;
 };
 
+// The phone's way, chosen on the desktop: the device stays while in front with sound on.
+class PhoneAudioDevice : public AudioDevice {
+protected:
+    std::optional<plat::sdl::AudioPlayer::Options> Audio() const override {
+        return plat::sdl::AudioPlayer::Options{.hold = plat::sdl::AudioPlayer::Hold::WhileInFront};
+    }
+};
+
+// A quick retry, so a test can wait for it.
+class RetryingAudioDevice : public AudioDevice {
+protected:
+    static constexpr std::uint64_t RETRY_MS = 150;
+    std::optional<plat::sdl::AudioPlayer::Options> Audio() const override {
+        return plat::sdl::AudioPlayer::Options{.retryMs = RETRY_MS};
+    }
+};
+
 }  // namespace
 
 TEST_F(AudioDevice, OpensOnTheFirstSoundAndClosesAfterASecondOfSilence) {
     // The launch and an idle menu make no sound, so nothing holds the device.
     EXPECT_EQ(plat::Sound::DeviceState(), "closed");
+    EXPECT_FALSE(AudioSubsystemUp());
+    EXPECT_EQ(backend->Audio()->WakeInMs(), -1);
     Press("settings");
     Frames(1);
     EXPECT_EQ(plat::Sound::DeviceState(), "open");
+    // The settings page schedules nothing, yet an idle loop wakes in time to let the device go.
+    ASSERT_EQ(app->Scene().NextWakeTime(), std::numeric_limits<double>::infinity());
+    const std::int64_t wake = backend->Audio()->WakeInMs();
+    EXPECT_GT(wake, 500);
+    EXPECT_LE(wake, 1000);
+    EXPECT_LE(backend->NextWakeTime(app->Scene()), plat::Clock::Time() + 1.0);
     SDL_Delay(300);
     Frames(1);
     EXPECT_EQ(plat::Sound::DeviceState(), "open");
     SDL_Delay(900);
     Frames(1);
     EXPECT_EQ(plat::Sound::DeviceState(), "closed");
+    // SDL's audio subsystem goes too: its device watcher would wake an idle game.
+    EXPECT_FALSE(AudioSubsystemUp());
+    EXPECT_EQ(backend->Audio()->WakeInMs(), -1);
+    EXPECT_EQ(backend->NextWakeTime(app->Scene()), std::numeric_limits<double>::infinity());
     Press("settingsSound");  // off: silent, and the device stays closed
     Press("settingsSound");  // on again, heard
     EXPECT_EQ(plat::Sound::DeviceState(), "open");
@@ -126,4 +168,78 @@ TEST_F(AudioDevice, APhonesPauseAndResumeLetTheDeviceGoAndBringSoundBack) {
     Frames(1);
     Press("settings");
     EXPECT_EQ(plat::Sound::DeviceState(), "open");
+}
+
+TEST_F(PhoneAudioDevice, KeepsTheDeviceAndItsSoundsWhileInFrontWithSoundOn) {
+    Press("settings");
+    Frames(1);
+    ASSERT_EQ(plat::Sound::DeviceState(), "open");
+    EXPECT_EQ(backend->Audio()->WakeInMs(), -1);  // nothing to wake for
+    SDL_Delay(1200);
+    Frames(1);
+    Press("settingsReturn");
+    Frames(1);
+    EXPECT_EQ(plat::Sound::DeviceState(), "open");
+    EXPECT_EQ(Counts().opens, 1);
+    // Each sound was read once, however often it played.
+    std::set<std::string> names;
+    for (const auto& started : plat::Sound::Recorded()) names.insert(started.name);
+    EXPECT_GT(plat::Sound::Recorded().size(), names.size());
+    EXPECT_EQ(Counts().loads, static_cast<int>(names.size()));
+    // Sound switched off lets it go; switched on, the next sound opens it again.
+    Press("settings");
+    Press("settingsSound");
+    Frames(1);
+    EXPECT_EQ(plat::Sound::DeviceState(), "closed");
+    EXPECT_FALSE(AudioSubsystemUp());
+    Press("settingsSound");
+    Frames(1);
+    EXPECT_EQ(plat::Sound::DeviceState(), "open");
+    EXPECT_EQ(Counts().opens, 2);
+    // The background lets it go too.
+    Push(SDL_APP_WILLENTERBACKGROUND);
+    Frames(1);
+    EXPECT_EQ(plat::Sound::DeviceState(), "closed");
+    EXPECT_FALSE(AudioSubsystemUp());
+    Push(SDL_APP_DIDENTERFOREGROUND);
+    Frames(1);
+    Press("settingsReturn");
+    Frames(1);
+    EXPECT_EQ(plat::Sound::DeviceState(), "open");
+    EXPECT_EQ(Counts().opens, 3);
+}
+
+TEST_F(RetryingAudioDevice, AFailedOpenIsTriedAgainAtALaterSound) {
+    SDL_setenv("SDL_AUDIODRIVER", "nosuchdriver", 1);
+    Press("settings");
+    Frames(1);
+    EXPECT_EQ(plat::Sound::DeviceState(), "unavailable");
+    EXPECT_FALSE(AudioSubsystemUp());
+    EXPECT_EQ(Counts().failures, 1);
+    // A sound after the wait tries again; failing again, the next wait is twice as long.
+    SDL_Delay(RETRY_MS + 50);
+    Press("settingsReturn");
+    Frames(1);
+    EXPECT_EQ(Counts().failures, 2);
+    SDL_Delay(RETRY_MS + 50);
+    Press("settings");
+    Frames(1);
+    EXPECT_EQ(Counts().failures, 2);
+    // The device is back, but a sound straight after the failure does not try yet.
+    SDL_setenv("SDL_AUDIODRIVER", "disk", 1);
+    Press("settingsReturn");
+    Frames(1);
+    EXPECT_EQ(plat::Sound::DeviceState(), "unavailable");
+    EXPECT_EQ(Counts().failures, 2);
+    SDL_Delay(RETRY_MS + 50);
+    Press("settings");
+    Frames(1);
+    EXPECT_EQ(plat::Sound::DeviceState(), "open");
+    EXPECT_EQ(Counts().opens, 1);
+    EXPECT_EQ(plat::Sound::Recorded().back().name, plat::Sound::BUTTON_PRESS);
+    // One warning for the failure, and a plain line for the recovery.
+    const auto& log = plat::Log::Lines();
+    EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string& l) { return l.starts_with("No audio device"); }),
+              1);
+    EXPECT_NE(std::find(log.begin(), log.end(), "Audio device open after all"), log.end());
 }

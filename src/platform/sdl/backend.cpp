@@ -148,7 +148,9 @@ bool Backend::Init() {
     imgStarted_ = true;
     // Headless runs are silent unless a test names an audio driver (SDL's disk writer).
     if (!options_.headless || SDL_getenv("SDL_AUDIODRIVER")) {
-        audio_ = std::make_unique<AudioPlayer>(AudioPlayer::Options{.releaseWhenIdle = !options_.headless});
+        AudioPlayer::Options audio;
+        if (options_.headless) audio.hold = AudioPlayer::Hold::Always;
+        audio_ = std::make_unique<AudioPlayer>(options_.audio.value_or(audio));
         Sound::SetPlayer(audio_.get());
     }
     if (options_.headless) return true;
@@ -375,6 +377,13 @@ bool Backend::CanWaitForEvents() {
 #endif
 }
 
+double Backend::NextWakeTime(const Scene& scene) const {
+    const double wake = scene.NextWakeTime();
+    const std::int64_t releaseMs = audio_ ? audio_->WakeInMs() : -1;
+    if (releaseMs < 0) return wake;
+    return std::min(wake, Clock::Time() + static_cast<double>(releaseMs) / 1000.0);
+}
+
 bool Backend::Step(Scene& scene, bool mayBlock) {
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     if (lastCounter_ == 0) lastCounter_ = SDL_GetPerformanceCounter();
@@ -382,7 +391,7 @@ bool Backend::Step(Scene& scene, bool mayBlock) {
     bool sleptToStep = false;
     if (mayBlock && !busy) {
         const bool canWait = CanWaitForEvents();
-        const double wake = scene.NextWakeTime();
+        const double wake = NextWakeTime(scene);
         const int ms = IdleWaitMs(wake, Clock::Time(), canWait);
         if (ms < 0) SDL_WaitEvent(nullptr);
         else if (ms > 0 && canWait) SDL_WaitEventTimeout(nullptr, ms);

@@ -31,6 +31,9 @@ struct BackendOptions {
     std::string fontResource = "fonts/DejaVuSansMono.ttf";
     RendererChoice renderer = RendererChoice::Auto;
     bool showDirty = false;  // outline the rectangles each paint repaints
+    // How the sound device is held; by default as the platform wants it in a window, and for
+    // the whole run headless (a recording).
+    std::optional<AudioPlayer::Options> audio;
 };
 
 // Whether an OpenGL renderer string names a software rasteriser (llvmpipe, softpipe, swrast).
@@ -100,6 +103,11 @@ public:
     // so its frames keep to real time and its device stays open for one whole recording.
     bool PacedInRealTime() const { return options_.headless && audio_ != nullptr; }
     SDL_Window* Window() const { return window_.get(); }
+    // The scene's next scheduled step in clock time, or sooner when the sound device is due to
+    // be let go: how long an idle loop may sleep.
+    double NextWakeTime(const Scene& scene) const;
+    // The sound player, null where the run is silent.
+    const AudioPlayer* Audio() const { return audio_.get(); }
 
 private:
     void Handle(const SDL_Event& event, Scene& scene);
