@@ -5,6 +5,7 @@
 #   - wakeups and CPU over 30 s idle on the main menu in a real window, and on the settings
 #     page after a sound, with and without an audio device (tools/sound-idle.sh)
 #   - CPU per frame while the end scramble and the score count-up run, in a real window
+#   - CPU per step of a window dragged larger on a 4K screen
 #   - Google Benchmark over board generation, frames, hovers and the title effect
 # Everything runs under one Xvfb server. Figures go to build/bench-release/speed/ and to the
 # terminal; bench/RESULTS.md records a run and how to read it.
@@ -204,6 +205,21 @@ if [[ -n "$AGAINST" ]]; then
   echo "then: $then_count ms"
 fi
 
+echo "== a resize at 4K (real window, 3840x2160 screen)"
+# A drag of RESIZE_STEPS sizes, one a frame, against the same frames at one size: the difference
+# in the game's CPU over the steps is what a resize costs (a surface, a full repaint, a present).
+RESIZE_STEPS=40
+{ printf 'frames 2\n'; for i in $(seq 1 $RESIZE_STEPS); do
+    printf 'size %dx%d\nframes 1\n' $((2000 + i * 45)) $((1125 + i * 25)); done; printf 'quit\n'; } >drag.txt
+{ printf 'frames 2\n'; for _ in $(seq 1 $RESIZE_STEPS); do printf 'frames 1\n'; done; printf 'quit\n'; } >still.txt
+seed_data "$OUT/resize-data"
+xvfb-run -a -s "-screen 0 3840x2160x24" hyperfine -N --warmup 1 --runs 10 --export-json resize.json \
+  -n still "$GAME --seed 7 --mute --size 2000x1125 --data-dir $OUT/resize-data --script $OUT/still.txt" \
+  -n drag "$GAME --seed 7 --mute --size 2000x1125 --data-dir $OUT/resize-data --script $OUT/drag.txt" >resize.txt.out
+cat resize.txt.out
+resize_ms=$(per_frame_of resize.json still drag "$RESIZE_STEPS")
+echo "CPU per resize step at 4K: $resize_ms ms"
+
 echo "== Google Benchmark"
 "$BUILD/bench/zb_bench" --benchmark_repetitions=3 --benchmark_report_aggregates_only=true \
   --benchmark_out=bench.json --benchmark_out_format=json | tee bench.txt
@@ -226,6 +242,7 @@ hover_us=$(median_us "BM_HoverChange")
   echo "idle on the main menu, $IDLE s: $idle_wakeups context switches/s and $idle_cpu % CPU (/proc); $perf_wakeups/s and $perf_cpu % CPU (perf)"
   echo "end scramble, real window: $per_frame ms CPU per frame: $(percent "$per_frame" 16.667) of a 60 Hz frame"
   echo "score count-up, real window: $count_frame ms CPU per frame: $(percent "$count_frame" 16.667) of a 60 Hz frame"
+  echo "resize on a 4K screen, real window: $resize_ms ms CPU per step of a drag from 2000x1125 to 3800x2125: $(percent "$resize_ms" 16.667) of a 60 Hz frame"
   echo "board: hard game set-up $setup_us us, generator alone $gen_us us: $(percent "$setup_us" 16667) of a 60 Hz frame"
   echo "software renderer, 1600x900: game frame $frame_us us, scramble frame $scramble_us us; hover change $hover_us us"
   if [[ -n "$AGAINST" ]]; then

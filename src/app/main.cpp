@@ -34,12 +34,13 @@ constexpr const char* USAGE = R"(Usage: zorbatin [options]
                       fresh seed from the system, written to the log as "Seed N")
   --data-dir DIR      where the preferences and local data live
                       (default: the user's data folder; headless: kept in memory)
-  --script FILE       run the commands in FILE (move, click, tap, key, frames, wait,
-                      screenshot, dump, quit)
+  --script FILE       run the commands in FILE (move, click, tap, key, pad, frames,
+                      wait, size, fullscreen, screenshot, dump, quit)
   --screenshot FILE   write a PNG of the last frame at exit
   --dump-state FILE   write the game state as JSON at exit
-  --size WxH          window size, or the headless output size (default 1600x900,
-                      at most 8192 a side)
+  --size WxH          window size, or the headless output size (default: headless
+                      1600x900, a window the largest 16:9 that fits the display, or
+                      the size it was closed at; 16 to 8192 a side)
   --fullscreen        start in fullscreen (F11 or Alt+Enter toggles)
   --fps               show the frame time and what draws the window
   --renderer KIND     auto (default), gpu or software: how the window is drawn; auto
@@ -69,19 +70,11 @@ struct Args {
     std::string date;
     int width = 1600;
     int height = 900;
+    bool sizeGiven = false;
 };
 
-// Beyond this a frame alone takes gigabytes.
-constexpr int MAX_SIDE = 8192;
-
-bool ParseSize(const std::string& s, int& w, int& h) {
-    const std::size_t x = s.find('x');
-    if (x == std::string::npos) return false;
-    const auto a = std::from_chars(s.data(), s.data() + x, w);
-    const auto b = std::from_chars(s.data() + x + 1, s.data() + s.size(), h);
-    return a.ec == std::errc() && a.ptr == s.data() + x && b.ec == std::errc() && b.ptr == s.data() + s.size() &&
-           w >= 16 && h >= 16 && w <= MAX_SIDE && h <= MAX_SIDE;
-}
+bool ParseSize(const std::string& s, int& w, int& h) { return ParseWindowSize(s, w, h); }
+constexpr int MAX_SIDE = MAX_WINDOW_SIDE;
 
 // Returns an error message, or an empty string.
 std::string ParseArgs(int argc, char** argv, Args& args, bool& help) {
@@ -126,6 +119,7 @@ std::string ParseArgs(int argc, char** argv, Args& args, bool& help) {
             if (!value(args.date) || !daily::ParseDay(args.date))
                 return "--date needs a day as YYYY-MM-DD, for example 2026-12-23";
         } else if (a == "--size") {
+            args.sizeGiven = true;
             if (!value(v) || !ParseSize(v, args.width, args.height))
                 return "--size needs WIDTHxHEIGHT from 16x16 to " + std::to_string(MAX_SIDE) + "x" + std::to_string(MAX_SIDE) +
                        ", for example 1600x900";
@@ -180,6 +174,8 @@ public:
     }
     bool Screenshot(const std::string& file) override { return backend_.SaveScreenshot(scene_, file); }
     bool Dump(const std::string& file) override { return WriteState(scene_, file); }
+    void Resize(int w, int h) override { backend_.SetWindowSize(w, h); }
+    void Fullscreen(bool on) override { backend_.SetFullscreen(on); }
 
 private:
     // Frame k ends k/60 s after the first began, so a sound lands at its frame's moment of the
@@ -247,7 +243,9 @@ int main(int argc, char** argv) {
     backendOptions.headless = args.headless;
     backendOptions.width = args.width;
     backendOptions.height = args.height;
+    backendOptions.sizeGiven = args.sizeGiven;
     backendOptions.fullscreen = args.fullscreen;
+    backendOptions.keepWindow = !args.headless;
     backendOptions.renderer = args.renderer;
     backendOptions.showDirty = args.showDirty;
     plat::sdl::Backend backend(backendOptions);

@@ -104,6 +104,13 @@ plat::Vec2 CentreOf(const UI_Button& button) {
 
 }  // namespace
 
+bool ParseWindowSize(std::string_view s, int& w, int& h) {
+    const std::size_t x = s.find('x');
+    if (x == std::string_view::npos) return false;
+    return ParseInt(s.substr(0, x), w) && ParseInt(s.substr(x + 1), h) && w >= MIN_WINDOW_SIDE &&
+           h >= MIN_WINDOW_SIDE && w <= MAX_WINDOW_SIDE && h <= MAX_WINDOW_SIDE;
+}
+
 ParsedScript ParseScript(std::string_view text) {
     ParsedScript result;
     int lineNumber = 0;
@@ -155,6 +162,15 @@ ParsedScript ParseScript(std::string_view text) {
         } else if (word == "screenshot" || word == "dump") {
             command.op = word == "screenshot" ? Op::Screenshot : Op::Dump;
             if (rest.empty()) return fail(Quoted(word) + " needs a file name");
+        } else if (word == "size") {
+            command.op = Op::Size;
+            if (!ParseWindowSize(rest, command.width, command.height))
+                return fail("'size' needs WIDTHxHEIGHT from 16x16 to " + std::to_string(MAX_WINDOW_SIDE) + "x" +
+                            std::to_string(MAX_WINDOW_SIDE));
+        } else if (word == "fullscreen") {
+            command.op = Op::Fullscreen;
+            if (rest != "on" && rest != "off") return fail("'fullscreen' needs on or off");
+            command.width = rest == "on" ? 1 : 0;
         } else if (word == "quit") {
             command.op = Op::Quit;
             if (!rest.empty()) return fail("'quit' takes nothing after it");
@@ -240,6 +256,12 @@ std::string RunScript(const std::vector<ScriptCommand>& commands, plat::Scene& s
             break;
         case Op::Dump:
             if (!host.Dump(c.argument)) return where + "could not write the state to " + Printable(c.argument) + in;
+            break;
+        case Op::Size:
+            host.Resize(c.width, c.height);
+            break;
+        case Op::Fullscreen:
+            host.Fullscreen(c.width != 0);
             break;
         case Op::Quit:
             quitted = true;

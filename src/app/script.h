@@ -13,10 +13,12 @@ class Scene;
 
 // The replay format: one command per line, `#` starts a comment.
 struct ScriptCommand {
-    enum class Op { Move, Click, Tap, Key, Pad, Frames, Wait, Screenshot, Dump, Quit };
+    enum class Op { Move, Click, Tap, Key, Pad, Frames, Wait, Screenshot, Dump, Quit, Size, Fullscreen };
     Op op = Op::Quit;
     std::string argument;  // target, key name or file
     int frames = 0;        // frames, or wait converted to frames
+    int width = 0;         // size: the window's new size; fullscreen: 1 on, 0 off
+    int height = 0;
     int line = 0;
     std::string source;  // the line as an error quotes it
 };
@@ -25,6 +27,11 @@ struct ParsedScript {
     std::vector<ScriptCommand> commands;
     std::string error;  // empty when every line parsed
 };
+
+// A window or output size, WIDTHxHEIGHT, each side from 16 to MAX_WINDOW_SIDE.
+inline constexpr int MIN_WINDOW_SIDE = 16;
+inline constexpr int MAX_WINDOW_SIDE = 8192;  // beyond this a frame alone takes gigabytes
+bool ParseWindowSize(std::string_view text, int& w, int& h);
 
 // Syntax only: whether a target exists is known once the scene is built.
 ParsedScript ParseScript(std::string_view text);
@@ -37,6 +44,10 @@ public:
     virtual bool Frames(int n) = 0;
     virtual bool Screenshot(const std::string& file) = 0;
     virtual bool Dump(const std::string& file) = 0;
+    // The window's size in points (headless: the output's) and its fullscreen state; the
+    // change is drawn by the frames after it.
+    virtual void Resize(int w, int h) = 0;
+    virtual void Fullscreen(bool on) = 0;
 };
 
 // The centre of a target in reference units: `cell:I`, `menu:I` or an element's name.

@@ -35,6 +35,7 @@
 #include "platform/random.h"
 #include "platform/scene.h"
 #include "platform/sound.h"
+#include "platform/window_state.h"
 #include "services/play_games_manager.h"
 #include "theme/theme_manager.h"
 
@@ -255,6 +256,14 @@ json DumpState(plat::Scene& scene) {
     state["soundFrames"] = std::move(frames);
     state["audioDevice"] = plat::Sound::DeviceState();
     state["layout"] = LayoutState(scene);
+    const plat::WindowState& w = plat::WindowState::Current();
+    state["window"] = {{"present", w.present},         {"x", w.x},
+                       {"y", w.y},                     {"width", w.width},
+                       {"height", w.height},           {"pixelWidth", w.pixelWidth},
+                       {"pixelHeight", w.pixelHeight}, {"minWidth", w.minWidth},
+                       {"minHeight", w.minHeight},     {"fullscreen", w.fullscreen},
+                       {"maximised", w.maximised},     {"display", w.display},
+                       {"renderer", w.renderer}};
     state["log"] = plat::Log::Lines();
     return state;
 }

@@ -266,6 +266,9 @@ TEST(EndToEnd, ScriptErrorsStopWithAMessage) {
         {"key spacebar\n", "line 1: unknown key 'spacebar'"},
         {"pad x\n", "line 1: unknown pad button 'x'"},
         {"tap menu:999\n", "line 1: no menu button 999"},
+        {"size 10x10\n", "line 1: 'size' needs WIDTHxHEIGHT from 16x16"},
+        {"size 800x\n", "line 1: 'size' needs WIDTHxHEIGHT"},
+        {"fullscreen maybe\n", "line 1: 'fullscreen' needs on or off"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
@@ -274,6 +277,24 @@ TEST(EndToEnd, ScriptErrorsStopWithAMessage) {
         EXPECT_NE(run.status, 0);
         EXPECT_NE(run.errors.find(c.message), std::string::npos) << run.errors;
     }
+}
+
+// Headless, a script's size is the offscreen output's: the dump and the screenshot follow it.
+TEST(EndToEnd, HeadlessSizeCommandResizesTheOutput) {
+    GameDriver game;
+    const std::string shot = game.File("small.png").string();
+    const GameRun run = game.Run("frames 2\nsize 800x600\nfullscreen on\nframes 1\nscreenshot " + shot + "\n");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_FALSE(run.state["window"]["present"]);
+    EXPECT_EQ(run.state["window"]["pixelWidth"], 800);
+    EXPECT_EQ(run.state["window"]["pixelHeight"], 600);
+    EXPECT_FALSE(run.state["window"]["fullscreen"]);
+    std::ifstream png(shot, std::ios::binary);
+    std::vector<unsigned char> head(24);
+    png.read(reinterpret_cast<char*>(head.data()), 24);
+    // The PNG header's width and height, big-endian.
+    EXPECT_EQ((head[16] << 24) | (head[17] << 16) | (head[18] << 8) | head[19], 800);
+    EXPECT_EQ((head[20] << 24) | (head[21] << 16) | (head[22] << 8) | head[23], 600);
 }
 
 TEST(EndToEnd, WithoutADisplayTheGameSaysSoAndNamesHeadless) {

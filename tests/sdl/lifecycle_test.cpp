@@ -315,6 +315,8 @@ TEST_F(Lifecycle, ResizeMinimiseAndFocusLossMidEffectLoseNothing) {
     e.window.event = SDL_WINDOWEVENT_RESTORED;
     SDL_PushEvent(&e);
     SDL_SetWindowSize(backend->Window(), 1280, 720);
+    // A surface for a new size comes at most every SURFACE_EVERY_MS, as in a drag.
+    SDL_Delay(plat::sdl::Backend::SURFACE_EVERY_MS + 10);
     for (int i = 0; i < 1200 && app->Scene().Animating(); ++i) Frames(1);
     EXPECT_EQ(Page(), "freeplay");
     EXPECT_GT(backend->Paints(), paints);
@@ -532,4 +534,64 @@ TEST_F(Lifecycle, AVirtualControllerPlaysAndMayBePulledOutMidPress) {
     const int at = cursor->Cell();
     Frames(60);
     EXPECT_EQ(cursor->Cell(), at);
+}
+
+// After a resize the pointer lands on what the new frame draws, at the new scale and margins.
+TEST_F(Lifecycle, PointerMapsToTheFrameDrawnAtEachNewSize) {
+    Start(1280, 720);
+    PageManager::Get().ShowSettings();
+    Frames(2);
+    for (const auto& [w, h] : std::vector<std::pair<int, int>>{{1920, 1200}, {900, 800}, {2000, 700}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        SDL_SetWindowSize(backend->Window(), w, h);
+        Frames(1);
+        // Sizes that come faster than SURFACE_EVERY_MS wait for the last one to stand.
+        if (backend->OutputWidth() != w) {
+            SDL_Delay(plat::sdl::Backend::SURFACE_EVERY_MS + 10);
+            Frames(1);
+        }
+        ASSERT_EQ(backend->OutputWidth(), w);
+        const int palette = ThemeManager::currentPaletteID;
+        const auto [x, y] = OnScreen("settingsCycle");
+        SDL_Event e{};
+        for (const Uint32 type : {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+            e = {};
+            e.type = type;
+            if (type == SDL_MOUSEMOTION) {
+                e.motion.x = static_cast<Sint32>(x);
+                e.motion.y = static_cast<Sint32>(y);
+            } else {
+                e.button.button = SDL_BUTTON_LEFT;
+                e.button.x = static_cast<Sint32>(x);
+                e.button.y = static_cast<Sint32>(y);
+            }
+            SDL_PushEvent(&e);
+        }
+        Frames(1);
+        EXPECT_EQ(ThemeManager::currentPaletteID, (palette + 1) % 6);
+    }
+}
+
+// A move to another display, or one plugged in or out, may change the pixel density with no
+// size event: each is repainted in full.
+TEST_F(Lifecycle, AnotherDisplayRepaintsInFull) {
+    Start();
+    PageManager::Get().ShowSettings();
+    Frames(2);
+    SDL_Event window{};
+    window.type = SDL_WINDOWEVENT;
+    window.window.windowID = SDL_GetWindowID(backend->Window());
+    window.window.event = SDL_WINDOWEVENT_DISPLAY_CHANGED;
+    SDL_Event display{};
+    display.type = SDL_DISPLAYEVENT;
+    display.display.event = SDL_DISPLAYEVENT_CONNECTED;
+    for (const SDL_Event& e : {window, display}) {
+        const auto full = backend->Painter().FullPaints();
+        SDL_Event copy = e;
+        SDL_PushEvent(&copy);
+        Frames(1);
+        EXPECT_EQ(backend->Painter().FullPaints(), full + 1);
+        Frames(3);
+        EXPECT_EQ(backend->Painter().FullPaints(), full + 1);  // once, not every frame after
+    }
 }

@@ -13,9 +13,12 @@
 #include "platform/clipboard.h"
 #include "platform/resources.h"
 #include "platform/sdl/rw_file.h"
+#include "platform/sdl/window_manager.h"
 #include "platform/clock.h"
 #include "platform/log.h"
+#include "platform/prefs.h"
 #include "platform/sound.h"
+#include "platform/window_state.h"
 
 namespace plat::sdl {
 namespace {
@@ -71,6 +74,7 @@ Backend::Backend(BackendOptions options) : options_(std::move(options)), painter
 }
 
 Backend::~Backend() {
+    if (wakeTimer_ != 0) SDL_RemoveTimer(wakeTimer_);
     Sound::SetPlayer(nullptr);
     Sound::SetSuspended(false);
     audio_.reset();
@@ -105,6 +109,10 @@ bool Backend::Init() {
 #ifdef __ANDROID__
     // Only a fullscreen window hides the navigation bar, which would otherwise cover the scene.
     options_.fullscreen = true;
+#endif
+#if defined(__ANDROID__) || defined(__EMSCRIPTEN__)
+    // The system sizes the phone's window and the page's canvas.
+    options_.keepWindow = false;
 #endif
 
 #if defined(__linux__) && !defined(__ANDROID__) && !defined(__EMSCRIPTEN__)
@@ -156,14 +164,24 @@ bool Backend::Init() {
     if (options_.headless) return true;
 
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    int x = static_cast<int>(SDL_WINDOWPOS_CENTERED);
+    int y = x;
+    PlaceFirstWindow(x, y);
+#if defined(__ANDROID__) || defined(__EMSCRIPTEN__)
     if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_.reset(SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   options_.width, options_.height, flags));
+#else
+    // A kept geometry, and fullscreen where no window manager would grant it, are put in place
+    // before the player sees the window.
+    pendingShow_ = options_.keepWindow || options_.fullscreen;
+#endif
+    if (pendingShow_) flags |= SDL_WINDOW_HIDDEN;
+    window_.reset(SDL_CreateWindow(options_.title.c_str(), x, y, options_.width, options_.height, flags));
     if (!window_) {
         error_ = std::string("Could not open a window: ") + SDL_GetError();
         noDisplay_ = true;
         return false;
     }
+    if (minimum_.w > 0) SDL_SetWindowMinimumSize(window_.get(), minimum_.w, minimum_.h);
     if (!CreateRenderer()) return false;
     WatchInsets();
     return true;
@@ -207,13 +225,195 @@ bool Backend::CreateRenderer() {
     return true;
 }
 
+void Backend::PlaceFirstWindow(int& x, int& y) {
+#if !defined(__ANDROID__) && !defined(__EMSCRIPTEN__)
+    SDL_Rect usable{};
+    SDL_Rect display{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || SDL_GetDisplayBounds(0, &display) != 0 || usable.w <= 0 ||
+        usable.h <= 0) {
+        Log::Write(std::string("The display's usable area is unknown: ") + SDL_GetError());
+        return;
+    }
+    const Box area{usable.x, usable.y, usable.w, usable.h};
+    const std::optional<WindowSize> exact =
+        options_.sizeGiven ? std::optional<WindowSize>(WindowSize{options_.width, options_.height}) : std::nullopt;
+    minimum_ = MinimumWindow(exact, area);
+    if (options_.sizeGiven) {
+        // Larger than the screen, it still starts at its corner, where the title bar is in reach.
+        x = std::max(area.x, area.x + (area.w - options_.width) / 2);
+        y = std::max(area.y, area.y + (area.h - options_.height) / 2);
+        return;
+    }
+    const Box box = FirstWindow(area, {display.x, display.y, display.w, display.h});
+    x = box.x;
+    y = box.y;
+    options_.width = box.w;
+    options_.height = box.h;
+#else
+    (void)x;
+    (void)y;
+#endif
+}
+
+void Backend::ShowWindow() {
+    pendingShow_ = false;
+    SDL_Window* window = window_.get();
+    bool maximise = false;
+    const std::optional<KeptWindow> kept =
+        options_.sizeGiven || options_.fullscreen ? std::nullopt : ReadKeptWindow(PrefStore::Current());
+    if (kept) {
+        std::vector<Box> areas;
+        for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+            SDL_Rect r{};
+            if (SDL_GetDisplayUsableBounds(i, &r) == 0) areas.push_back({r.x, r.y, r.w, r.h});
+        }
+        if (const std::optional<Box> box = PutBack(kept->box, areas, minimum_)) {
+            SDL_SetWindowSize(window, box->w, box->h);
+            SDL_SetWindowPosition(window, box->x, box->y);
+        }
+        maximise = kept->maximised;
+    }
+    if (options_.fullscreen || (kept && kept->fullscreen)) SetFullscreen(true);
+    SDL_ShowWindow(window);
+    if (maximise) SDL_MaximizeWindow(window);
+    RedrawAll();
+}
+
+void Backend::SetWindowSize(int w, int h) {
+    if (!window_) {
+        options_.width = w;
+        options_.height = h;
+        RedrawAll();
+        TrackWindow();
+        return;
+    }
+    // A script's first line may come before the first frame: the kept geometry goes first.
+    if (pendingShow_) ShowWindow();
+    SDL_SetWindowSize(window_.get(), w, h);
+}
+
+bool Backend::Fullscreen() const {
+    return ownFullscreen_ || (window_ && (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN) != 0);
+}
+
+void Backend::SetFullscreen(bool on) {
+    if (!window_) return;
+    if (pendingShow_) ShowWindow();
+    if (on == Fullscreen()) return;
+    SDL_Window* window = window_.get();
+    if (X11WindowManagerRuns(window) == false) {
+        // Nobody would act on SDL's request: the window covers its display itself, and goes
+        // back where it was.
+        if (on) {
+            SDL_GetWindowPosition(window, &windowed_.x, &windowed_.y);
+            SDL_GetWindowSize(window, &windowed_.w, &windowed_.h);
+            SDL_Rect display{};
+            if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window), 0), &display) != 0) return;
+            SDL_SetWindowPosition(window, display.x, display.y);
+            SDL_SetWindowSize(window, display.w, display.h);
+        } else {
+            SDL_SetWindowSize(window, windowed_.w, windowed_.h);
+            SDL_SetWindowPosition(window, windowed_.x, windowed_.y);
+        }
+        ownFullscreen_ = on;
+    } else {
+        SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    }
+    RedrawAll();
+}
+
+void Backend::SettleOutput() {
+    if (!window_ || !renderer_) return;
+    if (onSurface_) {
+        surfacePending_ = false;
+        Size now;
+        SDL_GetWindowSizeInPixels(window_.get(), &now.w, &now.h);
+        // SDL frees the surface at the next fetch after a resize, and a fresh one may reuse
+        // its address: the size, not the pointer, tells that the renderer's target is gone.
+        if (surfaceStale_ || now.w != surfaceSize_.w || now.h != surfaceSize_.h) {
+            // A drag brings a new size every frame, and a surface at 4K costs more than a frame
+            // to make: one at most every SURFACE_EVERY_MS, and the last size once it has stood
+            // that long. Until then the frame on screen stays, and pointers still map onto it.
+            const Uint64 ticks = SDL_GetTicks64();
+            surfacePending_ = surfaceFetched_ != 0 && ticks < surfaceFetched_ + SURFACE_EVERY_MS;
+            if (surfacePending_) {
+                WakeAt(surfaceFetched_ + SURFACE_EVERY_MS - ticks);
+                return;
+            }
+            surfaceFetched_ = ticks;
+            if (!UseWindowSurface()) {
+                Log::Write(std::string("Could not draw on the resized window: ") + SDL_GetError());
+                return;
+            }
+            RedrawAll();
+        }
+    }
+    // Leaving fullscreen without a window manager, or a move to a denser display, may change
+    // the size with no event that says so.
+    const Size out = OutputSize();
+    if (out.w != painted_.w || out.h != painted_.h) RedrawAll();
+}
+
+Uint32 Backend::WakeEvent() {
+    static const Uint32 type = SDL_RegisterEvents(1);
+    return type;
+}
+
+void Backend::WakeAt(Uint64 ms) {
+    if (wakeTimer_ != 0 || WakeEvent() == static_cast<Uint32>(-1)) return;
+    // A timer's event wakes a loop that waits for input; the frame it brings settles the size.
+    wakeTimer_ = SDL_AddTimer(static_cast<Uint32>(ms) + 1, [](Uint32, void*) -> Uint32 {
+        SDL_Event event{};
+        event.type = WakeEvent();
+        SDL_PushEvent(&event);
+        return 0;
+    }, nullptr);
+}
+
+void Backend::TrackWindow() {
+    WindowState state;
+    state.renderer = rendererName_;
+    if (!window_) {
+        state.width = state.pixelWidth = options_.width;
+        state.height = state.pixelHeight = options_.height;
+        WindowState::Set(std::move(state));
+        return;
+    }
+    SDL_Window* window = window_.get();
+    const Uint32 flags = SDL_GetWindowFlags(window);
+    state.present = true;
+    SDL_GetWindowPosition(window, &state.x, &state.y);
+    SDL_GetWindowSize(window, &state.width, &state.height);
+    SDL_GetWindowSizeInPixels(window, &state.pixelWidth, &state.pixelHeight);
+    SDL_GetWindowMinimumSize(window, &state.minWidth, &state.minHeight);
+    state.fullscreen = Fullscreen();
+    state.maximised = (flags & SDL_WINDOW_MAXIMIZED) != 0;
+    state.display = std::max(SDL_GetWindowDisplayIndex(window), 0);
+    if (options_.keepWindow && !pendingShow_) {
+        KeptWindow kept = kept_;
+        kept.fullscreen = state.fullscreen;
+        kept.maximised = state.maximised;
+        // A maximised or fullscreen window keeps the size it goes back to.
+        if (!state.fullscreen &&
+            (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) == 0)
+            kept.box = {state.x, state.y, state.width, state.height};
+        if (kept.box.w > 0 && !(kept == kept_)) {
+            WriteKeptWindow(PrefStore::Current(), kept);
+            kept_ = kept;
+        }
+    }
+    WindowState::Set(std::move(state));
+}
+
 bool Backend::UseWindowSurface() {
     // The window's own pixels, updated rectangle by rectangle; never a GL texture behind it.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     painter_.DropTextures();
     renderer_.reset();
     surface_ = SDL_GetWindowSurface(window_.get());
+    surfaceStale_ = false;
     if (!surface_) return false;
+    surfaceSize_ = {surface_->w, surface_->h};
     renderer_.reset(SDL_CreateSoftwareRenderer(surface_));
     if (!renderer_) return false;
     onSurface_ = true;
@@ -264,17 +464,23 @@ Backend::Size Backend::OutputSize() const {
 
 PointerSpace Backend::Space(const Scene& scene) const {
     PointerSpace space;
-    space.pixelWidth = OutputWidth();
-    space.pixelHeight = OutputHeight();
+    // Pointer positions map onto the frame on screen, which a new size replaces only at the
+    // frame's paint.
+    const Size drawn = painted_.w > 0 && painted_.h > 0 ? painted_ : OutputSize();
+    space.pixelWidth = drawn.w;
+    space.pixelHeight = drawn.h;
     space.view =
         Viewport::Fit(space.pixelWidth, space.pixelHeight, scene.ReferenceWidth(), scene.ReferenceHeight(), insets_);
     if (window_) {
         int pw = 0;
         int ph = 0;
         SDL_GetWindowSize(window_.get(), &pw, &ph);
-        if (pw > 0 && ph > 0) {
-            space.pixelsPerPointX = static_cast<float>(space.pixelWidth) / static_cast<float>(pw);
-            space.pixelsPerPointY = static_cast<float>(space.pixelHeight) / static_cast<float>(ph);
+        int pixelW = 0;
+        int pixelH = 0;
+        SDL_GetWindowSizeInPixels(window_.get(), &pixelW, &pixelH);
+        if (pw > 0 && ph > 0 && pixelW > 0 && pixelH > 0) {
+            space.pixelsPerPointX = static_cast<float>(pixelW) / static_cast<float>(pw);
+            space.pixelsPerPointY = static_cast<float>(pixelH) / static_cast<float>(ph);
         }
     }
     return space;
@@ -293,6 +499,7 @@ void Backend::Handle(const SDL_Event& event, Scene& scene) {
         WatchInsets();
         TellScreen(scene);
         RedrawAll();
+        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) surfaceStale_ = true;
         break;
     case BackendRequest::EnterBackground:
         // The phone may end a backgrounded app without a quit event: store now, draw nothing.
@@ -310,11 +517,7 @@ void Backend::Handle(const SDL_Event& event, Scene& scene) {
         RedrawAll();
         break;
     case BackendRequest::ToggleFullscreen:
-        if (window_) {
-            const bool full = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-            SDL_SetWindowFullscreen(window_.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-            RedrawAll();
-        }
+        SetFullscreen(!Fullscreen());
         break;
     case BackendRequest::Minimised:
         minimised_ = true;
@@ -328,9 +531,15 @@ void Backend::Handle(const SDL_Event& event, Scene& scene) {
 }
 
 bool Backend::Frame(Scene& scene, double seconds) {
+    if (pendingShow_) ShowWindow();
     SDL_Event event;
-    while (!quit_ && SDL_PollEvent(&event)) Handle(event, scene);
+    while (!quit_ && SDL_PollEvent(&event)) {
+        if (event.type == WakeEvent()) wakeTimer_ = 0;
+        Handle(event, scene);
+    }
     if (quit_) return false;
+    SettleOutput();
+    TrackWindow();
     if (SDL_GetTicks64() < insetsWatchUntil_) RefreshInsets();
     TellScreen(scene);
     scene.Tick(seconds);
@@ -340,7 +549,9 @@ bool Backend::Frame(Scene& scene, double seconds) {
         return false;
     }
     const bool changed = scene.ConsumeDirty();
-    if ((changed || redraw_) && !background_ && !minimised_ && renderer_) {
+    // A surface still to come is drawn in full once it is there.
+    if (surfacePending_) redraw_ = false;
+    else if ((changed || redraw_) && !background_ && !minimised_ && renderer_) {
         Paint(scene);
         redraw_ = false;
     }
@@ -348,15 +559,9 @@ bool Backend::Frame(Scene& scene, double seconds) {
 }
 
 void Backend::Paint(Scene& scene) {
-    if (onSurface_) {
-        // A resize replaces the window's surface, and the renderer drew on the old one.
-        SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
-        if (surface != surface_ && !UseWindowSurface()) {
-            Log::Write(std::string("Could not draw on the resized window: ") + SDL_GetError());
-            return;
-        }
-    }
-    const std::vector<SDL_Rect>& changed = painter_.Paint(renderer_.get(), scene, OutputWidth(), OutputHeight(), insets_);
+    const Size out = OutputSize();
+    const std::vector<SDL_Rect>& changed = painter_.Paint(renderer_.get(), scene, out.w, out.h, insets_);
+    painted_ = out;
     if (changed.empty()) return;  // nothing looks different: no present
     if (onSurface_) {
         SDL_RenderFlush(renderer_.get());

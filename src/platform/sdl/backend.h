@@ -13,6 +13,7 @@
 #include "platform/sdl/safe_area.h"
 #include "platform/sdl/scene_painter.h"
 #include "platform/sdl/sdl_handles.h"
+#include "platform/sdl/window_placement.h"
 
 namespace plat::sdl {
 
@@ -24,7 +25,13 @@ struct BackendOptions {
     bool headless = false;  // no window and no display: frames are drawn only for screenshots
     int width = 1600;       // window size in points, or the headless output in pixels
     int height = 900;
+    // The size above is the player's exact choice; otherwise a desktop window takes a size
+    // from the display it opens on.
+    bool sizeGiven = false;
     bool fullscreen = false;
+    // The window's size, place and state are read from the store at the first frame and
+    // written back as they change (desktop only).
+    bool keepWindow = false;
     // Game controllers are read in a window; a headless replay must not hear a real one.
     std::optional<bool> controllers;
     std::string title = "Zorbatin";
@@ -69,11 +76,20 @@ public:
     // The windowed loop at the display rate; sleeps while nothing moves.
     void Run(Scene& scene);
     static bool CanWaitForEvents();
+    // During a drag the window surface is made again at most this often (a 4K one costs more
+    // than a frame); the last size is drawn once it has stood this long.
+    static constexpr Uint64 SURFACE_EVERY_MS = 100;
 
     // The window's last drawn frame as ARGB pixels (tests compare frames across a device reset).
     bool ReadFrame(std::vector<std::uint32_t>& pixels) const;
     // Draws the scene as it stands into a PNG at the output size.
     bool SaveScreenshot(Scene& scene, const std::string& path);
+
+    // A script's window changes. Headless, a size is the offscreen output's and fullscreen
+    // changes nothing.
+    void SetWindowSize(int w, int h);
+    void SetFullscreen(bool on);
+    bool Fullscreen() const;
 
     // Pictures that were missing are looked for again (they arrive after the first frame on
     // the web) and the next frame is drawn in full.
@@ -114,6 +130,18 @@ private:
     void Paint(Scene& scene);
     bool CreateRenderer();
     bool UseWindowSurface();
+    // Where the first window goes and how small it may become (window_placement.h).
+    void PlaceFirstWindow(int& x, int& y);
+    // Shown at the first frame, once the app has opened the store that keeps its geometry.
+    void ShowWindow();
+    // After the frame's events: a new size or density is drawn afresh, on a window surface
+    // fetched once for the size the window settled at.
+    void SettleOutput();
+    // The window as the dump shows it and the store keeps it.
+    void TrackWindow();
+    // A frame runs in `ms` even if no input comes (once; later calls wait for it).
+    void WakeAt(Uint64 ms);
+    static Uint32 WakeEvent();
     void RedrawAll();
     PointerSpace Space(const Scene& scene) const;
     void TellScreen(Scene& scene) const;
@@ -135,6 +163,17 @@ private:
     bool vsync_ = false;
     bool onSurface_ = false;
     SDL_Surface* surface_ = nullptr;  // the window's, while the software renderer draws on it
+    Size surfaceSize_;                // the window's pixels when the surface was fetched
+    bool surfaceStale_ = false;       // a size change made SDL drop it
+    Uint64 surfaceFetched_ = 0;       // when, in SDL ticks
+    bool surfacePending_ = false;     // the window has a new size, its surface comes later
+    SDL_TimerID wakeTimer_ = 0;
+    Size painted_;                    // the output size of the frame on screen
+    bool pendingShow_ = false;
+    WindowSize minimum_;
+    KeptWindow kept_;
+    bool ownFullscreen_ = false;  // covering the display where no window manager runs
+    SDL_Rect windowed_{};         // where such a window goes back to
     std::string rendererName_;
     std::uint64_t lastCounter_ = 0;
     ScenePainter painter_;

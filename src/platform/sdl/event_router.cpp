@@ -27,8 +27,9 @@ BackendRequest EventRouter::Route(const SDL_Event& event, Scene& scene, const Po
     case SDL_WINDOWEVENT:
         return RouteWindow(event.window, scene);
     case SDL_DISPLAYEVENT:
-        // Turning the phone end over end changes no size but moves a cut-out.
-        return event.display.event == SDL_DISPLAYEVENT_ORIENTATION ? BackendRequest::Redraw : BackendRequest::None;
+        // Turning the phone end over end changes no size but moves a cut-out; a display
+        // plugged in or out may carry the window to another density.
+        return event.display.event == SDL_DISPLAYEVENT_NONE ? BackendRequest::None : BackendRequest::Redraw;
     case SDL_KEYDOWN:
         return RouteKey(event.key, scene);
     case SDL_CONTROLLERDEVICEADDED:
@@ -167,6 +168,7 @@ BackendRequest EventRouter::RouteWindow(const SDL_WindowEvent& window, Scene& sc
         return BackendRequest::Restored;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
     case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_DISPLAY_CHANGED:
         return BackendRequest::Redraw;
     default:
         return BackendRequest::None;
