@@ -68,6 +68,13 @@ emcmake cmake -S "$ROOT" -B "$BUILD" -G Ninja \
   > "$BUILD.configure.log" 2>&1 || { tail -n 40 "$BUILD.configure.log" >&2; die "configure failed (log: $BUILD.configure.log)"; }
 cmake --build "$BUILD" -j "${WEB_DEPS_JOBS:-$(nproc)}" --target zorbatin zorbatin_test zb_bare_page >&2
 
+# The page with the sizes of the files its loading percentage counts.
+for site in "$BUILD/site" "$BUILD/test-site" "$BUILD/bare-site"; do
+  sed -e "s/@ZB_JS_BYTES@/$(stat -c %s "$site/zorbatin.js")/" \
+      -e "s/@ZB_WASM_BYTES@/$(stat -c %s "$site/zorbatin.wasm")/" \
+      -e "s/@ZB_DATA_BYTES@/$(stat -c %s "$site/zorbatin.data")/" "$ROOT/web/index.html" > "$site/index.html"
+done
+
 # Licences of what the page ships, beside it.
 for site in "$BUILD/site" "$BUILD/test-site"; do
   mkdir -p "$site/licenses"
@@ -76,6 +83,14 @@ for site in "$BUILD/site" "$BUILD/test-site"; do
   cp "$ROOT/assets/newdict.LICENSE" "$site/licenses/word-list.txt"
   # Last, over the finished page: the offline worker lists every file of it.
   cmake -DSITE="$site" -P "$ROOT/web/service-worker.cmake" >&2
+done
+
+# Each file that compresses also as FILE.gz beside it, for a host that serves those to browsers
+# that accept gzip (web/README.md); pictures are compressed already.
+for site in "$BUILD/site" "$BUILD/test-site" "$BUILD/bare-site"; do
+  find "$site" -name '*.gz' -delete
+  find "$site" -type f \( -name '*.html' -o -name '*.js' -o -name '*.wasm' -o -name '*.data' -o -name '*.txt' \
+    -o -name '*.webmanifest' -o -name '*.wav' \) -exec gzip -9 -k -n -f {} +
 done
 
 # What a phone downloads: the page, script, wasm and data, each gzipped.

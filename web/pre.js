@@ -88,6 +88,10 @@ Module['preRun'].push(function () {
       .catch(function (error) {
         Module['zbLater'] = 'failed';
         console.warn('Zorbatin: could not load the tutorial pictures and sounds: ' + error);
+      })
+      .then(function () {
+        // Every file the page uses has now come through the browser's cache once.
+        if (Module['onLaterAssets']) Module['onLaterAssets']();
       });
   };
 
@@ -109,3 +113,106 @@ document.addEventListener('visibilitychange', function () {
   var change = document.visibilityState === 'hidden' ? audio.suspend() : audio.resume();
   if (change && change.catch) change.catch(function () {});
 });
+
+// One audio context for the page's life. SDL makes a context whenever it opens the device and
+// closes it when the device closes (after a second of silence), adding listeners to resume each
+// new one. Here its close only suspends, the context stays for the next open, which resumes it.
+(function () {
+  var sdl2 = Module['SDL2'] = Module['SDL2'] || {};
+  var kept;
+  Object.defineProperty(sdl2, 'audioContext', {
+    configurable: true,
+    enumerable: true,
+    get: function () { return kept; },
+    set: function (context) {
+      if (!context || context === kept) return;  // SDL forgetting its closed context
+      kept = context;
+      kept.close = function () { return kept.suspend(); };
+      var processor = kept.createScriptProcessor;
+      kept.createScriptProcessor = function () {
+        if (kept.state === 'suspended' && document.visibilityState !== 'hidden') kept.resume().catch(function () {});
+        return processor.apply(kept, arguments);
+      };
+    }
+  });
+})();
+
+// The screen's safe area (the notch, the home bar) as the page's CSS reports it, in canvas
+// pixels, read by the game's viewport (edge 0 to 3: left, top, right, bottom).
+Module['zbSafeInset'] = function (edge) {
+  var probe = document.getElementById('safe-area');
+  var canvas = Module['canvas'];
+  if (!probe || !canvas || !canvas.clientWidth) return 0;
+  var style = getComputedStyle(probe);
+  var css = parseFloat([style.paddingLeft, style.paddingTop, style.paddingRight, style.paddingBottom][edge]) || 0;
+  return Math.round(css * canvas.width / canvas.clientWidth);
+};
+
+// What the game reports after each change (src/app/web_bridge.cpp): words for a screen reader
+// in the page's live region, and a guard while a daily game is in play, when leaving the page
+// would lose the day: the browser's back button pauses the game instead, and leaving or
+// reloading asks the browser's own question first.
+(function () {
+  var last = {};
+  var guarded = false;
+  var dropping = false;  // our own step back over the guard's history entry
+
+  function speak(words) {
+    var region = document.getElementById('speech');
+    if (!region || !words) return;
+    // The same words twice are still news (a second wrong guess may read alike).
+    region.textContent = region.textContent === words ? words + '\u00a0' : words;
+  }
+
+  // Registered before SDL's own (capture, first): SDL would tell the game it is ending, which
+  // a player who answers "stay" would find true. Storing needs no warning: pagehide stores.
+  function onBeforeUnload(event) {
+    if (!guarded) return;
+    event.stopImmediatePropagation();
+    event.preventDefault();
+    event.returnValue = '';
+    return '';
+  }
+
+  function onPopState() {
+    if (dropping) {
+      dropping = false;
+      return;
+    }
+    if (!guarded) return;
+    history.pushState({ zorbatin: 'daily' }, '');
+    Module['_ZbBrowserBack']();
+  }
+  addEventListener('popstate', onPopState);
+  addEventListener('beforeunload', onBeforeUnload, true);
+
+  function guard(on) {
+    if (on === guarded) return;
+    guarded = on;
+    if (on) {
+      history.pushState({ zorbatin: 'daily' }, '');
+    } else if (history.state && history.state.zorbatin === 'daily') {
+      dropping = true;
+      history.back();
+    }
+  }
+
+  function attempts(n) { return n + (n === 1 ? ' ATTEMPT LEFT' : ' ATTEMPTS LEFT'); }
+
+  Module['zbReport'] = function (text) {
+    var r = JSON.parse(text);
+    var p = last;
+    last = r;
+    guard(r.dailyInPlay);
+    var said = [];
+    var where = r.page + (r.paused ? ', PAUSED' : '');
+    if (where !== (p.page + (p.paused ? ', PAUSED' : ''))) said.push(where);
+    if (r.panel && r.panel !== p.panel) said.push(r.panel);
+    if (r.guessCount > (p.guessCount || 0) && r.lastGuess) said.push(r.lastGuess + ', ' + r.lastLikeness);
+    if (r.lives >= 0 && (r.lives !== p.lives || r.page !== p.page)) said.push(attempts(r.lives));
+    if (r.banner && r.banner !== p.banner) said.push(r.banner);
+    if (r.focus && (r.focus !== p.focus || where !== p.page + (p.paused ? ', PAUSED' : ''))) said.push(r.focus);
+    if (r.prompt && r.prompt !== p.prompt) said.push(r.prompt);
+    speak(said.join('. '));
+  };
+})();

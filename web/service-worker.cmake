@@ -6,6 +6,8 @@ if(NOT IS_DIRECTORY "${SITE}")
 endif()
 file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE "${SITE}" "${SITE}/*")
 list(REMOVE_ITEM files sw.js)
+# FILE.gz is FILE as a host may send it, not a file of the page.
+list(FILTER files EXCLUDE REGEX "\\.gz$")
 list(SORT files)
 set(ZB_SW_FILES "")
 set(all "")

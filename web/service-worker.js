@@ -12,12 +12,29 @@ function hex(buffer) {
   return Array.from(new Uint8Array(buffer), (b) => b.toString(16).padStart(2, '0')).join('');
 }
 
+async function matches(response, sha256) {
+  if (!response.ok) return false;
+  const digest = await crypto.subtle.digest('SHA-256', await response.clone().arrayBuffer());
+  return hex(digest) === sha256;
+}
+
 // A file of exactly this build: a server caught half-way through an update fails the check.
-async function fetchChecked(name, sha256) {
+// On a first visit the copy the page itself has just loaded is taken from the browser's cache
+// when it is the right one, so nothing is downloaded twice. An update asks the host for every
+// file: the page that runs was served by the old worker, and the host's files are what count.
+async function fetchChecked(name, sha256, firstVisit) {
+  // The page itself came as the folder's address.
+  for (const url of firstVisit ? (name === 'index.html' ? ['./', name] : [name]) : []) {
+    try {
+      const cached = await fetch(new Request(url, { cache: 'only-if-cached', mode: 'same-origin' }));
+      if (await matches(cached, sha256)) return cached;
+    } catch (error) {
+      // Not in the browser's cache: fetched below.
+    }
+  }
   const response = await fetch(new Request(name, { cache: 'no-store' }));
   if (!response.ok) throw new Error(`${name}: HTTP ${response.status}`);
-  const digest = await crypto.subtle.digest('SHA-256', await response.clone().arrayBuffer());
-  if (hex(digest) !== sha256) throw new Error(`${name} is not the file of build ${VERSION}`);
+  if (!(await matches(response, sha256))) throw new Error(`${name} is not the file of build ${VERSION}`);
   return response;
 }
 
@@ -25,8 +42,9 @@ async function fetchChecked(name, sha256) {
 // cache of the build that runs now untouched, and that build keeps serving the page.
 self.addEventListener('install', (event) => {
   event.waitUntil((async () => {
+    const firstVisit = !(await caches.keys()).some((name) => name.startsWith('zorbatin-'));
     const fetched = await Promise.all(
-      Array.from(FILES, async ([name, sha256]) => [name, await fetchChecked(name, sha256)]));
+      Array.from(FILES, async ([name, sha256]) => [name, await fetchChecked(name, sha256, firstVisit)]));
     const cache = await caches.open(CACHE);
     try {
       await Promise.all(fetched.map(([name, response]) => cache.put(name, response)));

@@ -10,6 +10,8 @@ set -Eeuo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 CACHE_ROOT="${WEB_DEPS_CACHE:-/var/cache/zorbatin-web-deps}"
 PLAYWRIGHT_VERSION=1.60.0  # 1.62 and later need Node 20; Debian 12 ships 18
+AXE_VERSION=4.10.3
+LIGHTHOUSE_VERSION=12.2.3  # later ones refuse Debian 12's Node
 log() { printf '[web-test] %s\n' "$*" >&2; }
 die() { printf '[web-test] ERROR: %s\n' "$*" >&2; exit 1; }
 
@@ -35,6 +37,15 @@ if [[ ! -f "$NODE_DIR/node_modules/playwright-core/package.json" ]]; then
     "playwright-core@$PLAYWRIGHT_VERSION" >&2
 fi
 
+# axe-core, injected into the page by the accessibility test; the same way.
+AXE_DIR="$CACHE_ROOT/node-axe-core-$AXE_VERSION"
+if [[ ! -f "$AXE_DIR/node_modules/axe-core/package.json" ]]; then
+  log "installing axe-core $AXE_VERSION into $AXE_DIR"
+  mkdir -p "$AXE_DIR"
+  npm install --prefix "$AXE_DIR" --no-audit --no-fund --no-save -E "axe-core@$AXE_VERSION" >&2
+fi
+export AXE_CORE="$AXE_DIR/node_modules/axe-core/axe.min.js"
+
 export WEB_SHOTS_DIR="${WEB_SHOTS_DIR:-$ROOT/build/web-test/shots}"
 rm -rf "$WEB_SHOTS_DIR"
 mkdir -p "$WEB_SHOTS_DIR"
@@ -42,6 +53,18 @@ export CHROMIUM="${CHROMIUM:-$(command -v chromium)}"
 if [[ "${1:-}" == "--first-frame" ]]; then
   log "first frame: the game's page against the smallest SDL2 page"
   NODE_PATH="$NODE_DIR/node_modules" node "$ROOT/web/tests/first-frame.js"
+  exit 0
+fi
+if [[ "${1:-}" == "--lighthouse" ]]; then
+  # Lighthouse's mobile audit of the shipped page served compressed (web/tests/serve.js), the
+  # median of three runs: kept out of the tests, its timings follow the machine's load.
+  LH_DIR="$CACHE_ROOT/node-lighthouse-$LIGHTHOUSE_VERSION"
+  if [[ ! -x "$LH_DIR/node_modules/.bin/lighthouse" ]]; then
+    log "installing lighthouse $LIGHTHOUSE_VERSION into $LH_DIR"
+    mkdir -p "$LH_DIR"
+    npm install --prefix "$LH_DIR" --no-audit --no-fund --no-save -E "lighthouse@$LIGHTHOUSE_VERSION" >&2
+  fi
+  LIGHTHOUSE="$LH_DIR/node_modules/.bin/lighthouse" node "$ROOT/web/tests/lighthouse.js"
   exit 0
 fi
 log "browser tests (screenshots: $WEB_SHOTS_DIR)"

@@ -37,7 +37,7 @@ EMSCRIPTEN_KEEPALIVE const char* zb_test_element(const char* name) {
     const int pixelHeight = run.backend ? run.backend->OutputHeight() : 0;
     if (!e || !e->IsShown() || pixelWidth <= 0 || pixelHeight <= 0) return "null";
     const plat::sdl::Viewport view = plat::sdl::Viewport::Fit(pixelWidth, pixelHeight, run.scene->ReferenceWidth(),
-                                                              run.scene->ReferenceHeight());
+                                                              run.scene->ReferenceHeight(), run.backend->Insets());
     const plat::Rect r = e->WorldRect();
     const plat::Vec2 a = view.ToPixels({r.x, r.y});
     const plat::Vec2 b = view.ToPixels({r.x + r.w, r.y + r.h});

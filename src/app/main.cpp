@@ -11,6 +11,7 @@
 #include "app/app.h"
 #include "app/script.h"
 #include "app/state_dump.h"
+#include "app/web_bridge.h"
 #include "platform/asset_root.h"
 #include "platform/atomic_file.h"
 #include "platform/log.h"
@@ -280,6 +281,7 @@ int main(int argc, char** argv) {
         const Palette& p = Palette::palettes[static_cast<std::size_t>(std::clamp(ThemeManager::currentPaletteID, 0, 5))];
         return plat::web::PageColours{p.back, p.textContrast, p.fore};
     });
+    plat::web::ReportToPage([&scene] { return PageReport(scene); }, [&scene] { PauseForBrowserBack(scene); });
     plat::web::Run(backend, scene);  // the browser calls the frames from here on
 #endif
 

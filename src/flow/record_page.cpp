@@ -51,9 +51,26 @@ void RecordPage::Arrange() {
     PlaceNote();
 }
 
+std::string RecordPage::ShareNote(plat::Clipboard::Shared outcome) {
+    switch (outcome) {
+    case plat::Clipboard::Shared::Copied:
+        return COPIED;
+    case plat::Clipboard::Shared::SheetShared:
+        return SHARED;
+    case plat::Clipboard::Shared::SheetClosed:
+        return "";
+    case plat::Clipboard::Shared::Refused:
+        break;
+    }
+    return REFUSED;
+}
+
 void RecordPage::Share() {
     const std::string text = DailyManager::Get().ShareText();
     if (text.empty()) return;
-    const bool copied = plat::Clipboard::SetText(text);
-    if (shareNote) shareNote->SetText(copied ? COPIED : "COULD NOT COPY: THE SYSTEM REFUSED");
+    if (shareNote) shareNote->SetText("");
+    // The note says what really happened; a browser's answer may come a few frames later.
+    plat::Clipboard::Share(text, [note = shareNote](plat::Clipboard::Shared outcome) {
+        if (note) note->SetText(ShareNote(outcome));
+    });
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/clipboard.h"
 #include "platform/component.h"
 #include "platform/scene.h"
 #include "storage/player_record.h"
@@ -16,6 +17,8 @@ public:
     static RecordPage& Get() { return Instance.Get(); }
 
     static inline const std::string COPIED = "COPIED TO THE CLIPBOARD";
+    static inline const std::string SHARED = "SHARED";
+    static inline const std::string REFUSED = "COULD NOT COPY: THE SYSTEM REFUSED";
     static inline const std::string NOTHING_TO_SHARE = "PLAY TODAY'S DAILY TO SHARE IT";
     static inline const std::array<std::string, ModeRecord::BUCKETS> BUCKET_NAMES{"1", "2", "3", "4+", "LOST"};
 
@@ -39,6 +42,8 @@ public:
     // Draws the bars and places the note again for the layout as it stands, keeping the texts.
     void Arrange();
     void Share();
+    // The note under SHARE for each outcome (empty when the player closed the share sheet).
+    static std::string ShareNote(plat::Clipboard::Shared outcome);
 
 private:
     void Fill(Column& column, const ModeRecord& mode, const std::vector<int>& extra);

@@ -708,3 +708,396 @@ describe('visits without a seed', { timeout: 3 * LIMIT }, () => {
     await context.close();
   });
 });
+
+// The accessibility tree as Chromium gives it to a screen reader, by CDP.
+async function axTree(page) {
+  const cdp = await page.context().newCDPSession(page);
+  try {
+    const { nodes } = await cdp.send('Accessibility.getFullAXTree');
+    const byId = new Map(nodes.map((n) => [n.nodeId, n]));
+    // The words of a subtree: its static texts (their inline boxes repeat them).
+    const text = (n) => (role(n) === 'StaticText' ? (n.name && n.name.value) || ''
+      : (n.childIds || []).map((id) => byId.get(id)).filter(Boolean).map(text).filter(Boolean).join(' '));
+    const role = (n) => n.role && n.role.value;
+    const canvas = nodes.find((n) => role(n) === 'application');
+    const live = nodes.find((n) => role(n) === 'status');
+    const liveness = live && (live.properties || []).find((p) => p.name === 'live');
+    return {
+      canvas: canvas && { name: canvas.name && canvas.name.value, focusable: (canvas.properties || [])
+        .some((p) => p.name === 'focusable' && p.value.value) },
+      live: live && { text: (live.childIds || []).map((id) => byId.get(id)).filter(Boolean).map(text).join(' ').trim(),
+        politeness: liveness && liveness.value.value },
+    };
+  } finally {
+    await cdp.detach();
+  }
+}
+
+// What the live region says now, read from the accessibility tree.
+async function spoken(page) {
+  return ((await axTree(page)).live || {}).text || '';
+}
+
+async function untilSpoken(page, pattern) {
+  for (let i = 0; i < 200; ++i) {
+    const words = await spoken(page);
+    if (pattern.test(words)) return words;
+    await frames(page, 2);
+  }
+  assert.fail(`the live region never said ${pattern}: "${await spoken(page)}"`);
+}
+
+// Presses `key` until the state's focus is `name` (Tab walks the stops); bounded.
+async function focusOn(page, name, key = 'Tab') {
+  for (let i = 0; i < 20; ++i) {
+    await page.keyboard.press(key);
+    await frames(page, 2);
+    if ((await state(page)).focus === name) return;
+  }
+  assert.fail(`Tab never reached ${name}`);
+}
+
+// Moves the terminal cursor with the arrow keys, row by row, until the prompt shows `word`.
+async function cursorOnto(page, word) {
+  let s = await state(page);
+  for (let i = 0; i < 400 && s.prompt !== '>' + word; ++i) {
+    const before = s.focus;
+    await page.keyboard.press('ArrowRight');
+    await frames(page, 1);
+    s = await state(page);
+    if (s.focus === before) {
+      await page.keyboard.press('ArrowDown');
+      await page.keyboard.press('Home');
+      await frames(page, 1);
+      s = await state(page);
+    }
+  }
+  assert.equal(s.prompt, '>' + word);
+}
+
+describe('a player who cannot see the screen', { timeout: 6 * LIMIT }, () => {
+  it('hears every step of a keyboard game from the first launch to a win', async () => {
+    const context = await phoneContext();
+    try {
+      const page = await context.newPage();
+      const errors = watchErrors(page);
+      await page.goto((await serve(path.join(BUILD, 'test-site'))) + `?seed=${SEED}`);
+      await until(page, (s) => s.page === 'tutorial' && s.panels.relevant);
+      const tree = await axTree(page);
+      assert.match(tree.canvas.name, /^Zorbatin game terminal/);
+      assert.ok(tree.canvas.focusable, 'the canvas takes the keyboard focus');
+      assert.equal(tree.live.politeness, 'polite');
+      await untilSpoken(page, /^TUTORIAL\. .+/);
+
+      // The consent panels, answered by keyboard alone; each focused entry is read out.
+      await focusOn(page, 'relevantAgreeBack');
+      const agree = await spoken(page);
+      assert.ok(agree.length > 0 && !/TUTORIAL/.test(agree), agree);
+      await page.keyboard.press('Enter');
+      await until(page, (s) => !s.panels.relevant && s.panels.age);
+      await focusOn(page, 'age16Back');
+      assert.match(await spoken(page), /16 \+/);
+      await page.keyboard.press('Enter');
+      await until(page, (s) => !s.panels.age);
+      await focusOn(page, 'tutorialReturn');
+      assert.match(await spoken(page), /RETURN/);
+      await page.keyboard.press('Enter');
+      await until(page, (s) => s.page === 'mainmenu');
+      await untilSpoken(page, /MAIN MENU/);
+      await focusOn(page, 'freePlay');
+      await untilSpoken(page, /FREE PLAY/);
+      await page.keyboard.press('Enter');
+      await until(page, (s) => s.page === 'freeplay');
+      await focusOn(page, 'freePlayEasy');
+      await untilSpoken(page, /EASY/);
+      await page.keyboard.press('Enter');
+      const s = await boardReady(page);
+      await untilSpoken(page, new RegExp(`^GAME TERMINAL\\. ${s.lives} ATTEMPTS LEFT`));
+
+      // The prompt line is read as the cursor moves; a wrong guess, its likeness and the
+      // attempts left, then the password and the banner.
+      const wrong = s.candidates.find((w) => w !== s.password);
+      await cursorOnto(page, wrong);
+      await untilSpoken(page, new RegExp(`^${wrong}$`));
+      await page.keyboard.press('Enter');
+      const guessed = await until(page, (s) => s.guesses.length === 1);
+      const words = await untilSpoken(page, new RegExp(`^${wrong}, LIKENESS: \\d`));
+      assert.equal(words, `${wrong}, ${guessed.guesses[0].likeness}. ${guessed.lives} ATTEMPTS LEFT`);
+      await shot(page, '30-keyboard-wrong-guess');
+      await cursorOnto(page, s.password);
+      await untilSpoken(page, new RegExp(`^${s.password}$`));
+      await page.keyboard.press('Enter');
+      await until(page, (s) => s.banner.visible);
+      await untilSpoken(page, /TERMINAL ACCESSED/);
+      await shot(page, '31-keyboard-won');
+      assert.deepEqual(errors, []);
+    } finally {
+      await context.close();
+    }
+  });
+
+  it('the shipped page has no accessibility violations that axe-core finds', async () => {
+    const context = await phoneContext();
+    try {
+      const page = await context.newPage();
+      await page.goto(await serve(path.join(BUILD, 'site')));
+      await page.waitForFunction(() => window.Module && Module.calledRun &&
+        getComputedStyle(document.getElementById('status')).display === 'none', null, { timeout: LIMIT });
+      await frames(page, 10);
+      await page.addScriptTag({ path: process.env.AXE_CORE || require.resolve('axe-core/axe.min.js') });
+      const result = await page.evaluate(() => axe.run(document));
+      const found = result.violations.map((v) => `${v.id} (${v.impact}): ${v.nodes.map((n) => n.target).join(', ')}`);
+      assert.deepEqual(found, []);
+      // The page zooms where the game does not need the touches, and says what it is.
+      const meta = await page.evaluate(() => ({
+        viewport: document.querySelector('meta[name=viewport]').content,
+        description: (document.querySelector('meta[name=description]') || {}).content || '',
+      }));
+      assert.doesNotMatch(meta.viewport, /user-scalable=no|maximum-scale/);
+      assert.ok(meta.description.length > 50, meta.description);
+    } finally {
+      await context.close();
+    }
+  });
+});
+
+describe('a daily game and the browser', { timeout: 6 * LIMIT }, () => {
+  const DAY = '2026-12-23';
+
+  async function toDaily(page) {
+    await until(page, (s) => s.page === 'tutorial' && s.panels.relevant);
+    await tap(page, 'relevantAgreeBack');
+    await tap(page, 'age16Back');
+    await until(page, (s) => !s.panels.age);
+    await tap(page, 'tutorialReturn');
+    await until(page, (s) => s.page === 'mainmenu');
+    await tap(page, 'freePlay');
+    await until(page, (s) => s.page === 'freeplay');
+    await tap(page, 'freePlayDaily');
+    return boardReady(page);
+  }
+
+  it('back pauses the game instead of leaving, leaving asks first, and both end with the game', async () => {
+    const context = await phoneContext();
+    try {
+      const page = await context.newPage();
+      const errors = watchErrors(page);
+      const url = (await serve(path.join(BUILD, 'test-site'))) + `?seed=3&date=${DAY}`;
+      await page.goto(url);
+      const s = await toDaily(page);
+      await page.waitForFunction(() => history.state && history.state.zorbatin === 'daily', null, { timeout: LIMIT });
+
+      // Back, twice: the pause overlay each time, the page and its game still there.
+      for (let i = 0; i < 2; ++i) {
+        await page.evaluate(() => history.back());
+        const paused = await until(page, (s) => s.pauseOverlay);
+        assert.equal(paused.page, 'game');
+        assert.equal(paused.daily.result, 'playing');
+        assert.equal(page.url(), url);
+        await untilSpoken(page, /^GAME TERMINAL, PAUSED/);
+        await shot(page, '32-daily-back-paused');
+        await tap(page, 'pauseContinue');
+        await until(page, (s) => !s.pauseOverlay);
+        await page.waitForFunction(() => history.state && history.state.zorbatin === 'daily', null, { timeout: LIMIT });
+      }
+
+      // Leaving asks the browser's own question; staying keeps the game.
+      const asked = new Promise((resolve) => page.once('dialog', (d) => { resolve(d.type()); d.dismiss(); }));
+      await page.close({ runBeforeUnload: true });
+      assert.equal(await asked, 'beforeunload');
+      assert.equal(page.isClosed(), false);
+      assert.equal((await state(page)).daily.result, 'playing');
+
+      // Once the game is over the page lets go: no question, and back leaves as usual.
+      const password = Object.values(s.groups).find((g) => g.contents === s.password);
+      await frames(page);
+      await shot(page, '33-daily-stayed');
+      await tap(page, 'cell' + password.cells[0]);
+      await until(page, (s) => s.page === 'record');
+      await page.waitForFunction(() => !history.state, null, { timeout: LIMIT });
+      let dialogs = 0;
+      page.on('dialog', (d) => { dialogs += 1; d.dismiss(); });
+      await page.close({ runBeforeUnload: true });
+      await page.waitForEvent('close', { timeout: LIMIT }).catch(() => {});
+      assert.equal(dialogs, 0);
+      assert.ok(page.isClosed());
+      assert.deepEqual(errors, []);
+    } finally {
+      await context.close();
+    }
+  });
+
+  it('SHARE opens the share sheet where there is one, and says so when the copy is refused', async () => {
+    const base = await serve(path.join(BUILD, 'test-site'));
+    for (const { name, init, note } of [
+      { name: 'sheet', note: 'SHARED',
+        init: () => { navigator.share = (data) => { window.zbSheet = data; return Promise.resolve(); }; } },
+      { name: 'sheet closed', note: '',
+        init: () => { navigator.share = () => Promise.reject(new DOMException('closed', 'AbortError')); } },
+      { name: 'copy refused', note: 'COULD NOT COPY: THE SYSTEM REFUSED',
+        init: () => { navigator.clipboard.writeText = () => Promise.reject(new DOMException('no', 'NotAllowedError')); } },
+    ]) {
+      const context = await phoneContext();
+      try {
+        await context.addInitScript(init);
+        const page = await context.newPage();
+        await page.goto(`${base}?seed=3&date=${DAY}`);
+        const s = await toDaily(page);
+        const password = Object.values(s.groups).find((g) => g.contents === s.password);
+        await tap(page, 'cell' + password.cells[0]);
+        await until(page, (s) => s.page === 'record');
+        await tap(page, 'recordShare');
+        await frames(page, 10);
+        const shown = await until(page, (s, n) => s.record.shareNote === n, note);
+        assert.equal(shown.record.shareNote, note, name);
+        await shot(page, `33-share-${name.replace(' ', '-')}`);
+        if (name === 'sheet')
+          assert.deepEqual(await page.evaluate(() => window.zbSheet), { text: shown.daily.shareText });
+      } finally {
+        await context.close();
+      }
+    }
+  });
+});
+
+describe('the page on a screen with a notch and a home bar', { timeout: 3 * LIMIT }, () => {
+  it('keeps the game inside the safe area the browser reports', async () => {
+    const context = await phoneContext();
+    try {
+      const page = await context.newPage();
+      await page.goto((await serve(path.join(BUILD, 'test-site'))) + `?seed=${SEED}`);
+      await until(page, (s) => s.page === 'tutorial');
+      const rect = (n) => page.evaluate((n) => JSON.parse(Module.ccall('zb_test_element', 'string', ['string'], [n])), n);
+      const before = await rect('tutorialReturn');
+      const cdp = await context.newCDPSession(page);
+      // An 844x390 phone on its side: the notch on the left, the home bar below.
+      await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: { left: 47, right: 47, top: 0, bottom: 21 } });
+      await page.setViewportSize({ width: 843, height: 390 });
+      await page.setViewportSize(PHONE.viewport);
+      await page.waitForFunction((x) => {
+        const r = JSON.parse(Module.ccall('zb_test_element', 'string', ['string'], ['tutorialReturn']));
+        return r && r.x !== x;
+      }, before.x, { timeout: LIMIT });
+      await frames(page);
+      await shot(page, '34-safe-area');
+      for (const name of ['tutorialReturn', 'nextTip']) {
+        const r = await rect(name);
+        assert.ok(r.x >= 47 && r.x + r.w <= 844 - 47, `${name} clear of the sides: ${JSON.stringify(r)}`);
+        assert.ok(r.y + r.h <= 390 - 21, `${name} clear of the home bar: ${JSON.stringify(r)}`);
+      }
+      await cdp.detach();
+    } finally {
+      await context.close();
+    }
+  });
+});
+
+describe('loading', { timeout: 4 * LIMIT }, () => {
+  it('counts the wasm in the percentage', async () => {
+    const context = await phoneContext();
+    try {
+      // The wasm held back until the page has shown what it counts without it.
+      let release;
+      const held = new Promise((r) => { release = r; });
+      await context.route('**/zorbatin.wasm', async (route) => { await held; await route.continue(); });
+      await context.addInitScript(() => {
+        window.zbShown = [];
+        new MutationObserver(() => {
+          const s = document.getElementById('status');
+          const t = s ? s.textContent : '';
+          if (window.zbShown[window.zbShown.length - 1] !== t) window.zbShown.push(t);
+        }).observe(document, { subtree: true, childList: true, characterData: true });
+      });
+      const page = await context.newPage();
+      await page.goto(await serve(path.join(BUILD, 'site')));
+      await page.waitForFunction(() => window.Module && Module.dataFileDownloads &&
+        Object.values(Module.dataFileDownloads).every((d) => d.loaded === d.total), null, { timeout: LIMIT });
+      await frames(page, 5);
+      const waiting = await page.evaluate(() => document.getElementById('status').textContent);
+      const percent = Number(/(\d+)%/.exec(waiting)[1]);
+      assert.ok(percent > 0 && percent < 50, `data and script in, the wasm not yet: ${waiting}`);
+      release();
+      await page.waitForFunction(() => Module.zbLater === 'loaded', null, { timeout: LIMIT });
+      const seen = (await page.evaluate(() => window.zbShown)).map((t) => /(\d+)%/.exec(t)).filter(Boolean).map((m) => Number(m[1]));
+      assert.deepEqual(seen, [...seen].sort((a, b) => a - b), 'the percentage only grows');
+      assert.equal(seen[seen.length - 1], 100);
+    } finally {
+      await context.close();
+    }
+  });
+
+  it('a first visit downloads no file twice, the offline worker included', async () => {
+    const host = await server(path.join(BUILD, 'site'));
+    // No routes here: Playwright's routing turns the browser's cache off.
+    const context = await browser.newContext(PHONE);
+    try {
+      const page = await context.newPage();
+      await page.goto(host.url);
+      await page.waitForFunction(() => Module.zbLater === 'loaded', null, { timeout: LIMIT });
+      assert.deepEqual(await offlineBuild(page), [buildOf(path.join(BUILD, 'site'))]);
+      const counts = {};
+      for (const p of host.requests) {
+        const file = p === '/' ? '/index.html' : p;
+        counts[file] = (counts[file] || 0) + 1;
+      }
+      assert.deepEqual(Object.entries(counts).filter(([, n]) => n > 1), []);
+      for (const file of ['/index.html', '/zorbatin.wasm', '/zorbatin.data', '/sounds/win.wav'])
+        assert.equal(counts[file], 1, file);
+    } finally {
+      await context.close();
+    }
+  });
+});
+
+describe('twenty games in one visit', { timeout: 10 * LIMIT }, () => {
+  it('keep one audio context and no more event listeners than after the first two', async () => {
+    const own = await chromium.launch({
+      executablePath: CHROMIUM,
+      args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--autoplay-policy=no-user-gesture-required'],
+    });
+    try {
+      const context = await own.newContext(PHONE);
+      await context.route((url) => url.hostname !== '127.0.0.1', (route) => route.fulfill({ status: 404 }));
+      await context.addInitScript(() => {
+        const Real = window.AudioContext;
+        window.zbContexts = 0;
+        window.AudioContext = class extends Real {
+          constructor(...args) { super(...args); window.zbContexts += 1; }
+        };
+      });
+      const page = await context.newPage();
+      const errors = watchErrors(page);
+      await page.goto((await serve(path.join(BUILD, 'test-site'))) + `?seed=${SEED}`);
+      const cdp = await context.newCDPSession(page);
+      const listeners = async () => {
+        let total = 0;
+        for (const expression of ['window', 'document', 'Module.canvas']) {
+          const { result } = await cdp.send('Runtime.evaluate', { expression });
+          total += (await cdp.send('DOMDebugger.getEventListeners', { objectId: result.objectId })).listeners.length;
+        }
+        return total;
+      };
+      await playSeededGame(page);
+      let afterTwo = 0;
+      for (let game = 2; game <= 20; ++game) {
+        await tap(page, 'freePlayEasy');
+        const s = await boardReady(page);
+        const password = Object.values(s.groups).find((g) => g.contents === s.password);
+        await tap(page, 'cell' + password.cells[0]);
+        // Past a second of silence, so the device closes and the next game opens it again.
+        await until(page, (s, n) => s.page === 'freeplay' && s.soundsPlayed.filter((w) => w === 'win').length >= n, game);
+        await page.waitForTimeout(1200);
+        if (game === 2) afterTwo = await listeners();
+      }
+      const s = await state(page);
+      assert.equal(s.soundsPlayed.filter((n) => n === 'win').length, 20);
+      assert.equal(await page.evaluate(() => window.zbContexts), 1);
+      assert.equal(await listeners(), afterTwo);
+      assert.equal(await page.evaluate(() => Module.SDL2.audioContext.state !== 'closed'), true);
+      await shot(page, '35-twenty-games');
+      assert.deepEqual(errors, []);
+    } finally {
+      await own.close();
+    }
+  });
+});

@@ -1,6 +1,11 @@
-// A static file server on the loopback address for the browser tests, with the MIME types a
-// browser needs to stream-compile WebAssembly. start(dir) -> { url, close(), setRoot(dir) }:
-// setRoot serves another folder at the same address, as a host does after a new release.
+// A static file server on the loopback address, with the MIME types a browser needs to
+// stream-compile WebAssembly, for the browser tests and for trying the page by hand.
+// start(dir) -> { url, close(), setRoot(dir), requests }: setRoot serves another folder at the
+// same address, as a host does after a new release; requests lists the paths asked for.
+// A browser that accepts gzip gets FILE.gz (written by web/build.sh) where it is not older
+// than FILE. Every answer may be cached and is checked again on each use (ETag), so a new
+// release shows at the next load.
+//   node web/tests/serve.js [DIR] [PORT]    serves DIR (build/web/site) at 127.0.0.1:PORT (8000)
 'use strict';
 const http = require('node:http');
 const fs = require('node:fs');
@@ -13,35 +18,62 @@ const TYPES = {
   '.data': 'application/octet-stream',
   '.txt': 'text/plain; charset=utf-8',
   '.png': 'image/png',
+  '.wav': 'audio/wav',
   '.webmanifest': 'application/manifest+json',
 };
 
-function start(root) {
+function start(root, port = 0) {
   let base = path.resolve(root);
+  const requests = [];
   const server = http.createServer((req, res) => {
     const urlPath = decodeURIComponent(new URL(req.url, 'http://localhost').pathname);
+    requests.push(urlPath);
     let file = path.resolve(base, '.' + urlPath);
     if (file !== base && !file.startsWith(base + path.sep)) {
       res.writeHead(403).end();
       return;
     }
     if (urlPath.endsWith('/')) file = path.join(file, 'index.html');
-    fs.readFile(file, (err, body) => {
+    let stat;
+    try {
+      stat = fs.statSync(file);
+    } catch {
+      res.writeHead(404).end();
+      return;
+    }
+    const headers = {
+      'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
+      'Cache-Control': 'no-cache',
+      'Vary': 'Accept-Encoding',
+    };
+    let body = file;
+    let gz = null;
+    try {
+      gz = fs.statSync(file + '.gz');
+    } catch {}
+    if (gz && gz.mtimeMs >= stat.mtimeMs && /\bgzip\b/.test(req.headers['accept-encoding'] || '')) {
+      body = file + '.gz';
+      headers['Content-Encoding'] = 'gzip';
+    }
+    headers.ETag = `"${stat.size}-${Math.floor(stat.mtimeMs)}${body === file ? '' : '-gz'}"`;
+    if (req.headers['if-none-match'] === headers.ETag) {
+      res.writeHead(304, headers).end();
+      return;
+    }
+    fs.readFile(body, (err, bytes) => {
       if (err) {
         res.writeHead(404).end();
         return;
       }
-      res.writeHead(200, {
-        'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
-        'Cache-Control': 'no-store',
-      });
-      res.end(body);
+      res.writeHead(200, headers);
+      res.end(bytes);
     });
   });
   return new Promise((resolve) => {
-    server.listen(0, '127.0.0.1', () => {
+    server.listen(port, '127.0.0.1', () => {
       resolve({
         url: `http://127.0.0.1:${server.address().port}/`,
+        requests,
         close: () => new Promise((done) => {
           server.closeAllConnections();
           server.close(done);
@@ -53,3 +85,8 @@ function start(root) {
 }
 
 module.exports = { start };
+
+if (require.main === module) {
+  const dir = process.argv[2] || path.join(__dirname, '../../build/web/site');
+  start(dir, Number(process.argv[3] || 8000)).then((s) => console.log(`serving ${dir} at ${s.url}`));
+}

@@ -119,6 +119,8 @@ public:
     // so its frames keep to real time and its device stays open for one whole recording.
     bool PacedInRealTime() const { return options_.headless && audio_ != nullptr; }
     SDL_Window* Window() const { return window_.get(); }
+    // The display's insets in output pixels that the layout keeps clear of.
+    const SafeInsets& Insets() const { return insets_; }
     // The scene's next scheduled step in clock time, or sooner when the sound device is due to
     // be let go: how long an idle loop may sleep.
     double NextWakeTime(const Scene& scene) const;

@@ -8,6 +8,12 @@
 #include <string>
 
 #include "platform/log.h"
+#elif defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+
+// The page's safe-area insets (CSS env(safe-area-inset-*), the notch and the home bar) in
+// canvas pixels; edge 0 to 3 is left, top, right, bottom. web/pre.js measures them.
+EM_JS(int, ZbSafeInset, (int edge), { return Module['zbSafeInset'] ? Module['zbSafeInset'](edge) : 0; });
 #endif
 
 namespace plat::sdl {
@@ -124,6 +130,10 @@ SafeInsets ReadSafeInsets() {
     env->PopLocalFrame(nullptr);
     return safe;
 }
+
+#elif defined(__EMSCRIPTEN__)
+
+SafeInsets ReadSafeInsets() { return {ZbSafeInset(0), ZbSafeInset(1), ZbSafeInset(2), ZbSafeInset(3)}; }
 
 #else
 

@@ -13,8 +13,9 @@ struct SafeInsets {
     bool operator==(const SafeInsets&) const = default;
 };
 
-// The window's insets as the system reports them now. Only Android reports any: SDL 2 has no
-// call for them, so they are read from the activity's window through JNI.
+// The window's insets as the system reports them now. Android and the web page report them: SDL 2
+// has no call for them, so they are read from the activity's window through JNI, and on the
+// web from the page's safe-area insets.
 SafeInsets ReadSafeInsets();
 
 }  // namespace plat::sdl

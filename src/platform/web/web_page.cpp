@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <string_view>
 #include <utility>
 
@@ -51,6 +52,47 @@ EM_JS(int, ZbCopyText, (const char* text), {
     return copied ? 1 : 0;
 });
 
+// The share sheet where the browser has one (phones), else the clipboard; the outcome comes
+// back by ZbShareDone(id, outcome) with Clipboard::Shared's order: copied, shared, sheet
+// closed, refused. Always later, never inside this call.
+EM_JS(void, ZbShareText, (const char* text, int id), {
+    var t = UTF8ToString(text);
+    Module["zbCopied"] = t;
+    var done = function(outcome) { Module["_ZbShareDone"](id, outcome); };
+    var copy = function() {
+        if (navigator.clipboard && navigator.clipboard.writeText) {
+            navigator.clipboard.writeText(t).then(function() { done(0); }, function(e) {
+                console.warn("Zorbatin: the browser refused the copy: " + e);
+                done(3);
+            });
+            return;
+        }
+        var area = document.createElement("textarea");
+        area.value = t;
+        area.setAttribute("readonly", "");
+        area.style.position = "fixed";
+        area.style.opacity = "0";
+        document.body.appendChild(area);
+        area.select();
+        var copied = false;
+        try { copied = document.execCommand("copy"); } catch (e) {}
+        document.body.removeChild(area);
+        Promise.resolve().then(function() { done(copied ? 0 : 3); });
+    };
+    if (navigator.share && (!navigator.canShare || navigator.canShare({text: t}))) {
+        navigator.share({text: t}).then(function() { done(1); }, function(e) {
+            // Closed by the player: nothing to say. Refused (no share target): copy instead.
+            if (e && e.name === "AbortError") done(2);
+            else copy();
+        });
+        return;
+    }
+    copy();
+});
+
+// Tells the page what the game shows (web/pre.js).
+EM_JS(void, ZbReport, (const char* json), { if (Module['zbReport']) Module['zbReport'](UTF8ToString(json)); });
+
 // Two 32-bit halves, as a JavaScript number cannot hold 64 bits exactly.
 EM_JS(unsigned, ZbEntropyHalf, (), {
     const word = new Uint32Array(1);
@@ -74,6 +116,25 @@ Running running;
 std::function<PageColours()> coloursSource;
 std::optional<std::array<int, 3>> shownColours;
 
+struct PageLink {
+    std::function<std::string()> report;
+    std::function<void()> back;
+    std::string told;
+    std::uint64_t paints = 0;
+};
+PageLink link;
+std::map<int, Clipboard::Done> sharing;  // offers the page has not answered yet, by id
+int lastShare = 0;
+
+void ReportChanges() {
+    if (!link.report || running.backend->Paints() == link.paints) return;
+    link.paints = running.backend->Paints();
+    std::string now = link.report();
+    if (now == link.told) return;
+    link.told = std::move(now);
+    ZbReport(link.told.c_str());
+}
+
 int Rgb(const Colour& c) {
     auto byte = [](float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
     return byte(c.r) << 16 | byte(c.g) << 8 | byte(c.b);
@@ -93,6 +154,7 @@ void FlushDataFolder() { ZbFlushDataFolder(); }
 void Frame() {
     const bool going = running.backend->Step(*running.scene, false);
     ShowPageColours();
+    ReportChanges();
     if (going) {
         // The first frame is up: now the pictures it did not need.
         static bool fetching = false;
@@ -143,6 +205,10 @@ void StoreAfterEverySave() {
 void Run(sdl::Backend& backend, Scene& scene) {
     running = {&backend, &scene};
     Clipboard::SetWriter([](const std::string& text) { return ZbCopyText(text.c_str()) != 0; });
+    Clipboard::SetSharer([](const std::string& text, Clipboard::Done done) {
+        sharing[++lastShare] = std::move(done);
+        ZbShareText(text.c_str(), lastShare);
+    });
     StoreAfterEverySave();
     // 0 frames per second: the browser's animation frames, which stop while the tab is hidden.
     emscripten_set_main_loop(Frame, 0, 1);
@@ -155,6 +221,10 @@ void SetPageColours(std::function<PageColours()> source) {
     ShowPageColours();
 }
 
+void ReportToPage(std::function<std::string()> report, std::function<void()> back) {
+    link = PageLink{std::move(report), std::move(back), {}, 0};
+}
+
 const Running& Current() { return running; }
 
 }  // namespace plat::web
@@ -165,4 +235,19 @@ extern "C" EMSCRIPTEN_KEEPALIVE void ZbAssetsArrived() {
     if (!running.backend) return;
     running.backend->RetryMissingImages();
     running.scene->MarkDirty();
+}
+
+// The page's answer to an offer to share (ZbShareText).
+extern "C" EMSCRIPTEN_KEEPALIVE void ZbShareDone(int id, int outcome) {
+    const auto it = plat::web::sharing.find(id);
+    if (it == plat::web::sharing.end()) return;
+    const plat::Clipboard::Done done = std::move(it->second);
+    plat::web::sharing.erase(it);
+    if (outcome < 0 || outcome > static_cast<int>(plat::Clipboard::Shared::Refused)) return;
+    if (done) done(static_cast<plat::Clipboard::Shared>(outcome));
+}
+
+// web/pre.js: the browser's back button while the page guards a daily game.
+extern "C" EMSCRIPTEN_KEEPALIVE void ZbBrowserBack() {
+    if (plat::web::link.back) plat::web::link.back();
 }

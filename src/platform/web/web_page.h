@@ -44,6 +44,12 @@ struct PageColours {
 // Asked after every frame; the page's style changes only when the answer does.
 void SetPageColours(std::function<PageColours()> source);
 
+// What the page hears of the game and asks of it. `report` is asked after every frame that
+// painted, and its text (JSON, read by web/pre.js: the words for a screen reader and whether a
+// daily game is in play) goes to the page only when it changed. `back` is called when the
+// browser's back button is used while the page guards a daily game.
+void ReportToPage(std::function<std::string()> report, std::function<void()> back);
+
 // One Step of the backend per animation frame from here on. Does not return: the page keeps
 // main()'s locals alive while the browser calls the frames.
 [[noreturn]] void Run(sdl::Backend& backend, Scene& scene);
