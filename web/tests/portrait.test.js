@@ -179,8 +179,9 @@ after(async () => {
 describe('the page held upright', { timeout: 10 * LIMIT }, () => {
   it('plays a whole game on a phone at 390x844, laid out upright', async () => {
     const { context, page, errors } = await open(PHONE_UP);
-    await firstLaunch(page, 'phone');
+    await until(page, (s) => s.page === 'tutorial');
     await expectGameShown(page, 390, 844);
+    await firstLaunch(page, 'phone');
     const s = await mediumGame(page);
     assert.equal(s.layout.shape, 'portrait');
     assert.equal(s.layout.width, 900);
@@ -196,8 +197,9 @@ describe('the page held upright', { timeout: 10 * LIMIT }, () => {
 
   it('plays a whole game on a tablet at 768x1024, each row on one line', async () => {
     const { context, page, errors } = await open(TABLET_UP);
-    await firstLaunch(page, 'tablet');
+    await until(page, (s) => s.page === 'tutorial');
     await expectGameShown(page, 768, 1024);
+    await firstLaunch(page, 'tablet');
     const s = await mediumGame(page);
     assert.equal(s.layout.shape, 'portrait');
     assert.equal(s.layout.width, 1200);
@@ -240,6 +242,8 @@ describe('the page held upright', { timeout: 10 * LIMIT }, () => {
 
   it('lights the word under a held finger, guesses the one it lifts from, and cancels off the board', async () => {
     const { context, page, errors } = await open(PHONE_UP);
+    await until(page, (s) => s.page === 'tutorial');
+    await expectGameShown(page, 390, 844);
     await firstLaunch(page, 'aim');
     const s = await mediumGame(page);
     const { wrong } = words(s);
