@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "app/scene_builder.h"
 #include "flow/guess_ui.h"
@@ -159,17 +160,20 @@ bool OverlapAcross(const plat::Rect& a, const plat::Rect& b) { return a.x < b.x 
 // Grows e's target up and down to MIN_TOUCH_HEIGHT, stopping at any other target of its page.
 void Grow(plat::Element& e, const std::vector<plat::Element*>& others) {
     const plat::Rect r = e.WorldRect();
-    const float want = std::max(0.0f, (MIN_TOUCH_HEIGHT - r.h) / 2.0f);
-    plat::Margins m = e.HitMargins();
-    m.top = std::max(m.top, want);
-    m.bottom = std::max(m.bottom, want);
+    const float need = std::max(0.0f, MIN_TOUCH_HEIGHT - r.h);
+    float roomUp = std::numeric_limits<float>::infinity();
+    float roomDown = roomUp;
     for (const plat::Element* o : others) {
         if (o == &e) continue;
         const plat::Rect h = o->HitRect();
         if (!OverlapAcross(r, h)) continue;
-        if (h.y + h.h <= r.y) m.top = std::min(m.top, r.y - (h.y + h.h));
-        else if (h.y >= r.y + r.h) m.bottom = std::min(m.bottom, h.y - (r.y + r.h));
+        if (h.y + h.h <= r.y) roomUp = std::min(roomUp, r.y - (h.y + h.h));
+        else if (h.y >= r.y + r.h) roomDown = std::min(roomDown, h.y - (r.y + r.h));
     }
+    // Half each way, and what one side cannot take the other does.
+    plat::Margins m = e.HitMargins();
+    m.bottom = std::max(m.bottom, std::min(roomDown, std::max(need / 2.0f, need - roomUp)));
+    m.top = std::max(m.top, std::min(roomUp, need - m.bottom));
     e.SetHitMargins(m);
 }
 

@@ -149,7 +149,7 @@ void PlaceRecord(Placer& p, plat::Scene& scene) {
     if (page)
         for (std::size_t i = 0; i < page->ChildCount(); ++i) {
             Element& e = page->Child(i);
-            if (e.Name().starts_with("recordFree")) p.Shift(e, p.x0 + 30, p.y0);
+            if (e.Name().starts_with("recordFree") || e.Name().starts_with("recordPast")) p.Shift(e, p.x0 + 30, p.y0);
             else if (e.Name().starts_with("recordDaily")) p.Shift(e, p.x0 - 730, p.y0 + 620);
         }
     const float y = p.y0 + 1400;
@@ -194,6 +194,7 @@ void PlaceGame(Placer& p, plat::Scene& scene) {
     p.Put("pauseButton", {w - m - 96, 2, 96, 96});
     // A daily game is always Medium: its date fits after that difficulty's name.
     p.Put("dailyHeader", {m + 400, 8, w - 2 * m - 400 - 100, 64});
+    p.Put("gamePractice", {m + 400, 8, w - 2 * m - 400 - 100, 64});
     p.Put("chanceHeader", {m, 76, 220, 64});
     if (LifeUI* lives = scene.Find<LifeUI>())
         for (std::size_t i = 0; i < lives->lifeIcon.size(); ++i)
@@ -263,6 +264,7 @@ void PlaceGame(Placer& p, plat::Scene& scene) {
     // The bottom line is kept for the notice of a session that saves nothing.
     const float listBottom = p.h - (cramped ? 4 : NOTICE_H + 4);
     p.Put("guessContainer", {m, y, listW, std::max(GUESS_ENTRY, listBottom - y)});
+    p.Put("guessBest", {m, y, listW, 44});
     if (SaveNotice* notice = scene.Find<SaveNotice>()) notice->gameRect = {m, p.h - NOTICE_H, w - 2 * m, NOTICE_H};
     if (GuessUI* guesses = scene.Find<GuessUI>()) {
         guesses->columns = across;

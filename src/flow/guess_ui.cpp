@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "flow/assist_manager.h"
 #include "flow/daily_manager.h"
+#include "rules/daily.h"
 #include "platform/element.h"
 
 void GuessUI::ArrangeEntries() {
@@ -27,6 +29,7 @@ void GuessUI::ArrangeEntries() {
             entries[i]->Child(c).SetFontSize(guessTemplate->Child(c).FontSize());
         }
     }
+    PlaceBestGame();
 }
 
 void GuessUI::SetupGuessList() {
@@ -35,6 +38,8 @@ void GuessUI::SetupGuessList() {
         if (&guessContainer->Child(i) != guessTemplate) entries.push_back(&guessContainer->Child(i));
     for (plat::Element* e : entries) GetScene().Destroy(*e);
     listedLikeness.clear();
+    listedWords.clear();
+    ShowBestGame(0);
 }
 
 void GuessUI::AddToGuessList(const std::string& _guess, int _likeness) {
@@ -45,5 +50,28 @@ void GuessUI::AddToGuessList(const std::string& _guess, int _likeness) {
     entry.SetActive(true);
     ArrangeEntries();
     listedLikeness.push_back(_likeness);
+    listedWords.push_back(_guess);
     if (DailyManager* daily = DailyManager::Instance.TryGet()) daily->GuessListed();
+    if (AssistManager* assist = AssistManager::Instance.TryGet()) assist->MarkBoard();
+}
+
+void GuessUI::ShowBestGame(int _guesses) {
+    if (!bestGameText) return;
+    bestGameText->SetActive(_guesses > 0);
+    if (_guesses <= 0) return;
+    bestGameText->SetText(BEST_GAME + daily::GuessesText(_guesses));
+    PlaceBestGame();
+}
+
+void GuessUI::PlaceBestGame() {
+    if (!bestGameText || !bestGameText->ActiveSelf()) return;
+    // The line below the last row of entries, as the next row would stand.
+    const std::size_t across = static_cast<std::size_t>(std::max(columns, 1));
+    std::size_t shown = listedLikeness.size();
+    if (rows > 0) shown = std::min(shown, across * static_cast<std::size_t>(rows));
+    const auto used = static_cast<float>((shown + across - 1) / across);
+    const plat::Rect list = guessContainer->LocalRect();
+    plat::Rect r = bestGameText->LocalRect();
+    r.y = std::min(list.y + used * entryHeight, list.y + list.h - r.h);
+    bestGameText->SetRect(r);
 }

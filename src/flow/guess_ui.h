@@ -22,11 +22,20 @@ public:
     int columns = 1;
     float columnWidth = 0.0f;
     int rows = 0;  // 0: as many as come
-    // The likeness of each listed guess, in order.
+    // The likeness of each listed guess, in order, and its word.
     std::vector<int> listedLikeness;
+    std::vector<std::string> listedWords;
+    // The line after the list once a game ends: the best possible game on that board.
+    plat::Element* bestGameText = nullptr;
+    static inline const std::string BEST_GAME = "BEST GAME: ";
 
     void SetupGuessList();
     void AddToGuessList(const std::string& _guess, int _likeness);
     // Places every entry for the current columns and rows (after the layout changed them).
     void ArrangeEntries();
+    // Shows the best possible game under the last entry; 0 hides it.
+    void ShowBestGame(int _guesses);
+
+private:
+    void PlaceBestGame();
 };
