@@ -17,6 +17,11 @@ public:
     plat::Element* guessTemplate = nullptr;
     // Reference units between the tops of two entries, so the list reads top to bottom.
     float entryHeight = 40.0f;
+    // The layout may set the list in columns, read across, and cap its rows: then only the
+    // newest entries that fit are shown.
+    int columns = 1;
+    float columnWidth = 0.0f;
+    int rows = 0;  // 0: as many as come
     // The likeness of each listed guess, in order, and its word.
     std::vector<int> listedLikeness;
     std::vector<std::string> listedWords;
@@ -26,6 +31,11 @@ public:
 
     void SetupGuessList();
     void AddToGuessList(const std::string& _guess, int _likeness);
+    // Places every entry for the current columns and rows (after the layout changed them).
+    void ArrangeEntries();
     // Shows the best possible game under the last entry; 0 hides it.
     void ShowBestGame(int _guesses);
+
+private:
+    void PlaceBestGame();
 };

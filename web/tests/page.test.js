@@ -674,11 +674,11 @@ describe('offline and new releases', { timeout: 10 * LIMIT }, () => {
 });
 
 describe('the web app manifest', () => {
-  it('names the game, asks for landscape and points at icons that exist', () => {
+  it('names the game, turns either way and points at icons that exist', () => {
     const site = path.join(BUILD, 'site');
     const manifest = JSON.parse(fs.readFileSync(path.join(site, 'manifest.webmanifest'), 'utf8'));
     assert.equal(manifest.name, 'Zorbatin');
-    assert.equal(manifest.orientation, 'landscape');
+    assert.equal(manifest.orientation, 'any');
     assert.deepEqual(manifest.icons.map((i) => i.sizes).sort(), ['192x192', '512x512']);
     for (const icon of manifest.icons) {
       const png = fs.readFileSync(path.join(site, icon.src));
