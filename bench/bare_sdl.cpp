@@ -1,24 +1,45 @@
 // The reference for the game's launch time and memory: a bare SDL2 + SDL_ttf program that
 // opens a window, loads the game's font, draws 250 one-glyph labels once, presents and exits.
+// By default it draws as the game does without a GPU: SDL's software renderer on the window's
+// own surface, no GL loaded. --accelerated asks for SDL's accelerated renderer instead, which
+// without a GPU loads a software GL rasteriser: the slower floor older figures were taken on.
+// --frames N then runs N frames that draw nothing, each polling the events and sleeping out
+// 16 ms as the game's windowed replay does: the floor of a frame that changes nothing.
 #include <SDL.h>
 #include <SDL_ttf.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 int main(int argc, char** argv) {
-    if (argc > 1 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
-        std::printf("usage: %s [FONT.ttf]\n  Opens a window, draws 250 glyphs once and exits: the launch reference.\n", argv[0]);
-        return 0;
+    bool accelerated = false;
+    long frames = 0;
+    std::string font = ZB_ASSETS_DIR "/fonts/DejaVuSansMono.ttf";
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            std::printf("usage: %s [--accelerated] [--frames N] [FONT.ttf]\n"
+                        "  Opens a window, draws 250 glyphs once and exits: the launch reference.\n"
+                        "  --accelerated  SDL's accelerated renderer (GL) instead of its software one\n"
+                        "  --frames N     then N frames that only poll events and sleep 16 ms\n",
+                        argv[0]);
+            return 0;
+        }
+        if (arg == "--accelerated") accelerated = true;
+        else if (arg == "--frames" && i + 1 < argc) frames = std::strtol(argv[++i], nullptr, 10);
+        else font = arg;
     }
-    const std::string font = argc > 1 ? argv[1] : ZB_ASSETS_DIR "/fonts/DejaVuSansMono.ttf";
+    // Without this SDL would present a software renderer's frames through a GL texture.
+    if (!accelerated) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0 || TTF_Init() != 0) {
         std::fprintf(stderr, "bare_sdl: %s\n", SDL_GetError());
         return 1;
     }
     SDL_Window* window = SDL_CreateWindow("bare_sdl", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1600, 900,
                                           SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC) : nullptr;
+    const Uint32 flags = accelerated ? SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC : SDL_RENDERER_SOFTWARE;
+    SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, flags) : nullptr;
     if (window && !renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     TTF_Font* face = TTF_OpenFont(font.c_str(), 42);
     if (!renderer || !face) {
@@ -41,6 +62,12 @@ int main(int argc, char** argv) {
         SDL_FreeSurface(surface);
     }
     SDL_RenderPresent(renderer);
+    for (long f = 0; f < frames; ++f) {
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+        }
+        SDL_Delay(16);
+    }
     TTF_CloseFont(face);
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);

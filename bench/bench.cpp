@@ -21,6 +21,7 @@
 #include "platform/random.h"
 #include "platform/resources.h"
 #include "platform/scene.h"
+#include "rules/assist.h"
 #include "rules/board.h"
 #include "rules/draw.h"
 #include "canvas.h"
@@ -111,6 +112,28 @@ void BM_PlanBoard(benchmark::State& state) {
 }
 BENCHMARK(BM_PlanBoard)->Unit(benchmark::kMicrosecond);
 
+// The best possible game, searched exactly: on the candidates of real draws of each difficulty
+// (range 0 to 2), and on 13 words with no letter in common, where no guess rules out more than
+// itself and the search visits the most sets (range 3).
+void BM_BestGame(benchmark::State& state) {
+    Game game;
+    std::vector<std::vector<std::string>> boards;
+    if (state.range(0) == 3) {
+        std::vector<std::string> strangers;
+        for (char c = 'A'; c < 'A' + 13; ++c) strangers.push_back(std::string(8, c));
+        boards.push_back(strangers);
+    } else {
+        plat::RandomSource random(7);
+        for (int i = 0; i < 16; ++i)
+            boards.push_back(rules::DrawGame(PasswordGenerator::AllWords(), static_cast<Difficulty>(state.range(0)),
+                                             random)
+                                 .candidates);
+    }
+    std::size_t i = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(rules::BestGame(boards[i++ % boards.size()]));
+}
+BENCHMARK(BM_BestGame)->DenseRange(0, 3)->ArgName("board")->Unit(benchmark::kMicrosecond);
+
 // A frame of the game page where nothing moves: the scene's frame and a full repaint.
 void BM_GameFrame(benchmark::State& state) {
     Game game;
@@ -123,6 +146,23 @@ void BM_GameFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_GameFrame)->Unit(benchmark::kMicrosecond);
+
+// A frame on which nothing changes, as a window draws it: the scene's frame, then a paint that
+// finds nothing to repaint. On the settings page nothing is scheduled (the game page's prompt
+// blinks); a game is in progress beneath it, so the scene holds its whole board.
+void BM_NoChangeFrame(benchmark::State& state) {
+    Game game;
+    game.Start(1);
+    PageManager::Get().ShowSettings();
+    game.Scene().Tick(FRAME);
+    Canvas canvas(true);
+    canvas.Paint(game.Scene());
+    for (auto _ : state) {
+        game.Scene().Tick(FRAME);
+        canvas.Paint(game.Scene());
+    }
+}
+BENCHMARK(BM_NoChangeFrame)->Unit(benchmark::kMicrosecond);
 
 // The scene's frame alone on the game page, without painting.
 void BM_GameTick(benchmark::State& state) {

@@ -2,21 +2,27 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "app/state_dump.h"
 #include "core/game_scoring.h"
 #include "core/group_manager.h"
+#include "core/lives_manager.h"
 #include "core/password_generator.h"
 #include "core/ui_button.h"
+#include "flow/assist_manager.h"
 #include "flow/daily_manager.h"
+#include "flow/guess_ui.h"
 #include "flow/page_manager.h"
+#include "flow/prompt_line.h"
 #include "flow/record_page.h"
 #include "platform/atomic_file.h"
 #include "platform/clipboard.h"
 #include "platform/folder_lock.h"
 #include "platform/prefs.h"
 #include "platform/resources.h"
+#include "rules/assist.h"
 #include "support/app_fixture.h"
 #include "theme/palette.h"
 #include "theme/theme_manager.h"
@@ -26,6 +32,8 @@ using nlohmann::json;
 namespace {
 
 constexpr const char* DAY = "2026-12-23";
+// The fewest guesses that surely find that day's password (the share text says so).
+constexpr int DAY_BEST = 3;
 
 class Daily : public AppTest {
 protected:
@@ -117,7 +125,7 @@ TEST_F(Daily, StartIsStoredAtOnceAndAReloadDuringTheGameLosesTheDay) {
     EXPECT_EQ(r.dailyPlay.guesses, (std::array<int, 5>{0, 0, 0, 0, 1}));
     EXPECT_EQ(Named("freePlayDaily").Text(), "DAILY: LOCKED");
     EXPECT_EQ(Named("freePlayDailyNote").Text(), "Next daily in 24:00:00");
-    EXPECT_EQ(Manager().ShareText(), daily::ShareText(DAY, daily::LOST, {{likeness, length}}));
+    EXPECT_EQ(Manager().ShareText(), daily::ShareText(DAY, daily::LOST, {{likeness, length}}, {DAY_BEST, false}));
 
     // A second game the same day is refused: the entry opens the record.
     Tap("freePlayDaily");
@@ -177,7 +185,11 @@ TEST_F(Daily, RecordCountsFreeAndDailyApartAndSharesTheDay) {
 
     ASSERT_TRUE(Named("recordShare").IsShown());
     Tap("recordShare");
-    EXPECT_EQ(plat::Clipboard::LastText(), daily::ShareText(DAY, 2, marks));
+    EXPECT_EQ(plat::Clipboard::LastText(), daily::ShareText(DAY, 2, marks, {DAY_BEST, false}));
+    EXPECT_EQ(rules::BestGame(PasswordGenerator::possiblePasswords), DAY_BEST);
+    EXPECT_EQ(Named("recordDailyBest").Text(), "BEST POSSIBLE: 3");
+    EXPECT_EQ(day["bestGame"], DAY_BEST);
+    EXPECT_EQ(Named("recordDailyAssist").Text(), "");
     EXPECT_EQ(plat::Clipboard::LastText().find(PasswordGenerator::passwordWord), std::string::npos);
     EXPECT_EQ(Named("recordShareNote").Text(), RecordPage::COPIED);
 
@@ -205,13 +217,13 @@ TEST_F(Daily, TheRecordIsPlayedByKeys) {
     Frames(200);
     ASSERT_EQ(Page(), "record");
     app->Scene().PointerMove({5, 5});  // the game's taps leave the pointer on the board
-    for (int i = 0; i < 3 && focus != "recordShare"; ++i) {
+    for (int i = 0; i < 6 && focus != "recordShare"; ++i) {
         app->Scene().KeyPress(plat::Key::Tab);
         focus = DumpState(app->Scene())["focus"].get<std::string>();
     }
     ASSERT_EQ(focus, "recordShare");
     app->Scene().KeyPress(plat::Key::Return);
-    EXPECT_EQ(plat::Clipboard::LastText(), daily::ShareText(DAY, 1, {{length, length}}));
+    EXPECT_EQ(plat::Clipboard::LastText(), daily::ShareText(DAY, 1, {{length, length}}, {DAY_BEST, false}));
     app->Scene().KeyPress(plat::Key::Escape);
     EXPECT_EQ(Page(), "freeplay");
 }
@@ -519,6 +531,140 @@ TEST_F(Daily, AScoreStoredAsTextIsKeptAsideBeforeTheFileIsRewritten) {
         }
     EXPECT_EQ(copies, std::vector<std::string>{text});
     EXPECT_NE(StoredText().find("int SCORE_KEY 0"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+class AssistGame : public Daily {
+protected:
+    // Every cell of a word, by its mark in the dump.
+    std::set<std::string> Marked(const std::string& mark) {
+        const json state = DumpState(app->Scene());
+        std::set<std::string> words;
+        for (const auto& [id, group] : state["groups"].items())
+            for (const json& cell : group["cells"])
+                if (state["cells"][cell.get<std::size_t>()]["mark"] == mark) words.insert(group["contents"]);
+        return words;
+    }
+};
+
+TEST_F(AssistGame, OffARepeatCostsAnAttemptOnItMarksTheBoardAndIgnoresIt) {
+    for (const bool on : {false, true}) {
+        SCOPED_TRACE(on ? "on" : "off");
+        StorePrefs(SETTLED + (on ? "int ASSIST_KEY 1\n" : ""));
+        LaunchOn(DAY);
+        Tap("freePlay");
+        Tap("freePlayMedium");
+        const std::string wrong = WrongWords()[0];
+        const int likeness = Guess(wrong);
+        const std::vector<rules::Guess> guesses{{wrong, likeness}};
+        std::set<std::string> ruledOut;
+        for (const std::string& w : WrongWords())
+            if (rules::MarkOf(w, guesses) == rules::WordMark::RuledOut) ruledOut.insert(w);
+        EXPECT_EQ(Marked("guessed"), on ? std::set<std::string>{wrong} : std::set<std::string>{});
+        EXPECT_EQ(Marked("ruledOut"), on ? ruledOut : std::set<std::string>{});
+        // The marked looks differ from the resting one and from each other.
+        const json cells = DumpState(app->Scene())["cells"];
+        std::set<std::string> looks;
+        for (const json& c : cells)
+            if (c["label"].get<std::string>().size() == 1 && !c["highlighted"].get<bool>())
+                looks.insert(c["mark"].get<std::string>() + c["textColour"].dump() + c["imageColour"].dump());
+        EXPECT_EQ(looks.size(), on ? 3u : 1u);
+
+        Frames(30);  // past a double tap
+        Guess(wrong);
+        EXPECT_EQ(LivesManager::GetLives(), on ? 2 : 1);
+        EXPECT_EQ(DumpState(app->Scene())["guesses"].size(), on ? 1u : 2u);
+        if (on) {
+            EXPECT_EQ(DumpState(app->Scene())["prompt"], ">" + PromptLine::ALREADY_GUESSED);
+        }
+    }
+}
+
+TEST_F(AssistGame, TheSettingIsStoredAndTheDayRemembersIt) {
+    Tap("freePlayReturn");
+    Tap("settings");
+    EXPECT_EQ(Named("settingsAssist").Text(), AssistManager::OFF_TEXT);
+    Tap("settingsAssist");
+    EXPECT_EQ(Named("settingsAssist").Text(), AssistManager::ON_TEXT);
+    EXPECT_NE(StoredText().find("int ASSIST_KEY 1\n"), std::string::npos);
+    EXPECT_TRUE(DumpState(app->Scene())["assist"].get<bool>());
+    Tap("settingsReturn");
+    Tap("freePlay");
+    Play("freePlayDaily", 0, true);
+    ASSERT_EQ(Page(), "record");
+    EXPECT_EQ(Named("recordDailyAssist").Text(), RecordPage::WITH_ASSIST);
+    EXPECT_NE(Manager().ShareText().find("WITH THE ASSIST\n"), std::string::npos);
+    app->Relaunch();
+    Frames(1);
+    EXPECT_TRUE(Manager().Record().dailyAssisted);
+}
+
+TEST_F(Daily, TheGuessListEndsWithTheBestPossibleGame) {
+    Tap("freePlayEasy");
+    const int best = rules::BestGame(PasswordGenerator::possiblePasswords);
+    EXPECT_EQ(DumpState(app->Scene())["bestGame"], "");
+    Guess(WrongWords()[0]);
+    Guess(PasswordGenerator::passwordWord);
+    EXPECT_EQ(DumpState(app->Scene())["bestGame"], GuessUI::BEST_GAME + daily::GuessesText(best));
+    // Under the one entry listed.
+    EXPECT_EQ(Named("guessBest").WorldRect().y, Named("guessContainer").WorldRect().y + 46.0f);
+}
+
+TEST_F(Daily, APastDayIsTheDaysBoardAgainCountedNowhere) {
+    // The board of 2026-12-22's daily, as the next day would deal it.
+    LaunchOn("2026-12-22");
+    Tap("freePlay");
+    Tap("freePlayDaily");
+    const std::vector<std::string> board = PasswordGenerator::possiblePasswords;
+    const std::string password = PasswordGenerator::passwordWord;
+    Tap("pauseButton");
+    Tap("pauseExit");
+
+    LaunchOn(DAY);
+    Tap("freePlay");
+    Tap("freePlayRecord");
+    const std::string before = StoredText();
+    const int score = GameScoring::overallGameScore;
+    EXPECT_EQ(DumpState(app->Scene())["practice"]["picked"], "2026-12-22");
+    EXPECT_FALSE(Named("recordPastNext").IsShown());  // today and later do not open
+    EXPECT_FALSE(Manager().PlayPractice(*daily::ParseDay(DAY)));
+    EXPECT_FALSE(Manager().PlayPractice(*daily::ParseDay(DAY) + 1));
+    EXPECT_FALSE(Manager().PlayPractice(*daily::ParseDay(DAY) - 31));
+    for (int i = 0; i < 40; ++i) Tap("recordPastPrev");
+    EXPECT_EQ(DumpState(app->Scene())["practice"]["picked"], "2026-11-23");
+    EXPECT_FALSE(Named("recordPastPrev").IsShown());
+    for (int i = 0; i < 29; ++i) Tap("recordPastNext");
+
+    Tap("recordPastPlay");
+    ASSERT_EQ(Page(), "game");
+    EXPECT_EQ(PasswordGenerator::possiblePasswords, board);
+    EXPECT_EQ(PasswordGenerator::passwordWord, password);
+    const json practice = DumpState(app->Scene())["practice"];
+    EXPECT_EQ(practice["inGame"], true);
+    EXPECT_EQ(practice["label"], "PRACTICE 2026-12-22");
+    EXPECT_TRUE(Named("gamePractice").IsShown());
+    Guess(WrongWords()[0]);
+    Guess(PasswordGenerator::passwordWord);
+    Frames(300);
+    EXPECT_EQ(Page(), "record");
+    EXPECT_EQ(GameScoring::overallGameScore, score);
+    EXPECT_EQ(StoredText(), before);  // no record, streak, score or daily state touched
+    EXPECT_FALSE(Manager().InPractice());
+
+    // Left by the pause overlay: nothing counted either, and back on the record.
+    Tap("recordPastPlay");
+    Tap("pauseButton");
+    Tap("pauseExit");
+    EXPECT_EQ(Page(), "record");
+    EXPECT_EQ(StoredText(), before);
+    // A free game after it is an ordinary one.
+    Tap("recordReturn");
+    Tap("freePlayEasy");
+    EXPECT_FALSE(Named("gamePractice").IsShown());
+    EXPECT_FALSE(Manager().InPractice());
 }
 
 }  // namespace

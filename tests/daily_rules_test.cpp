@@ -59,6 +59,12 @@ TEST(DailyRules, ShareTextShowsGuessesAsSquaresAndNoWord) {
     // Left before the first guess.
     EXPECT_EQ(daily::ShareText("2026-12-26", daily::LOST, {}),
               "ZORBATIN DAILY 2026-12-26\nLOCKED OUT AFTER 0 GUESSES\n");
+    // What else the day's record knows comes before the squares, a line each.
+    EXPECT_EQ(daily::ShareText("2026-12-24", 1, {{6, 6}}, {1, true}),
+              "ZORBATIN DAILY 2026-12-24\nWON IN 1 GUESS\nWITH THE ASSIST\nBEST POSSIBLE: 1 GUESS\n"
+              "\u25A0\u25A0\u25A0\u25A0\u25A0\u25A0\n");
+    EXPECT_EQ(daily::ShareText("2026-12-25", 2, {{1, 6}, {6, 6}}, {3, false}),
+              daily::ShareText("2026-12-25", 2, {{1, 6}, {6, 6}}).insert(43, "BEST POSSIBLE: 3 GUESSES\n"));
 }
 
 TEST(DailyRules, StoredMarksRoundTripAndSkipDamage) {

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "app/state_dump.h"
+#include "core/cell_group.h"
 #include "core/group_manager.h"
 #include "core/terminal_creator.h"
 #include "core/ui_button.h"
@@ -21,6 +22,7 @@ struct Screen {
     const char* name;
     std::vector<std::string> route;  // taps from the main menu
     std::vector<std::string> stops;  // the focus stops in reading order
+    std::size_t first = 0;           // the stop the first key shows
 };
 
 const std::vector<Screen> SCREENS = {
@@ -29,12 +31,12 @@ const std::vector<Screen> SCREENS = {
      {"freePlay"},
      {"freePlayEasy", "freePlayDaily", "freePlayMedium", "freePlayHard", "freePlayRecord", "freePlayReturn",
       "freeTrophyIcon"}},
-    {"record", {"freePlay", "freePlayRecord"}, {"recordReturn"}},
+    {"record", {"freePlay", "freePlayRecord"}, {"recordPastPrev", "recordPastPlay", "recordReturn"}},
     {"settings",
      {"settings"},
-     {"settingsCycle", "settingsSound", "settingsResetStats", "settingsPrivacyOptions", "settingsAgeVerification",
+     {"settingsCycle", "settingsSound", "settingsAssist", "settingsResetStats", "settingsPrivacyOptions", "settingsAgeVerification",
       "settingsLoginState", "settingsReturn"}},
-    {"tutorial", {"howToPlay"}, {"prevTip", "nextTip", "tutorialReturn"}},
+    {"tutorial", {"howToPlay"}, {"prevTip", "nextTip", "tutorialReturn"}, 1},
     {"about", {"about"}, {"aboutURL", "aboutReturn"}},
     {"pause", {"freePlay", "freePlayEasy", "pauseButton"}, {"pauseContinue", "pauseExit"}},
     {"reset", {"settings", "settingsResetStats"}, {"resetAgreeBack", "resetDeclineBack"}},
@@ -80,15 +82,15 @@ TEST_F(Keyboard, TabWalksEveryScreenInReadingOrderAndWraps) {
         Start(s.route);
         EXPECT_TRUE(Focus().is_null());  // nothing shows before a key
         std::vector<std::string> seen;
+        std::vector<std::string> expected;
         for (std::size_t i = 0; i <= s.stops.size(); ++i) {
             Press(Key::Tab);
             seen.push_back(Focus().is_null() ? "(none)" : Focus().get<std::string>());
+            expected.push_back(s.stops[(s.first + i) % s.stops.size()]);
         }
-        std::vector<std::string> expected = s.stops;
-        expected.push_back(s.stops.front());
         EXPECT_EQ(seen, expected);
         Press(Key::BackTab);
-        EXPECT_EQ(Focus(), s.stops.back());
+        EXPECT_EQ(Focus(), s.stops[(s.first + s.stops.size() - 1) % s.stops.size()]);
         Press(Key::Home);
         EXPECT_EQ(Focus(), s.stops.front());
         Press(Key::End);
@@ -104,7 +106,7 @@ TEST_F(Keyboard, EveryButtonPressedByKeyDoesWhatItsTapDoes) {
             const std::string& stop = s.stops[k];
             SCOPED_TRACE(std::string(s.name) + " " + stop);
             Start(s.route);
-            Press(Key::Tab, static_cast<int>(k) + 1);
+            Press(Key::Tab, static_cast<int>((k + s.stops.size() - s.first) % s.stops.size()) + 1);
             ASSERT_EQ(Focus(), stop);
             Press(presses[n++ % 3]);
             Frames(2);
@@ -126,9 +128,13 @@ TEST_F(Keyboard, FocusAppearsWithAKeyFollowsPanelsAndHidesAtThePointer) {
     EXPECT_EQ(Focus(), "settingsPrivacyOptions");
     Press(Key::Up);
     EXPECT_EQ(Focus(), "settingsResetStats");
-    // A panel opened by a key takes the focus to its first button; closing it brings it back.
+    // A panel opened by a key hides the focus until the next key shows it on its first button;
+    // closing it brings the focus back.
     Press(Key::Return);
+    EXPECT_TRUE(Focus().is_null());
+    Press(Key::Return);  // only shows it
     EXPECT_EQ(Focus(), "resetAgreeBack");
+    EXPECT_TRUE(Named("resetPanel").IsShown());
     Press(Key::Right);
     Press(Key::Space);
     EXPECT_FALSE(Named("resetPanel").IsShown());
@@ -268,4 +274,59 @@ TEST_F(KeyCursor, PadRepeatsAHeldDirectionOnlyWhileHeld) {
     pad.ReleaseAll();
     Frames(60);
     EXPECT_EQ(CursorCell(), 7 + 25 * 5);
+}
+
+TEST_F(Keyboard, AFirstKeyOnANewScreenOnlyShowsTheFocusAndAReturnFindsTheButtonThatLeft) {
+    // The tutorial starts on the way on: Return turns the slide, never leaves from the first.
+    Start({"howToPlay"});
+    Press(Key::Return);
+    EXPECT_EQ(Focus(), "nextTip");
+    Press(Key::Return);
+    EXPECT_EQ(DumpState(app->Scene())["tutorialSlide"], 1);
+    EXPECT_EQ(DumpState(app->Scene())["page"], "tutorial");
+
+    // A key meant for the screen before presses nothing on the next one.
+    Start({"settings"});
+    const json ageBefore = DumpState(app->Scene())["prefs"]["AGE_GROUP_KEY"];
+    Press(Key::Tab, 6);
+    ASSERT_EQ(Focus(), "settingsAgeVerification");
+    Press(Key::Return);
+    ASSERT_TRUE(Named("neutralAgePanel").IsShown());
+    EXPECT_TRUE(Focus().is_null());
+    Press(Key::Return);
+    EXPECT_EQ(Focus(), "age3Back");
+    EXPECT_TRUE(Named("neutralAgePanel").IsShown());
+    EXPECT_EQ(DumpState(app->Scene())["prefs"]["AGE_GROUP_KEY"], ageBefore);
+
+    // Back on a page, the focus stands on the button that left it.
+    Start();
+    Press(Key::Tab, 3);
+    ASSERT_EQ(Focus(), "settings");
+    Press(Key::Return);
+    EXPECT_TRUE(Focus().is_null());
+    Press(Key::End);  // shows the focus on the page's first stop
+    Press(Key::End);
+    ASSERT_EQ(Focus(), "settingsReturn");
+    Press(Key::Return);
+    EXPECT_EQ(DumpState(app->Scene())["page"], "mainmenu");
+    EXPECT_EQ(Focus(), "settings");
+}
+
+TEST_F(KeyCursor, ThePromptShowsBothSymbolsOfABonusPair) {
+    const CellGroup* pair = nullptr;
+    for (int deal = 0; deal < 20 && !pair; ++deal) {
+        for (const auto& [id, group] : GroupManager::cellGroups)
+            if (group.isBonus() && group.buttons.size() == 2) pair = &group;
+        if (!pair) {
+            Tap("pauseButton");
+            Tap("pauseExit");
+            Tap("freePlayHard");
+        }
+    }
+    ASSERT_NE(pair, nullptr) << "no bonus pair in the boards dealt";
+    const std::string both = pair->buttons[0]->Label() + pair->buttons[1]->Label();
+    app->Scene().PointerMove(pair->buttons[0]->GetElement().WorldRect().Centre());
+    Frames(1);
+    EXPECT_EQ(DumpState(app->Scene())["prompt"], ">" + both);
+    EXPECT_EQ(GroupManager::GetContents(pair->GroupID()), pair->buttons[1]->Label());  // the rules' text is unchanged
 }

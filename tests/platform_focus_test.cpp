@@ -69,7 +69,7 @@ TEST_F(Focus, AnOverlayTakesTheFocusAndGivesItBack) {
     Add("ok", {700, 400, 200, 100}, &overlay);
     scene.ActivatePending();
     scene.Tick(1.0 / 60.0);
-    EXPECT_EQ(Focused(), "ok");
+    EXPECT_EQ(Focused(), "");  // hidden until a key shows it there
     EXPECT_EQ(Walk(plat::Key::Tab, 2), (std::vector<std::string>{"ok", "ok"}));
     scene.KeyPress(plat::Key::Space);
     EXPECT_EQ(pressed, std::vector<std::string>{"ok"});

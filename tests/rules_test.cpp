@@ -267,3 +267,25 @@ TEST(Rules, DrawsKeepToWhatTheListCanFill) {
     EXPECT_EQ(std::set<std::string>(s.candidates.begin(), s.candidates.end()).size(), 5u);
     EXPECT_EQ(rules::CountWordsOfLength(words), (rules::WordCounts{{4, 5}}));
 }
+
+// The launch reads the list in one pass; it must agree with the three separate readings on
+// every awkward line and on the shipped list.
+TEST(WordListRead, OnePassAgreesWithTheSeparateReadings) {
+    std::ifstream in(std::string(ASSETS_DIR) + "/newdict", std::ios::binary);
+    std::ostringstream shipped;
+    shipped << in.rdbuf();
+    const std::string texts[] = {
+        shipped.str(),
+        "",
+        "\n\n",
+        "abcd\r\nABCD\n  Abcd \t\nEFGH\nÉCOLE\nAB1D\n\nIJKL\nmnop\nQRSTU",  // no final line feed
+        " \xC3\xA9t\xC3\xA9 \nzz\nZZ\n\r\n",
+    };
+    for (const std::string& text : texts) {
+        const rules::WordList list = rules::ReadWordList(text);
+        const std::vector<std::string> words = rules::SplitWordList(text);
+        EXPECT_EQ(list.words, words);
+        EXPECT_EQ(list.counts, rules::CountWordsOfLength(words));
+        EXPECT_EQ(list.unplayable, rules::CountUnplayable(words));
+    }
+}

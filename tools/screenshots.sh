@@ -90,6 +90,8 @@ done
 
 # Keyboard play in a dark and the light palette: the focus ring, a menu word, a panel's
 # button, the terminal cursor with its prompt line.
+# On each new screen the first key only shows the focus; a page returned to focuses the
+# button that left it.
 keys_script() {
   local p="$1"
   cat <<SCRIPT
@@ -99,20 +101,23 @@ frames 2
 screenshot ${p}keys-mainmenu.png
 key right
 key return
+key tab
 frames 2
 screenshot ${p}keys-freeplay.png
 key escape
 key down
+key return
+key down
+key down
+key down
 key down
 key return
-frames 2
-key down
-key return
+key right
 frames 2
 screenshot ${p}keys-reset.png
 key escape
 key escape
-key down
+key up
 key return
 key return
 frames 2

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Speed measurements of the game, as ratios within one run (nothing here asserts a time):
 #   - launch, first frame and exit in a real window, against a bare SDL2 + SDL_ttf program
+#     drawing with SDL's software renderer on the window surface (the fair floor without a
+#     GPU) and against the same program on SDL's accelerated renderer (GL, llvmpipe here)
 #   - peak memory of the same runs
 #   - wakeups and CPU over 30 s idle on the main menu in a real window, and on the settings
 #     page after a sound, with and without an audio device (tools/sound-idle.sh)
-#   - CPU per frame while the end scramble and the score count-up run, in a real window
+#   - CPU per frame while the end scramble and the score count-up run, and of a frame that
+#     changes nothing (the settings page, against a bare SDL loop), in a real window
 #   - CPU per step of a window dragged larger on a 4K screen
 #   - Google Benchmark over board generation, frames, hovers and the title effect
 # Everything runs under one Xvfb server. Figures go to build/bench-release/speed/ and to the
@@ -47,7 +50,7 @@ if [[ -z "${INSIDE:-}" ]]; then
   fi
   # The release preset's settings in a build folder of its own.
   cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZB_BENCH=ON >/dev/null
-  cmake --build "$BUILD" --parallel 6 --target zorbatin zb_bench bare_sdl
+  cmake --build "$BUILD" --parallel 4 --target zorbatin zb_bench bare_sdl
   if [[ -n "$AGAINST" ]]; then
     src="$ROOT/build/bench-against/src"
     rm -rf "$src"
@@ -55,7 +58,7 @@ if [[ -z "${INSIDE:-}" ]]; then
     git -C "$ROOT" archive "$AGAINST" | tar -x -C "$src"
     cmake -S "$src" -B "$ROOT/build/bench-against/build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZB_BENCH=ON \
       -DZB_TESTS=OFF >/dev/null
-    cmake --build "$ROOT/build/bench-against/build" --parallel 6 --target zorbatin zb_bench
+    cmake --build "$ROOT/build/bench-against/build" --parallel 4 --target zorbatin zb_bench
   fi
   exec xvfb-run -a -s "-screen 0 1920x1080x24" "$0" --inside --idle "$IDLE" --runs "$RUNS" ${AGAINST:+--against "$AGAINST"}
 fi
@@ -76,21 +79,41 @@ seed_data() {
 seed_data "$OUT/data"
 printf 'frames 1\nquit\n' >first-frame.txt
 
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+# n/a where a figure is missing (an older revision's benchmark that did not exist yet).
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a == "" || b == "" || b + 0 == 0) printf "n/a"; else printf "%.2f", a / b }'; }
 percent() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f %%", 100 * a / b }'; }
 f1() { printf %.1f "$1"; }
 
-echo "== launch, first frame and exit (hyperfine, $RUNS runs each)"
-then_cmd=()
-[[ -n "$AGAINST" ]] && then_cmd=(-n then "$THEN/zorbatin --data-dir $OUT/data --script $OUT/first-frame.txt")
-hyperfine -N --warmup 3 --runs "$RUNS" --export-json launch.json \
-  -n bare_sdl "$BARE" \
-  -n zorbatin "$GAME --data-dir $OUT/data --script $OUT/first-frame.txt" "${then_cmd[@]}" >launch.txt
-cat launch.txt
-bare_ms=$(jq '.results[] | select(.command == "bare_sdl") | .mean * 1000' launch.json)
-game_ms=$(jq '.results[] | select(.command == "zorbatin") | .mean * 1000' launch.json)
-game_cpu=$(jq '.results[] | select(.command == "zorbatin") | (.user + .system) * 1000' launch.json)
-bare_cpu=$(jq '.results[] | select(.command == "bare_sdl") | (.user + .system) * 1000' launch.json)
+echo "== launch, first frame and exit (hyperfine, $RUNS rounds, each command once a round)"
+# Rounds of one run each, in turn, so a change in the machine's load between commands cannot
+# move a ratio: each round gives its own ratios, and the medians are reported.
+launch_cmds=(-n bare_sdl "$BARE" -n bare_sdl_gl "$BARE --accelerated"
+  -n zorbatin "$GAME --data-dir $OUT/data --script $OUT/first-frame.txt")
+[[ -n "$AGAINST" ]] && launch_cmds+=(-n then "$THEN/zorbatin --data-dir $OUT/data --script $OUT/first-frame.txt")
+hyperfine -N --warmup 3 --runs 1 "${launch_cmds[@]}" >/dev/null
+for ((round = 0; round < RUNS; round++)); do
+  hyperfine -N --runs 1 --export-json "launch-$round.json" "${launch_cmds[@]}" >/dev/null
+done
+median() { sort -g | awk '{ a[NR] = $1 } END { if (NR == 0) print ""; else if (NR % 2) print a[(NR + 1) / 2]; else print (a[NR / 2] + a[NR / 2 + 1]) / 2 }'; }
+# The median over the rounds of command $1's wall (or, with $2 = cpu, user + system) ms.
+launch_ms() {
+  local field='.mean'
+  [[ "${2:-}" == cpu ]] && field='(.user + .system)'
+  jq -r --arg n "$1" ".results[] | select(.command == \$n) | $field * 1000" "$OUT"/launch-*.json | median
+}
+# The median over the rounds of command $1's wall / command $2's, each pair from one round.
+launch_ratio() {
+  for f in "$OUT"/launch-*.json; do
+    jq -r --arg a "$1" --arg b "$2" \
+      '[.results[] | select(.command == $a) | .mean][0] / [.results[] | select(.command == $b) | .mean][0]' "$f"
+  done | median | awk '{ printf "%.2f", $1 }'
+}
+bare_ms=$(launch_ms bare_sdl)
+gl_ms=$(launch_ms bare_sdl_gl)
+game_ms=$(launch_ms zorbatin)
+game_cpu=$(launch_ms zorbatin cpu)
+bare_cpu=$(launch_ms bare_sdl cpu)
+echo "medians of $RUNS rounds: bare_sdl $bare_ms ms, bare_sdl --accelerated $gl_ms ms, zorbatin $game_ms ms" | tee launch.txt
 
 echo "== peak memory (max RSS, /usr/bin/time -v, best of 5)"
 max_rss() {
@@ -102,10 +125,11 @@ max_rss() {
   echo "$best"
 }
 bare_kb=$(max_rss "$BARE")
+gl_kb=$(max_rss "$BARE" --accelerated)
 game_kb=$(max_rss "$GAME" --data-dir "$OUT/data" --script "$OUT/first-frame.txt")
-echo "bare_sdl $bare_kb KiB, zorbatin $game_kb KiB"
+echo "bare_sdl $bare_kb KiB (--accelerated $gl_kb KiB), zorbatin $game_kb KiB"
 if [[ -n "$AGAINST" ]]; then
-  then_ms=$(jq '.results[] | select(.command == "then") | .mean * 1000' launch.json)
+  then_ms=$(launch_ms then)
   then_kb=$(max_rss "$THEN/zorbatin" --data-dir "$OUT/data" --script "$OUT/first-frame.txt")
   echo "then: $then_kb KiB"
 fi
@@ -205,6 +229,28 @@ if [[ -n "$AGAINST" ]]; then
   echo "then: $then_count ms"
 fi
 
+echo "== CPU per frame that changes nothing (settings page, real window)"
+# Against bare_sdl --frames: a loop that only polls SDL's events and sleeps out each frame, as
+# the game's windowed replay does, so the floor of any windowed frame is in the same run.
+QUIET_FRAMES=600
+printf 'frames 1\ntap settings\nframes 60\nquit\n' >quiet-short.txt
+printf 'frames 1\ntap settings\nframes %d\nquit\n' $((60 + QUIET_FRAMES)) >quiet-long.txt
+quiet_cmds=(-n quiet_short "$GAME --data-dir $OUT/data --script $OUT/quiet-short.txt"
+  -n quiet_long "$GAME --data-dir $OUT/data --script $OUT/quiet-long.txt"
+  -n bare_short "$BARE --frames 60" -n bare_long "$BARE --frames $((60 + QUIET_FRAMES))")
+[[ -n "$AGAINST" ]] && quiet_cmds+=(
+  -n then_quiet_short "$THEN/zorbatin --data-dir $OUT/data --script $OUT/quiet-short.txt"
+  -n then_quiet_long "$THEN/zorbatin --data-dir $OUT/data --script $OUT/quiet-long.txt")
+hyperfine -N --warmup 1 --runs 10 --export-json quiet.json "${quiet_cmds[@]}" >quiet.txt.out
+cat quiet.txt.out
+quiet_frame=$(per_frame_of quiet.json quiet_short quiet_long "$QUIET_FRAMES")
+bare_frame=$(per_frame_of quiet.json bare_short bare_long "$QUIET_FRAMES")
+echo "CPU per frame that changes nothing: $quiet_frame ms; bare SDL loop (poll, sleep): $bare_frame ms"
+if [[ -n "$AGAINST" ]]; then
+  then_quiet=$(per_frame_of quiet.json then_quiet_short then_quiet_long "$QUIET_FRAMES")
+  echo "then: $then_quiet ms"
+fi
+
 echo "== a resize at 4K (real window, 3840x2160 screen)"
 # A drag of RESIZE_STEPS sizes, one a frame, against the same frames at one size: the difference
 # in the game's CPU over the steps is what a resize costs (a surface, a full repaint, a present).
@@ -226,7 +272,7 @@ echo "== Google Benchmark"
 median_us() { jq --arg n "$1" '.benchmarks[] | select(.name == ($n + "_median")) | .cpu_time * 10 | round / 10' "${2:-bench.json}"; }
 if [[ -n "$AGAINST" ]]; then
   "$THEN/bench/zb_bench" --benchmark_repetitions=3 --benchmark_report_aggregates_only=true \
-    --benchmark_filter='BM_(GameFrame|ScrambleFrame|HoverChangeFrame|TitleEffectFrame|MainMenuFrame)$' \
+    --benchmark_filter='BM_(GameFrame|GameTick|ScrambleFrame|ScrambleFramePartial|HoverChangeFrame|HoverChangeFramePartial|TitleEffectFrame|MainMenuFrame)$' \
     --benchmark_out=bench-then.json --benchmark_out_format=json >bench-then.txt
 fi
 setup_us=$(median_us "BM_GameSetup/difficulty:2")
@@ -234,31 +280,32 @@ gen_us=$(median_us "BM_TerminalGenerate")
 frame_us=$(median_us "BM_GameFrame")
 scramble_us=$(median_us "BM_ScrambleFrame")
 hover_us=$(median_us "BM_HoverChange")
+quiet_us=$(median_us "BM_NoChangeFrame")
+partial_us=$(median_us "BM_ScrambleFramePartial")
 
 {
-  echo "launch + first frame + exit: zorbatin $(f1 "$game_ms") ms, bare_sdl $(f1 "$bare_ms") ms: ratio $(ratio "$game_ms" "$bare_ms")"
+  echo "launch + first frame + exit (medians of $RUNS rounds): zorbatin $(f1 "$game_ms") ms, bare_sdl (software) $(f1 "$bare_ms") ms: ratio $(launch_ratio zorbatin bare_sdl) (median of the rounds' ratios)"
+  echo "  against bare_sdl --accelerated (GL) $(f1 "$gl_ms") ms: ratio $(launch_ratio zorbatin bare_sdl_gl)"
   echo "  CPU of those runs: zorbatin $(f1 "$game_cpu") ms, bare_sdl $(f1 "$bare_cpu") ms: ratio $(ratio "$game_cpu" "$bare_cpu")"
-  echo "peak memory: zorbatin $game_kb KiB, bare_sdl $bare_kb KiB: ratio $(ratio "$game_kb" "$bare_kb")"
+  echo "peak memory: zorbatin $game_kb KiB, bare_sdl (software) $bare_kb KiB: ratio $(ratio "$game_kb" "$bare_kb"); bare_sdl --accelerated $gl_kb KiB: ratio $(ratio "$game_kb" "$gl_kb")"
   echo "idle on the main menu, $IDLE s: $idle_wakeups context switches/s and $idle_cpu % CPU (/proc); $perf_wakeups/s and $perf_cpu % CPU (perf)"
   echo "end scramble, real window: $per_frame ms CPU per frame: $(percent "$per_frame" 16.667) of a 60 Hz frame"
   echo "score count-up, real window: $count_frame ms CPU per frame: $(percent "$count_frame" 16.667) of a 60 Hz frame"
+  echo "a frame that changes nothing, real window: $quiet_frame ms CPU, bare SDL loop $bare_frame ms: ratio $(ratio "$quiet_frame" "$bare_frame"); benchmark (scene frame and paint): $quiet_us us"
   echo "resize on a 4K screen, real window: $resize_ms ms CPU per step of a drag from 2000x1125 to 3800x2125: $(percent "$resize_ms" 16.667) of a 60 Hz frame"
   echo "board: hard game set-up $setup_us us, generator alone $gen_us us: $(percent "$setup_us" 16667) of a 60 Hz frame"
-  echo "software renderer, 1600x900: game frame $frame_us us, scramble frame $scramble_us us; hover change $hover_us us"
+  echo "software renderer, 1600x900: game frame $frame_us us, scramble frame $scramble_us us (partial $partial_us us); hover change $hover_us us"
   if [[ -n "$AGAINST" ]]; then
     echo "against $AGAINST, now / then, same run:"
-    echo "  launch + first frame + exit: $(f1 "$game_ms") / $(f1 "$then_ms") ms: ratio $(ratio "$game_ms" "$then_ms")"
+    echo "  launch + first frame + exit: $(f1 "$game_ms") / $(f1 "$then_ms") ms: ratio $(launch_ratio zorbatin then)"
     echo "  peak memory: $game_kb / $then_kb KiB: ratio $(ratio "$game_kb" "$then_kb")"
     echo "  end scramble CPU per frame, real window: $per_frame / $then_frame ms: ratio $(ratio "$per_frame" "$then_frame")"
     echo "  score count-up CPU per frame, real window: $count_frame / $then_count ms: ratio $(ratio "$count_frame" "$then_count")"
+    echo "  a frame that changes nothing, real window: $quiet_frame / $then_quiet ms: ratio $(ratio "$quiet_frame" "$then_quiet")"
     echo "  idle now: $idle_wakeups context switches/s ($main_wakeups/s main thread, $threads threads), $idle_cpu % CPU; then: $then_idle"
-    for b in GameFrame ScrambleFrame HoverChangeFrame TitleEffectFrame MainMenuFrame; do
+    for b in GameFrame GameTick ScrambleFrame ScrambleFramePartial HoverChangeFrame HoverChangeFramePartial TitleEffectFrame MainMenuFrame; do
       now=$(median_us "BM_$b"); was=$(median_us "BM_$b" bench-then.json)
       echo "  BM_$b (software renderer): $now / $was us: ratio $(ratio "$now" "$was")"
-    done
-    for b in ScrambleFrame HoverChangeFrame; do
-      now=$(median_us "BM_${b}Partial"); was=$(median_us "BM_$b" bench-then.json)
-      echo "  BM_${b}Partial against the full repaint then: $now / $was us: ratio $(ratio "$now" "$was")"
     done
   fi
 } | tee summary.txt

@@ -8,6 +8,7 @@
 
 #include "core/terminal_creator.h"
 #include "core/ui_button.h"
+#include "flow/assist_manager.h"
 #include "flow/back_navigation.h"
 #include "flow/daily_manager.h"
 #include "flow/difficulty_ui.h"
@@ -120,7 +121,7 @@ struct Pages {
     Element* about;
 };
 
-void BuildGamePage(Element& page, ThemeManager& theme, const GameConfig& config) {
+void BuildGamePage(Element& page, ThemeManager& theme, DailyManager& daily, const GameConfig& config) {
     auto& difficulty = page.AddComponent<DifficultyUI>();
     difficulty.difficultyHeader = &Label(page, "difficultyHeader", {28, 14, 260, 72}, "DIFFICULTY:", 34, TextAlign::Left);
     difficulty.difficultyValue = &Panel(page, "difficultyValue", {290, 14, 220, 72});
@@ -128,6 +129,11 @@ void BuildGamePage(Element& page, ThemeManager& theme, const GameConfig& config)
         &Label(*difficulty.difficultyValue, "difficultyValueText", {0, 0, 220, 72}, "", 34, TextAlign::Left);
     theme.difficultyHeader = difficulty.difficultyHeader;
     theme.difficulty = difficulty.difficultyValueText;
+
+    // A past day played again says so, and which day, beside the attempts.
+    daily.practiceLabel = theme.gamePractice =
+        &Label(page, "gamePractice", {1030, 14, 440, 72}, "", 34, TextAlign::Left);
+    daily.practiceLabel->SetActive(false);
 
     theme.chanceHeader = &Label(page, "chanceHeader", {560, 14, 220, 72}, "ATTEMPTS:", 34, TextAlign::Left);
     auto& lifeUI = page.AddComponent<LifeUI>();
@@ -174,6 +180,9 @@ void BuildGamePage(Element& page, ThemeManager& theme, const GameConfig& config)
     theme.likenessTemplate = &Label(*guesses.guessTemplate, "Likeness", {180, 0, 250, 44}, "", 28, TextAlign::Right);
     guesses.entryHeight = 46.0f;
     theme.guessContainer = guesses.guessContainer;
+    // Placed under the last entry when a game ends.
+    guesses.bestGameText = theme.guessBest = &Label(page, "guessBest", {1150, 276, 430, 44}, "", 28, TextAlign::Left);
+    guesses.bestGameText->SetActive(false);
 
     // During a daily game the header names it and its date.
     Element& dailyHeader = Label(page, "dailyHeader", {1030, 14, 440, 72}, "", 34, TextAlign::Left);
@@ -326,6 +335,18 @@ void BuildRecord(Element& page, ThemeManager& theme) {
                       {{"Played", "PLAYED"}, {"Won", "WON"}, {"Rate", "WIN RATE"}, {"Streak", "STREAK"},
                        {"BestStreak", "BEST STREAK"}});
     record.barWidth = 440;
+    // Past days, in the room the free-play column leaves below its figures.
+    record.pastPrev = &TextButton(page, "recordPastPrev", {80, 392, 80, 80}, "<", 48, [] { RecordPage::Get().OlderDay(); });
+    record.pastDate = &Label(page, "recordPastDate", {160, 392, 300, 80}, "", 40);
+    record.pastNext = &TextButton(page, "recordPastNext", {460, 392, 80, 80}, ">", 48, [] { RecordPage::Get().NewerDay(); });
+    record.pastPlay =
+        &TextButton(page, "recordPastPlay", {550, 392, 210, 80}, "PRACTICE", 40, [] { RecordPage::Get().PlayPastDay(); });
+    for (Element* e : {record.pastPrev, record.pastDate, record.pastNext, record.pastPlay}) theme.recordText.push_back(e);
+    // Beside the daily column's heading and its chart's.
+    record.dailyAssist = &Label(page, "recordDailyAssist", {1120, 150, 400, 70}, "", 28, TextAlign::Right);
+    record.dailyBest = &Label(page, "recordDailyBest", {1200, 482, 320, 44}, "", 30, TextAlign::Right);
+    theme.recordAccent.push_back(record.dailyAssist);
+    theme.recordAccent.push_back(record.dailyBest);
     record.shareButton = &TextButton(page, "recordShare", {610, 772, 380, 110}, "SHARE", 60,
                                      [] { RecordPage::Get().Share(); });
     record.shareButton->SetActive(false);  // until there is a day's result to share
@@ -338,21 +359,25 @@ void BuildRecord(Element& page, ThemeManager& theme) {
                                            [] { PageManager::Get().ShowFreePlay(); }));
 }
 
-void BuildSettings(Element& page, ThemeManager& theme, PlayGamesManager& games, SoundManager& sound) {
+void BuildSettings(Element& page, ThemeManager& theme, PlayGamesManager& games, SoundManager& sound,
+                   AssistManager& assist) {
     theme.settingsTitle = &Label(page, "settingsTitle", {0, 30, W, 120}, "SETTINGS", 88);
-    // Six entries between the title and the return icon.
+    // Seven entries between the title and the return icon.
     auto entry = [&](const char* name, int i, const std::string& text, std::function<void()> f) {
-        return &TextButton(page, name, {350, 154.0f + 104.0f * static_cast<float>(i), 900, 96}, text, 52, std::move(f));
+        return &TextButton(page, name, {350, 152.0f + 90.0f * static_cast<float>(i), 900, 84}, text, 52, std::move(f));
     };
     theme.settingsCycle = entry("settingsCycle", 0, "CHANGE PALETTE", [] { ThemeManager::Get().CyclePalette(); });
     theme.settingsSound = entry("settingsSound", 1, SoundManager::ON_TEXT, [] { SoundManager::Get().ToggleSound(); });
     sound.soundStateUI = theme.settingsSound;
-    theme.settingsResetStats = entry("settingsResetStats", 2, "RESET SCORE", [] { ResetManager::Get().ShowPanel(); });
+    theme.settingsAssist =
+        entry("settingsAssist", 2, AssistManager::OFF_TEXT, [] { AssistManager::Get().ToggleAssist(); });
+    assist.assistStateUI = theme.settingsAssist;
+    theme.settingsResetStats = entry("settingsResetStats", 3, "RESET SCORE", [] { ResetManager::Get().ShowPanel(); });
     theme.settingsPrivacyOptions =
-        entry("settingsPrivacyOptions", 3, "RELEVANT ADS", [] { RelevantManager::Get().ShowPanel(); });
+        entry("settingsPrivacyOptions", 4, "RELEVANT ADS", [] { RelevantManager::Get().ShowPanel(); });
     theme.settingsAgeVerification =
-        entry("settingsAgeVerification", 4, "AGE GROUP", [] { NeutralAgeManager::Get().ShowPanel(); });
-    theme.settingsLoginState = entry("settingsLoginState", 5, PlayGamesManager::SIGNIN_TEXT,
+        entry("settingsAgeVerification", 5, "AGE GROUP", [] { NeutralAgeManager::Get().ShowPanel(); });
+    theme.settingsLoginState = entry("settingsLoginState", 6, PlayGamesManager::SIGNIN_TEXT,
                                      [] { PlayGamesManager::Get().ChangeLoginState(); });
     games.loginStateUI = theme.settingsLoginState;
     theme.settingsReturn = &IconButton(page, "settingsReturn", RETURN_ICON, "icons/return.png",
@@ -375,6 +400,8 @@ void BuildTutorial(Element& page, ThemeManager& theme) {
                                 [] { TutorialManager::Get().PrevTip(); });
     theme.nextTip = &TextButton(page, "nextTip", {940, 660, 440, 120}, "NEXT >", 56,
                                 [] { TutorialManager::Get().NextTip(); });
+    // The way on is where a player starts; the way back leaves the tutorial from its first slide.
+    theme.nextTip->GetComponent<plat::Button>()->firstFocus = true;
     theme.tutorialReturn = &IconButton(page, "tutorialReturn", RETURN_ICON, "icons/return.png",
                                        [] { PageManager::Get().ShowMainMenu(); });
 }
@@ -468,6 +495,7 @@ void BuildScene(plat::Scene& scene, const GameConfig& config) {
     daily.fixedDate = config.date;
     auto& sound = managers.AddComponent<SoundManager>();
     sound.startMuted = config.startMuted;
+    auto& assist = managers.AddComponent<AssistManager>();
     if (config.showFrameTime) managers.AddComponent<FPSDisplay>();
 
     pages.mainmenuPanel = &Panel(root, "mainmenuPanel", FULL, false);
@@ -485,8 +513,8 @@ void BuildScene(plat::Scene& scene, const GameConfig& config) {
     BuildMainMenu(*pages.mainmenuPanel, theme);
     BuildFreePlay(*pages.freeplayPanel, theme, pages, daily);
     BuildRecord(*pages.recordPanel, theme);
-    BuildSettings(*pages.settingsPanel, theme, games, sound);
-    BuildGamePage(*pages.gamePanel, theme, config);
+    BuildSettings(*pages.settingsPanel, theme, games, sound, assist);
+    BuildGamePage(*pages.gamePanel, theme, daily, config);
     BuildPauseOverlay(*pages.pausePanel, theme);
     BuildTutorial(*pages.tutorialPanel, theme);
     BuildAbout(*pages.aboutPanel, theme, config);

@@ -11,6 +11,7 @@
 #include "core/password_generator.h"
 #include "core/terminal_creator.h"
 #include "core/ui_button.h"
+#include "flow/assist_manager.h"
 #include "flow/daily_manager.h"
 #include "flow/difficulty_ui.h"
 #include "flow/guess_ui.h"
@@ -38,6 +39,15 @@
 using nlohmann::json;
 
 namespace {
+
+const char* MarkName(rules::WordMark mark) {
+    switch (mark) {
+        case rules::WordMark::Guessed: return "guessed";
+        case rules::WordMark::RuledOut: return "ruledOut";
+        case rules::WordMark::None: break;
+    }
+    return "none";
+}
 
 json Rgba(const plat::Colour& c) {
     return json::array({plat::ToByte(c.r), plat::ToByte(c.g), plat::ToByte(c.b), plat::ToByte(c.a)});
@@ -94,7 +104,16 @@ json DailyState(const DailyManager& manager) {
             {"entry", manager.EntryText()},
             {"note", manager.NoteText()},
             {"secondsToNext", manager.SecondsToNextDay()},
-            {"shareText", manager.ShareText()}};
+            {"shareText", manager.ShareText()},
+            {"bestGame", today && !r.DailyInPlay() ? r.dailyBest : 0},
+            {"assisted", today && r.dailyAssisted}};
+}
+
+json PracticeState(const DailyManager& manager, const RecordPage* page) {
+    return {{"inGame", manager.InPractice()},
+            {"date", manager.InPractice() ? manager.PracticeDate() : ""},
+            {"picked", page ? daily::FormatDay(manager.Today() - page->PastDaysBack()) : ""},
+            {"label", manager.practiceLabel && manager.practiceLabel->ActiveSelf() ? TextOf(manager.practiceLabel) : ""}};
 }
 
 json RecordState(const DailyManager& manager, RecordPage* page) {
@@ -142,6 +161,7 @@ json DumpState(plat::Scene& scene) {
                              {"group", b->groupID},
                              {"enabled", b->isEnabled},
                              {"highlighted", b->Highlighted()},
+                             {"mark", MarkName(b->Mark())},
                              {"textColour", b->buttonText ? Rgba(b->buttonText->GetColour()) : json(nullptr)},
                              {"imageColour", b->buttonImage ? Rgba(b->buttonImage->GetColour()) : json(nullptr)},
                              {"rect", RectOf(b->buttonImage ? *b->buttonImage : b->GetElement())}});
@@ -186,6 +206,12 @@ json DumpState(plat::Scene& scene) {
         }
     }
     state["guesses"] = std::move(guesses);
+    GuessUI* guessUI = scene.Find<GuessUI>();
+    // Kept with the list after the game, as its entries are.
+    const plat::Element* best = guessUI ? guessUI->bestGameText : nullptr;
+    state["bestGame"] = best && best->ActiveSelf() ? TextOf(best) : "";
+    AssistManager* assist = scene.Find<AssistManager>();
+    state["assist"] = assist && assist->Enabled();
     json focus = nullptr;
     if (TerminalCursor* cursor = scene.Find<TerminalCursor>(); cursor && cursor->Cell() >= 0)
         focus = "cell:" + std::to_string(cursor->Cell());
@@ -207,6 +233,7 @@ json DumpState(plat::Scene& scene) {
     if (DailyManager* daily = scene.Find<DailyManager>()) {
         state["daily"] = DailyState(*daily);
         state["record"] = RecordState(*daily, scene.Find<RecordPage>());
+        state["practice"] = PracticeState(*daily, scene.Find<RecordPage>());
     }
     state["clipboard"] = plat::Clipboard::LastText();
 

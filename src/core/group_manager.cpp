@@ -64,6 +64,14 @@ std::string GroupManager::GetContents(int _groupID) {
     return group ? group->contents : std::string();
 }
 
+std::string GroupManager::ShownText(int _groupID) {
+    const CellGroup* group = Find(_groupID);
+    if (!group) return {};
+    std::string text;
+    for (const UI_Button* b : group->buttons) text += b->Label();
+    return text;
+}
+
 void GroupManager::HighlightGroup(int _groupID) {
     CellGroup* group = Find(_groupID);
     if (!group) return;
@@ -139,6 +147,8 @@ void GroupManager::ApplyBonus(int _groupID) {
 void GroupManager::RemoveFromGroup(int _groupID, bool _addFakes) {
     if (!Find(_groupID)) return;
     UnHighlightGroup(_groupID);
+    // A split group is no word any more: nothing the assist said of it holds.
+    for (UI_Button* b : Find(_groupID)->buttons) b->SetMark(rules::WordMark::None);
     // Copy the list: registering g + i inserts into the map while we walk the cells.
     const std::vector<UI_Button*> cells = Find(_groupID)->buttons;
     for (std::size_t i = 0; i < cells.size(); ++i) {

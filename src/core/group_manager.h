@@ -22,6 +22,9 @@ public:
     static void AddToDictionary(int _groupID, UI_Button* _button);
     static void SetContents(int _groupID, std::string _content);
     static std::string GetContents(int _groupID);
+    // What the group's cells show, in order: a bonus pair's two symbols, where its contents
+    // hold only the second.
+    static std::string ShownText(int _groupID);
     static void HighlightGroup(int _groupID);
     static void UnHighlightGroup(int _groupID);
     static void UnHighlightAllGroups();

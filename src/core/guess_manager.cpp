@@ -5,6 +5,7 @@
 #include "core/group_manager.h"
 #include "core/lives_manager.h"
 #include "core/password_generator.h"
+#include "flow/assist_manager.h"
 #include "flow/game_controller.h"
 #include "flow/guess_ui.h"
 #include "platform/prefs.h"
@@ -15,6 +16,8 @@ bool GuessManager::AllLetters(const std::string& _text) { return rules::AllLette
 void GuessManager::SubmitGuess(int _groupID) {
     const std::string guess = GroupManager::GetContents(_groupID);
     if (!rules::Judgeable(guess, PasswordGenerator::passwordWord)) return;
+    // With the assist on a repeat costs nothing; off, it costs an attempt like any wrong guess.
+    if (AssistManager* assist = AssistManager::Instance.TryGet(); assist && assist->IgnoresRepeat(guess)) return;
     // Everything the finishing guess changes (its mark, the first-win flag, the score and
     // the record) is saved once, at the end of this tap.
     plat::PrefStore::Batch batch(plat::PrefStore::Current());

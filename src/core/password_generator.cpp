@@ -23,14 +23,15 @@ void PasswordGenerator::Fail(std::string message) {
 void PasswordGenerator::Setup() {
     if (isSetup) return;
     const auto text = plat::Resources::LoadText(FILE_PATH);
-    allWords = text ? rules::SplitWordList(*text) : std::vector<std::string>();
+    rules::WordList list = text ? rules::ReadWordList(*text) : rules::WordList{};
+    allWords = std::move(list.words);
     shippedWords = allWords;
     Shuffle(allWords);
     allWordsLength = static_cast<int>(allWords.size());
-    wordsOfLength = rules::CountWordsOfLength(allWords);
+    wordsOfLength = std::move(list.counts);
     isSetup = true;
     if (!text) Fail("Word list '" + FILE_PATH + "' could not be loaded");
-    const int unplayable = rules::CountUnplayable(allWords);
+    const int unplayable = list.unplayable;
     if (unplayable > 0)
         Fail("Word list '" + FILE_PATH + "' has " + std::to_string(unplayable) +
              " entries with characters other than letters A to Z; they are never chosen");

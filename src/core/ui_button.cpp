@@ -24,10 +24,36 @@ void UI_Button::Awake() {
     ApplyLook(false);
 }
 
+namespace {
+plat::Colour Mix(const plat::Colour& from, const plat::Colour& to, float share) {
+    return {from.r + (to.r - from.r) * share, from.g + (to.g - from.g) * share, from.b + (to.b - from.b) * share,
+            from.a};
+}
+// Far enough from the resting look to be seen in every palette, near enough to read.
+constexpr float GUESSED_TINT = 0.3f;
+constexpr float RULED_OUT_FADE = 0.55f;
+}  // namespace
+
+plat::Colour UI_Button::RestingTextColour() const {
+    return mark == rules::WordMark::RuledOut ? Mix(hoverExitTextColour, hoverExitImageColour, RULED_OUT_FADE)
+                                             : hoverExitTextColour;
+}
+
+plat::Colour UI_Button::RestingImageColour() const {
+    return mark == rules::WordMark::Guessed ? Mix(hoverExitImageColour, hoverExitTextColour, GUESSED_TINT)
+                                            : hoverExitImageColour;
+}
+
+void UI_Button::SetMark(rules::WordMark _mark) {
+    if (mark == _mark) return;
+    mark = _mark;
+    if (!highlighted) ApplyLook(false);
+}
+
 void UI_Button::ApplyLook(bool enter) {
     highlighted = enter;
-    if (buttonText) buttonText->SetColour(enter ? hoverEnterTextColour : hoverExitTextColour);
-    if (buttonImage) buttonImage->SetColour(enter ? hoverEnterImageColour : hoverExitImageColour);
+    if (buttonText) buttonText->SetColour(enter ? hoverEnterTextColour : RestingTextColour());
+    if (buttonImage) buttonImage->SetColour(enter ? hoverEnterImageColour : RestingImageColour());
 }
 
 void UI_Button::OnPointerEnter(const plat::PointerData* data) {

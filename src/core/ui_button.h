@@ -4,6 +4,7 @@
 
 #include "platform/component.h"
 #include "platform/types.h"
+#include "rules/assist.h"
 
 namespace plat {
 class Element;
@@ -38,6 +39,13 @@ public:
     void SetLabel(std::string text);
     bool Highlighted() const { return highlighted; }
 
+    // The assist's mark on a word: a guessed word sits on a tinted block, a word ruled out is
+    // dimmed; both keep their letters readable, from the palette's own two colours.
+    void SetMark(rules::WordMark _mark);
+    rules::WordMark Mark() const { return mark; }
+    plat::Colour RestingTextColour() const;
+    plat::Colour RestingImageColour() const;
+
     // A second press of the same group this soon after the first is a double click or a
     // bouncing finger, not a second guess.
     static constexpr double REPEAT_PRESS_SECONDS = 0.4;
@@ -49,4 +57,5 @@ public:
 private:
     void ApplyLook(bool enter);
     bool highlighted = false;
+    rules::WordMark mark = rules::WordMark::None;
 };

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "core/password_generator.h"
+#include "flow/assist_manager.h"
 #include "flow/game_controller.h"
 #include "flow/guess_ui.h"
 #include "flow/page_manager.h"
@@ -16,6 +17,7 @@
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
+#include "rules/assist.h"
 
 namespace {
 
@@ -99,7 +101,8 @@ std::string DailyManager::HeaderText() const { return playing_ ? "DAILY " + reco
 std::string DailyManager::ShareText() const {
     // The marks kept are the last daily's: another day played earlier has none to share.
     if (!PlayedToday() || record_.DailyInPlay() || record_.dailyDate != TodayDate()) return {};
-    return daily::ShareText(record_.dailyDate, record_.dailyResult, record_.dailyMarks);
+    return daily::ShareText(record_.dailyDate, record_.dailyResult, record_.dailyMarks,
+                            {record_.dailyBest, record_.dailyAssisted});
 }
 
 void DailyManager::Refresh() {
@@ -150,6 +153,8 @@ void DailyManager::OnDaily() {
     // cannot be stored would make the day a free practice run on the real board.
     const PlayerRecord before = record_;
     record_.BeginDaily(date);
+    // The assist cannot change during a game: as set now, it is set for the whole day's game.
+    if (const AssistManager* assist = AssistManager::Instance.TryGet()) record_.dailyAssisted = assist->Enabled();
     if (!record_.Save()) {
         record_ = before;
         plat::Log::Write("The daily game of " + date + " could not be stored: not dealt");
@@ -168,6 +173,44 @@ void DailyManager::OnDaily() {
         return;
     }
     SetPlaying(true);
+    record_.dailyBest = rules::BestGame(PasswordGenerator::possiblePasswords);
+    record_.Save();
+}
+
+bool DailyManager::CanPractise(int day) const {
+    const int today = Today();
+    return day < today && day >= today - PRACTICE_DAYS;
+}
+
+bool DailyManager::PlayPractice(int day) {
+    if (!CanPractise(day)) {
+        plat::Log::Write("No practice of " + daily::FormatDay(day) + ": only the " + std::to_string(PRACTICE_DAYS) +
+                         " days before today open");
+        return false;
+    }
+    const std::string date = daily::FormatDay(day);
+    plat::Log::Write("Practice of the daily of " + date);
+    DealBoard(date);
+    if (PasswordGenerator::possiblePasswords.empty()) return false;
+    practising_ = true;
+    practiceDate_ = date;
+    if (practiceLabel) {
+        practiceLabel->SetText("PRACTICE " + date);
+        practiceLabel->SetActive(true);
+    }
+    return true;
+}
+
+void DailyManager::NewGame() {
+    practising_ = false;
+    if (practiceLabel) practiceLabel->SetActive(false);
+}
+
+bool DailyManager::EndPractice() {
+    if (!practising_) return false;
+    practising_ = false;
+    plat::Log::Write("Practice of " + practiceDate_ + " over: counted nowhere");
+    return true;
 }
 
 void DailyManager::DealBoard(const std::string& date) {

@@ -29,6 +29,9 @@ public:
     // that leaving loses the day; shown only during a daily game.
     plat::Element* dailyHeader = nullptr;
     plat::Element* exitNote = nullptr;
+    // On the game page while a past day is played again.
+    plat::Element* practiceLabel = nullptr;
+    static constexpr int PRACTICE_DAYS = 30;
     // "YYYY-MM-DD" to play that day whatever the clock says (tests, bug reports); empty: today.
     std::string fixedDate;
     // The system clock, seconds since 1970 UTC; tests set a clock of their own.
@@ -47,6 +50,17 @@ public:
     // A wrong guess was listed: a daily game keeps its marks as it goes.
     void GuessListed();
     void Refresh();
+
+    // Past days played again: the board of that day's daily, counted nowhere. Only the
+    // PRACTICE_DAYS days before today open; false for any other day.
+    bool PlayPractice(int day);
+    bool CanPractise(int day) const;
+    bool InPractice() const { return practising_; }
+    const std::string& PracticeDate() const { return practiceDate_; }
+    // Any game set-up: whatever practice was in play is over.
+    void NewGame();
+    // The practice game in play ends or is left; false when none was in play.
+    bool EndPractice();
 
     bool InDailyGame() const { return playing_; }
     const PlayerRecord& Record() const { return record_; }
@@ -77,5 +91,7 @@ private:
 
     PlayerRecord record_;
     bool playing_ = false;
+    bool practising_ = false;
+    std::string practiceDate_;
     std::int64_t shownSecond_ = -1;
 };

@@ -8,6 +8,7 @@
 #include "core/password_generator.h"
 #include "core/terminal_creator.h"
 #include "core/ui_button.h"
+#include "flow/assist_manager.h"
 #include "flow/daily_manager.h"
 #include "flow/guess_ui.h"
 #include "flow/page_manager.h"
@@ -16,6 +17,7 @@
 #include "flow/win_condition_ui.h"
 #include "platform/browser.h"
 #include "platform/prefs.h"
+#include "rules/assist.h"
 #include "services/ad_manager.h"
 #include "services/play_games_manager.h"
 #include "services/relevant_manager.h"
@@ -42,6 +44,7 @@ void GameController::GameSetup(int _diff) {
     // A count-up still running belongs to the last game: left alone, it would resume on the
     // next frame with this game's score if a guess came first, and leave a wrong label.
     StopSequence(endSequence);
+    if (DailyManager* daily = DailyManager::Instance.TryGet()) daily->NewGame();
     GameScoring::currentGameScore = 0;
     GroupManager::UnHighlightAllGroups();
     GuessUI::Get().SetupGuessList();
@@ -71,6 +74,7 @@ void GameController::GameSetup(int _diff) {
     PageManager::Get().SetFreePlayMessage("");
     PageManager::Get().ShowGame();
     TerminalCreator::Get().Generate();
+    if (AssistManager* assist = AssistManager::Instance.TryGet()) assist->MarkBoard();
     plat::Sound::Play(GameSounds::PRINT);
     if (TerminalCursor* cursor = TerminalCursor::Instance.TryGet()) cursor->Reset();
 }
@@ -92,21 +96,27 @@ void GameController::GameLoss() {
 }
 
 plat::Sequence GameController::EndScreen(bool _hasWon) {
+    // A past day played again counts nowhere: not in the score, the leaderboard or the record.
+    const bool practice = DailyManager::Get().InPractice();
     const bool daily = DailyManager::Get().InDailyGame();
-    {
+    if (practice) {
+        DailyManager::Get().EndPractice();
+    } else {
         // The score and the record in one save: a kill leaves the game banked whole or not at all.
         plat::PrefStore::Batch batch(plat::PrefStore::Current());
         GameScoring::AddToOverallScore();
         DailyManager::Get().BankGame(_hasWon);
     }
     PauseManager::Get().DisablePauseButton();
+    if (AssistManager* assist = AssistManager::Instance.TryGet()) assist->ClearMarks();
+    GuessUI::Get().ShowBestGame(rules::BestGame(PasswordGenerator::possiblePasswords));
     co_await TerminalCreator::Get().ScrabbleEffect(_hasWon);
     WinConditionUI::Get().Hide();
     // A daily game ends on the record, where its result can be shared.
-    if (daily) PageManager::Get().ShowRecord();
+    if (daily || practice) PageManager::Get().ShowRecord();
     else PageManager::Get().ShowFreePlay();
     PauseManager::Get().EnablePauseButton();
-    co_await PageManager::Get().ScoreIncreaseEffect();
+    if (!practice) co_await PageManager::Get().ScoreIncreaseEffect();
 }
 
 void GameController::OpenWebsite() { plat::Browser::OpenURL(websiteURL); }

@@ -1,8 +1,11 @@
 #include "flow/guess_ui.h"
 
+#include <algorithm>
 #include <vector>
 
+#include "flow/assist_manager.h"
 #include "flow/daily_manager.h"
+#include "rules/daily.h"
 #include "platform/element.h"
 
 void GuessUI::SetupGuessList() {
@@ -11,6 +14,8 @@ void GuessUI::SetupGuessList() {
         if (&guessContainer->Child(i) != guessTemplate) entries.push_back(&guessContainer->Child(i));
     for (plat::Element* e : entries) GetScene().Destroy(*e);
     listedLikeness.clear();
+    listedWords.clear();
+    ShowBestGame(0);
 }
 
 void GuessUI::AddToGuessList(const std::string& _guess, int _likeness) {
@@ -25,5 +30,19 @@ void GuessUI::AddToGuessList(const std::string& _guess, int _likeness) {
     if (plat::Element* guess = entry.FindChild("Guess")) guess->SetText(_guess);
     entry.SetActive(true);
     listedLikeness.push_back(_likeness);
+    listedWords.push_back(_guess);
     if (DailyManager* daily = DailyManager::Instance.TryGet()) daily->GuessListed();
+    if (AssistManager* assist = AssistManager::Instance.TryGet()) assist->MarkBoard();
+}
+
+void GuessUI::ShowBestGame(int _guesses) {
+    if (!bestGameText) return;
+    bestGameText->SetActive(_guesses > 0);
+    if (_guesses <= 0) return;
+    bestGameText->SetText(BEST_GAME + daily::GuessesText(_guesses));
+    // The line below the last entry, as the next entry would stand.
+    const plat::Rect list = guessContainer->LocalRect();
+    plat::Rect r = bestGameText->LocalRect();
+    r.y = std::min(list.y + static_cast<float>(listedLikeness.size()) * entryHeight, list.y + list.h - r.h);
+    bestGameText->SetRect(r);
 }

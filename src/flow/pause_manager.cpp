@@ -10,6 +10,7 @@ void PauseManager::OnPause() { PageManager::Get().ShowPauseMenu(); }
 void PauseManager::OnResume() { PageManager::Get().HidePauseMenu(); }
 void PauseManager::OnExit() {
     // Leaving a daily game loses it; the record shows what that did.
-    if (DailyManager::Get().Abandon()) PageManager::Get().ShowRecord();
+    // A practice game left costs nothing and goes back to where it was picked.
+    if (DailyManager::Get().Abandon() || DailyManager::Get().EndPractice()) PageManager::Get().ShowRecord();
     else PageManager::Get().ShowFreePlay();
 }

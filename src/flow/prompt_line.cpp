@@ -25,7 +25,7 @@ void PromptLine::Update() {
         text += message_;
     } else if (TerminalCursor* cursor = TerminalCursor::Instance.TryGet()) {
         const int group = cursor->LitGroup();
-        if (group != -1) text += GroupManager::GetContents(group);
+        if (group != -1) text += GroupManager::ShownText(group);
     }
     if (text != text_) {
         text_ = std::move(text);
@@ -33,6 +33,12 @@ void PromptLine::Update() {
     }
     const bool on = std::fmod(now - blinkFrom_, 2.0 * BLINK_SECONDS) < BLINK_SECONDS;
     if (promptText) promptText->SetText(text_ + (on ? CURSOR : " "));
+}
+
+void PromptLine::Say(const std::string& _message) {
+    message_ = _message;
+    messageUntil_ = plat::Clock::Time() + MESSAGE_SECONDS;
+    Update();
 }
 
 double PromptLine::WakeTime() const {

@@ -16,6 +16,7 @@ public:
     static inline const std::string CURSOR = "\xE2\x96\x88";  // a full block
     static inline const std::string DUD_REMOVED = "DUD REMOVED";
     static inline const std::string ATTEMPT_RESTORED = "ATTEMPT RESTORED";
+    static inline const std::string ALREADY_GUESSED = "ALREADY GUESSED";
     static constexpr double MESSAGE_SECONDS = 2.0;
     static constexpr double BLINK_SECONDS = 0.5;  // on for this long, then off: one blink a second
 
@@ -24,6 +25,8 @@ public:
     void Awake() override;
     void Update() override;
     double WakeTime() const override;
+    // Says the message for a while, as after a bonus.
+    void Say(const std::string& _message);
     // The line as the player reads it, without the block cursor.
     const std::string& Text() const { return text_; }
 

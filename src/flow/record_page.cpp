@@ -29,6 +29,15 @@ void RecordPage::Refresh() {
     const PlayerRecord& record = manager.Record();
     Fill(freeColumn, record.freePlay, {});
     Fill(dailyColumn, record.dailyPlay, {daily::CurrentStreak(record.streak, manager.Today()), record.streak.best});
+    pastBack_ = std::clamp(pastBack_, 1, DailyManager::PRACTICE_DAYS);
+    if (pastDate) pastDate->SetText(daily::FormatDay(manager.Today() - pastBack_));
+    // An end of the range has no arrow past it: a day not reached yet cannot be picked.
+    if (pastPrev) pastPrev->SetActive(pastBack_ < DailyManager::PRACTICE_DAYS);
+    if (pastNext) pastNext->SetActive(pastBack_ > 1);
+    const bool dayDone = manager.PlayedToday() && !record.DailyInPlay();
+    if (dailyBest)
+        dailyBest->SetText(dayDone && record.dailyBest > 0 ? "BEST POSSIBLE: " + std::to_string(record.dailyBest) : "");
+    if (dailyAssist) dailyAssist->SetText(dayDone && record.dailyAssisted ? WITH_ASSIST : "");
     const bool canShare = !manager.ShareText().empty();
     if (shareButton) shareButton->SetActive(canShare);
     if (shareNote) {
@@ -60,4 +69,19 @@ void RecordPage::Share() {
     plat::Clipboard::Share(text, [note = shareNote](plat::Clipboard::Shared outcome) {
         if (note) note->SetText(ShareNote(outcome));
     });
+}
+
+void RecordPage::OlderDay() {
+    ++pastBack_;
+    Refresh();
+}
+
+void RecordPage::NewerDay() {
+    --pastBack_;
+    Refresh();
+}
+
+void RecordPage::PlayPastDay() {
+    DailyManager& manager = DailyManager::Get();
+    manager.PlayPractice(manager.Today() - pastBack_);
 }

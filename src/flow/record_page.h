@@ -38,11 +38,27 @@ public:
     plat::Rect noteBeside;
     plat::Rect noteAlone;
 
+    // Past days: the picker steps among the days a practice may open, yesterday first.
+    plat::Element* pastPrev = nullptr;
+    plat::Element* pastDate = nullptr;
+    plat::Element* pastNext = nullptr;
+    plat::Element* pastPlay = nullptr;
+    // The day's best possible game, and whether the assist was on, once the day is played.
+    plat::Element* dailyBest = nullptr;
+    plat::Element* dailyAssist = nullptr;
+    static inline const std::string WITH_ASSIST = "PLAYED WITH THE ASSIST";
+
     void Refresh();
     void Share();
     // The note under SHARE for each outcome (empty when the player closed the share sheet).
     static std::string ShareNote(plat::Clipboard::Shared outcome);
+    // Days back from today of the day picked: 1 (yesterday) to DailyManager::PRACTICE_DAYS.
+    int PastDaysBack() const { return pastBack_; }
+    void OlderDay();
+    void NewerDay();
+    void PlayPastDay();
 
 private:
+    int pastBack_ = 1;
     void Fill(Column& column, const ModeRecord& mode, const std::vector<int>& extra);
 };

@@ -14,9 +14,12 @@ public:
     bool interactable = true;
     // Whether the keyboard focus stops here; a button with a key of its own may opt out.
     bool focusable = true;
+    // The screen's first key shows the focus here (a next button before a previous one).
+    bool firstFocus = false;
     std::function<void()> onClick;
 
     bool Focusable() const override { return interactable && focusable && onClick; }
+    bool FirstFocus() const override { return firstFocus; }
 
     bool HandlesPointer() const override { return true; }
     // The sound follows the binding, so switching sound on is heard and switching it off is not.

@@ -14,7 +14,11 @@ Scene& Component::GetScene() const { return element_->GetScene(); }
 SequenceHandle Component::StartSequence(Sequence sequence) {
     const SequenceHandle handle{++lastSequenceId_};
     sequence.Start();
-    if (!sequence.Done()) sequences_.push_back({handle.id, std::move(sequence)});
+    if (!sequence.Done()) {
+        // The scene steps only the components it lists as having sequences.
+        if (sequences_.empty() && element_) GetScene().ListsChanged();
+        sequences_.push_back({handle.id, std::move(sequence)});
+    }
     if (element_) GetScene().MarkDirty();
     return handle;
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/pointer.h"
@@ -53,6 +54,8 @@ public:
     // Keyboard focus: whether the element can take it, and the chance to show it in the
     // element's own look (true) instead of the scene's focus ring.
     virtual bool Focusable() const { return false; }
+    // Whether a screen's first key shows the focus here rather than on its first stop.
+    virtual bool FirstFocus() const { return false; }
     virtual bool DrawFocus(bool) { return false; }
     // The keyboard focus was hidden because the pointer moved: forget any key cursor.
     virtual void OnFocusHidden() {}
@@ -72,7 +75,21 @@ private:
     void StepSequences();
     double SequenceWakeTime() const;
 
+    // Which per-frame hooks a class overrides, so the scene visits only those components each
+    // frame instead of the whole tree. Read from the type when it is added to an element.
+    enum Hook : std::uint8_t { UPDATE = 1, ENABLE = 2, WAKE = 4, GUI = 8 };
+    template <class T>
+    static constexpr std::uint8_t HooksOf() {
+        std::uint8_t hooks = 0;
+        if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) hooks |= UPDATE;
+        if constexpr (!std::is_same_v<decltype(&T::OnEnable), void (Component::*)()>) hooks |= ENABLE;
+        if constexpr (!std::is_same_v<decltype(&T::WakeTime), double (Component::*)() const>) hooks |= WAKE;
+        if constexpr (!std::is_same_v<decltype(&T::OnGUI), void (Component::*)(Gui&)>) hooks |= GUI;
+        return hooks;
+    }
+
     Element* element_ = nullptr;
+    std::uint8_t hooks_ = 0;
     bool awakened_ = false;
     bool inView_ = false;  // shown at the last frame
     struct Running {

@@ -32,7 +32,7 @@ Element& Element::AddChild(ElementKind kind, std::string name) {
     auto child = std::make_unique<Element>(*scene_, kind, std::move(name));
     child->parent_ = this;
     children_.push_back(std::move(child));
-    Changed();
+    Reshaped();
     return *children_.back();
 }
 
@@ -47,13 +47,13 @@ void Element::BringToFront() {
     auto& siblings = parent_->children_;
     auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& c) { return c.get() == this; });
     std::rotate(it, it + 1, siblings.end());
-    Changed();
+    Reshaped();
 }
 
 void Element::SetActive(bool active) {
     if (active_ == active) return;
     active_ = active;
-    Changed();
+    Reshaped();
 }
 
 bool Element::IsShown() const {
@@ -65,7 +65,9 @@ bool Element::IsShown() const {
 void Element::SetRect(Rect r) {
     if (rect_ == r) return;
     rect_ = r;
-    Changed();
+    // Children are placed from their parent: moving one moves a whole subtree.
+    if (children_.empty()) Changed();
+    else Reshaped();
 }
 
 Rect Element::WorldRect() const {
@@ -116,12 +118,15 @@ void Element::SetImage(std::string name) {
     Changed();
 }
 
-void Element::Attach(std::unique_ptr<Component> component) {
+void Element::Attach(std::unique_ptr<Component> component, std::uint8_t hooks) {
     component->element_ = this;
+    component->hooks_ = hooks;
     components_.push_back(std::move(component));
     scene_->ComponentsChanged();
+    scene_->Reshape();
 }
 
-void Element::Changed() { scene_->Touch(); }
+void Element::Changed() { scene_->ElementChanged(*this); }
+void Element::Reshaped() { scene_->Reshape(); }
 
 }  // namespace plat

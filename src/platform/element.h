@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/component.h"
 #include "platform/types.h"
 
 namespace plat {
@@ -79,7 +80,7 @@ public:
     T& AddComponent(Args&&... args) {
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *owned;
-        Attach(std::move(owned));
+        Attach(std::move(owned), Component::HooksOf<T>());
         return ref;
     }
     template <class T>
@@ -92,8 +93,11 @@ public:
 
 private:
     friend class Scene;
-    void Attach(std::unique_ptr<Component> component);
+    void Attach(std::unique_ptr<Component> component, std::uint8_t hooks);
+    // Tells the scene: a look of this element alone (its colour, text, picture...), or the
+    // shape of the tree (shown, hidden, added, removed, reordered, moved with its children).
     void Changed();
+    void Reshaped();
 
     Scene* scene_;
     std::uint64_t id_;
@@ -112,6 +116,7 @@ private:
     std::string image_;
     bool raycast_ = false;
     std::uint64_t textRevision_ = 0;
+    std::uint64_t listedAt_ = 0;  // the scene's change list holds this element up to here
 };
 
 }  // namespace plat

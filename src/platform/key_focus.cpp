@@ -102,11 +102,11 @@ bool KeyFocus::HandleKey(Key key) {
     if (stops.empty()) return false;
     const auto at = std::find(stops.begin(), stops.end(), focused_);
     if (!visible_ || at == stops.end()) {
-        // The first key only shows where the focus is: on what the pointer rests on, on the
-        // stop a closed panel covered, or on the first stop.
+        // The first key only shows where the focus is, and never presses: on what the pointer
+        // rests on, else where the screen starts.
         Element* hovered = scene_.Hovered();
-        const auto on = [&](Element* e) { return e && std::find(stops.begin(), stops.end(), e) != stops.end(); };
-        Element* start = on(hovered) ? hovered : on(returnTo_) ? returnTo_ : stops.front();
+        Element* start = hovered && std::find(stops.begin(), stops.end(), hovered) != stops.end() ? hovered
+                                                                                                 : StartOn(stops);
         Reveal();
         MoveTo(start);
         return true;
@@ -133,6 +133,25 @@ bool KeyFocus::HandleKey(Key key) {
     return true;
 }
 
+Element* KeyFocus::StartOn(const std::vector<Element*>& stops) const {
+    const auto on = [&](Element* e) { return e && std::find(stops.begin(), stops.end(), e) != stops.end(); };
+    if (on(returnTo_)) return returnTo_;
+    for (auto it = left_.rbegin(); it != left_.rend(); ++it)
+        if (on(*it)) return *it;
+    for (Element* e : stops)
+        for (const auto& c : e->Components())
+            if (c->Awakened() && c->FirstFocus()) return e;
+    return stops.empty() ? nullptr : stops.front();
+}
+
+void KeyFocus::RememberLeft(Element* element) {
+    left_.erase(std::remove(left_.begin(), left_.end(), element), left_.end());
+    left_.push_back(element);
+    // A few screens deep is all a player walks back through.
+    constexpr std::size_t KEPT = 16;
+    if (left_.size() > KEPT) left_.erase(left_.begin());
+}
+
 void KeyFocus::Refresh() {
     if (!visible_) return;
     const std::vector<Element*> stops = Stops();
@@ -142,21 +161,35 @@ void KeyFocus::Refresh() {
         return;
     }
     // A stop that is still there but covered (a panel opened over it) is where the focus
-    // returns when the cover goes.
+    // returns when the cover goes; one whose screen went is where it returns with the screen.
     if (focused_ && focused_->IsShown() && IsFocusable(*focused_)) returnTo_ = focused_;
-    if (on(returnTo_)) {
-        Element* back = returnTo_;
-        returnTo_ = nullptr;
+    else if (focused_) RememberLeft(focused_);
+    Element* back = on(returnTo_) ? returnTo_ : nullptr;
+    for (auto it = left_.rbegin(); !back && it != left_.rend(); ++it)
+        if (on(*it)) back = *it;
+    if (back) {
+        // The player knows this button: it left the screen they come back to.
+        if (back == returnTo_) returnTo_ = nullptr;
         MoveTo(back);
-    } else {
-        MoveTo(stops.empty() ? nullptr : stops.front());
+        return;
     }
+    if (stops.empty()) {
+        MoveTo(nullptr);  // a screen of its own keys (the terminal's cursor) keeps them shown
+        return;
+    }
+    // A new screen: the focus hides until a key shows it, so a key meant for the last
+    // screen never presses a button the player has not seen focused.
+    if (focused_)
+        for (const auto& c : focused_->Components()) c->DrawFocus(false);
+    focused_ = nullptr;
+    Hide();
 }
 
 void KeyFocus::Forget(const Element& element) {
     const auto inside = [&](Element* e) { return e && (e == &element || element.IsAncestorOf(*e)); };
     if (inside(focused_)) focused_ = nullptr;
     if (inside(returnTo_)) returnTo_ = nullptr;
+    left_.erase(std::remove_if(left_.begin(), left_.end(), inside), left_.end());
     if (inside(ring_)) ring_ = nullptr;
 }
 

@@ -42,6 +42,10 @@ public:
 
 private:
     void MoveTo(Element* element);
+    // Where a screen's focus starts: the stop a closed panel covered, the button that last
+    // left this screen, the stop that asks to be first, or the first in reading order.
+    Element* StartOn(const std::vector<Element*>& stops) const;
+    void RememberLeft(Element* element);
     void PlaceRing();
     Element& Ring();
 
@@ -49,6 +53,7 @@ private:
     bool visible_ = false;
     Element* focused_ = nullptr;
     Element* returnTo_ = nullptr;  // a stop covered by a panel, focused again when it closes
+    std::vector<Element*> left_;   // buttons that left their screen with the focus, newest last
     Element* ring_ = nullptr;
     Colour colour_ = Colour::FromBytes(0, 255, 0);
     std::uint64_t moves_ = 0;

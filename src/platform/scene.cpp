@@ -13,6 +13,9 @@ namespace plat {
 namespace {
 Scene* current = nullptr;
 std::uint64_t generation = 1;
+std::uint64_t lastSerial = 0;
+// Past this many entries a reader that is behind looks at everything instead.
+constexpr std::size_t MAX_CHANGES = 4096;
 
 template <class F>
 void VisitShown(Element& e, F&& f) {
@@ -45,7 +48,7 @@ void MissingComponent(const char* typeName) {
 }
 
 Scene::Scene(float referenceWidth, float referenceHeight)
-    : refWidth_(referenceWidth), refHeight_(referenceHeight) {
+    : refWidth_(referenceWidth), refHeight_(referenceHeight), serial_(++lastSerial) {
     root_ = std::make_unique<Element>(*this, ElementKind::Panel, "root");
     root_->SetRect({0, 0, referenceWidth, referenceHeight});
     ++generation;
@@ -70,6 +73,62 @@ void Scene::MakeCurrent() {
 std::uint64_t Scene::Generation() { return generation; }
 void Scene::ComponentsChanged() { ++generation; }
 
+void Scene::ElementChanged(Element& e) {
+    Touch();
+    // Listed and not yet taken by any reader: every reader will see the entry there is.
+    if (e.listedAt_ > changesRead_) return;
+    changes_.push_back(e.Id());
+    e.listedAt_ = changesBase_ + changes_.size();
+    if (changes_.size() > MAX_CHANGES) {
+        const std::size_t cut = changes_.size() / 2;
+        changes_.erase(changes_.begin(), changes_.begin() + static_cast<std::ptrdiff_t>(cut));
+        changesBase_ += cut;
+        changesRead_ = std::max(changesRead_, changesBase_);
+    }
+}
+
+void Scene::Reshape() {
+    Touch();
+    ++shape_;
+    activateStale_ = true;
+    listsStale_ = true;
+    viewStale_ = true;
+    // Every reader looks at the whole tree after a new shape; what was listed is done with.
+    changesBase_ += changes_.size();
+    changes_.clear();
+    changesRead_ = changesBase_;
+}
+
+bool Scene::TakeChanges(ChangeCursor& cursor, std::vector<std::uint64_t>& changed) {
+    const std::uint64_t end = changesBase_ + changes_.size();
+    const bool known = cursor.scene == serial_ && cursor.shape == shape_ && cursor.position >= changesBase_ &&
+                       cursor.position <= end;
+    if (known)
+        changed.insert(changed.end(), changes_.begin() + static_cast<std::ptrdiff_t>(cursor.position - changesBase_),
+                       changes_.end());
+    cursor = {serial_, shape_, end};
+    changesRead_ = end;
+    return known;
+}
+
+void Scene::RefreshLists(bool markHidden) const {
+    hooked_.clear();
+    sequenced_.clear();
+    const auto walk = [&](auto& self, Element& e, bool shown) -> void {
+        shown = shown && e.ActiveSelf();
+        for (const auto& c : e.Components()) {
+            if (!c->sequences_.empty()) sequenced_.push_back(c.get());
+            if (c->hooks_ == 0) continue;
+            if (shown && c->awakened_) hooked_.push_back(c.get());
+            else if (markHidden) c->inView_ = false;
+        }
+        for (std::size_t i = 0; i < e.ChildCount(); ++i) self(self, e.Child(i), shown);
+    };
+    walk(walk, *root_, true);
+    listsStale_ = false;
+    if (markHidden) viewStale_ = false;
+}
+
 Element* Scene::FindByName(std::string_view name) const {
     if (root_->Name() == name) return root_.get();
     return root_->FindDescendant(name);
@@ -78,7 +137,7 @@ Element* Scene::FindByName(std::string_view name) const {
 void Scene::SetCameraColour(Colour c) {
     if (camera_ == c) return;
     camera_ = c;
-    Touch();
+    Reshape();
 }
 
 namespace {
@@ -119,7 +178,7 @@ void Scene::Destroy(Element& element) {
     siblings.erase(it);
     element.parent_ = nullptr;
     ComponentsChanged();
-    Touch();
+    Reshape();
     if (dispatchDepth_ == 0) FlushDestroyed();
 }
 
@@ -139,6 +198,8 @@ bool Scene::Attached(const Element* e) const {
 }
 
 void Scene::ActivatePending() {
+    // Only a new shape can show a component that has not woken.
+    if (!activateStale_) return;
     // Awake may show further elements; repeat until nothing new wakes.
     for (int pass = 0; pass < 16; ++pass) {
         std::vector<Component*> waking;
@@ -146,7 +207,12 @@ void Scene::ActivatePending() {
             for (const auto& c : e.Components())
                 if (!c->awakened_) waking.push_back(c.get());
         });
-        if (waking.empty()) return;
+        if (waking.empty()) {
+            activateStale_ = false;
+            return;
+        }
+        listsStale_ = true;
+        viewStale_ = true;
         DispatchScope scope(*this);
         for (Component* c : waking) {
             if (c->awakened_) continue;
@@ -172,49 +238,37 @@ void Scene::Tick(double seconds) {
 
 void Scene::UpdateComponents() {
     DispatchScope scope(*this);
-    std::vector<Component*> updating;
-    std::vector<Component*> sequenced;
-    Visit(*root_, [&](Element& e) {
-        const bool shown = e.IsShown();
-        for (const auto& c : e.Components()) {
-            if (shown && c->awakened_) updating.push_back(c.get());
-            else c->inView_ = false;
-            if (!c->sequences_.empty()) sequenced.push_back(c.get());
-        }
-        return true;
-    });
-    for (Component* c : updating) {
+    if (viewStale_ || listsStale_) RefreshLists(true);
+    // Copies: a step may reshape the tree, and the lists with it.
+    stepping_.clear();
+    for (Component* c : hooked_)
+        if (c->hooks_ & (Component::UPDATE | Component::ENABLE)) stepping_.push_back(c);
+    stepped_.assign(sequenced_.begin(), sequenced_.end());
+    for (Component* c : stepping_) {
         if (!Attached(&c->GetElement())) continue;
         if (!std::exchange(c->inView_, true)) c->OnEnable();
         if (Attached(&c->GetElement())) c->Update();
     }
-    for (Component* c : sequenced)
-        if (Attached(&c->GetElement())) c->StepSequences();
+    for (Component* c : stepped_)
+        if (!c->sequences_.empty() && Attached(&c->GetElement())) c->StepSequences();
 }
 
 double Scene::NextWakeTime() const {
     double wake = pad_.NextRepeat();
     if (Deferred::Pending()) return Clock::Time();
-    Visit(*root_, [&](Element& e) {
-        const bool shown = e.IsShown();
-        for (const auto& c : e.Components()) {
-            const double s = c->SequenceWakeTime();
-            if (s >= 0.0) wake = std::min(wake, s);
-            if (shown && c->awakened_) wake = std::min(wake, c->WakeTime());
-        }
-        return true;
-    });
+    if (listsStale_) RefreshLists(false);
+    for (const Component* c : sequenced_) {
+        const double s = c->SequenceWakeTime();
+        if (s >= 0.0) wake = std::min(wake, s);
+    }
+    for (const Component* c : hooked_)
+        if (c->hooks_ & Component::WAKE) wake = std::min(wake, c->WakeTime());
     return wake;
 }
 
 bool Scene::Animating() const {
-    bool any = false;
-    Visit(*root_, [&](Element& e) {
-        for (const auto& c : e.Components())
-            if (c->HasRunningSequences()) any = true;
-        return !any;
-    });
-    return any;
+    if (listsStale_) RefreshLists(false);
+    return std::any_of(sequenced_.begin(), sequenced_.end(), [](const Component* c) { return c->HasRunningSequences(); });
 }
 
 bool Scene::ConsumeDirty() {
@@ -225,10 +279,11 @@ bool Scene::ConsumeDirty() {
 
 Gui Scene::CollectGui(int pixelWidth, int pixelHeight, std::string drawnBy) {
     Gui gui(pixelWidth, pixelHeight, std::move(drawnBy));
-    VisitShown(*root_, [&](Element& e) {
-        for (const auto& c : e.Components())
-            if (c->awakened_) c->OnGUI(gui);
-    });
+    if (listsStale_) RefreshLists(false);
+    std::vector<Component*> drawing;
+    for (Component* c : hooked_)
+        if (c->hooks_ & Component::GUI) drawing.push_back(c);
+    for (Component* c : drawing) c->OnGUI(gui);
     return gui;
 }
 

@@ -14,6 +14,13 @@
 
 namespace plat {
 
+// Where one reader of a scene's change list (a painter) stands.
+struct ChangeCursor {
+    std::uint64_t scene = 0;
+    std::uint64_t shape = 0;
+    std::uint64_t position = 0;
+};
+
 // The retained scene: one tree of elements with their components, the camera colour,
 // pointer dispatch, activation, per-frame updates and timed sequences.
 class Scene {
@@ -64,6 +71,13 @@ public:
     bool ConsumeDirty();
     void MarkDirty() { dirty_ = true; }
     std::uint64_t Revision() const { return revision_; }
+    // Changes whenever the tree's shape does: an element shown, hidden, added, removed,
+    // reordered, or moved with its children.
+    std::uint64_t ShapeRevision() const { return shape_; }
+    // Appends the ids of the elements whose own look changed since the cursor (each at least
+    // once); false when the list cannot tell (another scene, a new shape, a list cut short),
+    // and the reader looks at every element. The cursor moves to now either way.
+    bool TakeChanges(ChangeCursor& cursor, std::vector<std::uint64_t>& changed);
     // Immediate-mode drawing of the last Tick, at this screen size in pixels.
     Gui CollectGui(int pixelWidth, int pixelHeight, std::string drawnBy = {});
 
@@ -99,6 +113,12 @@ private:
     friend class Component;
     std::uint64_t NextId() { return ++lastId_; }
     void Touch() { dirty_ = true; ++revision_; }
+    void ElementChanged(Element& e);
+    void Reshape();
+    void ListsChanged() { listsStale_ = true; }
+    // The per-frame lists, walked afresh from the tree; markHidden also notes which hooked
+    // components are out of view, so they get OnEnable when they come back.
+    void RefreshLists(bool markHidden) const;
     void ComponentsChanged();
     void FlushDestroyed();
     bool Attached(const Element* e) const;
@@ -117,7 +137,23 @@ private:
     Colour camera_{0.0f, 0.0f, 0.0f, 1.0f};
     std::vector<std::unique_ptr<Element>> graveyard_;
     std::uint64_t lastId_ = 0;
+    std::uint64_t serial_;
     std::uint64_t revision_ = 1;
+    std::uint64_t shape_ = 1;
+    // Ids of elements whose look changed since the shape did; changesBase_ is the position
+    // of the first, changesRead_ the furthest any reader has taken.
+    std::vector<std::uint64_t> changes_;
+    std::uint64_t changesBase_ = 0;
+    std::uint64_t changesRead_ = 0;
+    bool activateStale_ = true;  // something may be shown whose components have not woken
+    mutable bool listsStale_ = true;
+    mutable bool viewStale_ = true;
+    // Components of shown elements that have woken and override a per-frame hook, and
+    // components with sequences; both in tree order, as the whole walk visited them.
+    mutable std::vector<Component*> hooked_;
+    mutable std::vector<Component*> sequenced_;
+    std::vector<Component*> stepping_;
+    std::vector<Component*> stepped_;
     bool dirty_ = true;
     Element* hovered_ = nullptr;
     Element* pressed_ = nullptr;

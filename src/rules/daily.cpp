@@ -84,10 +84,18 @@ std::uint64_t SeedOf(const std::string& date) {
     return hash;
 }
 
+std::string GuessesText(int n) { return std::to_string(n) + (n == 1 ? " GUESS" : " GUESSES"); }
+
 std::string ShareText(const std::string& date, int result, const std::vector<Mark>& marks) {
+    return ShareText(date, result, marks, {});
+}
+
+std::string ShareText(const std::string& date, int result, const std::vector<Mark>& marks, const DayNotes& notes) {
     std::string text = "ZORBATIN DAILY " + date + "\n";
     text += result > 0 ? "WON IN " + std::to_string(result) : "LOCKED OUT AFTER " + std::to_string(marks.size());
     text += marks.size() == 1 ? " GUESS\n" : " GUESSES\n";
+    if (notes.assisted) text += "WITH THE ASSIST\n";
+    if (notes.bestGame > 0) text += "BEST POSSIBLE: " + GuessesText(notes.bestGame) + "\n";
     for (const Mark& mark : marks) {
         const int filled = std::clamp(mark.likeness, 0, std::max(mark.length, 0));
         for (int i = 0; i < mark.length; ++i) text += i < filled ? "\u25A0" : "\u25A1";

@@ -61,6 +61,48 @@ WordCounts CountWordsOfLength(const std::vector<std::string>& words) {
     return counts;
 }
 
+WordList ReadWordList(std::string_view text) {
+    // The launch waits for this: one upper-case copy of the whole text, views into it, and an
+    // open-addressed table of those views for the distinct count, so no word is copied or
+    // given a node of its own.
+    std::string upper(text);
+    for (char& c : upper)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    WordList list;
+    const auto lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+    list.words.reserve(lines);
+    std::size_t slots = 16;
+    while (slots < 2 * lines) slots *= 2;
+    std::vector<std::string_view> table(slots);
+    std::vector<bool> used(slots, false);
+    constexpr std::string_view SPACE = " \t\r\n\v\f";
+    const std::string_view all(upper);
+    const std::hash<std::string_view> hash;
+    std::size_t start = 0;
+    while (start <= all.size()) {
+        const std::size_t end = std::min(all.find('\n', start), all.size());
+        std::string_view word = all.substr(start, end - start);
+        const auto first = word.find_first_not_of(SPACE);
+        word = first == std::string_view::npos ? std::string_view{}
+                                                : word.substr(first, word.find_last_not_of(SPACE) - first + 1);
+        // The entry as SplitWordList gives it: the same bytes of the text before upper-casing.
+        list.words.emplace_back(text.substr(word.empty() ? 0 : static_cast<std::size_t>(word.data() - all.data()),
+                                            word.size()));
+        start = end + 1;
+        if (!std::all_of(word.begin(), word.end(), [](char c) { return c >= 'A' && c <= 'Z'; })) {
+            ++list.unplayable;
+            continue;
+        }
+        std::size_t i = hash(word) & (slots - 1);
+        while (used[i] && table[i] != word) i = (i + 1) & (slots - 1);
+        if (used[i]) continue;  // seen already
+        used[i] = true;
+        table[i] = word;
+        ++list.counts[static_cast<int>(word.size())];
+    }
+    return list;
+}
+
 Shape DrawShape(Difficulty difficulty, plat::RandomSource& random) {
     Shape shape;
     int most = 0;

@@ -38,6 +38,15 @@ void Shuffle(std::vector<T>& list, plat::RandomSource& random) {
 using WordCounts = std::map<int, int>;
 WordCounts CountWordsOfLength(const std::vector<std::string>& words);
 
+// A word list read in one pass: its entries as SplitWordList gives them, their counts as
+// CountWordsOfLength gives them and the number CountUnplayable gives.
+struct WordList {
+    std::vector<std::string> words;
+    WordCounts counts;
+    int unplayable = 0;
+};
+WordList ReadWordList(std::string_view text);
+
 // Word length and number of candidates of a difficulty, drawn in that order, with the
 // difficulty's bounds (upper ends excluded) and its name.
 struct Shape {

@@ -41,6 +41,8 @@ struct PlayerRecord {
     static constexpr std::size_t HISTORY_DAYS = 400;
     // Every key above and whether it is an int (else a str).
     static std::map<std::string, bool> KeyTypes();
+    static inline const std::string ASSIST_KEY = "DAILY_ASSIST_KEY";
+    static inline const std::string BEST_KEY = "DAILY_BEST_KEY";
 
     ModeRecord freePlay;
     ModeRecord dailyPlay;
@@ -52,6 +54,9 @@ struct PlayerRecord {
     // Every daily begun (the newest HISTORY_DAYS) and how it ended: day -> daily::IN_PLAY,
     // daily::LOST or the winning guess. Stored as "YYYY-MM-DD:result" items.
     std::map<int, int> history;
+    // Whether that game was played with the assist, and the best possible game on its board.
+    bool dailyAssisted = false;
+    int dailyBest = 0;
 
     // Reads what is stored; a missing or damaged figure reads as nothing played.
     static PlayerRecord Load();

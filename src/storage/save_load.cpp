@@ -9,7 +9,8 @@ plat::PrefStore& Store() { return plat::PrefStore::Current(); }
 
 std::map<std::string, bool> SaveLoad::KnownKeys() {
     std::map<std::string, bool> keys;
-    for (const std::string* k : {&AD_AGE_KEY, &SCORE_KEY, &THEME_KEY, &FIRST_KEY, &SHOW_RELEVANT_KEY, &SOUND_KEY})
+    for (const std::string* k :
+         {&AD_AGE_KEY, &SCORE_KEY, &THEME_KEY, &FIRST_KEY, &SHOW_RELEVANT_KEY, &SOUND_KEY, &ASSIST_KEY})
         keys[*k] = true;
     for (const auto& [key, isInt] : PlayerRecord::KeyTypes()) keys[key] = isInt;
     return keys;

@@ -59,7 +59,7 @@ void ThemeManager::PaintCommon(plat::Colour fore, plat::Colour back) {
 void ThemeManager::DrawSavedTheme() {
     const Palette& p = Palette::palettes[static_cast<std::size_t>(currentPaletteID)];
     PaintCommon(p.fore, p.back);
-    PaintAll({likeness, guess, guessTemplate, likenessTemplate, promptLine, winCondition, pauseTitle, gameTitle,
+    PaintAll({likeness, guess, guessTemplate, likenessTemplate, promptLine, guessBest, gamePractice, winCondition, pauseTitle, gameTitle,
               iconFore, trophyIcon, freePlayTitle, freePlayDesc, freePlayScore, freeTrophyIcon, freePlayMessage,
               settingsTitle, forePanel, nextTip, aboutTitle, aboutURL, relevantTitle, relevantMoreInfo,
               relevantAgreeBack, relevantDecline, ageTitle, age3Back, age7Back, age12Back, age16Back,
@@ -70,7 +70,7 @@ void ThemeManager::DrawSavedTheme() {
              p.back);
     PaintAll({chanceHeader, pauseButton, pauseContinue, pauseExit, difficultyHeader, difficulty, howToPlay,
               freePlay, settings, about, iconBack, freePlayEasy, freePlayMedium, freePlayHard, freePlayReturn,
-              settingsCycle, settingsSound, settingsResetStats, settingsPrivacyOptions, settingsLoginState,
+              settingsCycle, settingsSound, settingsAssist, settingsResetStats, settingsPrivacyOptions, settingsLoginState,
               settingsAgeVerification, settingsReturn, textPanel, prevTip, tutorialReturn, aboutDesc,
               aboutDescTwo, aboutReturn, relevantInfo, ageInfo, resetInfo},
              p.textContrast);
@@ -86,4 +86,5 @@ void ThemeManager::DrawTestTheme() {
     Paint(likeness, defaultForeColor);
     Paint(guess, defaultForeColor);
     Paint(promptLine, defaultForeColor);
+    Paint(guessBest, defaultForeColor);
 }

@@ -29,7 +29,8 @@ public:
     E chanceHeader = nullptr;
     std::vector<plat::Element*> lives;
     E guessContainer = nullptr;
-    E likeness = nullptr, guess = nullptr, guessTemplate = nullptr, likenessTemplate = nullptr, promptLine = nullptr;
+    E likeness = nullptr, guess = nullptr, guessTemplate = nullptr, likenessTemplate = nullptr, promptLine = nullptr,
+      guessBest = nullptr, gamePractice = nullptr;
     E pauseButton = nullptr, winCondition = nullptr;
     E pauseTitle = nullptr, pauseContinue = nullptr, pauseExit = nullptr, pauseBackground = nullptr;
     E difficultyHeader = nullptr, difficulty = nullptr;
@@ -45,7 +46,7 @@ public:
     std::vector<plat::Element*> recordAccent, recordText;
     E settingsTitle = nullptr, settingsCycle = nullptr, settingsResetStats = nullptr,
       settingsPrivacyOptions = nullptr, settingsLoginState = nullptr, settingsAgeVerification = nullptr,
-      settingsReturn = nullptr, settingsSound = nullptr;
+      settingsReturn = nullptr, settingsSound = nullptr, settingsAssist = nullptr;
     E forePanel = nullptr, backPanel = nullptr, textPanel = nullptr, prevTip = nullptr, nextTip = nullptr,
       tutorialReturn = nullptr;
     E aboutTitle = nullptr, aboutDesc = nullptr, aboutDescTwo = nullptr, aboutURL = nullptr, aboutReturn = nullptr;

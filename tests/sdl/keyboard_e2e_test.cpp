@@ -11,27 +11,28 @@ namespace {
 
 // The first launch answered and the easy game started without a pointer: the consent panels,
 // the tutorial, the main menu and the free-play page, with keys or with the pad.
+// On each new screen the first key only shows the focus.
 const std::string KEYS_TO_GAME =
     "frames 2\n"
     "key tab\nkey tab\nkey return\n"  // the relevant-adverts panel: show the focus, on to I AGREE
-    "key end\nkey enter\n"            // the age panel: the last group
+    "key end\nkey end\nkey enter\n"   // the age panel: the last group
     "frames 2\n"
-    "key end\nkey space\n"  // the tutorial's return button
+    "key end\nkey end\nkey space\n"  // the tutorial's return button
     "frames 2\n"
-    "key down\nkey return\n"  // the menu's second word, FREE PLAY
+    "key down\nkey down\nkey return\n"  // the menu's second word, FREE PLAY
     "frames 2\n"
-    "key return\n"  // EASY
+    "key return\nkey return\n"  // EASY
     "frames 2\n";
 const std::string PAD_TO_GAME =
     "frames 2\n"
     "pad down\npad down\npad a\n"
-    "pad right\npad right\npad right\npad a\n"
+    "pad right\npad right\npad right\npad right\npad a\n"
     "frames 2\n"
-    "pad left\npad a\n"  // from the tutorial's first button back round to its return button
+    "pad right\npad right\npad a\n"  // from the tutorial's first focus, NEXT, on to its return button
     "frames 2\n"
-    "pad down\npad a\n"
+    "pad down\npad down\npad a\n"
     "frames 2\n"
-    "pad a\n"
+    "pad a\npad a\n"
     "frames 2\n";
 
 int GroupOf(const json& board, int cell) { return board["cells"][static_cast<std::size_t>(cell)]["group"]; }
@@ -129,7 +130,7 @@ TEST(KeysOnly, AGameIsPlayedWithThePad) {
     ASSERT_EQ(run.status, 0) << run.errors;
     const json paused = GameDriver::ReadJson(game.File("paused.json"));
     EXPECT_TRUE(paused["pauseOverlay"]);
-    EXPECT_EQ(paused["focus"], "pauseContinue");
+    EXPECT_TRUE(paused["focus"].is_null());  // until a key shows it on CONTINUE
     EXPECT_EQ(run.state["page"], "freeplay");
     EXPECT_GE(run.state["score"]["overall"].get<int>(), 80);
 }

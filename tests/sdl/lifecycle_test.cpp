@@ -15,11 +15,13 @@
 #include "core/ui_button.h"
 #include "flow/page_manager.h"
 #include "flow/terminal_cursor.h"
+#include "platform/clock.h"
 #include "platform/element.h"
 #include "platform/prefs.h"
 #include "platform/resources.h"
 #include "platform/scene.h"
 #include "platform/sdl/backend.h"
+#include "support/session.h"
 #include "theme/theme_manager.h"
 
 namespace {
@@ -237,6 +239,42 @@ TEST(IdleWait, SleepsExactlyUntilTheNextStepOrBlocks) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(plat::sdl::IdleWaitMs(c.wake, c.now, c.canWait), c.ms) << c.wake << " " << c.now << " " << c.canWait;
+}
+
+TEST(IdleWait, ASequenceWaitingOutAPauseIsSleptThrough) {
+    struct Case {
+        bool redraw, animating;
+        double wake, now;
+        bool due;
+    };
+    const double never = std::numeric_limits<double>::infinity();
+    const Case cases[] = {
+        {true, false, never, 0.0, true},     // a repaint is owed
+        {false, false, 0.5, 0.0, false},     // a scheduled step alone: the idle wait sleeps to it
+        {false, true, 0.001, 0.0, true},     // the scramble: a step every frame
+        {false, true, 1.0 / 60.0, 0.0, true},
+        {false, true, 1.0, 0.0, false},      // the end screen's pause
+        {false, true, never, 0.0, true},     // a sequence that names no time is stepped each frame
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(plat::sdl::FrameDueNow(c.redraw, c.animating, c.wake, c.now), c.due)
+            << c.redraw << " " << c.animating << " " << c.wake << " " << c.now;
+
+    // The game's end sequence: every scramble frame is due, its pause after the last is not.
+    Session session;
+    session.StartGame();
+    plat::Scene& scene = session.Scene();
+    session.TapCell(BoardWord(true));
+    int due = 0;
+    while (due < 400 && scene.Animating() &&
+           plat::sdl::FrameDueNow(false, true, scene.NextWakeTime(), plat::Clock::Time())) {
+        session.Frames(1);
+        ++due;
+    }
+    EXPECT_GE(due, 170);  // the scramble's 180 cells, a frame each
+    ASSERT_TRUE(scene.Animating());
+    // The pause is slept through, woken only by the prompt's blink.
+    EXPECT_GT(scene.NextWakeTime() - plat::Clock::Time(), 0.25);
 }
 
 TEST_F(Lifecycle, ResizeMinimiseAndFocusLossMidEffectLoseNothing) {
@@ -464,6 +502,8 @@ TEST_F(Lifecycle, AVirtualControllerPlaysAndMayBePulledOutMidPress) {
     press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
     EXPECT_EQ(Focused(), "freePlay");
     press(SDL_CONTROLLER_BUTTON_A);
+    EXPECT_EQ(Page(), "freeplay");
+    press(SDL_CONTROLLER_BUTTON_A);  // a new page: the first press only shows the focus
     EXPECT_EQ(Page(), "freeplay");
     press(SDL_CONTROLLER_BUTTON_A);
     EXPECT_EQ(Page(), "game");

@@ -48,6 +48,7 @@
 #include "core/symbols.h"
 #include "core/terminal_creator.h"
 #include "core/ui_button.h"
+#include "flow/assist_manager.h"
 #include "flow/daily_manager.h"
 #include "flow/difficulty_ui.h"
 #include "flow/game_controller.h"
@@ -67,6 +68,8 @@
 #include "platform/prefs.h"
 #include "platform/resources.h"
 #include "platform/scene.h"
+#include "rules/assist.h"
+#include "rules/rules.h"
 #include "services/neutral_age_manager.h"
 #include "services/relevant_manager.h"
 #include "storage/reset_manager.h"
@@ -239,6 +242,7 @@ private:
         TitleEffect* title = nullptr;
         DailyManager* daily = nullptr;
         Element* dailyButton = nullptr;
+        Element* pastPlay = nullptr;
         Element* recordPanel = nullptr;
         Element* resetPanel = nullptr;
         Element* relevantPanel = nullptr;
@@ -286,6 +290,7 @@ private:
             refs_.difficultyButtons[d] = &Named(DIFFICULTY_BUTTONS[d].c_str());
         refs_.pauseExit = &Named("pauseExit");
         refs_.dailyButton = &Named("freePlayDaily");
+        refs_.pastPlay = &Named("recordPastPlay");
         refs_.recordPanel = refs_.pages->recordPanel;
         refs_.resetAgree = &Named("resetAgreeBack");
         for (int i = 0; i < CELLS; ++i) {
@@ -344,6 +349,8 @@ private:
     int endingFrames_ = 0;
     bool boardGenerated_ = false;
     bool dailyGame_ = false;
+    bool practiceGame_ = false;  // a past day again: counted nowhere
+    std::set<std::string> guessedWords_;  // with the assist on, a repeat costs nothing
     // Finished games by guesses needed (1, 2, 3, 4 or more, lost), as the record keeps them.
     std::array<int, ModeRecord::BUCKETS> modelFree_{};
     std::array<int, ModeRecord::BUCKETS> modelDaily_{};
@@ -359,6 +366,7 @@ private:
         enum Kind { Nothing, Guess, Bonus, Setup, Exit, Reset } kind = Nothing;
         int difficulty = 0;
         bool daily = false;
+        bool practice = false;
         int likeness = 0;
         bool accepted = false;
         std::string word;
@@ -395,7 +403,8 @@ private:
                 e.kind = Expect::Guess;
                 e.word = g->contents;
                 const std::string& pw = PasswordGenerator::passwordWord;
-                e.accepted = UpperWord(e.word) && !pw.empty() && e.word.size() <= pw.size();
+                e.accepted = UpperWord(e.word) && !pw.empty() && e.word.size() <= pw.size() &&
+                             !(AssistManager::Get().Enabled() && guessedWords_.count(e.word));
                 for (std::size_t i = 0; e.accepted && i < e.word.size(); ++i)
                     if (e.word[i] == pw[i]) ++e.likeness;
                 return e;
@@ -416,6 +425,11 @@ private:
             e.difficulty = DailyManager::DAILY_DIFFICULTY;
             e.daily = true;
         }
+        if (h == refs_.pastPlay && Shown(refs_.pastPlay)) {
+            e.kind = Expect::Setup;
+            e.difficulty = DailyManager::DAILY_DIFFICULTY;
+            e.practice = true;
+        }
         if (h == refs_.resetAgree && Shown(refs_.resetPanel)) e.kind = Expect::Reset;
         return e;
     }
@@ -431,20 +445,24 @@ private:
             modelGame_ = 0;
             modelLives_ = LivesManager::STARTING_LIVES;
             modelWrong_ = 0;
+            guessedWords_.clear();
             modelRemoved_ = 0;
             freshBoard_ = true;
             boardGenerated_ = true;
             CheckNewBoard(e.difficulty);
             dailyGame_ = e.daily;
+            practiceGame_ = e.practice;
             if (e.daily) CheckDailyBoard();
+            REQUIRE(refs_.daily->InPractice() == e.practice, "a practice game did not start as one, or another did");
             return;
         case Expect::Exit:
             phase_ = Phase::Idle;
             ++totals_.pauseExits;
-            if (dailyGame_) {
-                REQUIRE(Shown(refs_.recordPanel), "leaving a daily game did not show the record");
-                ++modelDaily_[ModeRecord::LOST_BUCKET];
+            if (dailyGame_ || practiceGame_) {
+                REQUIRE(Shown(refs_.recordPanel), "leaving a daily or practice game did not show the record");
+                if (dailyGame_) ++modelDaily_[ModeRecord::LOST_BUCKET];
                 dailyGame_ = false;
+                practiceGame_ = false;
             } else {
                 REQUIRE(Shown(refs_.pages->freeplayPanel), "the pause overlay's exit did not show the free-play page");
             }
@@ -477,6 +495,7 @@ private:
                 modelGame_ += 80 * factor_;
                 EndGame(true);
             } else {
+                guessedWords_.insert(e.word);
                 --modelLives_;
                 ++modelWrong_;
                 if (modelLives_ <= 0) EndGame(false);
@@ -490,14 +509,14 @@ private:
         endingFrames_ = 0;
         won_ = won;
         everWon_ = everWon_ || won;
-        modelOverall_ += modelGame_;
+        if (!practiceGame_) modelOverall_ += modelGame_;
         ++finished_;
         ++totals_.games;
         if (effectThisGame_) ++totals_.effectGames;
         if (won) ++totals_.wins;
         else ++totals_.losses;
         auto& model = dailyGame_ ? modelDaily_ : modelFree_;
-        ++model[static_cast<std::size_t>(won ? std::min(modelWrong_ + 1, ModeRecord::LOST_BUCKET) - 1 : ModeRecord::LOST_BUCKET)];
+        if (!practiceGame_) ++model[static_cast<std::size_t>(won ? std::min(modelWrong_ + 1, ModeRecord::LOST_BUCKET) - 1 : ModeRecord::LOST_BUCKET)];
         Note(std::string(won ? "won" : "lost") + " with " + std::to_string(modelGame_));
     }
 
@@ -572,6 +591,7 @@ private:
         // A daily game still in play when the app goes counts as lost at the next launch.
         if (phase_ == Phase::Playing && dailyGame_) ++modelDaily_[ModeRecord::LOST_BUCKET];
         dailyGame_ = false;
+        practiceGame_ = false;
         app_->Relaunch();
         ++totals_.relaunches;
         AfterLaunch();
@@ -707,7 +727,8 @@ private:
         }
         if (r < 65) return Tap(Pos("recordReturn"), "recordReturn");
         if (r < 80) return Key(plat::Key::Escape, "escape");
-        if (r < 90) return Tap(RandomPoint(), "anywhere on the record");
+        if (r < 88) return Tap(RandomPoint(), "anywhere on the record");
+        if (r < 90 && Shown(refs_.pastPlay)) return Tap(Pos("recordPastPlay"), "recordPastPlay");
         return TickSome();
     }
 
@@ -721,6 +742,7 @@ private:
         if (r < 70) return Tap(Pos("settingsReturn"), "settingsReturn");
         if (r < 82) return Key(plat::Key::Escape, "escape");
         if (r < 88) return Tap(RandomPoint(), "anywhere on settings");
+        if (r < 92) return Tap(Pos("settingsAssist"), "settingsAssist");
         return TickSome();
     }
 
@@ -1214,10 +1236,10 @@ private:
             const bool on = b->Highlighted();
             const char* look = on ? "highlighted" : "resting";
             if (b->buttonText)
-                REQUIRE(b->buttonText->GetColour() == (on ? b->hoverEnterTextColour : b->hoverExitTextColour),
+                REQUIRE(b->buttonText->GetColour() == (on ? b->hoverEnterTextColour : b->RestingTextColour()),
                         "cell " + std::to_string(i) + "'s text colour is not its " + look + " look");
             if (b->buttonImage)
-                REQUIRE(b->buttonImage->GetColour() == (on ? b->hoverEnterImageColour : b->hoverExitImageColour),
+                REQUIRE(b->buttonImage->GetColour() == (on ? b->hoverEnterImageColour : b->RestingImageColour()),
                         "cell " + std::to_string(i) + "'s image colour is not its " + look + " look");
         }
     }
@@ -1234,8 +1256,24 @@ private:
             REQUIRE(refs_.lives->lifeIcon[i]->ActiveSelf() == (static_cast<int>(i) < lives), "the life icons do not show the lives");
     }
 
+    // The assist's marks follow the guesses made, from the model's own list; none with it off.
+    void CheckMarks() {
+        std::vector<rules::Guess> guesses;
+        for (const std::string& w : guessedWords_) guesses.push_back({w, rules::Likeness(w, PasswordGenerator::passwordWord)});
+        const bool on = AssistManager::Get().Enabled();
+        const std::vector<std::string>& words = PasswordGenerator::possiblePasswords;
+        for (int i = 0; i < CELLS; ++i) {
+            const UI_Button* b = Cell(i);
+            const std::string text = GroupManager::GetContents(b->groupID);
+            const bool word = std::find(words.begin(), words.end(), text) != words.end();
+            REQUIRE(b->Mark() == (on && word ? rules::MarkOf(text, guesses) : rules::WordMark::None),
+                    "cell " + std::to_string(i) + " does not carry the assist's mark for what was guessed");
+        }
+    }
+
     void CheckPlaying() {
         CheckGameCounters();
+        CheckMarks();
         REQUIRE(Shown(refs_.pages->gamePanel), "the game page is not shown during a game");
         REQUIRE(!Shown(refs_.banner->winConditionObj), "the result banner is shown during a game");
         REQUIRE(refs_.pause->pauseButton->interactable, "the pause button is disabled during a game");
@@ -1264,9 +1302,10 @@ private:
         const bool bannerUp = Shown(refs_.banner->winConditionObj);
         if (!bannerUp) {
             // The end sequence has handed over to the free-play page, or to the record after a daily game.
-            REQUIRE(Shown(dailyGame_ ? refs_.recordPanel : refs_.pages->freeplayPanel),
+            REQUIRE(Shown(dailyGame_ || practiceGame_ ? refs_.recordPanel : refs_.pages->freeplayPanel),
                     "the end sequence ended elsewhere than on the free-play page or the record");
             dailyGame_ = false;
+            practiceGame_ = false;
             REQUIRE(refs_.pause->pauseButton->interactable, "the pause button stayed disabled after the end sequence");
             CheckScrambled();
             phase_ = Phase::Idle;

@@ -401,20 +401,22 @@ void slideAttempts(Slide& s, const Fonts& f) {
 // 4: bonus pairs and their two effects.
 void slideBonus(Slide& s, const Fonts& f) {
     chrome(s, f, "BONUS PAIRS");
-    lines(s.text, f.body, {"Some pairs of symbols side by side hide a", "bonus. Tap a pair to use it."},
+    lines(s.text, f.body, {"Any two symbols side by side may hide a", "bonus: move over them, a pair lights up."},
           kMargin, 122);
 
     int adv = advance(f.board);
-    // The pair ends the row, so the pointer and its label sit in free space
-    // to the right instead of over the other symbols.
-    const std::u32string row = U"0xC3B8 ;£%¬#~$=!/{}";
-    int rx = kMargin + 20, ry = 240;
-    boardRow(s, f.board, row, rx, ry, 17, 2);
-    float tipX = static_cast<float>(rx + adv * 19 + 12);
-    arrow(s.fore, tipX + 90, static_cast<float>(ry + 24), tipX, static_cast<float>(ry + 24));
-    text(s.fore, f.body, "tap", static_cast<int>(tipX) + 104, ry + 4);
+    // Ordinary symbols, as a real board deals them: no bracket marks a pair, only the
+    // highlight shows the two cells light together as the pointer moves over them.
+    const std::u32string row = U"0xC3B8 ;\u00A3%#~$=3\u00AC!/<+";
+    const std::size_t pairAt = 14;
+    int rx = kMargin + 20, ry = 232;
+    boardRow(s, f.board, row, rx, ry, pairAt, 2);
+    float tipX = static_cast<float>(rx + adv * static_cast<int>(pairAt + 1));
+    float under = static_cast<float>(ry + TTF_FontHeight(f.board) + 6);
+    arrow(s.fore, tipX, under + 36, tipX, under);
+    text(s.fore, f.body, "tap the pair", static_cast<int>(tipX) + 24, static_cast<int>(under) + 2);
 
-    text(s.text, f.body, "It does one of two things:", kMargin, 330);
+    text(s.text, f.body, "It does one of two things:", kMargin, 334);
     int y1 = 392, y2 = 460, dx = 360;
     // Restored attempt: an extra life icon.
     lifeIcons(s, kMargin + 20, y1 + 4, 1, 0);

@@ -435,7 +435,8 @@ describe('the daily terminal in the browser', { timeout: 6 * LIMIT }, () => {
       await shot(page, '21-daily-record');
       await tap(page, 'recordShare');
       const shared = await until(page, (s) => s.clipboard !== '');
-      assert.match(shared.clipboard, /^ZORBATIN DAILY 2026-12-23\nWON IN 1 GUESS\n■■■■■\n$/);
+      // The same day on every platform: the desktop finds its best game in 3 as well.
+      assert.match(shared.clipboard, /^ZORBATIN DAILY 2026-12-23\nWON IN 1 GUESS\nBEST POSSIBLE: 3 GUESSES\n■■■■■\n$/);
       assert.equal(await page.evaluate(() => Module.zbCopied), shared.clipboard);
       assert.equal(await page.evaluate(() => navigator.clipboard.readText()), shared.clipboard);
       await shot(page, '22-daily-shared');

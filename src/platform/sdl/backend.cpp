@@ -34,6 +34,12 @@ int IdleWaitMs(double nextWakeTime, double now, bool canWaitForEvents) {
     return static_cast<int>(std::min(ms, limit));
 }
 
+bool FrameDueNow(bool redraw, bool animating, double nextWakeTime, double now) {
+    if (redraw) return true;
+    if (!animating) return false;
+    return !std::isfinite(nextWakeTime) || nextWakeTime - now <= 1.0 / 60.0;
+}
+
 bool SoftwareRasteriser(const std::string& glRenderer) {
     std::string lower = glRenderer;
     for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -132,9 +138,9 @@ bool Backend::Init() {
         return false;
     }
     sdlStarted_ = true;
-    // Without controllers the game still plays: a failure here is only logged.
-    if (options_.controllers.value_or(!options_.headless) && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
-        Log::Write(std::string("Game controllers are not available: ") + SDL_GetError());
+    // Controllers start after the first frame (see Frame): scanning the input devices would
+    // delay it, and SDL reports every pad already plugged in when they start.
+    controllersDue_ = options_.controllers.value_or(!options_.headless);
 #if defined(__linux__) && !defined(__ANDROID__) && !defined(__EMSCRIPTEN__)
     if (const char* driver = SDL_GetCurrentVideoDriver();
         !options_.headless && !driverChosen && driver && std::string_view(driver) == "offscreen") {
@@ -516,8 +522,17 @@ void Backend::Handle(const SDL_Event& event, Scene& scene) {
     Sound::SetSuspended(background_ || minimised_);
 }
 
+void Backend::StartControllers() {
+    controllersDue_ = false;
+    // Without controllers the game still plays: a failure here is only logged.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        Log::Write(std::string("Game controllers are not available: ") + SDL_GetError());
+}
+
 bool Backend::Frame(Scene& scene, double seconds) {
     if (pendingShow_) ShowWindow();
+    if (controllersDue_ && framesRun_ > 0) StartControllers();
+    ++framesRun_;
     SDL_Event event;
     while (!quit_ && SDL_PollEvent(&event)) {
         if (event.type == WakeEvent()) wakeTimer_ = 0;
@@ -577,11 +592,11 @@ double Backend::NextWakeTime(const Scene& scene) const {
 bool Backend::Step(Scene& scene, bool mayBlock) {
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     if (lastCounter_ == 0) lastCounter_ = SDL_GetPerformanceCounter();
-    const bool busy = scene.Animating() || redraw_;
+    const double wake = NextWakeTime(scene);
+    const bool busy = FrameDueNow(redraw_, scene.Animating(), wake, Clock::Time());
     bool sleptToStep = false;
     if (mayBlock && !busy) {
         const bool canWait = CanWaitForEvents();
-        const double wake = NextWakeTime(scene);
         const int ms = IdleWaitMs(wake, Clock::Time(), canWait);
         if (ms < 0) SDL_WaitEvent(nullptr);
         else if (ms > 0 && canWait) SDL_WaitEventTimeout(nullptr, ms);
@@ -595,7 +610,8 @@ bool Backend::Step(Scene& scene, bool mayBlock) {
     const double seconds = sleptToStep ? elapsed : std::min(elapsed, 1.0);
     lastCounter_ = now;
     if (!Frame(scene, seconds)) return false;
-    if (mayBlock && !vsync_ && (scene.Animating() || background_)) {
+    const bool paced = background_ || FrameDueNow(false, scene.Animating(), NextWakeTime(scene), Clock::Time());
+    if (mayBlock && !vsync_ && paced) {
         // Without vsync the loop paces itself near the display rate.
         const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
         const double rest = 1.0 / 60.0 - spent;

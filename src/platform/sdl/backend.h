@@ -52,6 +52,12 @@ bool SoftwareRasteriser(const std::string& glRenderer);
 // while still answering a touch quickly.
 int IdleWaitMs(double nextWakeTime, double now, bool canWaitForEvents);
 
+// Whether the loop runs its next frame at once rather than sleeping to the next scheduled
+// step: a repaint is owed, or a sequence steps within a frame. A sequence's own wait (the end
+// screen's pause) is slept through like any scheduled step; a running sequence that names no
+// time is stepped every frame.
+bool FrameDueNow(bool redraw, bool animating, double nextWakeTime, double now);
+
 // The SDL side of a run: window or offscreen surface, the event loop, painting, screenshots
 // and the app's life cycle (background, foreground, render device resets).
 class Backend {
@@ -129,6 +135,7 @@ public:
 
 private:
     void Handle(const SDL_Event& event, Scene& scene);
+    void StartControllers();
     void Paint(Scene& scene);
     bool CreateRenderer();
     bool UseWindowSurface();
@@ -157,6 +164,8 @@ private:
     std::string error_;
     bool noDisplay_ = false;
     bool sdlStarted_ = false;
+    bool controllersDue_ = false;
+    std::uint64_t framesRun_ = 0;
     bool ttfStarted_ = false;
     bool imgStarted_ = false;
     WindowPtr window_;

@@ -65,30 +65,38 @@ const std::vector<SDL_Rect>& ScenePainter::Paint(SDL_Renderer* renderer, Scene& 
     ++frame_;
     SDL_RendererInfo info{};
     // SDL's software blitter is about three times slower with colour modulation.
-    bakeColours_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-    items_.clear();
-    guiLayouts_.clear();
+    const bool bake = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     const Viewport view =
         Viewport::Fit(pixelWidth, pixelHeight, scene.ReferenceWidth(), scene.ReferenceHeight(), keepClear);
-    if (view.Visible()) {
-        Collect(scene.Root(), {0.0f, 0.0f}, view);
-        CollectGui(scene, pixelWidth, pixelHeight);
-    }
-
     const SDL_Rect whole{0, 0, pixelWidth, pixelHeight};
     bool full = !valid_ || &scene != lastScene_ || renderer != lastRenderer_ || pixelWidth != lastWidth_ ||
                 pixelHeight != lastHeight_ || Pack(scene.CameraColour()) != Pack(cleared_);
+    const bool sameView = view.scale == lastView_.scale && view.offsetX == lastView_.offsetX &&
+                          view.offsetY == lastView_.offsetY && bake == bakeColours_;
+    bakeColours_ = bake;
+    lastView_ = view;
+    changed_.clear();
+    const bool listed = scene.TakeChanges(changes_, changed_);
     dirty_.clear();
+    if (!full && listed && sameView) {
+        Refresh(scene, pixelWidth, pixelHeight, view, dirty_);
+    } else {
+        previous_.swap(items_);
+        items_.clear();
+        itemElements_.clear();
+        itemOf_.clear();
+        guiLayouts_.clear();
+        if (view.Visible()) Collect(scene.Root(), {0.0f, 0.0f}, view);
+        elementItems_ = items_.size();
+        if (view.Visible()) CollectGui(scene, pixelWidth, pixelHeight);
+        if (!full) full = !Diff(dirty_);
+    }
     if (!full) {
-        full = !Diff(dirty_);
         if (partial_) dirty_.insert(dirty_.end(), outlines_.begin(), outlines_.end());
         for (auto& r : dirty_) SDL_IntersectRect(&r, &whole, &r);
         std::erase_if(dirty_, [](const SDL_Rect& r) { return r.w <= 0 || r.h <= 0; });
-        if (!full && dirty_.empty()) {
-            // Nothing drawn differs: no pixel to change, nothing to present.
-            previous_.swap(items_);
-            return dirty_;
-        }
+        // Nothing drawn differs: no pixel to change, nothing to present.
+        if (dirty_.empty()) return dirty_;
         if (!partial_) full = true;
     }
     if (!full) {
@@ -112,7 +120,6 @@ const std::vector<SDL_Rect>& ScenePainter::Paint(SDL_Renderer* renderer, Scene& 
     }
     ++(full ? fullPaints_ : partialPaints_);
 
-    previous_.swap(items_);
     valid_ = true;
     lastScene_ = &scene;
     lastRenderer_ = renderer;
@@ -127,6 +134,34 @@ const std::vector<SDL_Rect>& ScenePainter::Paint(SDL_Renderer* renderer, Scene& 
         });
     fonts_.EndFrame();
     return dirty_;
+}
+
+void ScenePainter::Refresh(Scene& scene, int pixelWidth, int pixelHeight, const Viewport& view,
+                           std::vector<SDL_Rect>& dirty) {
+    for (const std::uint64_t id : changed_) {
+        const auto it = itemOf_.find(id);
+        if (it == itemOf_.end()) continue;  // hidden, or a panel: draws nothing either way
+        Item& item = items_[it->second];
+        const Element& e = *itemElements_[it->second];
+        Item made = MakeItem(e, e.WorldRect(), view);
+        if (made.Same(item)) continue;
+        dirty.push_back(item.bounds);
+        dirty.push_back(made.bounds);
+        item = std::move(made);
+    }
+    // The OnGUI texts are few and asked for afresh every frame.
+    previous_.assign(items_.begin() + static_cast<std::ptrdiff_t>(elementItems_), items_.end());
+    items_.resize(elementItems_);
+    guiLayouts_.clear();
+    if (view.Visible()) CollectGui(scene, pixelWidth, pixelHeight);
+    const std::size_t now = items_.size() - elementItems_;
+    for (std::size_t i = 0; i < std::max(now, previous_.size()); ++i) {
+        const Item* was = i < previous_.size() ? &previous_[i] : nullptr;
+        const Item* is = i < now ? &items_[elementItems_ + i] : nullptr;
+        if (was && is && was->Same(*is)) continue;
+        if (was) dirty.push_back(was->bounds);
+        if (is) dirty.push_back(is->bounds);
+    }
 }
 
 bool ScenePainter::Diff(std::vector<SDL_Rect>& dirty) const {
@@ -219,20 +254,31 @@ void ScenePainter::Collect(const Element& e, Vec2 origin, const Viewport& view) 
     if (!e.ActiveSelf()) return;
     const Rect& local = e.LocalRect();
     const Rect world{origin.x + local.x, origin.y + local.y, local.w, local.h};
-    const Colour& colour = e.GetColour();
-    if (e.Kind() == ElementKind::Image && colour.a > 0.0f) {
-        Item item;
-        item.kind = e.Image().empty() ? ItemKind::Fill : ItemKind::Image;
-        item.key = e.Id();
-        item.dst = ToSdl(view.Snap(world));
-        item.bounds = item.dst;
-        item.colour = Pack(colour);
-        item.name = e.Image();
-        if (item.dst.w > 0 && item.dst.h > 0) items_.push_back(std::move(item));
-    } else if (e.Kind() == ElementKind::Text && colour.a > 0.0f) {
-        CollectText(e, world, view);
+    if (e.Kind() != ElementKind::Panel) {
+        // An entry even when it draws nothing now, so a later change finds its place.
+        itemOf_[e.Id()] = items_.size();
+        itemElements_.push_back(&e);
+        items_.push_back(MakeItem(e, world, view));
     }
     for (std::size_t i = 0; i < e.ChildCount(); ++i) Collect(e.Child(i), {world.x, world.y}, view);
+}
+
+ScenePainter::Item ScenePainter::MakeItem(const Element& e, const Rect& world, const Viewport& view) {
+    Item item;
+    item.key = e.Id();
+    const Colour& colour = e.GetColour();
+    if (colour.a <= 0.0f) return item;
+    if (e.Kind() == ElementKind::Text) return MakeText(e, world, view);
+    item.dst = ToSdl(view.Snap(world));
+    if (item.dst.w <= 0 || item.dst.h <= 0) {
+        item.dst = {};
+        return item;
+    }
+    item.kind = e.Image().empty() ? ItemKind::Fill : ItemKind::Image;
+    item.bounds = item.dst;
+    item.colour = Pack(colour);
+    item.name = e.Image();
+    return item;
 }
 
 std::uint32_t ScenePainter::AtlasColour(std::uint32_t rgba) const {
@@ -270,11 +316,13 @@ SDL_Rect ScenePainter::Extent(const TextLayout& layout, GlyphAtlas& atlas) {
     return r;
 }
 
-void ScenePainter::CollectText(const Element& e, const Rect& world, const Viewport& view) {
-    if (e.Text().empty()) return;
+ScenePainter::Item ScenePainter::MakeText(const Element& e, const Rect& world, const Viewport& view) {
+    Item item;
+    item.key = e.Id();
+    if (e.Text().empty()) return item;
     // Glyphs are rendered at the size they appear on screen; text is never scaled.
     const int pixelSize = std::min(RoundPixel(e.FontSize() * view.scale), FontSet::MAX_PIXEL_SIZE);
-    if (pixelSize < 1) return;
+    if (pixelSize < 1) return item;
     const PixelRect box = view.Snap(world);
     const int wrap = e.Wrap() ? std::max(box.w, 1) : 0;
     const std::uint32_t colour = Pack(e.GetColour());
@@ -290,14 +338,12 @@ void ScenePainter::CollectText(const Element& e, const Rect& world, const Viewpo
         cached.layout = Measure(atlas, DecodeUtf8(e.Text()), pixelSize, wrap, e.Align());
         cached.extent = Extent(cached.layout, atlas);
     }
-    if (cached.layout.width == 0) return;
+    if (cached.layout.width == 0) return item;
     int x = box.x;
     if (e.Align() == TextAlign::Centre) x = box.x + (box.w - cached.layout.width) / 2;
     else if (e.Align() == TextAlign::Right) x = box.x + box.w - cached.layout.width;
     const int y = box.y + (box.h - cached.layout.height) / 2;
-    Item item;
     item.kind = ItemKind::Text;
-    item.key = e.Id();
     item.dst = {x, y, cached.layout.width, cached.layout.height};
     item.bounds = {x + cached.extent.x, y + cached.extent.y, cached.extent.w, cached.extent.h};
     item.colour = colour;
@@ -305,7 +351,7 @@ void ScenePainter::CollectText(const Element& e, const Rect& world, const Viewpo
     item.pixelSize = pixelSize;
     item.align = e.Align();
     item.layout = &cached.layout;
-    items_.push_back(std::move(item));
+    return item;
 }
 
 void ScenePainter::CollectGui(Scene& scene, int pixelWidth, int pixelHeight) {
@@ -347,6 +393,8 @@ void ScenePainter::DrawItem(SDL_Renderer* renderer, const Item& item) {
     const Uint8 b = Channel(item.colour, 8);
     const Uint8 a = Channel(item.colour, 0);
     switch (item.kind) {
+    case ItemKind::None:
+        return;
     case ItemKind::Fill:
         // An opaque block in the clear colour over nothing drawn yet changes no pixel; every
         // resting cell is one, and software renderers pay for each pixel they fill.

@@ -18,9 +18,10 @@
 namespace plat::sdl {
 
 // Draws frames of a scene: the camera colour over the whole output, the shown elements in
-// tree order (later children on top), then the scene's OnGUI texts. Each frame's drawing is
-// kept as a list; the next frame compares against it and, where the target keeps its pixels
-// (SetPartial), repaints only the rectangles that changed.
+// tree order (later children on top), then the scene's OnGUI texts. The drawing is kept as a
+// list, one entry per shown label or picture, from frame to frame: while the tree keeps its
+// shape only the entries of the elements the scene lists as changed are made again, and
+// where the target keeps its pixels (SetPartial) only the rectangles they cover are repainted.
 class ScenePainter {
 public:
     explicit ScenePainter(std::string fontResource) : fonts_(std::move(fontResource)) {}
@@ -55,9 +56,10 @@ public:
     std::uint64_t PartialPaints() const { return partialPaints_; }
 
 private:
-    enum class ItemKind : std::uint8_t { Fill, Image, Text };
+    // None: a shown element that draws nothing now (transparent, empty, no area).
+    enum class ItemKind : std::uint8_t { None, Fill, Image, Text };
     struct Item {
-        ItemKind kind = ItemKind::Fill;
+        ItemKind kind = ItemKind::None;
         std::uint64_t key = 0;  // element id, or a GUI command's number with the top bit set
         SDL_Rect bounds{};      // every pixel it may touch
         SDL_Rect dst{};         // fills and images: the destination; texts: the layout's origin
@@ -80,9 +82,12 @@ private:
     };
 
     void Collect(const Element& e, Vec2 origin, const Viewport& view);
-    void CollectText(const Element& e, const Rect& world, const Viewport& view);
+    Item MakeItem(const Element& e, const Rect& world, const Viewport& view);
+    Item MakeText(const Element& e, const Rect& world, const Viewport& view);
     void CollectGui(Scene& scene, int pixelWidth, int pixelHeight);
     bool Diff(std::vector<SDL_Rect>& dirty) const;
+    // Makes again the entries of the elements the scene listed, and the OnGUI texts.
+    void Refresh(Scene& scene, int pixelWidth, int pixelHeight, const Viewport& view, std::vector<SDL_Rect>& dirty);
     void Grow(std::vector<SDL_Rect>& dirty) const;
     void Draw(SDL_Renderer* renderer, const SDL_Rect& area);
     void FindCovered(const SDL_Rect& whole);
@@ -105,8 +110,14 @@ private:
     };
     std::map<std::pair<int, std::uint32_t>, AtlasEntry> atlases_;
     std::uint64_t droppedRenders_ = 0;
-    std::vector<Item> items_;
+    std::vector<Item> items_;  // the elements' entries, then the OnGUI texts'
+    std::size_t elementItems_ = 0;
+    std::vector<const Element*> itemElements_;  // by entry, while the shape holds
+    std::unordered_map<std::uint64_t, std::size_t> itemOf_;  // element id to its entry
     std::vector<Item> previous_;
+    ChangeCursor changes_;
+    std::vector<std::uint64_t> changed_;
+    Viewport lastView_;
     std::vector<SDL_Rect> dirty_;
     std::vector<SDL_Rect> outlines_;
     std::vector<bool> covered_;  // by item: hidden under a later opaque fill

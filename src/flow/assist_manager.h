@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/scene.h"
+#include "rules/assist.h"
+
+// The assist of the settings page, off unless the player turns it on: guessed words marked on
+// the board and a repeat of one ignored, and the words the likeness shown rules out dimmed.
+class AssistManager : public plat::Component {
+public:
+    static inline plat::InstanceCache<AssistManager> Instance;
+    static AssistManager& Get() { return Instance.Get(); }
+    static inline const std::string ON_TEXT = "ASSIST: ON";
+    static inline const std::string OFF_TEXT = "ASSIST: OFF";
+
+    plat::Element* assistStateUI = nullptr;
+
+    void Awake() override;
+    void ToggleAssist();
+    void UpdateText();
+    bool Enabled() const { return enabled_; }
+    // A guess about to be judged: true when the assist ignores it as a repeat (and says so).
+    bool IgnoresRepeat(const std::string& _guess);
+    // Every word on the board takes the mark the guesses so far give it; none with the assist off.
+    void MarkBoard();
+    // The game ended: the board goes back to its plain look for the end effect.
+    void ClearMarks();
+
+private:
+    bool enabled_ = false;
+};
+
+// The guesses of the game so far, word and likeness, in the order made.
+std::vector<rules::Guess> GameGuesses();

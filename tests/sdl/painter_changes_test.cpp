@@ -1,0 +1,190 @@
+// A painter that keeps its drawing between frames repaints only what the scene lists as
+// changed: after every kind of edit its pixels must equal a fresh painter's full repaint.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/element.h"
+#include "platform/resources.h"
+#include "platform/scene.h"
+#include "platform/sdl/scene_painter.h"
+
+namespace {
+
+constexpr int W = 320;
+constexpr int H = 180;
+
+class PainterChanges : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        TTF_Init();
+        IMG_Init(IMG_INIT_PNG);
+    }
+    static void TearDownTestSuite() {
+        IMG_Quit();
+        TTF_Quit();
+    }
+    void SetUp() override {
+        plat::Resources::SetRoot(ASSETS_DIR);
+        kept = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_ARGB8888);
+        keptRenderer = SDL_CreateSoftwareRenderer(kept);
+        painter.SetPartial(true);
+    }
+    void TearDown() override {
+        painter.DropTextures();
+        SDL_DestroyRenderer(keptRenderer);
+        SDL_FreeSurface(kept);
+    }
+    // The first differing pixel between the kept surface, painted on, and a full repaint.
+    std::string Mismatch(plat::Scene& scene) {
+        painter.Paint(keptRenderer, scene, W, H);
+        SDL_RenderFlush(keptRenderer);
+        SDL_Surface* fresh = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(fresh);
+        {
+            plat::sdl::ScenePainter full("fonts/DejaVuSansMono.ttf");
+            full.Paint(renderer, scene, W, H);
+            SDL_RenderFlush(renderer);
+            full.DropTextures();
+        }
+        std::string where;
+        for (int y = 0; y < H && where.empty(); ++y)
+            for (int x = 0; x < W && where.empty(); ++x) {
+                const auto a = static_cast<const Uint32*>(kept->pixels)[y * kept->pitch / 4 + x];
+                const auto b = static_cast<const Uint32*>(fresh->pixels)[y * fresh->pitch / 4 + x];
+                if (((a ^ b) & 0xFFFFFFu) != 0) where = std::to_string(x) + "," + std::to_string(y);
+            }
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(fresh);
+        return where;
+    }
+
+    SDL_Surface* kept = nullptr;
+    SDL_Renderer* keptRenderer = nullptr;
+    plat::sdl::ScenePainter painter{"fonts/DejaVuSansMono.ttf"};
+};
+
+}  // namespace
+
+TEST_F(PainterChanges, EveryKindOfEditRepaintsAsAFullPaintWould) {
+    plat::Scene scene(320, 180);
+    scene.SetCameraColour(plat::Colour::FromBytes(0, 20, 0));
+    plat::Element& panel = scene.Root().AddChild(plat::ElementKind::Panel, "panel");
+    panel.SetRect({20, 20, 200, 100});
+    plat::Element& block = panel.AddChild(plat::ElementKind::Image, "block");
+    block.SetRect({0, 0, 60, 40});
+    block.SetColour(plat::Colour::FromBytes(200, 0, 0));
+    plat::Element& label = panel.AddChild(plat::ElementKind::Text, "label");
+    label.SetRect({0, 50, 200, 40});
+    label.SetText("ZORBATIN");
+    label.SetFontSize(24);
+    label.SetColour(plat::Colour::FromBytes(0, 255, 0));
+    plat::Element& picture = scene.Root().AddChild(plat::ElementKind::Image, "picture");
+    picture.SetRect({240, 20, 48, 48});
+    picture.SetImage("icons/life.png");
+    picture.SetColour(plat::Colour::FromBytes(255, 255, 255));
+    plat::Element& hidden = scene.Root().AddChild(plat::ElementKind::Text, "hidden");
+    hidden.SetRect({0, 140, 320, 40});
+    hidden.SetText("HIDDEN");
+    hidden.SetColour(plat::Colour::FromBytes(255, 255, 0));
+    hidden.SetActive(false);
+    ASSERT_EQ(Mismatch(scene), "");
+
+    struct Edit {
+        const char* what;
+        std::function<void()> apply;
+        bool partial;  // the painter only looks again at the listed elements
+    };
+    const std::vector<Edit> edits = {
+        {"text", [&] { label.SetText("LOCKED"); }, true},
+        {"colour", [&] { block.SetColour(plat::Colour::FromBytes(0, 0, 255)); }, true},
+        {"transparent", [&] { block.SetColour(plat::Colour::FromBytes(0, 0, 255, 0)); }, true},
+        {"opaque again", [&] { block.SetColour(plat::Colour::FromBytes(90, 90, 90)); }, true},
+        {"a leaf moved", [&] { block.SetRect({100, 0, 30, 30}); }, true},
+        {"font size", [&] { label.SetFontSize(32); }, true},
+        {"alignment", [&] { label.SetAlign(plat::TextAlign::Right); }, true},
+        {"wrapped", [&] { label.SetWrap(true); }, true},
+        {"empty text", [&] { label.SetText(""); }, true},
+        {"text again", [&] { label.SetText("A B C D E F G H I J K L"); }, true},
+        {"picture dropped", [&] { picture.SetImage(""); }, true},
+        {"picture again", [&] { picture.SetImage("icons/pause.png"); }, true},
+        {"a hidden element edited", [&] { hidden.SetText("STILL HIDDEN"); }, false},
+        {"shown", [&] { hidden.SetActive(true); }, false},
+        {"a parent moved", [&] { panel.SetRect({60, 40, 200, 100}); }, false},
+        {"a parent hidden", [&] { panel.SetActive(false); }, false},
+        {"a parent shown", [&] { panel.SetActive(true); }, false},
+        {"reordered", [&] { block.BringToFront(); }, false},
+        {"added",
+         [&] { panel.AddChild(plat::ElementKind::Image, "new").SetColour(plat::Colour::FromBytes(9, 9, 99)); },
+         false},
+        {"removed", [&] { scene.Destroy(label); }, false},
+        {"camera", [&] { scene.SetCameraColour(plat::Colour::FromBytes(30, 0, 0)); }, false},
+        {"after the camera", [&] { picture.SetColour(plat::Colour::FromBytes(255, 0, 255)); }, true},
+    };
+    for (const Edit& edit : edits) {
+        const auto partialBefore = painter.PartialPaints();
+        edit.apply();
+        EXPECT_EQ(Mismatch(scene), "") << edit.what;
+        if (edit.partial) {
+            EXPECT_EQ(painter.PartialPaints(), partialBefore + 1) << edit.what;
+        }
+    }
+    // Nothing changed: nothing to repaint.
+    const auto paints = painter.PartialPaints() + painter.FullPaints();
+    EXPECT_TRUE(painter.Paint(keptRenderer, scene, W, H).empty());
+    EXPECT_EQ(painter.PartialPaints() + painter.FullPaints(), paints);
+}
+
+// Two painters on one scene (a window and a screenshot) each see every change, however far
+// apart they paint, and one left far behind looks at everything rather than miss an edit.
+TEST_F(PainterChanges, ReadersAtDifferentPlacesEachSeeEveryChange) {
+    plat::Scene scene(320, 180);
+    std::vector<plat::Element*> cells;
+    for (int i = 0; i < 10; ++i) {
+        plat::Element& cell = scene.Root().AddChild(plat::ElementKind::Image, "cell" + std::to_string(i));
+        cell.SetRect({static_cast<float>(i * 30), 0, 28, 28});
+        cell.SetColour(plat::Colour::FromBytes(50, 50, 50));
+        cells.push_back(&cell);
+    }
+    plat::ChangeCursor early;
+    plat::ChangeCursor late;
+    std::vector<std::uint64_t> seen;
+    EXPECT_FALSE(scene.TakeChanges(early, seen));  // a new reader starts with everything
+    EXPECT_FALSE(scene.TakeChanges(late, seen));
+    cells[1]->SetColour(plat::Colour::FromBytes(1, 1, 1));
+    ASSERT_TRUE(scene.TakeChanges(early, seen));
+    EXPECT_EQ(seen, std::vector<std::uint64_t>{cells[1]->Id()});
+    cells[1]->SetColour(plat::Colour::FromBytes(2, 2, 2));  // again, after one reader took it
+    cells[2]->SetColour(plat::Colour::FromBytes(2, 2, 2));
+    seen.clear();
+    ASSERT_TRUE(scene.TakeChanges(late, seen));
+    EXPECT_NE(std::find(seen.begin(), seen.end(), cells[1]->Id()), seen.end());
+    EXPECT_NE(std::find(seen.begin(), seen.end(), cells[2]->Id()), seen.end());
+    seen.clear();
+    ASSERT_TRUE(scene.TakeChanges(early, seen));
+    EXPECT_NE(std::find(seen.begin(), seen.end(), cells[1]->Id()), seen.end());
+    // Thousands of frames of edits while the other reader sleeps: the list is cut, and the
+    // sleeper is told so rather than handed half of it.
+    seen.clear();
+    ASSERT_TRUE(scene.TakeChanges(late, seen));
+    for (int i = 0; i < 6000; ++i) {
+        cells[static_cast<std::size_t>(i % 10)]->SetRect({0, 0, 1, static_cast<float>(i)});
+        seen.clear();
+        ASSERT_TRUE(scene.TakeChanges(early, seen));
+        ASSERT_EQ(seen.size(), 1u);
+    }
+    EXPECT_FALSE(scene.TakeChanges(late, seen));
+    cells[3]->SetColour(plat::Colour::FromBytes(3, 3, 3));
+    seen.clear();
+    EXPECT_TRUE(scene.TakeChanges(late, seen));
+    EXPECT_EQ(seen, std::vector<std::uint64_t>{cells[3]->Id()});
+    cells[3]->SetActive(false);
+    EXPECT_FALSE(scene.TakeChanges(late, seen));  // a new shape: everything is looked at
+}
