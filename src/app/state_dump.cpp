@@ -1,7 +1,7 @@
 #include "app/state_dump.h"
 
 #include <algorithm>
-#include <fstream>
+#include <cstdio>
 #include <functional>
 #include <vector>
 #include <typeinfo>
@@ -296,9 +296,11 @@ json DumpState(plat::Scene& scene) {
 }
 
 bool WriteState(plat::Scene& scene, const std::string& file) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
     // Invalid UTF-8 in a label is replaced rather than thrown at a bug report.
-    out << DumpState(scene).dump(2, ' ', false, json::error_handler_t::replace) << '\n';
-    return static_cast<bool>(out);
+    const std::string text = DumpState(scene).dump(2, ' ', false, json::error_handler_t::replace) + '\n';
+    // stdio, not a file stream: the web page then links none of the standard library's streams.
+    std::FILE* out = std::fopen(file.c_str(), "wb");
+    if (!out) return false;
+    const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
+    return std::fclose(out) == 0 && written;
 }
