@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,7 +16,9 @@ struct Probe : plat::Component {
     explicit Probe(std::string n) : name(std::move(n)) {}
     std::string name;
     std::function<void()> onClick;
+    bool lights = false;
     bool HandlesPointer() const override { return true; }
+    bool Lights() const override { return lights; }
     void OnPointerEnter(const plat::PointerData*) override { events.push_back(name + ".enter"); }
     void OnPointerExit(const plat::PointerData*) override { events.push_back(name + ".exit"); }
     void OnPointerDown(const plat::PointerData&) override { events.push_back(name + ".down"); }
@@ -73,6 +77,38 @@ TEST_F(Dispatch, ClickOnlyOnReleaseInsideThePressedElement) {
     scene.PointerUp({60, 10});
     const std::vector<std::string> expected{"a.enter", "a.down", "a.exit", "b.enter", "a.up", "b.down", "b.up", "b.click"};
     EXPECT_EQ(events, expected);
+}
+
+TEST_F(Dispatch, AFingerSlidToANeighbourThatLightsPressesItAndOnlyThat) {
+    struct Case {
+        bool lights;  // b lights under the finger (a cell), or is a plain button
+        plat::Vec2 lift;
+        std::string clicked;
+    };
+    const Case cases[] = {
+        {true, {60, 10}, "b.click"},  // slid from a to b on the same panel
+        {false, {60, 10}, ""},        // a plain button beside it is not pressed by a slide
+        {true, {10, 10}, "a.click"},  // back where it landed
+        {true, {60, 90}, ""},         // lifted where nothing is
+    };
+    for (const Case& c : cases) {
+        b->lights = c.lights;
+        events.clear();
+        scene.PointerDown({10, 10}, true);
+        scene.PointerMove({60, 10}, true);
+        scene.PointerMove(c.lift, true);
+        scene.PointerUp(c.lift, true);
+        scene.PointerLeave();
+        std::string clicked;
+        for (const std::string& e : events)
+            if (e.ends_with(".click")) clicked += e;
+        EXPECT_EQ(clicked, c.clicked) << c.lights << " " << c.lift.x << "," << c.lift.y;
+    }
+    // The mouse keeps its rule whatever lights.
+    events.clear();
+    scene.PointerDown({10, 10});
+    scene.PointerUp({60, 10});
+    EXPECT_EQ(std::count(events.begin(), events.end(), "b.click"), 0);
 }
 
 TEST_F(Dispatch, HandlerMayHideItsPanelOrRemoveElementsMidDispatch) {

@@ -82,7 +82,7 @@ done
 "$SHEET" "$OUT/palettes.png" 9 300 "${sheet_inputs[@]}"
 
 phone_inputs=()
-for size in 2400x1080 1600x720 1280x720 1280x800; do
+for size in 2400x1080 1600x720 1280x720 1280x800 1080x2400 1536x2048; do
   run 0 "$size" "$OUT/$size-"
   for page in "${PAGES[@]}"; do phone_inputs+=("$OUT/$size-$page.png"); done
 done

@@ -184,11 +184,19 @@ build_one() {
 
 # The game uses video, render, events, timers, files and audio (Web Audio, which calls the
 # mixer from the browser's own audio callback, so no threads): the rest stays out of the page.
+# No YUV textures or RLE surfaces either: the game draws neither (about 50 KB of code).
 build_one sdl2 "$(src_dir libsdl2)" \
+  "-DCMAKE_C_FLAGS=-sUSE_SDL=0 -DSDL_HAVE_YUV=0 -DSDL_HAVE_RLE=0" \
   -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_TESTS=OFF \
   -DSDL_THREADS=OFF -DSDL_PTHREADS=OFF \
   -DSDL_AUDIO=ON -DSDL_DISKAUDIO=OFF -DSDL_DUMMYAUDIO=OFF -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF -DSDL_SENSOR=OFF -DSDL_POWER=OFF
 
+# One TrueType font, drawn by the TrueType driver (its hinting, or the autofitter) and the two
+# rasterisers: the other font formats, their hinters and the SDF renderers stay out (about
+# 180 KB of code). CMake builds FreeType with the module list as shipped.
+FT_MODULES="$(src_dir freetype)/include/freetype/config/ftmodule.h"
+sed -i -E '/\b(t1|cff|t1cid|pfr|t42|winfnt|pcf|bdf)_driver_class|\b(psaux|pshinter)_module_class|\bft_(sdf|bitmap_sdf|svg)_renderer_class/d' "$FT_MODULES"
+[[ "$(grep -c FT_USE_MODULE "$FT_MODULES")" -eq 6 ]] || die "unexpected module list in $FT_MODULES"
 build_one freetype "$(src_dir freetype)" \
   -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
   -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON

@@ -1,6 +1,28 @@
 // Part of the generated zorbatin.js, ahead of the runtime. The data folder (preferences and
 // the local leaderboard) is an in-memory folder mirrored to the browser's IndexedDB: read back
 // before main() runs, written back after every save (Module.zbFlush, called by the game).
+// Opening the database takes a while on a first visit (it is created then): it is opened here,
+// as the script starts, while the wasm compiles, the way IDBFS opens it (its name is the folder,
+// its version and store are IDBFS's own), and handed to IDBFS before the read back.
+var zbDataDb = (function () {
+  try {
+    var request = indexedDB.open('/data', 21);
+    return new Promise(function (resolve) {
+      request.onupgradeneeded = function (e) {
+        var db = e.target.result;
+        var store = db.objectStoreNames.contains('FILE_DATA')
+          ? e.target.transaction.objectStore('FILE_DATA') : db.createObjectStore('FILE_DATA');
+        if (!store.indexNames.contains('timestamp')) store.createIndex('timestamp', 'timestamp', { unique: false });
+      };
+      request.onsuccess = function () { resolve(request.result); };
+      request.onerror = function (e) { e.preventDefault(); resolve(null); };
+      request.onblocked = function () { resolve(null); };
+    });
+  } catch (e) {
+    return Promise.resolve(null);  // IDBFS then meets the same refusal and says so
+  }
+})();
+
 Module['preRun'] = Module['preRun'] || [];
 Module['preRun'].push(function () {
   var DATA_DIR = '/data';
@@ -49,11 +71,15 @@ Module['preRun'].push(function () {
   FS.mkdir(DATA_DIR);
   FS.mount(IDBFS, {}, DATA_DIR);
   addRunDependency('zorbatin-data');
-  FS.syncfs(true, function (error) {
-    // Without IndexedDB (some private modes) the game still runs, forgetting on reload.
-    if (error) console.warn('Zorbatin: no stored game data in this browser: ' + error);
-    ready = !error;
-    removeRunDependency('zorbatin-data');
+  zbDataDb.then(function (db) {
+    if (db && IDBFS.DB_VERSION === 21 && IDBFS.DB_STORE_NAME === 'FILE_DATA' && !IDBFS.dbs[DATA_DIR]) IDBFS.dbs[DATA_DIR] = db;
+    else if (db) db.close();
+    FS.syncfs(true, function (error) {
+      // Without IndexedDB (some private modes) the game still runs, forgetting on reload.
+      if (error) console.warn('Zorbatin: no stored game data in this browser: ' + error);
+      ready = !error;
+      removeRunDependency('zorbatin-data');
+    });
   });
 
   // Assets the first frame does not need (the tutorial slides, the sounds), fetched once it is

@@ -68,4 +68,4 @@ if [[ "${1:-}" == "--lighthouse" ]]; then
   exit 0
 fi
 log "browser tests (screenshots: $WEB_SHOTS_DIR)"
-NODE_PATH="$NODE_DIR/node_modules" node --test "$ROOT/web/tests/page.test.js"
+NODE_PATH="$NODE_DIR/node_modules" node --test "$ROOT/web/tests/page.test.js" "$ROOT/web/tests/portrait.test.js"

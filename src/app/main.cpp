@@ -5,7 +5,6 @@
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
-#include <iostream>
 #include <string>
 
 #include "app/app.h"
@@ -208,11 +207,11 @@ int main(int argc, char** argv) {
     bool help = false;
     if (const std::string error = ParseArgs(argc, argv, args, help); !error.empty()) {
         Fail(error);
-        std::cerr << USAGE;
+        std::fputs(USAGE, stderr);
         return 2;
     }
     if (help) {
-        std::cout << USAGE;
+        std::fputs(USAGE, stdout);
         return 0;
     }
 #ifdef __EMSCRIPTEN__

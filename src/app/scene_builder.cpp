@@ -6,10 +6,12 @@
 #include <utility>
 #include <vector>
 
+#include "app/scene_layout.h"
 #include "core/terminal_creator.h"
 #include "core/ui_button.h"
 #include "flow/assist_manager.h"
 #include "flow/back_navigation.h"
+#include "flow/board_aim.h"
 #include "flow/daily_manager.h"
 #include "flow/difficulty_ui.h"
 #include "flow/fps_display.h"
@@ -165,6 +167,7 @@ void BuildGamePage(Element& page, ThemeManager& theme, DailyManager& daily, cons
             creator.allCellButtons.push_back(&cell);
             theme.allButtons.push_back(&cell);
         }
+    terminal.AddComponent<BoardAim>().cells = creator.allCellButtons;
 
     auto& banner = page.AddComponent<WinConditionUI>();
     banner.winConditionObj = &Panel(page, "winConditionObj", {1146, 112, 440, 96}, false);
@@ -533,4 +536,10 @@ void BuildScene(plat::Scene& scene, const GameConfig& config) {
     // is in place wherever it was added; the page it shows wakes on the next pass.
     auto& controller = managers.AddComponent<GameController>();
     controller.websiteURL = config.websiteURL;
+
+    // What is built above is the landscape layout; the screen's shape may place it otherwise.
+    auto& layout = managers.AddComponent<SceneLayout>();
+    layout.Capture();
+    GrowTouchTargets(scene);
+    layout.OnScreenChanged();
 }

@@ -1,9 +1,13 @@
 #include "app/state_dump.h"
 
-#include <fstream>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
 #include <typeinfo>
 #include <unordered_map>
 
+#include "app/scene_layout.h"
 #include "core/cell_action.h"
 #include "core/game_scoring.h"
 #include "core/group_manager.h"
@@ -53,7 +57,7 @@ json Rgba(const plat::Colour& c) {
     return json::array({plat::ToByte(c.r), plat::ToByte(c.g), plat::ToByte(c.b), plat::ToByte(c.a)});
 }
 
-// Reference units: the layout is 1600 x 900 scaled uniformly into the output.
+// Reference units: the layout (1600 x 900 sideways) is scaled uniformly into the output.
 json RectOf(const plat::Element& e) {
     const plat::Rect r = e.WorldRect();
     return json::array({r.x, r.y, r.w, r.h});
@@ -137,6 +141,31 @@ json RecordState(const DailyManager& manager, RecordPage* page) {
         record["shareNote"] = TextOf(page->shareNote);
     }
     return record;
+}
+
+// The layout in use and where it puts each shown element of the scene description by name (the
+// game terminal's cells are in "cells"; the menu's words stand under their own names), in its
+// reference units.
+json LayoutState(plat::Scene& scene) {
+    const SceneLayout* layout = scene.Find<SceneLayout>();
+    json elements = json::object();
+    std::vector<const plat::Element*> skip;
+    for (const char* board : {"terminal", "guessContainer"})
+        if (const plat::Element* e = scene.FindByName(board)) skip.push_back(e);
+    std::function<void(const plat::Element&)> visit = [&](const plat::Element& e) {
+        if (!e.ActiveSelf() || e.Name().starts_with("menuHeader") || e.Name().starts_with("menuSymbol")) return;
+        // Only what the scene description built (not the focus ring or an open leaderboard).
+        const bool described = layout && layout->Named(e.Name()) == &e;
+        if (described && !elements.contains(e.Name())) elements[e.Name()] = RectOf(e);
+        if (std::find(skip.begin(), skip.end(), &e) != skip.end()) return;
+        for (std::size_t i = 0; i < e.ChildCount(); ++i) visit(e.Child(i));
+    };
+    visit(scene.Root());
+    return {{"shape", layout ? ShapeName(layout->Current().shape) : "landscape"},
+            {"width", scene.ReferenceWidth()},
+            {"height", scene.ReferenceHeight()},
+            {"screen", {scene.ScreenWidth(), scene.ScreenHeight()}},
+            {"elements", std::move(elements)}};
 }
 
 }  // namespace
@@ -253,6 +282,7 @@ json DumpState(plat::Scene& scene) {
     state["soundsPlayed"] = std::move(played);
     state["soundFrames"] = std::move(frames);
     state["audioDevice"] = plat::Sound::DeviceState();
+    state["layout"] = LayoutState(scene);
     const plat::WindowState& w = plat::WindowState::Current();
     state["window"] = {{"present", w.present},         {"x", w.x},
                        {"y", w.y},                     {"width", w.width},
@@ -266,9 +296,11 @@ json DumpState(plat::Scene& scene) {
 }
 
 bool WriteState(plat::Scene& scene, const std::string& file) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
     // Invalid UTF-8 in a label is replaced rather than thrown at a bug report.
-    out << DumpState(scene).dump(2, ' ', false, json::error_handler_t::replace) << '\n';
-    return static_cast<bool>(out);
+    const std::string text = DumpState(scene).dump(2, ' ', false, json::error_handler_t::replace) + '\n';
+    // stdio, not a file stream: the web page then links none of the standard library's streams.
+    std::FILE* out = std::fopen(file.c_str(), "wb");
+    if (!out) return false;
+    const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
+    return std::fclose(out) == 0 && written;
 }

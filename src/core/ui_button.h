@@ -32,6 +32,8 @@ public:
     void OnPointerEnter(const plat::PointerData* data) override;
     void OnPointerExit(const plat::PointerData* data) override;
     void OnPointerClick(const plat::PointerData& data) final;
+    bool TakesPress() const override { return isEnabled && submitsGuess; }
+    bool Lights() const override { return true; }
     // A menu word with the keyboard focus shows it as the pointer's hover does.
     bool DrawFocus(bool focused) override;
 

@@ -24,11 +24,24 @@ void RecordPage::Fill(Column& column, const ModeRecord& mode, const std::vector<
     }
 }
 
-void RecordPage::Refresh() {
+void RecordPage::FillColumns() {
     const DailyManager& manager = DailyManager::Get();
     const PlayerRecord& record = manager.Record();
     Fill(freeColumn, record.freePlay, {});
     Fill(dailyColumn, record.dailyPlay, {daily::CurrentStreak(record.streak, manager.Today()), record.streak.best});
+}
+
+void RecordPage::PlaceNote() {
+    const bool canShare = shareButton && shareButton->ActiveSelf();
+    if (!shareNote) return;
+    shareNote->SetRect(canShare ? noteBeside : noteAlone);
+    shareNote->SetAlign(canShare ? plat::TextAlign::Left : plat::TextAlign::Centre);
+}
+
+void RecordPage::Refresh() {
+    FillColumns();
+    const DailyManager& manager = DailyManager::Get();
+    const PlayerRecord& record = manager.Record();
     pastBack_ = std::clamp(pastBack_, 1, DailyManager::PRACTICE_DAYS);
     if (pastDate) pastDate->SetText(daily::FormatDay(manager.Today() - pastBack_));
     // An end of the range has no arrow past it: a day not reached yet cannot be picked.
@@ -40,11 +53,13 @@ void RecordPage::Refresh() {
     if (dailyAssist) dailyAssist->SetText(dayDone && record.dailyAssisted ? WITH_ASSIST : "");
     const bool canShare = !manager.ShareText().empty();
     if (shareButton) shareButton->SetActive(canShare);
-    if (shareNote) {
-        shareNote->SetText(canShare ? "" : NOTHING_TO_SHARE);
-        shareNote->SetRect(canShare ? noteBeside : noteAlone);
-        shareNote->SetAlign(canShare ? plat::TextAlign::Left : plat::TextAlign::Centre);
-    }
+    if (shareNote) shareNote->SetText(canShare ? "" : NOTHING_TO_SHARE);
+    PlaceNote();
+}
+
+void RecordPage::Arrange() {
+    FillColumns();
+    PlaceNote();
 }
 
 std::string RecordPage::ShareNote(plat::Clipboard::Shared outcome) {

@@ -49,6 +49,8 @@ public:
     static inline const std::string WITH_ASSIST = "PLAYED WITH THE ASSIST";
 
     void Refresh();
+    // Draws the bars and places the note again for the layout as it stands, keeping the texts.
+    void Arrange();
     void Share();
     // The note under SHARE for each outcome (empty when the player closed the share sheet).
     static std::string ShareNote(plat::Clipboard::Shared outcome);
@@ -61,4 +63,6 @@ public:
 private:
     int pastBack_ = 1;
     void Fill(Column& column, const ModeRecord& mode, const std::vector<int>& extra);
+    void FillColumns();
+    void PlaceNote();
 };

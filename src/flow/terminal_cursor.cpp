@@ -63,12 +63,27 @@ int TerminalCursor::Step(int from, plat::Key key) const {
         for (int p = NextContent(i, -1); p >= 0 && Group(p) == Group(i); p = NextContent(p, -1)) i = p;
         return i;
     }
-    case Key::Up: return row > 0 ? from - W : from;
-    case Key::Down: return from + W < CELLS ? from + W : from;
+    case Key::Up:
+    case Key::Down: return Vertical(from, key == Key::Down);
     case Key::Home: return row * W + FIRST_COLUMN;
     case Key::End: return row * W + LAST_COLUMN;
     default: return from;
     }
+}
+
+int TerminalCursor::Vertical(int from, bool down) const {
+    const int row = from / W;
+    constexpr int CONTENT = LAST_COLUMN - FIRST_COLUMN + 1;
+    const int length = lineLength > 0 && lineLength < CONTENT && CONTENT % lineLength == 0 ? lineLength : CONTENT;
+    const int c = from % W - FIRST_COLUMN;
+    const int line = c / length;
+    const int lastLine = CONTENT / length - 1;
+    if (down) {
+        if (line < lastLine) return from + length;
+        return from + W < CELLS ? (row + 1) * W + FIRST_COLUMN + c % length : from;
+    }
+    if (line > 0) return from - length;
+    return row > 0 ? (row - 1) * W + FIRST_COLUMN + lastLine * length + c % length : from;
 }
 
 void TerminalCursor::Light(int index) {

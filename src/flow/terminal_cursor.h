@@ -16,6 +16,9 @@ public:
 
     static constexpr int FIRST_COLUMN = 7;  // after the address and its separator
     static constexpr int LAST_COLUMN = 24;
+    // Content cells per drawn line where the layout wraps each row (0: a row is one line), so
+    // Up and Down move to the line drawn above or below.
+    int lineLength = 0;
 
     bool OnKey(plat::Key key) override;
     void OnFocusHidden() override;
@@ -32,6 +35,7 @@ private:
     bool Enabled(int index) const;
     int Group(int index) const;
     int Step(int from, plat::Key key) const;
+    int Vertical(int from, bool down) const;
     void Light(int index);
 
     bool appeared_ = false;  // a key has been used in this game

@@ -22,6 +22,7 @@ public:
     bool FirstFocus() const override { return firstFocus; }
 
     bool HandlesPointer() const override { return true; }
+    bool TakesPress() const override { return interactable && onClick; }
     // The sound follows the binding, so switching sound on is heard and switching it off is not.
     void OnPointerClick(const PointerData&) override {
         if (!interactable || !onClick) return;

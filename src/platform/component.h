@@ -49,6 +49,16 @@ public:
     virtual void OnPointerDown(const PointerData&) {}
     virtual void OnPointerUp(const PointerData&) {}
     virtual void OnPointerClick(const PointerData&) {}
+    // Whether a click here does something now: a target whose touch margins nothing may take.
+    virtual bool TakesPress() const { return false; }
+    // Whether it lights under a held finger, so lifting there presses what the player sees lit.
+    virtual bool Lights() const { return false; }
+    // Touch on a board: p lies in the area this component aims over, and the element a finger
+    // there means when no element is under it (nullptr when no target is clearly nearest).
+    virtual bool Aims(Vec2) const { return false; }
+    virtual Element* AimAt(Vec2) const { return nullptr; }
+    // The screen the scene is shown on has a new size or shape (Scene::SetScreen).
+    virtual void OnScreenChanged() {}
     // Keys go to every shown component, topmost (last in the tree) first, until one returns true.
     virtual bool OnKey(Key) { return false; }
     // Keyboard focus: whether the element can take it, and the chance to show it in the

@@ -79,6 +79,12 @@ Rect Element::WorldRect() const {
     return r;
 }
 
+Rect Element::HitRect() const {
+    const Rect r = WorldRect();
+    const Margins& m = hitMargins_;
+    return {r.x - m.left, r.y - m.top, r.w + m.left + m.right, r.h + m.top + m.bottom};
+}
+
 void Element::SetColour(Colour c) {
     if (colour_ == c) return;
     colour_ = c;

@@ -55,6 +55,11 @@ public:
     const Rect& LocalRect() const { return rect_; }
     void SetRect(Rect r);
     Rect WorldRect() const;
+    // A touch target may reach past what it draws (a row of text is thinner than a fingertip);
+    // the margins change no pixel.
+    const Margins& HitMargins() const { return hitMargins_; }
+    void SetHitMargins(Margins m) { hitMargins_ = m; }
+    Rect HitRect() const;  // the world rectangle grown by the margins
 
     // Appearance: colour is the text colour of a label and the tint of an image.
     const Colour& GetColour() const { return colour_; }
@@ -108,6 +113,7 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
     bool active_ = true;
     Rect rect_;
+    Margins hitMargins_;
     Colour colour_;
     std::string text_;
     float fontSize_ = 24.0f;

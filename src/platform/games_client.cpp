@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
-#include <sstream>
+#include <string>
 #include <string_view>
 
 #include "platform/atomic_file.h"
@@ -120,11 +120,10 @@ void GamesClient::Load() {
 
 void GamesClient::Save() {
     if (file_.empty() || keepFileAsIs_) return;
-    std::ostringstream out;
-    out << "# local leaderboard: score <leaderboard> <value>\n";
-    for (const auto& e : reports_) out << "score " << e.leaderboardID << ' ' << e.score << '\n';
+    std::string out = "# local leaderboard: score <leaderboard> <value>\n";
+    for (const auto& e : reports_) out += "score " + e.leaderboardID + ' ' + std::to_string(e.score) + '\n';
     std::string error;
-    if (!AtomicWriteFile(file_, out.str(), &error))
+    if (!AtomicWriteFile(file_, out, &error))
         Log::Warn("Could not save the leaderboard to " + file_.string() + " (" + error + ")");
 }
 

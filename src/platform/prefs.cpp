@@ -1,7 +1,7 @@
 #include "platform/prefs.h"
 
 #include <charconv>
-#include <sstream>
+#include <string>
 #include <system_error>
 #include <utility>
 
@@ -108,13 +108,14 @@ std::vector<int> PrefStore::Parse(const std::string& text, std::map<std::string,
 }
 
 std::string PrefStore::Serialise(const std::map<std::string, Value>& values) {
-    std::ostringstream out;
-    out << "# preferences: int KEY VALUE | str KEY TEXT\n";
+    // Plain appends: a string stream would bring the standard library's streams and locales
+    // into the web page for this alone.
+    std::string out = "# preferences: int KEY VALUE | str KEY TEXT\n";
     for (const auto& [key, value] : values) {
-        if (const int* i = std::get_if<int>(&value)) out << "int " << key << ' ' << *i << '\n';
-        else out << "str " << key << ' ' << Escape(std::get<std::string>(value)) << '\n';
+        if (const int* i = std::get_if<int>(&value)) out += "int " + key + ' ' + std::to_string(*i) + '\n';
+        else out += "str " + key + ' ' + Escape(std::get<std::string>(value)) + '\n';
     }
-    return out.str();
+    return out;
 }
 
 PrefStore::PrefStore(std::filesystem::path file, KeyTypes known) : file_(std::move(file)) {

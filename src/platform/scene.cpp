@@ -29,6 +29,16 @@ bool HasPointerHandler(const Element& e) {
                        [](const auto& c) { return c->HandlesPointer(); });
 }
 
+bool TakesPress(const Element& e) {
+    return std::any_of(e.Components().begin(), e.Components().end(), [](const auto& c) { return c->TakesPress(); });
+}
+
+bool HasMargins(const Element& e) { return e.HitMargins() != Margins{}; }
+
+bool Lights(const Element& e) {
+    return std::any_of(e.Components().begin(), e.Components().end(), [](const auto& c) { return c->Lights(); });
+}
+
 Element* HitTestFrom(Element& e, Vec2 p, Vec2 origin) {
     if (!e.ActiveSelf()) return nullptr;
     const Rect& local = e.LocalRect();
@@ -134,6 +144,30 @@ Element* Scene::FindByName(std::string_view name) const {
     return root_->FindDescendant(name);
 }
 
+void Scene::SetReferenceSize(float width, float height) {
+    if (width == refWidth_ && height == refHeight_) return;
+    refWidth_ = width;
+    refHeight_ = height;
+    root_->SetRect({0, 0, width, height});
+    Touch();
+}
+
+void Scene::SetScreen(int pixelWidth, int pixelHeight) {
+    if (pixelWidth == screenWidth_ && pixelHeight == screenHeight_) return;
+    screenWidth_ = pixelWidth;
+    screenHeight_ = pixelHeight;
+    std::vector<Component*> all;
+    Visit(*root_, [&](Element& e) {
+        for (const auto& c : e.Components()) all.push_back(c.get());
+        return true;
+    });
+    DispatchScope scope(*this);
+    for (Component* c : all)
+        if (Attached(&c->GetElement())) c->OnScreenChanged();
+    // The focus ring follows its element to where the new layout put it.
+    if (focus_.Visible()) focus_.Refresh();
+}
+
 void Scene::SetCameraColour(Colour c) {
     if (camera_ == c) return;
     camera_ = c;
@@ -144,6 +178,7 @@ namespace {
 void CopyInto(const Element& from, Element& to) {
     to.SetActive(from.ActiveSelf());
     to.SetRect(from.LocalRect());
+    to.SetHitMargins(from.HitMargins());
     to.SetColour(from.GetColour());
     to.SetText(from.Text());
     to.SetFontSize(from.FontSize());
@@ -173,6 +208,7 @@ void Scene::Destroy(Element& element) {
     if (it == siblings.end()) return;
     if (hovered_ && (hovered_ == &element || element.IsAncestorOf(*hovered_))) hovered_ = nullptr;
     if (pressed_ && (pressed_ == &element || element.IsAncestorOf(*pressed_))) pressed_ = nullptr;
+    if (pressAimer_ && (pressAimer_ == &element || element.IsAncestorOf(*pressAimer_))) pressAimer_ = nullptr;
     focus_.Forget(element);
     graveyard_.push_back(std::move(*it));
     siblings.erase(it);
@@ -287,10 +323,36 @@ Gui Scene::CollectGui(int pixelWidth, int pixelHeight, std::string drawnBy) {
     return gui;
 }
 
-Element* Scene::HitTest(Vec2 p) const { return HitTestFrom(*root_, p, {0, 0}); }
+Element* Scene::HitTest(Vec2 p, bool touch) const {
+    Element* hit = HitTestFrom(*root_, p, {0, 0});
+    if (hit && TakesPress(*hit)) return hit;  // a drawn target keeps every point it draws
+    // A margin reaches over its own panel's non-targets (the symbols beside a menu word),
+    // never over a target or over a page or panel drawn on top of its own.
+    Element* grown = nullptr;
+    VisitShown(*root_, [&](Element& e) {
+        if (HasMargins(e) && TakesPress(e) && e.HitRect().Contains(p) &&
+            (!hit || (e.Parent() && e.Parent()->IsAncestorOf(*hit))))
+            grown = &e;
+    });
+    if (grown) return grown;
+    if (touch && !hit)
+        if (Element* aimer = AimerAt(p))
+            for (const auto& c : aimer->Components())
+                if (Element* aimed = c->AimAt(p)) return aimed;
+    return hit;
+}
 
-Element* Scene::HandlerAt(Vec2 p) const {
-    for (Element* e = HitTest(p); e; e = e->Parent())
+Element* Scene::AimerAt(Vec2 p) const {
+    Element* found = nullptr;
+    VisitShown(*root_, [&](Element& e) {
+        for (const auto& c : e.Components())
+            if (c->Awakened() && c->Aims(p)) found = &e;
+    });
+    return found;
+}
+
+Element* Scene::HandlerAt(Vec2 p, bool touch) const {
+    for (Element* e = HitTest(p, touch); e; e = e->Parent())
         if (HasPointerHandler(*e)) return e;
     return nullptr;
 }
@@ -318,7 +380,7 @@ void Scene::PointerMove(Vec2 p, bool touch) {
     ActivatePending();
     DispatchScope scope(*this);
     focus_.Hide();
-    SetHovered(HandlerAt(p), PointerData{p, 0, touch});
+    SetHovered(HandlerAt(p, touch), PointerData{p, 0, touch});
 }
 
 void Scene::PointerDown(Vec2 p, bool touch) {
@@ -326,6 +388,7 @@ void Scene::PointerDown(Vec2 p, bool touch) {
     DispatchScope scope(*this);
     const PointerData data{p, 0, touch};
     pressed_ = hovered_;
+    pressAimer_ = touch ? AimerAt(p) : nullptr;
     Dispatch(pressed_, [&](Component& c) { c.OnPointerDown(data); });
 }
 
@@ -334,18 +397,24 @@ void Scene::PointerUp(Vec2 p, bool touch) {
     DispatchScope scope(*this);
     const PointerData data{p, 0, touch};
     Element* pressed = std::exchange(pressed_, nullptr);
-    if (Attached(pressed)) {
-        Dispatch(pressed, [&](Component& c) { c.OnPointerUp(data); });
-        // A click needs the release inside the element that was pressed.
-        if (pressed == hovered_ && Attached(pressed))
-            Dispatch(pressed, [&](Component& c) { c.OnPointerClick(data); });
-    }
+    Element* aimer = std::exchange(pressAimer_, nullptr);
+    if (Attached(pressed)) Dispatch(pressed, [&](Component& c) { c.OnPointerUp(data); });
+    // A click needs the release inside the element that was pressed. A finger aims, then
+    // commits: it may slide from where it landed to a neighbour on the same board that lights
+    // under it, and lifting presses what is lit then; lifting anywhere else presses nothing.
+    Element* lit = hovered_;
+    const bool same = Attached(pressed) && pressed == lit;
+    const bool slid = touch && Attached(lit) && lit != pressed && Lights(*lit) &&
+                      ((Attached(pressed) && pressed->Parent() == lit->Parent()) ||
+                       (!pressed && Attached(aimer) && aimer->IsAncestorOf(*lit)));
+    if (same || slid) Dispatch(lit, [&](Component& c) { c.OnPointerClick(data); });
 }
 
 void Scene::PointerLeave() {
     DispatchScope scope(*this);
     SetHovered(nullptr, PointerData{});
     pressed_ = nullptr;
+    pressAimer_ = nullptr;
 }
 
 void Scene::Tap(Vec2 p) {

@@ -40,6 +40,13 @@ public:
     Element& Root() { return *root_; }
     float ReferenceWidth() const { return refWidth_; }
     float ReferenceHeight() const { return refHeight_; }
+    // The layout's own size in reference units; a layout for another shape of screen sets it.
+    void SetReferenceSize(float width, float height);
+    // The output the scene is shown on, in pixels; 0 x 0 until a backend or a test says.
+    // A change tells every component (OnScreenChanged), so the layout can follow the shape.
+    void SetScreen(int pixelWidth, int pixelHeight);
+    int ScreenWidth() const { return screenWidth_; }
+    int ScreenHeight() const { return screenHeight_; }
     Element* FindByName(std::string_view name) const;
 
     const Colour& CameraColour() const { return camera_; }
@@ -95,8 +102,10 @@ public:
     bool Reachable(const Element& e) const;
     // The pointer's hover ends as if it had left the window (a key took over the highlight).
     void ClearHover();
-    // The topmost shown element under p that catches the pointer, if any.
-    Element* HitTest(Vec2 p) const;
+    // The topmost shown element under p that catches the pointer, if any. A target's hit
+    // margins take p from what lies beside it on its own panel when that is no target; a
+    // finger (touch) where nothing is takes the target a board aims it at (Component::AimAt).
+    Element* HitTest(Vec2 p, bool touch = false) const;
     Element* Hovered() const { return hovered_; }
 
     template <class F>
@@ -121,7 +130,8 @@ private:
     void ComponentsChanged();
     void FlushDestroyed();
     bool Attached(const Element* e) const;
-    Element* HandlerAt(Vec2 p) const;
+    Element* HandlerAt(Vec2 p, bool touch = false) const;
+    Element* AimerAt(Vec2 p) const;
     // Every shown component's Update, then every running sequence's next step.
     void UpdateComponents();
     // The key to the topmost component that takes it, else to the focus.
@@ -132,6 +142,8 @@ private:
 
     float refWidth_;
     float refHeight_;
+    int screenWidth_ = 0;
+    int screenHeight_ = 0;
     std::unique_ptr<Element> root_;
     Colour camera_{0.0f, 0.0f, 0.0f, 1.0f};
     std::vector<std::unique_ptr<Element>> graveyard_;
@@ -156,6 +168,7 @@ private:
     bool dirty_ = true;
     Element* hovered_ = nullptr;
     Element* pressed_ = nullptr;
+    Element* pressAimer_ = nullptr;  // the board a finger went down on, if any
     int dispatchDepth_ = 0;
     KeyFocus focus_{*this};
     std::uint64_t focusRevision_ = 0;

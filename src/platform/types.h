@@ -39,4 +39,13 @@ struct Rect {
     friend bool operator==(const Rect&, const Rect&) = default;
 };
 
+// How far a touch target reaches past each edge of what it draws.
+struct Margins {
+    float left = 0.0f;
+    float top = 0.0f;
+    float right = 0.0f;
+    float bottom = 0.0f;
+    friend bool operator==(const Margins&, const Margins&) = default;
+};
+
 }  // namespace plat

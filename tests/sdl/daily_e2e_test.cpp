@@ -165,20 +165,29 @@ TEST(DailyEndToEnd, RecordPageInADarkAndTheLightPaletteAtDesktopAndPhoneSizes) {
         ASSERT_NE(loaded, nullptr);
         SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
         SDL_FreeSurface(loaded);
-        // The reference layout scaled uniformly into the picture, centred.
-        const float scale = std::min(static_cast<float>(s->w) / 1600.0f, static_cast<float>(s->h) / 900.0f);
-        const float ox = (static_cast<float>(s->w) - 1600.0f * scale) / 2.0f;
-        const float oy = (static_cast<float>(s->h) - 900.0f * scale) / 2.0f;
+        // The layout in use scaled uniformly into the picture, centred; the elements where it put them.
+        const float w = run.state["layout"]["width"];
+        const float h = run.state["layout"]["height"];
+        const float scale = std::min(static_cast<float>(s->w) / w, static_cast<float>(s->h) / h);
+        const float ox = (static_cast<float>(s->w) - w * scale) / 2.0f;
+        const float oy = (static_cast<float>(s->h) - h * scale) / 2.0f;
         auto at = [&](float x, float y) {
             const auto* p = static_cast<const Uint8*>(s->pixels) + static_cast<int>(oy + y * scale) * s->pitch +
                             static_cast<int>(ox + x * scale) * 4;
             return Rgb{p[0], p[1], p[2]};
         };
+        auto corner = [&](const char* name) {
+            const auto& r = run.state["layout"]["elements"][name];
+            return std::pair<float, float>{r[0], r[1]};
+        };
         // The longest free-play bar (2 guesses) reaches across; the empty daily "4+" is a sliver.
-        EXPECT_EQ(at(80 + 110 + 430, 530 + 46 + 20), c.fore);
-        EXPECT_EQ(at(840 + 110 + 3, 530 + 3 * 46 + 20), c.fore);
-        EXPECT_EQ(at(840 + 110 + 30, 530 + 3 * 46 + 20), c.back);
-        EXPECT_EQ(at(800, 880), c.back);
+        const auto [fx, fy] = corner("recordFreeBar1");
+        const auto [dx, dy] = corner("recordDailyBar3");
+        EXPECT_EQ(at(fx + 430, fy + 15), c.fore);
+        EXPECT_EQ(at(dx + 3, dy + 15), c.fore);
+        EXPECT_EQ(at(dx + 30, dy + 15), c.back);
+        EXPECT_EQ(at(w / 2, h - 20), c.back);
+        EXPECT_EQ(run.state["layout"]["shape"], std::string(c.size) == "1080x2400" ? "portrait" : "landscape");
         SDL_FreeSurface(s);
     }
 }

@@ -95,13 +95,23 @@ protected:
         }
     }
     plat::Element& Named(const std::string& name) { return *game.Scene().FindByName(name); }
-    // Where an element's centre lands in output pixels: the layout is scaled uniformly and centred.
-    std::pair<float, float> OnScreen(const std::string& name) {
+    // Where a point of the layout lands in output pixels: the layout is scaled uniformly and centred.
+    std::pair<float, float> OnScreen(plat::Vec2 c) {
         const float w = static_cast<float>(backend->OutputWidth());
         const float h = static_cast<float>(backend->OutputHeight());
-        const float scale = std::min(w / 1600.0f, h / 900.0f);
-        const plat::Vec2 c = Named(name).WorldRect().Centre();
-        return {(w - 1600.0f * scale) / 2 + c.x * scale, (h - 900.0f * scale) / 2 + c.y * scale};
+        const float rw = game.Scene().ReferenceWidth();
+        const float rh = game.Scene().ReferenceHeight();
+        const float scale = std::min(w / rw, h / rh);
+        return {(w - rw * scale) / 2 + c.x * scale, (h - rh * scale) / 2 + c.y * scale};
+    }
+    std::pair<float, float> OnScreen(const std::string& name) { return OnScreen(Named(name).WorldRect().Centre()); }
+    void PushFinger(Uint32 type, std::pair<float, float> at) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.fingerId = 1;
+        e.tfinger.x = at.first / static_cast<float>(backend->OutputWidth());
+        e.tfinger.y = at.second / static_cast<float>(backend->OutputHeight());
+        SDL_PushEvent(&e);
     }
     std::string Page() {
         const PageManager& p = PageManager::Get();
@@ -206,6 +216,43 @@ TEST_F(Lifecycle, TouchCountsOnceAndLandsUnderPillarboxScaling) {
     PushTouch(rx, ry, false);
     Frames(1);
     EXPECT_EQ(Page(), "mainmenu");
+}
+
+TEST_F(Lifecycle, AWindowTurnedUprightIsLaidOutLiveAndAFingerSlidesToTheWordItMeant) {
+    Start();
+    PageManager::Get().ShowFreePlay();
+    Frames(1);
+    game.Scene().Tap(Named("freePlayMedium").WorldRect().Centre());
+    Frames(2);
+    SDL_SetWindowSize(backend->Window(), 900, 1950);
+    Frames(2);
+    ASSERT_EQ(game.Scene().ReferenceWidth(), 900.0f);
+    ASSERT_EQ(game.Scene().ReferenceHeight(), 1950.0f);
+    // Two wrong words: the finger lands on the first, slides to the second and lifts there.
+    std::vector<const UI_Button*> words;
+    for (const UI_Button* cell : TerminalCreator::Get().allCellButtons) {
+        const std::string& text = GroupManager::GetContents(cell->groupID);
+        if (text.size() > 3 && text.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ") == std::string::npos &&
+            text != PasswordGenerator::passwordWord &&
+            (words.empty() || words.back()->groupID != cell->groupID))
+            words.push_back(cell);
+    }
+    ASSERT_GE(words.size(), 2u);
+    PushFinger(SDL_FINGERDOWN, OnScreen(words[0]->GetElement().WorldRect().Centre()));
+    PushFinger(SDL_FINGERMOTION, OnScreen(words[1]->GetElement().WorldRect().Centre()));
+    Frames(1);
+    EXPECT_TRUE(words[1]->Highlighted());
+    PushFinger(SDL_FINGERUP, OnScreen(words[1]->GetElement().WorldRect().Centre()));
+    Frames(1);
+    const plat::Element& list = Named("guessContainer");
+    ASSERT_EQ(list.ChildCount(), 2u);  // the template and one guess
+    EXPECT_EQ(list.Child(1).FindChild("Guess")->Text(), GroupManager::GetContents(words[1]->groupID));
+    // And back: the landscape layout at once, the guess kept.
+    SDL_SetWindowSize(backend->Window(), 1600, 900);
+    Frames(2);
+    EXPECT_EQ(game.Scene().ReferenceWidth(), 1600.0f);
+    EXPECT_EQ(Named("cell0").WorldRect().x, 24.0f);
+    EXPECT_EQ(list.ChildCount(), 2u);
 }
 
 TEST(IdleWait, SleepsExactlyUntilTheNextStepOrBlocks) {

@@ -323,13 +323,15 @@ private:
                 static_cast<float>(rng_.Unit() * refs_.scene->ReferenceHeight())};
     }
 
-    Element* HandlerAt(Vec2 p) const {
-        for (Element* e = refs_.scene->HitTest(p); e; e = e->Parent())
+    // A finger where no cell is may mean the board's nearest group; the mouse never does.
+    Element* HandlerAt(Vec2 p, bool touch = false) const {
+        for (Element* e = refs_.scene->HitTest(p, touch); e; e = e->Parent())
             if (HandlesPointer(*e)) return e;
         return nullptr;
     }
 
     // ---- the model --------------------------------------------------------------------
+    std::pair<int, int> screen_{1600, 900};
     Phase phase_ = Phase::Idle;
     bool won_ = false;
     bool effectThisGame_ = false;
@@ -521,8 +523,8 @@ private:
     }
 
     // ---- actions ----------------------------------------------------------------------
-    Expect Prepare(Vec2 p) {
-        const Expect e = Predict(HandlerAt(p));
+    Expect Prepare(Vec2 p, bool touch = false) {
+        const Expect e = Predict(HandlerAt(p, touch));
         if (e.cell >= 0 && !e.repeat) lastPress_ = LastPress{e.group, plat::Clock::Time()};
         if (e.kind == Expect::Setup) {
             lastPress_.reset();
@@ -534,7 +536,7 @@ private:
     }
 
     void Tap(Vec2 p, const std::string& what) {
-        const Expect e = Prepare(p);
+        const Expect e = Prepare(p, true);
         Note("tap " + what);
         refs_.scene->Tap(p);
         Settle(e);
@@ -597,7 +599,17 @@ private:
         AfterLaunch();
     }
 
+    // The screen turns or the window is resized to another shape, at any moment of a session.
+    void Turn() {
+        static const std::vector<std::pair<int, int>> screens = {
+            {1600, 900}, {390, 844}, {1080, 1920}, {768, 1024}, {2400, 1080}, {800, 900}};
+        screen_ = rng_.Pick(screens);
+        Note("screen " + std::to_string(screen_.first) + "x" + std::to_string(screen_.second));
+        refs_.scene->SetScreen(screen_.first, screen_.second);
+    }
+
     void AfterLaunch() {
+        app_->Scene().SetScreen(screen_.first, screen_.second);
         Bind();
         lastPress_.reset();
         phase_ = Phase::Idle;
@@ -628,6 +640,7 @@ private:
             Note("relaunch");
             return Relaunch();
         }
+        if (rng_.Chance(0.01)) return Turn();
         if (LeaderboardUp()) {
             if (rng_.Chance(0.3)) return Key(plat::Key::Escape, "escape");
             return Tap(RandomPoint(), "anywhere on the leaderboard");

@@ -342,44 +342,8 @@ describe('the test page on a phone', { timeout: 10 * LIMIT }, () => {
     await shot(page, '12-reload-new-palette');
   });
 
-  it('asks for a turn in portrait, in the palette in use, and resumes where it was', async () => {
-    await tap(page, 'about');
-    const about = await until(page, (s) => s.page === 'about');
-    await page.setViewportSize({ width: 390, height: 844 });
-    await page.waitForFunction(() => getComputedStyle(document.getElementById('turn')).display !== 'none',
-      null, { timeout: LIMIT });
-    await frames(page);
-    await shot(page, '13-portrait-turn-notice');
-    const look = await page.evaluate(() => {
-      const turn = document.getElementById('turn');
-      const style = getComputedStyle(turn);
-      return { text: turn.innerText.replace(/\s+/g, ' ').trim(), back: style.backgroundColor,
-        canvas: getComputedStyle(Module.canvas).visibility };
-    });
-    assert.match(look.text, /TURN YOUR PHONE SIDEWAYS TO PLAY/);
-    assert.equal(look.canvas, 'hidden');
-    // The palette chosen in the test before: the notice takes its background, not a fixed one.
-    assert.equal(look.back, await page.evaluate(() => getComputedStyle(document.documentElement)
-      .getPropertyValue('--zb-back').trim()).then((hex) => {
-      const n = parseInt(hex.slice(1), 16);
-      return `rgb(${n >> 16}, ${(n >> 8) & 255}, ${n & 255})`;
-    }));
-    // A tap on the notice does not reach the game under it.
-    await page.touchscreen.tap(195, 700);
-    await frames(page);
-    assert.equal((await state(page)).page, 'about');
-
-    await page.setViewportSize(PHONE.viewport);
-    await page.waitForFunction(() => Module.canvas.width === 844 * 3 &&
-      getComputedStyle(document.getElementById('turn')).display === 'none', null, { timeout: LIMIT });
-    await frames(page);
-    await shot(page, '14-landscape-resumed');
-    const back = await state(page);
-    assert.equal(back.page, about.page);
-    assert.equal(back.theme, about.theme);
-  });
-
   it("opens the maker's page in a new tab that cannot reach the game", async () => {
+    await tap(page, 'about');
     await until(page, (s) => s.page === 'about');
     const [tab] = await Promise.all([context.waitForEvent('page', { timeout: LIMIT }), tap(page, 'aboutURL')]);
     await tab.waitForLoadState();
@@ -674,11 +638,11 @@ describe('offline and new releases', { timeout: 10 * LIMIT }, () => {
 });
 
 describe('the web app manifest', () => {
-  it('names the game, asks for landscape and points at icons that exist', () => {
+  it('names the game, turns either way and points at icons that exist', () => {
     const site = path.join(BUILD, 'site');
     const manifest = JSON.parse(fs.readFileSync(path.join(site, 'manifest.webmanifest'), 'utf8'));
     assert.equal(manifest.name, 'Zorbatin');
-    assert.equal(manifest.orientation, 'landscape');
+    assert.equal(manifest.orientation, 'any');
     assert.deepEqual(manifest.icons.map((i) => i.sizes).sort(), ['192x192', '512x512']);
     for (const icon of manifest.icons) {
       const png = fs.readFileSync(path.join(site, icon.src));

@@ -99,7 +99,8 @@ bool Backend::Init() {
     SDL_SetHint(SDL_HINT_ACCELEROMETER_AS_JOYSTICK, "0");
     // Touches are handled as fingers; the mouse events SDL derives from them are dropped.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
+    // Either way up: the scene has a layout for each shape.
+    SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight Portrait");
 
     // SDL's file calls also reach the assets inside an Android package.
     Resources::SetReader(ReadWholeFile);
@@ -449,6 +450,17 @@ void Backend::RefreshInsets() {
     RedrawAll();
 }
 
+void Backend::TellScreen(Scene& scene) const {
+    // The part of the output the layout may use: its shape chooses the layout. The window's own
+    // size, which a resize changes before the renderer's surface follows at the next paint.
+    Size out = OutputSize();
+    if (window_) SDL_GetWindowSizeInPixels(window_.get(), &out.w, &out.h);
+    const int w = out.w - std::max(insets_.left, 0) - std::max(insets_.right, 0);
+    const int h = out.h - std::max(insets_.top, 0) - std::max(insets_.bottom, 0);
+    if (w > 0 && h > 0) scene.SetScreen(w, h);
+    else scene.SetScreen(out.w, out.h);
+}
+
 Backend::Size Backend::OutputSize() const {
     if (!renderer_) return {options_.width, options_.height};
     Size size;
@@ -488,8 +500,10 @@ void Backend::Handle(const SDL_Event& event, Scene& scene) {
         quit_ = true;
         break;
     case BackendRequest::Redraw:
-        // A new size or a turn of the phone can move a cut-out to another edge.
+        // A new size or a turn of the phone can move a cut-out to another edge, and a new
+        // shape lays the scene out afresh before the next event is placed on it.
         WatchInsets();
+        TellScreen(scene);
         RedrawAll();
         if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) surfaceStale_ = true;
         break;
@@ -542,6 +556,7 @@ bool Backend::Frame(Scene& scene, double seconds) {
     SettleOutput();
     TrackWindow();
     if (SDL_GetTicks64() < insetsWatchUntil_) RefreshInsets();
+    TellScreen(scene);
     scene.Tick(seconds);
     if (audio_) audio_->Update();
     if (AppControl::QuitRequested()) {
@@ -634,6 +649,7 @@ bool Backend::ReadFrame(std::vector<std::uint32_t>& pixels) const {
 }
 
 bool Backend::SaveScreenshot(Scene& scene, const std::string& path) {
+    TellScreen(scene);
     const int w = OutputWidth();
     const int h = OutputHeight();
     SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));

@@ -152,6 +152,7 @@ private:
     static Uint32 WakeEvent();
     void RedrawAll();
     PointerSpace Space(const Scene& scene) const;
+    void TellScreen(Scene& scene) const;
     // Reads the display's insets again; a change repaints.
     void RefreshInsets();
     // Reads them now and every frame for a while: the system may lay the window out again a

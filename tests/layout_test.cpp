@@ -1,0 +1,383 @@
+// The layouts by shape: which one a screen gets, that upright nothing is smaller or off the
+// screen and no two targets overlap, the live switch, and touch that aims before it commits.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/scene_layout.h"
+#include "core/group_manager.h"
+#include "core/guess_manager.h"
+#include "core/guesses.h"
+#include "core/lives_manager.h"
+#include "core/password_generator.h"
+#include "core/terminal_creator.h"
+#include "core/ui_button.h"
+#include "flow/board_aim.h"
+#include "flow/daily_manager.h"
+#include "flow/guess_ui.h"
+#include "flow/menu_terminal.h"
+#include "flow/page_manager.h"
+#include "flow/prompt_line.h"
+#include "flow/terminal_cursor.h"
+#include "platform/button.h"
+#include "platform/clock.h"
+#include "platform/scene.h"
+#include "storage/reset_manager.h"
+#include "support/session.h"
+
+namespace {
+
+using plat::Element;
+using plat::Rect;
+using plat::Vec2;
+
+bool Overlap(const Rect& a, const Rect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+bool Inside(const Rect& inner, const Rect& outer, float slack = 0.5f) {
+    return inner.x >= outer.x - slack && inner.y >= outer.y - slack && inner.x + inner.w <= outer.x + outer.w + slack &&
+           inner.y + inner.h <= outer.y + outer.h + slack;
+}
+bool Target(const Element& e) {
+    return std::any_of(e.Components().begin(), e.Components().end(), [](const auto& c) { return c->TakesPress(); });
+}
+// Shown on its page: every ancestor below the page is active.
+bool ShownOnPage(const Element& e) {
+    for (const Element* a = &e; a->Parent() && a->Parent()->Parent(); a = a->Parent())
+        if (!a->ActiveSelf()) return false;
+    return true;
+}
+
+// Every element's world rectangle and font size by name, for the layout as it stands.
+std::map<std::string, std::pair<Rect, float>> Placement(plat::Scene& scene) {
+    std::map<std::string, std::pair<Rect, float>> out;
+    plat::Scene::Visit(scene.Root(), [&](Element& e) {
+        out.emplace(e.Name(), std::pair{e.WorldRect(), e.FontSize()});
+        return true;
+    });
+    return out;
+}
+
+// The sizes a layout is asked for: phones and tablets either way, a desktop window, odd shapes.
+struct Screen {
+    int w, h;
+};
+const Screen SCREENS[] = {{390, 844},   {1170, 2532}, {360, 640},  {1080, 1920}, {768, 1024}, {1536, 2048},
+                          {800, 900},   {700, 2400},  {844, 390},  {1600, 900},  {1024, 768}, {1000, 1000}};
+
+}  // namespace
+
+TEST(LayoutChoice, PortraitOnlyWhenTallerAndNeverSmallerThanTheScreenTurnedSideways) {
+    struct Case {
+        int w, h;
+        Shape shape;
+        float rw, rh;
+    };
+    const Case cases[] = {
+        {1600, 900, Shape::Landscape, 1600, 900}, {844, 390, Shape::Landscape, 1600, 900},
+        {1000, 1000, Shape::Landscape, 1600, 900}, {0, 0, Shape::Landscape, 1600, 900},
+        {390, 844, Shape::Portrait, 900, 1947},    {1080, 1920, Shape::Portrait, 900, 1600},
+        {768, 1024, Shape::Portrait, 1200, 1600},  {800, 900, Shape::Portrait, 1200, 1600},
+        {300, 1500, Shape::Portrait, 900, 2400},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        const LayoutSize size = LayoutFor(c.w, c.h);
+        EXPECT_EQ(size.shape, c.shape);
+        EXPECT_EQ(size.width, c.rw);
+        EXPECT_EQ(size.height, c.rh);
+    }
+    // Pixels per reference unit upright against the same screen turned sideways.
+    for (int w = 300; w <= 2000; w += 37)
+        for (int h = w + 1; h <= 3 * w; h += 53) {
+            const LayoutSize up = LayoutFor(w, h);
+            const float fw = static_cast<float>(w);
+            const float fh = static_cast<float>(h);
+            const float upright = std::min(fw / up.width, fh / up.height);
+            const float sideways = std::min(fh / 1600.0f, fw / 900.0f);
+            ASSERT_GE(upright, sideways * 0.999f) << w << "x" << h;
+        }
+}
+
+class ByShape : public ::testing::Test {
+protected:
+    Session session{Session::Options{7, {}, true}};
+    plat::Scene& scene = session.Scene();
+
+    // Every page and panel shown in turn, with the check run on each.
+    template <class F>
+    void EachPage(F&& check) {
+        PageManager& pages = PageManager::Get();
+        const std::vector<std::pair<const char*, std::function<void()>>> shows = {
+            {"mainmenu", [&] { pages.ShowMainMenu(); }},   {"freeplay", [&] { pages.ShowFreePlay(); }},
+            {"settings", [&] { pages.ShowSettings(); }},   {"about", [&] { pages.ShowAbout(); }},
+            {"record", [&] { pages.ShowRecord(); }},       {"tutorial", [&] { pages.ShowTutorial(); }},
+            {"game", [&] { pages.ShowMainMenu(); session.Frames(1); session.StartGame(Difficulty::Hard, false); }},
+            {"pause", [&] { pages.ShowPauseMenu(); }},
+            {"reset", [&] { pages.ShowSettings(); ResetManager::Get().ShowPanel(); }},
+            {"daily", [&] { ResetManager::Get().Decline(); pages.ShowFreePlay(); session.Frames(1); DailyManager::Get().OnDaily(); }},
+            {"daily pause", [&] { if (pages.gamePanel->IsShown()) pages.ShowPauseMenu(); }},
+        };
+        for (const auto& [name, show] : shows) {
+            SCOPED_TRACE(name);
+            show();
+            session.Frames(2);
+            check();
+        }
+        ResetManager::Get().Decline();
+    }
+};
+
+TEST_F(ByShape, UprightEveryPageFitsItsScreenNothingShrinksAndNoTwoTargetsOverlap) {
+    const auto sideways = Placement(scene);
+    for (const Screen& s : SCREENS) {
+        SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
+        scene.SetScreen(s.w, s.h);
+        const Rect screen{0, 0, scene.ReferenceWidth(), scene.ReferenceHeight()};
+        // Text is as large as sideways, and so is every terminal cell.
+        plat::Scene::Visit(scene.Root(), [&](Element& e) {
+            const auto it = sideways.find(e.Name());
+            if (it == sideways.end()) return true;
+            EXPECT_GE(e.FontSize(), it->second.second) << e.Name();
+            return true;
+        });
+        for (const UI_Button* cell : TerminalCreator::Get().allCellButtons) {
+            const Rect r = cell->GetElement().WorldRect();
+            ASSERT_GE(r.w, 44.0f);
+            ASSERT_GE(r.h, 66.0f);
+        }
+        EachPage([&] {
+            std::vector<const Element*> targets;
+            for (std::size_t p = 0; p < scene.Root().ChildCount(); ++p) {
+                Element& page = scene.Root().Child(p);
+                if (!page.ActiveSelf()) continue;
+                plat::Scene::Visit(page, [&](Element& e) {
+                    if (!ShownOnPage(e)) return true;
+                    if (e.LocalRect().w > 0) {
+                        EXPECT_TRUE(Inside(e.WorldRect(), screen)) << e.Name();
+                    }
+                    // A target under a panel or overlay is none until it closes.
+                    if ((Target(e) || e.GetComponent<plat::Button>()) && scene.Reachable(e)) targets.push_back(&e);
+                    return true;
+                });
+            }
+            for (std::size_t i = 0; i < targets.size(); ++i) {
+                EXPECT_TRUE(Inside(targets[i]->WorldRect(), targets[i]->HitRect(), 0.0f)) << targets[i]->Name();
+                for (std::size_t j = i + 1; j < targets.size(); ++j)
+                    EXPECT_FALSE(Overlap(targets[i]->HitRect(), targets[j]->HitRect()))
+                        << targets[i]->Name() << " and " << targets[j]->Name();
+            }
+        });
+        PageManager::Get().ShowMainMenu();
+    }
+}
+
+TEST_F(ByShape, MenuWordsAndSettingsRowsAreFingerTallWithoutMovingWhatTheyDraw) {
+    const auto built = Placement(scene);
+    std::vector<Element*> rows;
+    for (UI_Button* w : MenuTerminal::Get().allWords) rows.push_back(&w->GetElement());
+    const std::size_t words = rows.size();
+    for (const char* name : {"settingsCycle", "settingsSound", "settingsAssist", "settingsResetStats",
+                             "settingsPrivacyOptions", "settingsAgeVerification", "settingsLoginState"})
+        rows.push_back(&session.Named(name));
+    for (const Screen& s : {Screen{1600, 900}, Screen{390, 844}, Screen{768, 1024}}) {
+        SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
+        scene.SetScreen(s.w, s.h);
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const Element* e = rows[i];
+            if (s.w > s.h) {
+                EXPECT_EQ(e->WorldRect(), built.at(e->Name()).first) << e->Name();
+            }
+            // Sideways the seven settings rows stand closer than that: each reaches its neighbours.
+            const bool packed = s.w > s.h && i > words && i + 1 < rows.size();
+            if (!packed) {
+                EXPECT_GE(e->HitRect().h, MIN_TOUCH_HEIGHT) << e->Name();
+            } else {
+                EXPECT_EQ(e->HitRect().y, rows[i - 1]->HitRect().y + rows[i - 1]->HitRect().h) << e->Name();
+            }
+        }
+    }
+    // Sideways a tap on the symbols just above FREE PLAY opens free play; a row further up does not.
+    scene.SetScreen(1600, 900);
+    PageManager::Get().ShowMainMenu();
+    session.Frames(1);
+    const Rect word = session.Named("freePlay").WorldRect();
+    scene.Tap({word.x + 20, word.y - 48 - 10});
+    EXPECT_TRUE(PageManager::Get().mainmenuPanel->IsShown());
+    scene.Tap({word.x + 20, word.y - 20});
+    EXPECT_TRUE(PageManager::Get().freeplayPanel->IsShown());
+}
+
+TEST_F(ByShape, TurningMidGameKeepsTheBoardGuessesAndNamesAndTurningBackRestoresEveryPlace) {
+    const auto sideways = Placement(scene);
+    session.StartGame(Difficulty::Medium, false);
+    session.Frames(2);
+    UI_Button* wrong = BoardWord(false);
+    ASSERT_NE(wrong, nullptr);
+    session.TapCell(wrong);
+    std::vector<std::pair<std::string, int>> board;
+    for (const UI_Button* b : TerminalCreator::Get().allCellButtons) board.emplace_back(b->Label(), b->groupID);
+
+    scene.SetScreen(1170, 2532);
+    session.Frames(1);
+    EXPECT_EQ(SceneLayout::Get().Current().shape, Shape::Portrait);
+    std::set<std::string> uprightNames;
+    for (const auto& [name, placed] : Placement(scene)) uprightNames.insert(name);
+    std::set<std::string> sidewaysNames;
+    for (const auto& [name, placed] : sideways) sidewaysNames.insert(name);
+    sidewaysNames.insert("guessTemplate");  // the listed guess is a copy of it
+    EXPECT_EQ(uprightNames, sidewaysNames);
+    for (std::size_t i = 0; i < board.size(); ++i) {
+        const UI_Button* b = TerminalCreator::Get().allCellButtons[i];
+        ASSERT_EQ(std::pair(b->Label(), b->groupID), board[i]) << i;
+    }
+    ASSERT_EQ(Guesses::List().size(), 1u);
+    // The listed guess sits in the list's first place upright.
+    const Element& container = *GuessUI::Get().guessContainer;
+    const Element& entry = container.Child(container.ChildCount() - 1);
+    EXPECT_TRUE(entry.IsShown());
+    EXPECT_EQ(entry.LocalRect().y, 0.0f);
+    EXPECT_TRUE(Inside(entry.WorldRect(), container.WorldRect()));
+    // The password is guessed at its new place.
+    session.TapCell(BoardWord(true));
+    EXPECT_EQ(session.Named("winCondition").Text(), "TERMINAL ACCESSED");
+
+    scene.SetScreen(2400, 1080);
+    session.Frames(1);
+    EXPECT_EQ(SceneLayout::Get().Current().shape, Shape::Landscape);
+    for (const auto& [name, placed] : Placement(scene)) {
+        const auto it = sideways.find(name);
+        // The list's template and the best-game line are placed by the list as it fills.
+        if (it == sideways.end() || name == "guessTemplate" || name == "guessBest") continue;
+        EXPECT_EQ(placed.first, it->second.first) << name;
+        EXPECT_EQ(placed.second, it->second.second) << name;
+    }
+}
+
+TEST_F(ByShape, KeysMoveToTheLineDrawnAboveOrBelowWhereRowsWrap) {
+    scene.SetScreen(390, 844);
+    session.StartGame(Difficulty::Easy, false);
+    session.Frames(2);
+    TerminalCursor& cursor = TerminalCursor::Get();
+    scene.KeyPress(plat::Key::Down);  // shows the cursor on the first content cell
+    ASSERT_EQ(cursor.Cell(), 7);
+    // Down, down, up, up: the second line of row 0, row 1's first line, and back.
+    const int path[] = {7 + 9, 25 + 7, 7 + 9, 7};
+    const plat::Key keys[] = {plat::Key::Down, plat::Key::Down, plat::Key::Up, plat::Key::Up};
+    for (int i = 0; i < 4; ++i) {
+        scene.KeyPress(keys[i]);
+        ASSERT_EQ(cursor.Cell(), path[i]) << i;
+    }
+    // Each step went to the line drawn right above or below, in the same column.
+    const auto& cells = TerminalCreator::Get().allCellButtons;
+    const Rect a = cells[7]->GetElement().WorldRect();
+    const Rect b = cells[16]->GetElement().WorldRect();
+    const Rect c = cells[32]->GetElement().WorldRect();
+    EXPECT_EQ(a.x, b.x);
+    EXPECT_EQ(b.x, c.x);
+    EXPECT_EQ(b.y, a.y + a.h);
+    EXPECT_EQ(c.y, b.y + b.h);
+}
+
+// A finger lights what it is over and lifting presses what is lit; the mouse is unchanged.
+class TouchAim : public ByShape {
+protected:
+    void SetUp() override {
+        session.StartGame(Difficulty::Medium, false);
+        session.Frames(2);
+        words = BoardWords();
+        ASSERT_GE(words.size(), 3u);
+    }
+    static Vec2 Centre(const UI_Button* cell) { return cell->GetElement().WorldRect().Centre(); }
+    std::string Prompt() { return PromptLine::Get().Text(); }
+    std::size_t Listed() { return Guesses::List().size(); }
+    std::vector<UI_Button*> words;
+};
+
+TEST_F(TouchAim, SlidingToAnotherWordBeforeLiftingGuessesThatWordAndLiftingOffTheBoardCancels) {
+    UI_Button* a = BoardWord(false);
+    UI_Button* b = nullptr;
+    for (UI_Button* w : words)
+        if (w->groupID != a->groupID && GroupManager::GetContents(w->groupID) != PasswordGenerator::passwordWord) b = w;
+    ASSERT_NE(b, nullptr);
+    const std::string bText = GroupManager::GetContents(b->groupID);
+    for (const Screen& s : {Screen{1600, 900}, Screen{390, 844}}) {
+        SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
+        scene.SetScreen(s.w, s.h);
+        const int lives = LivesManager::GetLives();
+        const std::size_t listed = Listed();
+        // Held on a, slid to b: b lights and the prompt names it; lifting guesses b.
+        scene.PointerDown(Centre(a), true);
+        scene.PointerMove(Centre(b), true);
+        scene.Tick(1.0 / 60.0);
+        EXPECT_TRUE(b->Highlighted());
+        EXPECT_FALSE(a->Highlighted());
+        EXPECT_EQ(Prompt(), ">" + bText);
+        scene.PointerUp(Centre(b), true);
+        scene.PointerLeave();
+        ASSERT_EQ(Listed(), listed + 1);
+        EXPECT_EQ(GuessUI::Get().guessContainer->Child(GuessUI::Get().guessContainer->ChildCount() - 1)
+                      .FindChild("Guess")->Text(), bText);
+        plat::Clock::Advance(1.0);
+        // Held on a, slid off the board onto the pause button: nothing is guessed or paused.
+        const Vec2 pause = session.Named("pauseButton").WorldRect().Centre();
+        scene.PointerDown(Centre(a), true);
+        scene.PointerMove(pause, true);
+        scene.PointerUp(pause, true);
+        scene.PointerLeave();
+        EXPECT_EQ(Listed(), listed + 1);
+        EXPECT_FALSE(PageManager::Get().pausePanel->IsShown());
+        EXPECT_EQ(LivesManager::GetLives(), lives - 1);
+        // The mouse keeps its rule: a release on another word than the pressed one is no click.
+        scene.PointerDown(Centre(a));
+        scene.PointerUp(Centre(b));
+        EXPECT_EQ(Listed(), listed + 1);
+        scene.PointerLeave();
+        if (LivesManager::GetLives() < 2) break;
+    }
+}
+
+TEST_F(TouchAim, ATapWhereNoCellIsMeansTheClearlyNearestGroupAndOnACellThatCell) {
+    scene.SetScreen(390, 844);
+    const auto& cells = TerminalCreator::Get().allCellButtons;
+    const Element& board = session.Named("terminal");
+    const Rect area = board.WorldRect();
+    // On a cell: the cell itself, wherever the nearest word is.
+    for (const UI_Button* c : cells) EXPECT_EQ(scene.HitTest(Centre(c), true), &c->GetElement());
+    // The blank start of a wrapped line, right beside its first cell: that cell's group.
+    const Rect first = cells[16]->GetElement().WorldRect();
+    Element* aimed = scene.HitTest({first.x - 4, first.y + first.h / 2}, true);
+    ASSERT_NE(aimed, nullptr);
+    EXPECT_EQ(aimed->GetComponent<UI_Button>()->groupID, cells[16]->groupID);
+    EXPECT_EQ(scene.HitTest({first.x - 4, first.y + first.h / 2}, false), nullptr);  // the mouse: nothing
+    // Just under the bottom line, below the middle of a cell: that cell's group; where two
+    // groups meet: nothing, rather than a guess the player may not have meant.
+    const UI_Button* low = nullptr;
+    for (int i = 249; i >= 240 && !low; --i)
+        if (cells[static_cast<std::size_t>(i)]->groupID != cells[static_cast<std::size_t>(i - 1)]->groupID)
+            low = cells[static_cast<std::size_t>(i)];
+    ASSERT_NE(low, nullptr);
+    const Rect r = low->GetElement().WorldRect();
+    const Element* under = scene.HitTest({r.x + r.w / 2, area.y + area.h + 6}, true);
+    ASSERT_NE(under, nullptr);
+    EXPECT_EQ(under->GetComponent<UI_Button>()->groupID, low->groupID);
+    EXPECT_EQ(scene.HitTest({r.x, area.y + area.h + 6}, true), nullptr);
+    // Beyond the board's reach: nothing.
+    EXPECT_EQ(scene.HitTest({r.x + r.w / 2, area.y + area.h + BoardAim::REACH + 2}, true), nullptr);
+
+    // A tap at the start of a wrapped line beside a word guesses it.
+    for (UI_Button* w : words) {
+        const int i = static_cast<int>(std::find(cells.begin(), cells.end(), w) - cells.begin());
+        if (i % 25 != 16) continue;
+        const std::size_t listed = Listed();
+        const Rect wr = w->GetElement().WorldRect();
+        scene.Tap({wr.x - 4, wr.y + wr.h / 2});
+        EXPECT_EQ(Listed() + (GroupManager::GetContents(w->groupID) == PasswordGenerator::passwordWord ? 1 : 0),
+                  listed + 1);
+        break;
+    }
+}

@@ -1,0 +1,287 @@
+// The web page held upright: a whole game on a phone at 390x844 and on a tablet at 768x1024,
+// a phone turned from sideways to upright mid-game, and a finger that aims before it commits.
+// Run by web/test.sh; screenshots go to $WEB_SHOTS_DIR (portrait-*.png).
+'use strict';
+const { describe, it, before, after } = require('node:test');
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const path = require('node:path');
+const { chromium } = require('playwright-core');
+const { start } = require('./serve');
+
+const ROOT = path.resolve(__dirname, '../..');
+const BUILD = process.env.WEB_BUILD_DIR || path.join(ROOT, 'build/web');
+const SHOTS = process.env.WEB_SHOTS_DIR || path.join(ROOT, 'build/web-test/shots');
+const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
+const LIMIT = 60000; // ms: a bound on a hung page, not a measure of speed
+
+const PHONE_UP = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
+const PHONE_SIDEWAYS = { width: 844, height: 390 };
+const TABLET_UP = { viewport: { width: 768, height: 1024 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true };
+
+let browser;
+let server;
+
+const STATE = () => {
+  if (!window.Module || !Module.calledRun) return null;
+  return JSON.parse(Module.ccall('zb_test_state', 'string', [], []));
+};
+
+async function state(page) {
+  return page.evaluate(STATE);
+}
+
+async function until(page, test, arg) {
+  const handle = await page.waitForFunction(
+    ({ stateSrc, testSrc, arg }) => {
+      const s = eval(stateSrc)();
+      return s && eval(testSrc)(s, arg) ? s : null;
+    },
+    { stateSrc: `(${STATE})`, testSrc: `(${test})`, arg },
+    { timeout: LIMIT });
+  return handle.jsonValue();
+}
+
+// The centre of a shown element in CSS pixels of the page, once it is shown.
+async function centre(page, name) {
+  const handle = await page.waitForFunction((n) => {
+    if (!window.Module || !Module.calledRun) return null;
+    const r = JSON.parse(Module.ccall('zb_test_element', 'string', ['string'], [n]));
+    if (!r) return null;
+    const c = Module.canvas.getBoundingClientRect();
+    return { x: c.left + r.x + r.w / 2, y: c.top + r.y + r.h / 2, w: r.w, h: r.h };
+  }, name, { timeout: LIMIT });
+  return handle.jsonValue();
+}
+
+async function tap(page, name) {
+  const p = await centre(page, name);
+  await page.touchscreen.tap(p.x, p.y);
+}
+
+async function frames(page, n = 4) {
+  await page.evaluate((count) => new Promise((done) => {
+    const step = () => (count-- > 0 ? requestAnimationFrame(step) : done());
+    step();
+  }), n);
+}
+
+async function shot(page, name) {
+  await page.screenshot({ path: path.join(SHOTS, 'portrait-' + name + '.png') });
+}
+
+// A finger held, moved and lifted, as the browser reports one (Playwright only taps).
+async function finger(page) {
+  const cdp = await page.context().newCDPSession(page);
+  const send = (type, p) => cdp.send('Input.dispatchTouchEvent',
+    { type, touchPoints: p ? [{ x: p.x, y: p.y, id: 1, radiusX: 1, radiusY: 1, force: 1 }] : [] });
+  return {
+    down: (p) => send('touchStart', p),
+    move: (p) => send('touchMove', p),
+    up: () => send('touchEnd', null),
+  };
+}
+
+async function open(options) {
+  const context = await browser.newContext(options);
+  await context.route((url) => url.hostname !== '127.0.0.1', (route) =>
+    route.fulfill({ status: 200, contentType: 'text/html', body: '<title>elsewhere</title>' }));
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(String(e)));
+  page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+  await page.goto(server.url + '?seed=7');
+  return { context, page, errors };
+}
+
+// The canvas fills the window and the game draws on it: no notice stands in its place.
+async function expectGameShown(page, cssWidth, cssHeight) {
+  const look = await page.evaluate(() => {
+    const c = Module.canvas;
+    const r = c.getBoundingClientRect();
+    const turn = document.getElementById('turn');
+    return { w: r.width, h: r.height, visibility: getComputedStyle(c).visibility,
+      notice: turn ? getComputedStyle(turn).display : 'none' };
+  });
+  assert.deepEqual([look.w, look.h], [cssWidth, cssHeight]);
+  assert.equal(look.visibility, 'visible');
+  assert.equal(look.notice, 'none', 'the game itself is shown, not a request to turn the phone');
+}
+
+async function firstLaunch(page, name) {
+  await until(page, (s) => s.page === 'tutorial' && s.panels.relevant);
+  await shot(page, name + '-01-consent');
+  await tap(page, 'relevantAgreeBack');
+  await until(page, (s) => !s.panels.relevant && s.panels.age);
+  await tap(page, 'age16Back');
+  await until(page, (s) => !s.panels.age);
+  await page.waitForFunction(() => Module.zbLater === 'loaded', null, { timeout: LIMIT });
+  await frames(page);
+  await shot(page, name + '-02-tutorial');
+  await tap(page, 'tutorialReturn');
+  await until(page, (s) => s.page === 'mainmenu');
+  await frames(page);
+  await shot(page, name + '-03-menu');
+}
+
+async function mediumGame(page) {
+  await tap(page, 'freePlay');
+  await until(page, (s) => s.page === 'freeplay');
+  await tap(page, 'freePlayMedium');
+  return until(page, (s) => {
+    if (s.page !== 'game' || !s.password) return false;
+    const g = Object.values(s.groups).find((g) => g.contents === s.password);
+    return g && g.cells.every((i) => s.cells[i].enabled);
+  });
+}
+
+function words(s) {
+  const groups = Object.values(s.groups);
+  return {
+    password: groups.find((g) => g.contents === s.password),
+    wrong: groups.filter((g) => g.contents !== s.password && s.candidates.includes(g.contents)),
+  };
+}
+
+// A whole game: a wrong word, then the password, back to free play with the score counted.
+async function playToAWin(page, name, s) {
+  const { password, wrong } = words(s);
+  await tap(page, 'cell' + wrong[0].cells[0]);
+  const guessed = await until(page, (s) => s.guesses.length === 1);
+  assert.equal(guessed.guesses[0].guess, wrong[0].contents);
+  assert.equal(guessed.lives, 2);
+  await frames(page);
+  await shot(page, name + '-05-guess');
+  await tap(page, 'cell' + password.cells[0]);
+  await until(page, (s) => s.banner.visible && s.banner.text === 'TERMINAL ACCESSED');
+  await frames(page);
+  await shot(page, name + '-06-won');
+  const end = await until(page, (s) => s.page === 'freeplay' && s.score.overall > 0);
+  await frames(page, 30);
+  await shot(page, name + '-07-free-play');
+  return end;
+}
+
+before(async () => {
+  fs.mkdirSync(SHOTS, { recursive: true });
+  browser = await chromium.launch({
+    executablePath: CHROMIUM,
+    args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
+  });
+  server = await start(path.join(BUILD, 'test-site'));
+});
+
+after(async () => {
+  if (browser) await browser.close();
+  if (server) await server.close();
+});
+
+describe('the page held upright', { timeout: 10 * LIMIT }, () => {
+  it('plays a whole game on a phone at 390x844, laid out upright', async () => {
+    const { context, page, errors } = await open(PHONE_UP);
+    await until(page, (s) => s.page === 'tutorial');
+    await expectGameShown(page, 390, 844);
+    await firstLaunch(page, 'phone');
+    const s = await mediumGame(page);
+    assert.equal(s.layout.shape, 'portrait');
+    assert.equal(s.layout.width, 900);
+    await frames(page);
+    await shot(page, 'phone-04-board');
+    // A cell is larger than sideways on this phone (19.1 x 28.6 CSS px there).
+    const cell = await centre(page, 'cell' + words(s).wrong[0].cells[0]);
+    assert.ok(cell.w >= 19.1 && cell.h >= 28.6, `a cell is ${cell.w} x ${cell.h} CSS px`);
+    await playToAWin(page, 'phone', s);
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  it('plays a whole game on a tablet at 768x1024, each row on one line', async () => {
+    const { context, page, errors } = await open(TABLET_UP);
+    await until(page, (s) => s.page === 'tutorial');
+    await expectGameShown(page, 768, 1024);
+    await firstLaunch(page, 'tablet');
+    const s = await mediumGame(page);
+    assert.equal(s.layout.shape, 'portrait');
+    assert.equal(s.layout.width, 1200);
+    // A row is one line: the first and the last cell of row 0 share a line.
+    assert.equal(s.cells[0].rect[1], s.cells[24].rect[1]);
+    await frames(page);
+    await shot(page, 'tablet-04-board');
+    await playToAWin(page, 'tablet', s);
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  it('turns from sideways to upright mid-game and plays on', async () => {
+    const { context, page, errors } = await open({ ...PHONE_UP, viewport: PHONE_SIDEWAYS });
+    await firstLaunch(page, 'turn');
+    const s = await mediumGame(page);
+    assert.equal(s.layout.shape, 'landscape');
+    const { password, wrong } = words(s);
+    await tap(page, 'cell' + wrong[0].cells[0]);
+    await until(page, (s) => s.guesses.length === 1);
+    await frames(page);
+    await shot(page, 'turn-04-sideways');
+
+    await page.setViewportSize(PHONE_UP.viewport);
+    const up = await until(page, (s) => s.layout.shape === 'portrait');
+    await page.waitForFunction(() => Module.canvas.width === 390 * 3, null, { timeout: LIMIT });
+    await frames(page);
+    await shot(page, 'turn-05-upright');
+    await expectGameShown(page, 390, 844);
+    assert.equal(up.page, 'game');
+    assert.deepEqual(up.guesses, (await state(page)).guesses);
+    assert.deepEqual(up.cells.map((c) => c.label), s.cells.map((c) => c.label));
+    await tap(page, 'cell' + password.cells[0]);
+    await until(page, (s) => s.banner.visible && s.banner.text === 'TERMINAL ACCESSED');
+    await frames(page);
+    await shot(page, 'turn-06-won-upright');
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  it('lights the word under a held finger, guesses the one it lifts from, and cancels off the board', async () => {
+    const { context, page, errors } = await open(PHONE_UP);
+    await until(page, (s) => s.page === 'tutorial');
+    await expectGameShown(page, 390, 844);
+    await firstLaunch(page, 'aim');
+    const s = await mediumGame(page);
+    const { wrong } = words(s);
+    const [a, b] = wrong;
+    const pa = await centre(page, 'cell' + a.cells[0]);
+    const pb = await centre(page, 'cell' + b.cells[b.cells.length - 1]);
+    const f = await finger(page);
+
+    // Down on one word: it lights and the prompt line names it.
+    await f.down(pa);
+    let held = await until(page, (s, text) => s.prompt === '>' + text, a.contents);
+    assert.ok(a.cells.every((i) => held.cells[i].highlighted));
+    // Slid to the intended word before lifting: that one lights, and lifting guesses it.
+    await f.move({ x: (pa.x + pb.x) / 2, y: (pa.y + pb.y) / 2 });
+    await f.move(pb);
+    held = await until(page, (s, text) => s.prompt === '>' + text, b.contents);
+    await frames(page);
+    await shot(page, 'aim-04-held-on-the-word');
+    assert.ok(b.cells.every((i) => held.cells[i].highlighted));
+    assert.equal(held.guesses.length, 0);
+    await f.up();
+    const guessed = await until(page, (s) => s.guesses.length === 1);
+    assert.equal(guessed.guesses[0].guess, b.contents);
+
+    // Held on a word, slid off the board onto the guess list and lifted: nothing is guessed.
+    await frames(page, 30);
+    const list = await centre(page, 'guessContainer');
+    await f.down(pa);
+    await until(page, (s, text) => s.prompt === '>' + text, a.contents);
+    await f.move({ x: pa.x, y: list.y });
+    await f.up();
+    await frames(page, 10);
+    const after = await state(page);
+    assert.equal(after.guesses.length, 1);
+    assert.equal(after.lives, guessed.lives);
+    assert.equal(after.prompt, '>');
+    await shot(page, 'aim-05-cancelled');
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+});
