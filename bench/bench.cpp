@@ -101,12 +101,8 @@ void BM_PlanBoard(benchmark::State& state) {
     const rules::GameDraw draw = rules::DrawGame(PasswordGenerator::AllWords(), Difficulty::Hard, random);
     const rules::BoardWords words{draw.candidates, draw.password, draw.numPasswords, draw.passwordLength,
                                   draw.wordSpacing};
-    rules::BoardPlan plan;
     for (auto _ : state) {
-        plan.Clear();
-        int counter = 0;
-        rules::PlanHexHeaders(plan, counter, random);
-        rules::PlanWordSymbol(plan, counter, words, random);
+        const rules::BoardPlan plan = rules::PlanBoard(words, random);
         benchmark::DoNotOptimize(plan.groups.data());
     }
 }

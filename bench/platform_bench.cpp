@@ -6,13 +6,13 @@
 #include <memory>
 #include <string>
 
-#include "app/app.h"
+#include "canvas.h"
 #include "platform/clock.h"
 #include "platform/component.h"
 #include "platform/element.h"
 #include "platform/scene.h"
-#include "canvas.h"
 #include "platform/sequence.h"
+#include "support/session.h"
 #include "theme/theme_manager.h"
 
 namespace {
@@ -82,8 +82,9 @@ void BM_SequenceStep(benchmark::State& state) {
 BENCHMARK(BM_SequenceStep);
 
 void BM_PaletteChange(benchmark::State& state) {
-    App app(App::Options{});
-    app.Launch();
+    Session::Options options;
+    options.firstLaunchTaps = false;
+    Session app(options);  // the store in memory: a palette change saves
     for (auto _ : state) ThemeManager::Get().CyclePalette();
 }
 BENCHMARK(BM_PaletteChange)->Unit(benchmark::kMicrosecond);

@@ -1,6 +1,7 @@
 // The word list as the resource `newdict`: any text loads, and every game drawn from it is
-// either playable (equal-length letter words, the right count, the password among them)
-// or has no words and says why. A walk that never ends shows up as a libFuzzer timeout.
+// either playable (equal-length letter words, repeated where the list is short, the right
+// count, the password among them) or has no words and says why. A walk that never ends
+// shows up as a libFuzzer timeout.
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -33,15 +34,14 @@ void CheckGame(const Bounds& b) {
     Check(length >= b.minLength && length <= b.maxLength, "word length out of range");
     if (PasswordGenerator::numPasswords == 0) {
         Check(words.empty() && PasswordGenerator::passwordWord.empty(), "an empty game kept words");
-        Check(PasswordGenerator::LastError().find("has too few words of") != std::string::npos, "an empty game gave no reason");
+        Check(PasswordGenerator::LastError().find("has no word of") != std::string::npos,
+              "an empty game gave no reason");
         return;
     }
     Check(PasswordGenerator::numPasswords >= b.minCount && PasswordGenerator::numPasswords <= b.maxCount,
           "candidate count out of range");
     Check(static_cast<int>(words.size()) == PasswordGenerator::numPasswords, "candidate count differs from the list");
     bool found = false;
-    for (std::size_t i = 0; i < words.size(); ++i)
-        for (std::size_t j = i + 1; j < words.size(); ++j) Check(words[i] != words[j], "a candidate twice");
     for (const auto& w : words) {
         Check(static_cast<int>(w.size()) == length, "a candidate of another length");
         for (char c : w) Check(c >= 'A' && c <= 'Z', "a candidate with a non-letter");

@@ -6,21 +6,27 @@
 #include <map>
 #include <set>
 
+#include "core/cell_action.h"
 #include "core/game_scoring.h"
 #include "core/group_manager.h"
 #include "core/guess_manager.h"
+#include "core/guesses.h"
 #include "core/lives_manager.h"
 #include "core/password_generator.h"
 #include "core/symbols.h"
 #include "core/terminal_creator.h"
 #include "core/ui_button.h"
 #include "flow/game_controller.h"
-#include "services/gpgs_ids.h"
-#include "storage/save_load.h"
+#include "flow/guess_ui.h"
+#include "flow/prompt_line.h"
 #include "platform/clock.h"
+#include "platform/element.h"
 #include "platform/games_client.h"
 #include "platform/random.h"
-#include "support/app_fixture.h"
+#include "services/gpgs_ids.h"
+#include "storage/save_load.h"
+#include "support/board_check.h"
+#include "support/session.h"
 
 namespace {
 
@@ -42,85 +48,9 @@ std::vector<UI_Button*> ContentCells() {
     return out;
 }
 
-// Every check of a fresh board; returns the first fault found, or "".
-std::string CheckBoard() {
-    const auto& cells = Cells();
-    // Headers: consecutive addresses, one group per row; separators belong to no group.
-    const std::string first = GroupManager::GetContents(cells[0]->groupID);
-    for (int r = 0; r < H; ++r) {
-        const UI_Button* head = cells[static_cast<std::size_t>(r * W)];
-        const std::string text = GroupManager::GetContents(head->groupID);
-        if (text.size() != HEADER + 1 || text.rfind("0x", 0) != 0 || text.back() != ' ') return "row " + std::to_string(r) + " header " + text;
-        if (r > 0 && std::stoi(text.substr(2), nullptr, 16) != std::stoi(first.substr(2), nullptr, 16) + r)
-            return "header addresses not consecutive at row " + std::to_string(r);
-        for (int k = 0; k < HEADER; ++k) {
-            const UI_Button* cell = cells[static_cast<std::size_t>(r * W + k)];
-            if (cell->groupID != head->groupID || cell->Label() != text.substr(static_cast<std::size_t>(k), 1))
-                return "header cell " + std::to_string(r * W + k);
-        }
-        const UI_Button* sep = cells[static_cast<std::size_t>(r * W + HEADER)];
-        if (sep->groupID != TerminalCreator::NULL_GROUPID || sep->isEnabled || !sep->Label().empty())
-            return "separator of row " + std::to_string(r);
-    }
-    // ID blocks: a group of k cells owns g .. g+k-1 and no other group uses those IDs.
-    std::map<int, std::vector<const UI_Button*>> byGroup;
-    for (const UI_Button* b : cells)
-        if (b->groupID != TerminalCreator::NULL_GROUPID) byGroup[b->groupID].push_back(b);
-    for (const auto& [g, members] : byGroup) {
-        const CellGroup* group = GroupManager::Find(g);
-        if (!group) return "cell group " + std::to_string(g) + " not registered";
-        if (group->buttons.size() != members.size()) return "group " + std::to_string(g) + " size";
-        std::string labels;
-        for (const UI_Button* b : group->buttons) labels += b->Label();
-        const bool header = group->contents.rfind("0x", 0) == 0 && labels + " " == group->contents;
-        // A bonus pair is registered cell by cell, so its contents are its last symbol.
-        const bool pair = group->action && members.size() == 2 && group->contents == members[1]->Label();
-        if (labels != group->contents && !header && !pair) return "group " + std::to_string(g) + " contents '" + group->contents + "'";
-        for (std::size_t j = 1; j < members.size(); ++j)
-            if (byGroup.contains(g + static_cast<int>(j))) return "group " + std::to_string(g) + " overlaps";
-    }
-    // Words: every candidate once, whole, never touching another; the first content cell a symbol.
-    const auto content = ContentCells();
-    if (!IsSymbol(content.front()->Label())) return "first content cell is not a symbol";
-    const auto& words = PasswordGenerator::possiblePasswords;
-    std::multiset<std::string> placed;
-    int lastWordEnd = -10;
-    for (std::size_t i = 0; i < content.size();) {
-        const CellGroup* group = GroupManager::Find(content[i]->groupID);
-        const std::size_t k = group->buttons.size();
-        if (k > 1 && !group->action) {
-            if (static_cast<int>(i) <= lastWordEnd + 1) {
-                std::string stream;
-                for (const UI_Button* b : content) stream += b->Label();
-                return "words touch at content cell " + std::to_string(i) + " in " + stream;
-            }
-            placed.insert(group->contents);
-            lastWordEnd = static_cast<int>(i + k - 1);
-        }
-        if (group->action) {
-            // A pair opened at the very last content cell has no second cell.
-            const bool lastCell = k == 1 && i + 1 == content.size();
-            const bool symbols = std::all_of(group->buttons.begin(), group->buttons.end(),
-                                             [](const UI_Button* b) { return IsSymbol(b->Label()); });
-            if ((k != 2 && !lastCell) || !symbols)
-                return "bonus group " + std::to_string(content[i]->groupID) + " is not a pair of symbols";
-        }
-        i += k;
-    }
-    if (placed != std::multiset<std::string>(words.begin(), words.end())) return "placed words differ from candidates";
-    // Duds: every candidate but the password.
-    std::multiset<std::string> duds;
-    for (int g : GroupManager::dudGroupIDs) duds.insert(GroupManager::GetContents(g));
-    std::multiset<std::string> expected(words.begin(), words.end());
-    expected.erase(expected.find(PasswordGenerator::passwordWord));
-    if (duds != expected) return "dud list";
-    return {};
-}
-
-class Board : public AppTest {
+class Board : public ::testing::Test, protected Session {
 protected:
     void SetUp() override {
-        AppTest::SetUp();
         StorePrefs(SETTLED);
         Launch();
     }
@@ -174,6 +104,7 @@ TEST_F(Board, RandomTapsKeepLivesScoresAndBonusesRight) {
         NewGame(difficulty, seed);
         plat::RandomSource taps(seed * 7919);
         int expectedScore = 0;
+        std::vector<std::pair<std::string, int>> wrong;
         std::set<int> usedBonuses;
         bool over = false;
         for (int step = 0; step < 60 && !over; ++step) {
@@ -181,20 +112,46 @@ TEST_F(Board, RandomTapsKeepLivesScoresAndBonusesRight) {
             const int g = cell->groupID;
             const CellGroup* group = GroupManager::Find(g);
             const bool bonus = group && group->isBonus();
+            const bool extraLife = bonus && dynamic_cast<const ExtraLife*>(group->action.get()) != nullptr;
+            const std::vector<int> dudsBeforeTap = GroupManager::dudGroupIDs;
+            std::string wordsBefore;
+            for (int d : dudsBeforeTap) wordsBefore += GroupManager::GetContents(d) + " ";
             const std::string contents = group ? group->contents : "";
             const bool word = cell->isEnabled && contents.size() == PasswordGenerator::passwordWord.size() &&
                               GuessManager::AllLetters(contents);
             const int livesBefore = LivesManager::GetLives();
             const std::size_t dudsBefore = GroupManager::dudGroupIDs.size();
             plat::Clock::Advance(UI_Button::REPEAT_PRESS_SECONDS);  // taps apart, never a double tap
-            app->Scene().Tap(cell->buttonImage->WorldRect().Centre());
+            Scene().Tap(cell->buttonImage->WorldRect().Centre());
 
             if (bonus) {
                 ASSERT_TRUE(usedBonuses.insert(g).second) << "seed " << seed << ": bonus " << g << " fired twice";
                 ASSERT_FALSE(GroupManager::Find(g)->isBonus());
-                const bool lifeAdded = LivesManager::GetLives() == std::min(livesBefore + 1, LivesManager::MAX_LIVES);
-                const bool dudRemoved = GroupManager::dudGroupIDs.size() + 1 == dudsBefore || dudsBefore == 0;
-                ASSERT_TRUE(lifeAdded || dudRemoved) << "seed " << seed;
+                // Each kind does its own thing and nothing of the other's; a life at the most
+                // and a removal with no dud left change nothing, and the prompt says which.
+                Frames(1);
+                std::string wordsAfter;
+                for (int d : dudsBeforeTap) wordsAfter += GroupManager::GetContents(d) + " ";
+                if (extraLife) {
+                    ASSERT_EQ(LivesManager::GetLives(), std::min(livesBefore + 1, LivesManager::MAX_LIVES)) << seed;
+                    ASSERT_EQ(GroupManager::dudGroupIDs, dudsBeforeTap) << "seed " << seed;
+                    ASSERT_EQ(wordsAfter, wordsBefore) << "seed " << seed;
+                    ASSERT_EQ(PromptLine::Get().Text(), ">" + PromptLine::ATTEMPT_RESTORED);
+                } else {
+                    ASSERT_EQ(LivesManager::GetLives(), livesBefore) << "seed " << seed;
+                    ASSERT_EQ(GroupManager::dudGroupIDs.size(), dudsBefore == 0 ? 0 : dudsBefore - 1) << seed;
+                    // The one dud gone is no word any more: its first cell is a lone symbol.
+                    int removed = 0;
+                    for (int d : dudsBeforeTap)
+                        if (std::find(GroupManager::dudGroupIDs.begin(), GroupManager::dudGroupIDs.end(), d) ==
+                            GroupManager::dudGroupIDs.end()) {
+                            ++removed;
+                            ASSERT_TRUE(IsSymbol(GroupManager::GetContents(d))) << "seed " << seed;
+                        }
+                    ASSERT_EQ(removed, dudsBefore == 0 ? 0 : 1) << "seed " << seed;
+                    ASSERT_EQ(PromptLine::Get().Text(),
+                              ">" + (dudsBefore == 0 ? PromptLine::NO_DUD_LEFT : PromptLine::DUD_REMOVED));
+                }
             }
             if (word) {
                 int likeness = 0;
@@ -204,9 +161,21 @@ TEST_F(Board, RandomTapsKeepLivesScoresAndBonusesRight) {
                 if (contents == PasswordGenerator::passwordWord) {
                     expectedScore += 80 * (difficulty + 1);
                     over = true;
-                } else if (LivesManager::GetLives() == 0) {
-                    over = true;
+                } else {
+                    wrong.emplace_back(contents, likeness);
+                    over = LivesManager::GetLives() == 0;
                 }
+                // The game's guesses, and the list that shows them, in the order made.
+                std::vector<std::pair<std::string, int>> kept, shown;
+                for (const Guesses::Entry& e : Guesses::List()) kept.emplace_back(e.word, e.likeness);
+                const plat::Element& list = *GuessUI::Get().guessContainer;
+                for (std::size_t i = 0; i < list.ChildCount(); ++i)
+                    if (&list.Child(i) != GuessUI::Get().guessTemplate)
+                        shown.emplace_back(
+                            list.Child(i).FindChild("Guess")->Text(),
+                            std::stoi(list.Child(i).FindChild("Likeness")->Text().substr(GuessUI::LIKENESS.size())));
+                ASSERT_EQ(kept, wrong) << "seed " << seed;
+                ASSERT_EQ(shown, wrong) << "seed " << seed;
             }
             ASSERT_LE(LivesManager::GetLives(), LivesManager::MAX_LIVES) << "seed " << seed;
             ASSERT_EQ(GameScoring::currentGameScore, expectedScore) << "seed " << seed << " step " << step;
@@ -220,8 +189,37 @@ TEST_F(Board, RandomTapsKeepLivesScoresAndBonusesRight) {
             }
         }
         // Let any end sequence finish before the next board.
-        for (int f = 0; over && f < 1200 && app->Scene().Animating(); ++f) Frames(1);
+        for (int f = 0; over && f < 1200 && Scene().Animating(); ++f) Frames(1);
     }
+}
+
+// A removal that finds every dud gone changes no cell and says so; a fresh start in the same
+// process forgets the bonuses fired, as a new process would.
+TEST_F(Board, ARemovalWithNoDudLeftSaysSoAndAFreshStartForgetsTheBonuses) {
+    int pair = -1;
+    for (std::uint64_t seed = 1; seed < 200 && pair < 0; ++seed) {
+        NewGame(2, seed);
+        for (const auto& [id, group] : GroupManager::cellGroups)
+            if (dynamic_cast<const RemoveDud*>(group.action.get())) pair = id;
+    }
+    ASSERT_GE(pair, 0) << "no board with a removal in the seeds tried";
+    GroupManager::RemoveAllDudGroups();
+    std::string before;
+    for (const UI_Button* b : Cells()) before += b->Label() + "|";
+    const int lives = LivesManager::GetLives();
+    Scene().Tap(GroupManager::Find(pair)->buttons.front()->buttonImage->WorldRect().Centre());
+    Frames(1);
+    EXPECT_EQ(PromptLine::Get().Text(), ">" + PromptLine::NO_DUD_LEFT);
+    std::string after;
+    for (const UI_Button* b : Cells()) after += b->Label() + "|";
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(LivesManager::GetLives(), lives);
+    ASSERT_EQ(GroupManager::bonusesFired, 1);
+
+    Launch();
+    EXPECT_EQ(GroupManager::bonusesFired, 0);
+    EXPECT_EQ(GroupManager::lastHighlightedID, -1);
+    EXPECT_EQ(PromptLine::Get().Text(), PromptLine::PROMPT);
 }
 
 namespace {
@@ -263,11 +261,11 @@ TEST_F(Board, SecondPressOfAGroupWithinTheRepeatTimeIsIgnored) {
         UI_Button* second = DudCell(first);
         ASSERT_NE(second, nullptr);
         const int before = LivesManager::GetLives();
-        app->Scene().Tap(first->buttonImage->WorldRect().Centre());
+        Scene().Tap(first->buttonImage->WorldRect().Centre());
         for (std::size_t i = 0; i < c.gaps.size(); ++i) {
             plat::Clock::Advance(c.gaps[i]);
             UI_Button* cell = c.alternate && i % 2 == 0 ? second : first;
-            app->Scene().Tap(cell->buttonImage->WorldRect().Centre());
+            Scene().Tap(cell->buttonImage->WorldRect().Centre());
         }
         EXPECT_EQ(before - LivesManager::GetLives(), c.livesLost);
     }
@@ -284,13 +282,13 @@ TEST_F(Board, OverallScoreStopsAtTheLargestIntInsteadOfWrapping) {
         NewGame(2, 99);
         for (UI_Button* b : Cells())
             if (GroupManager::GetContents(b->groupID) == PasswordGenerator::passwordWord) {
-                app->Scene().Tap(b->buttonImage->WorldRect().Centre());
+                Scene().Tap(b->buttonImage->WorldRect().Centre());
                 break;
             }
         const std::int64_t won = GameScoring::currentGameScore;
         ASSERT_GT(won, 80);
         const int expected = static_cast<int>(std::min<std::int64_t>(std::int64_t{start} + won, MAX));
-        for (int f = 0; f < 3000 && app->Scene().Animating(); ++f) Frames(1);
+        for (int f = 0; f < 3000 && Scene().Animating(); ++f) Frames(1);
         EXPECT_EQ(GameScoring::overallGameScore, expected);
         EXPECT_EQ(SaveLoad::GetIntPref(SaveLoad::SCORE_KEY, 0), expected);
         EXPECT_EQ(Named("freePlayScore").Text(), "Score: " + std::to_string(expected));

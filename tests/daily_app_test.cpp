@@ -23,7 +23,7 @@
 #include "platform/prefs.h"
 #include "platform/resources.h"
 #include "rules/assist.h"
-#include "support/app_fixture.h"
+#include "support/session.h"
 #include "theme/palette.h"
 #include "theme/theme_manager.h"
 
@@ -35,20 +35,17 @@ constexpr const char* DAY = "2026-12-23";
 // The fewest guesses that surely find that day's password (the share text says so).
 constexpr int DAY_BEST = 3;
 
-class Daily : public AppTest {
+class Daily : public ::testing::Test, protected Session {
 protected:
     void LaunchOn(const std::string& date) {
-        App::Options options;
-        options.seed = 7;
-        options.dataDir = dir;
-        options.config.date = date;
-        options.config.runEffect = false;
-        app = std::make_unique<App>(options);
-        app->Launch();
+        Session::Options options;
+        options.firstLaunchTaps = false;
+        options.date = date;
+        options.runEffect = false;
+        Launch(options);
         Frames(1);
     }
     void SetUp() override {
-        AppTest::SetUp();
         StorePrefs(SETTLED);
         LaunchOn(DAY);
         Tap("freePlay");
@@ -56,32 +53,24 @@ protected:
 
     // A new player's folder and launch, as SetUp makes.
     void Afresh(const std::string& prefs = SETTLED) {
-        app.reset();
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
+        Close();
+        std::filesystem::remove_all(Dir());
+        std::filesystem::create_directories(Dir());
         StorePrefs(prefs);
         LaunchOn(DAY);
         PageManager::Get().ShowFreePlay();
     }
-    void TearDown() override {
-        plat::SetSaveStepHook(nullptr);
-        Daily::AppTest::TearDown();
-    }
+    void TearDown() override { plat::SetSaveStepHook(nullptr); }
 
-    std::string StoredText() {
-        std::ifstream in(dir / "prefs.txt");
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-    std::string Page() { return DumpState(app->Scene())["page"]; }
+    std::string StoredText() { return StoredPrefs(); }
+    std::string Page() { return DumpState(Scene())["page"]; }
     DailyManager& Manager() { return DailyManager::Get(); }
 
     // Taps the first cell of a word on the board; returns its likeness.
     int Guess(const std::string& word) {
         for (const auto& [id, group] : GroupManager::cellGroups)
             if (group.contents == word && !group.buttons.empty()) {
-                app->Scene().Tap(group.buttons.front()->GetElement().WorldRect().Centre());
+                Scene().Tap(group.buttons.front()->GetElement().WorldRect().Centre());
                 Frames(1);
                 int likeness = 0;
                 for (std::size_t i = 0; i < word.size(); ++i) likeness += word[i] == PasswordGenerator::passwordWord[i];
@@ -118,7 +107,7 @@ TEST_F(Daily, StartIsStoredAtOnceAndAReloadDuringTheGameLosesTheDay) {
     const int likeness = Guess(WrongWords()[0]);
     const int length = PasswordGenerator::passwordLength;
 
-    app->Relaunch();  // as a closed app or a reloaded page
+    GetApp().Relaunch();  // as a closed app or a reloaded page
     Frames(1);
     Tap("freePlay");
     const PlayerRecord& r = Manager().Record();
@@ -141,7 +130,7 @@ TEST_F(Daily, PauseExitLosesTheDayAndTheNextDayOpensAgain) {
     EXPECT_EQ(Page(), "record");
     EXPECT_EQ(Manager().Record().dailyPlay.guesses[ModeRecord::LOST_BUCKET], 1);
     EXPECT_FALSE(Manager().InDailyGame());
-    app->Scene().KeyPress(plat::Key::Escape);  // the record goes back to free play
+    Scene().KeyPress(plat::Key::Escape);  // the record goes back to free play
     EXPECT_EQ(Page(), "freeplay");
     EXPECT_EQ(Named("freePlayDaily").Text(), "DAILY: LOCKED");
 
@@ -149,7 +138,7 @@ TEST_F(Daily, PauseExitLosesTheDayAndTheNextDayOpensAgain) {
     const std::string password = PasswordGenerator::passwordWord;
     Frames(120);
     EXPECT_EQ(Named("freePlayDailyNote").Text(), "Next daily in 23:59:58");
-    for (int i = 0; i < 24 * 60; ++i) app->Scene().Tick(60.0);
+    for (int i = 0; i < 24 * 60; ++i) Scene().Tick(60.0);
     Frames(1);
     EXPECT_EQ(Named("freePlayDaily").Text(), "DAILY");
     Tap("freePlayDaily");
@@ -166,7 +155,7 @@ TEST_F(Daily, RecordCountsFreeAndDailyApartAndSharesTheDay) {
     const std::vector<daily::Mark> marks = Play("freePlayDaily", 1, true);
     ASSERT_EQ(Page(), "record");  // every daily game ends on the record
 
-    const json record = DumpState(app->Scene())["record"];
+    const json record = DumpState(Scene())["record"];
     EXPECT_EQ(record["free"], (json{{"played", 3}, {"won", 2}, {"winRate", 67}, {"guesses", {2, 0, 0, 0, 1}}}));
     EXPECT_EQ(record["daily"], (json{{"played", 1}, {"won", 1}, {"winRate", 100}, {"guesses", {0, 1, 0, 0, 0}}}));
     EXPECT_EQ(record["streak"], 1);
@@ -177,7 +166,7 @@ TEST_F(Daily, RecordCountsFreeAndDailyApartAndSharesTheDay) {
     EXPECT_EQ(Named("recordDailyStreak").Text(), "1");
     EXPECT_EQ(Named("recordFreeRate").Text(), "67%");
 
-    const json day = DumpState(app->Scene())["daily"];
+    const json day = DumpState(Scene())["daily"];
     EXPECT_EQ(day["result"], "won");
     EXPECT_EQ(day["guesses"], 2);
     EXPECT_EQ(day["seed"], daily::SeedOf(DAY));
@@ -194,9 +183,9 @@ TEST_F(Daily, RecordCountsFreeAndDailyApartAndSharesTheDay) {
     EXPECT_EQ(Named("recordShareNote").Text(), RecordPage::COPIED);
 
     // Banked as each game ended: a new launch reads the same figures.
-    app->Relaunch();
+    GetApp().Relaunch();
     Frames(1);
-    const json again = DumpState(app->Scene())["record"];
+    const json again = DumpState(Scene())["record"];
     EXPECT_EQ(again["free"], record["free"]);
     EXPECT_EQ(again["daily"], record["daily"]);
     EXPECT_EQ(again["streak"], 1);
@@ -206,25 +195,25 @@ TEST_F(Daily, TheRecordIsPlayedByKeys) {
     // The entry, the game and SHARE without the pointer.
     std::string focus;
     for (int i = 0; i < 3 && focus != "freePlayDaily"; ++i) {
-        app->Scene().KeyPress(plat::Key::Tab);
-        focus = DumpState(app->Scene())["focus"].get<std::string>();
+        Scene().KeyPress(plat::Key::Tab);
+        focus = DumpState(Scene())["focus"].get<std::string>();
     }
     ASSERT_EQ(focus, "freePlayDaily");
-    app->Scene().KeyPress(plat::Key::Return);
+    Scene().KeyPress(plat::Key::Return);
     ASSERT_EQ(Page(), "game");
     const int length = PasswordGenerator::passwordLength;
     Guess(PasswordGenerator::passwordWord);
     Frames(200);
     ASSERT_EQ(Page(), "record");
-    app->Scene().PointerMove({5, 5});  // the game's taps leave the pointer on the board
+    Scene().PointerMove({5, 5});  // the game's taps leave the pointer on the board
     for (int i = 0; i < 6 && focus != "recordShare"; ++i) {
-        app->Scene().KeyPress(plat::Key::Tab);
-        focus = DumpState(app->Scene())["focus"].get<std::string>();
+        Scene().KeyPress(plat::Key::Tab);
+        focus = DumpState(Scene())["focus"].get<std::string>();
     }
     ASSERT_EQ(focus, "recordShare");
-    app->Scene().KeyPress(plat::Key::Return);
+    Scene().KeyPress(plat::Key::Return);
     EXPECT_EQ(plat::Clipboard::LastText(), daily::ShareText(DAY, 1, {{length, length}}, {DAY_BEST, false}));
-    app->Scene().KeyPress(plat::Key::Escape);
+    Scene().KeyPress(plat::Key::Escape);
     EXPECT_EQ(Page(), "freeplay");
 }
 
@@ -235,6 +224,32 @@ TEST_F(Daily, NothingToShareBeforeTheDaysGame) {
     EXPECT_EQ(Named("recordShareNote").Text(), RecordPage::NOTHING_TO_SHARE);
     Tap("recordReturn");
     EXPECT_EQ(Page(), "freeplay");
+}
+
+// The day's board comes from its own source and order: the dump keeps the session's seed, and
+// the free game after it is the one the seed deals without a daily game before it.
+TEST_F(Daily, TheDailyDealLeavesTheSeedAndTheGameSourceAlone) {
+    auto board = [this] {
+        const json state = DumpState(Scene());
+        std::string cells;
+        for (const auto& cell : state["cells"]) cells += cell["label"].get<std::string>();
+        return cells;
+    };
+    Tap("freePlayDaily");
+    EXPECT_EQ(PasswordGenerator::passwordWord, "FORTE");
+    EXPECT_EQ(DumpState(Scene())["seed"], 7);
+    Tap("pauseButton");
+    Tap("pauseExit");
+    Tap("recordReturn");
+    Tap("freePlayEasy");
+    ASSERT_EQ(Page(), "game");
+    EXPECT_EQ(DumpState(Scene())["seed"], 7);
+    const std::string afterDaily = board();
+
+    LaunchOn(DAY);
+    Tap("freePlay");
+    Tap("freePlayEasy");
+    EXPECT_EQ(board(), afterDaily);
 }
 
 // What the next launch makes of a stored file: the score, the first-win flag and the counts
@@ -249,9 +264,9 @@ struct Banked {
 class Banking : public Daily {
 protected:
     Banked NextLaunchOf(const std::string& text) {
-        app.reset();
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
+        Close();
+        std::filesystem::remove_all(Dir());
+        std::filesystem::create_directories(Dir());
         StorePrefs(text);
         LaunchOn(DAY);
         const PlayerRecord& r = Manager().Record();
@@ -333,7 +348,7 @@ TEST_F(Banking, AFailedStepOfBankingLeavesTheFileBeforeTheGame) {
             });
         EXPECT_EQ(StoredText(), before);
         EXPECT_EQ(Page(), "record");
-        for (const auto& e : std::filesystem::directory_iterator(dir))
+        for (const auto& e : std::filesystem::directory_iterator(Dir()))
             EXPECT_EQ(e.path().filename().string().find(".tmp-"), std::string::npos) << e.path();
     }
 }
@@ -359,7 +374,7 @@ TEST_F(Daily, EachDateIsDealtOnceWhateverTheClockSays) {
         LaunchOn(l.date);
         PageManager::Get().ShowFreePlay();
         EXPECT_EQ(Named("freePlayDaily").Text(), l.entry);
-        EXPECT_EQ(DailyDump(*app)["entryEnabled"], l.enabled);
+        EXPECT_EQ(DailyDump(GetApp())["entryEnabled"], l.enabled);
         EXPECT_NE(Named("freePlayDailyNote").Text().find(l.note), std::string::npos)
             << Named("freePlayDailyNote").Text();
         Manager().OnDaily();  // as a tap would, even on a disabled entry
@@ -373,15 +388,15 @@ TEST_F(Daily, EachDateIsDealtOnceWhateverTheClockSays) {
         EXPECT_FALSE(Manager().InDailyGame()) << date;
     }
     EXPECT_EQ(Manager().Record().dailyPlay.guesses, (std::array<int, 5>{1, 0, 0, 0, 1}));
-    EXPECT_EQ(DailyDump(*app)["history"], (json{{"2026-12-23", -1}, {"2026-12-24", 1}}));
+    EXPECT_EQ(DailyDump(GetApp())["history"], (json{{"2026-12-23", -1}, {"2026-12-24", 1}}));
     EXPECT_NE(StoredText().find("str DAILY_HISTORY_KEY 2026-12-23:-1 2026-12-24:1\n"), std::string::npos);
 
     // A store from before the history knows its last day all the same.
     StorePrefs(SETTLED + "str DAILY_DATE_KEY 2026-12-23\nint DAILY_RESULT_KEY 2\nint DAILY_WON_2_KEY 1\n");
     LaunchOn("2026-12-22");
-    EXPECT_FALSE(DailyDump(*app)["entryEnabled"]);
+    EXPECT_FALSE(DailyDump(GetApp())["entryEnabled"]);
     LaunchOn("2026-12-23");
-    EXPECT_EQ(DailyDump(*app)["entry"], "DAILY: WON IN 2");
+    EXPECT_EQ(DailyDump(GetApp())["entry"], "DAILY: WON IN 2");
 }
 
 // A day whose start cannot be stored, or whose board cannot be dealt, is not played as the
@@ -392,7 +407,7 @@ TEST_F(Daily, ADayThatCannotBeStoredOrDealtLeavesNothingInPlay) {
     Tap("freePlayDaily");
     plat::SetSaveStepHook(nullptr);
     EXPECT_EQ(Page(), "freeplay");
-    EXPECT_EQ(DumpState(app->Scene())["freePlayMessage"], DailyManager::NOT_STORED);
+    EXPECT_EQ(DumpState(Scene())["freePlayMessage"], DailyManager::NOT_STORED);
     EXPECT_FALSE(Manager().InDailyGame());
     EXPECT_TRUE(Manager().Record().history.empty());
 
@@ -408,7 +423,7 @@ TEST_F(Daily, ADayThatCannotBeStoredOrDealtLeavesNothingInPlay) {
     Afresh();
     Tap("freePlayDaily");
     EXPECT_EQ(Page(), "freeplay");
-    EXPECT_NE(DumpState(app->Scene())["freePlayMessage"].get<std::string>().find("MEDIUM"), std::string::npos);
+    EXPECT_NE(DumpState(Scene())["freePlayMessage"].get<std::string>().find("MEDIUM"), std::string::npos);
     EXPECT_FALSE(Manager().InDailyGame());
     Play("freePlayEasy", 0, true);
     plat::Resources::SetReader(nullptr);
@@ -428,7 +443,7 @@ TEST_F(Daily, AClockOutsideTheDatesGivesNoDaily) {
         DailyManager::systemSeconds = [] { return now; };
         Manager().fixedDate.clear();
         Manager().Refresh();
-        EXPECT_FALSE(DailyDump(*app)["entryEnabled"]);
+        EXPECT_FALSE(DailyDump(GetApp())["entryEnabled"]);
         EXPECT_NE(Named("freePlayDailyNote").Text().find("1970 to 9999"), std::string::npos);
         Manager().OnDaily();
         DailyManager::systemSeconds = nullptr;
@@ -443,18 +458,18 @@ TEST_F(Daily, ADailyGameSaysSoOnItsPageAndBeforeItsExit) {
     Tap("freePlayDaily");
     EXPECT_TRUE(Named("dailyHeader").IsShown());
     EXPECT_EQ(Named("dailyHeader").Text(), "DAILY 2026-12-23");
-    EXPECT_EQ(DailyDump(*app)["header"], "DAILY 2026-12-23");
+    EXPECT_EQ(DailyDump(GetApp())["header"], "DAILY 2026-12-23");
     Tap("pauseButton");
     EXPECT_TRUE(Named("pauseExitNote").IsShown());
-    EXPECT_EQ(DailyDump(*app)["exitNote"], DailyManager::EXIT_NOTE);
+    EXPECT_EQ(DailyDump(GetApp())["exitNote"], DailyManager::EXIT_NOTE);
     Tap("pauseExit");
     EXPECT_EQ(Page(), "record");
-    app->Scene().KeyPress(plat::Key::Escape);
+    Scene().KeyPress(plat::Key::Escape);
     Tap("freePlayEasy");
     EXPECT_FALSE(Named("dailyHeader").IsShown());
     Tap("pauseButton");
     EXPECT_FALSE(Named("pauseExitNote").IsShown());
-    EXPECT_EQ(DailyDump(*app)["exitNote"], "");
+    EXPECT_EQ(DailyDump(GetApp())["exitNote"], "");
 }
 
 // A second window, or no data folder at all: every page says progress is not kept, in the
@@ -470,22 +485,21 @@ TEST_F(Daily, ASessionThatSavesNothingSaysSoOnEveryPage) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        app.reset();
+        Close();
         StorePrefs(SETTLED + "int SCORE_KEY 680\n");
         plat::FolderLock other;
-        App::Options options;
-        options.seed = 7;
-        options.config.date = DAY;
-        options.config.runEffect = false;
+        Session::Options options;
+        options.firstLaunchTaps = false;
+        options.date = DAY;
+        options.runEffect = false;
         if (c.noFolder)
             options.noDataFolder = true;
         else
-            options.dataDir = dir, other = plat::FolderLock(dir);
-        app = std::make_unique<App>(options);
-        app->Launch();
+            other = plat::FolderLock(Dir());
+        Launch(options);
         Frames(1);
         const std::string notice = "Progress is not saved: " + c.reason + ".";
-        EXPECT_EQ(DumpState(app->Scene())["notSaved"], notice);
+        EXPECT_EQ(DumpState(Scene())["notSaved"], notice);
         PageManager& pages = PageManager::Get();
         for (auto show : {&PageManager::ShowMainMenu, &PageManager::ShowSettings, &PageManager::ShowAbout,
                           &PageManager::ShowTutorial, &PageManager::ShowRecord, &PageManager::ShowFreePlay}) {
@@ -494,7 +508,7 @@ TEST_F(Daily, ASessionThatSavesNothingSaysSoOnEveryPage) {
             EXPECT_TRUE(Named("notSavedNotice").IsShown()) << Page();
             EXPECT_EQ(Named("notSavedNotice").Text(), notice);
         }
-        EXPECT_FALSE(DailyDump(*app)["entryEnabled"]);
+        EXPECT_FALSE(DailyDump(GetApp())["entryEnabled"]);
         EXPECT_EQ(Named("freePlayDailyNote").Text(), "Not counted here: " + c.reason + ".");
         Tap("freePlayDaily");
         EXPECT_EQ(Page(), "freeplay");
@@ -511,7 +525,7 @@ TEST_F(Daily, ASessionThatSavesNothingSaysSoOnEveryPage) {
     }
     // A session that saves leaves the line empty.
     Afresh();
-    EXPECT_EQ(DumpState(app->Scene())["notSaved"], "");
+    EXPECT_EQ(DumpState(Scene())["notSaved"], "");
     EXPECT_EQ(Named("notSavedNotice").Text(), "");
 }
 
@@ -521,10 +535,10 @@ TEST_F(Daily, AScoreStoredAsTextIsKeptAsideBeforeTheFileIsRewritten) {
     const std::string text = SETTLED + "str SCORE_KEY 4321\n";
     Afresh(text);
     EXPECT_EQ(GameScoring::overallGameScore, 0);
-    const json log = DumpState(app->Scene())["log"];
+    const json log = DumpState(Scene())["log"];
     EXPECT_NE(log.dump().find("skipped odd line 4;"), std::string::npos) << log.dump();
     std::vector<std::string> copies;
-    for (const auto& e : std::filesystem::directory_iterator(dir))
+    for (const auto& e : std::filesystem::directory_iterator(Dir()))
         if (e.path().filename().string().starts_with("prefs.txt.damaged-")) {
             std::ifstream in(e.path());
             copies.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -541,7 +555,7 @@ class AssistGame : public Daily {
 protected:
     // Every cell of a word, by its mark in the dump.
     std::set<std::string> Marked(const std::string& mark) {
-        const json state = DumpState(app->Scene());
+        const json state = DumpState(Scene());
         std::set<std::string> words;
         for (const auto& [id, group] : state["groups"].items())
             for (const json& cell : group["cells"])
@@ -566,7 +580,7 @@ TEST_F(AssistGame, OffARepeatCostsAnAttemptOnItMarksTheBoardAndIgnoresIt) {
         EXPECT_EQ(Marked("guessed"), on ? std::set<std::string>{wrong} : std::set<std::string>{});
         EXPECT_EQ(Marked("ruledOut"), on ? ruledOut : std::set<std::string>{});
         // The marked looks differ from the resting one and from each other.
-        const json cells = DumpState(app->Scene())["cells"];
+        const json cells = DumpState(Scene())["cells"];
         std::set<std::string> looks;
         for (const json& c : cells)
             if (c["label"].get<std::string>().size() == 1 && !c["highlighted"].get<bool>())
@@ -576,9 +590,9 @@ TEST_F(AssistGame, OffARepeatCostsAnAttemptOnItMarksTheBoardAndIgnoresIt) {
         Frames(30);  // past a double tap
         Guess(wrong);
         EXPECT_EQ(LivesManager::GetLives(), on ? 2 : 1);
-        EXPECT_EQ(DumpState(app->Scene())["guesses"].size(), on ? 1u : 2u);
+        EXPECT_EQ(DumpState(Scene())["guesses"].size(), on ? 1u : 2u);
         if (on) {
-            EXPECT_EQ(DumpState(app->Scene())["prompt"], ">" + PromptLine::ALREADY_GUESSED);
+            EXPECT_EQ(DumpState(Scene())["prompt"], ">" + PromptLine::ALREADY_GUESSED);
         }
     }
 }
@@ -590,14 +604,14 @@ TEST_F(AssistGame, TheSettingIsStoredAndTheDayRemembersIt) {
     Tap("settingsAssist");
     EXPECT_EQ(Named("settingsAssist").Text(), AssistManager::ON_TEXT);
     EXPECT_NE(StoredText().find("int ASSIST_KEY 1\n"), std::string::npos);
-    EXPECT_TRUE(DumpState(app->Scene())["assist"].get<bool>());
+    EXPECT_TRUE(DumpState(Scene())["assist"].get<bool>());
     Tap("settingsReturn");
     Tap("freePlay");
     Play("freePlayDaily", 0, true);
     ASSERT_EQ(Page(), "record");
     EXPECT_EQ(Named("recordDailyAssist").Text(), RecordPage::WITH_ASSIST);
     EXPECT_NE(Manager().ShareText().find("WITH THE ASSIST\n"), std::string::npos);
-    app->Relaunch();
+    GetApp().Relaunch();
     Frames(1);
     EXPECT_TRUE(Manager().Record().dailyAssisted);
 }
@@ -605,10 +619,10 @@ TEST_F(AssistGame, TheSettingIsStoredAndTheDayRemembersIt) {
 TEST_F(Daily, TheGuessListEndsWithTheBestPossibleGame) {
     Tap("freePlayEasy");
     const int best = rules::BestGame(PasswordGenerator::possiblePasswords);
-    EXPECT_EQ(DumpState(app->Scene())["bestGame"], "");
+    EXPECT_EQ(DumpState(Scene())["bestGame"], "");
     Guess(WrongWords()[0]);
     Guess(PasswordGenerator::passwordWord);
-    EXPECT_EQ(DumpState(app->Scene())["bestGame"], GuessUI::BEST_GAME + daily::GuessesText(best));
+    EXPECT_EQ(DumpState(Scene())["bestGame"], GuessUI::BEST_GAME + daily::GuessesText(best));
     // Under the one entry listed.
     EXPECT_EQ(Named("guessBest").WorldRect().y, Named("guessContainer").WorldRect().y + 46.0f);
 }
@@ -628,13 +642,13 @@ TEST_F(Daily, APastDayIsTheDaysBoardAgainCountedNowhere) {
     Tap("freePlayRecord");
     const std::string before = StoredText();
     const int score = GameScoring::overallGameScore;
-    EXPECT_EQ(DumpState(app->Scene())["practice"]["picked"], "2026-12-22");
+    EXPECT_EQ(DumpState(Scene())["practice"]["picked"], "2026-12-22");
     EXPECT_FALSE(Named("recordPastNext").IsShown());  // today and later do not open
     EXPECT_FALSE(Manager().PlayPractice(*daily::ParseDay(DAY)));
     EXPECT_FALSE(Manager().PlayPractice(*daily::ParseDay(DAY) + 1));
     EXPECT_FALSE(Manager().PlayPractice(*daily::ParseDay(DAY) - 31));
     for (int i = 0; i < 40; ++i) Tap("recordPastPrev");
-    EXPECT_EQ(DumpState(app->Scene())["practice"]["picked"], "2026-11-23");
+    EXPECT_EQ(DumpState(Scene())["practice"]["picked"], "2026-11-23");
     EXPECT_FALSE(Named("recordPastPrev").IsShown());
     for (int i = 0; i < 29; ++i) Tap("recordPastNext");
 
@@ -642,7 +656,7 @@ TEST_F(Daily, APastDayIsTheDaysBoardAgainCountedNowhere) {
     ASSERT_EQ(Page(), "game");
     EXPECT_EQ(PasswordGenerator::possiblePasswords, board);
     EXPECT_EQ(PasswordGenerator::passwordWord, password);
-    const json practice = DumpState(app->Scene())["practice"];
+    const json practice = DumpState(Scene())["practice"];
     EXPECT_EQ(practice["inGame"], true);
     EXPECT_EQ(practice["label"], "PRACTICE 2026-12-22");
     EXPECT_TRUE(Named("gamePractice").IsShown());

@@ -18,7 +18,7 @@
 #include "flow/guess_ui.h"
 #include "platform/element.h"
 #include "platform/random.h"
-#include "support/app_fixture.h"
+#include "support/session.h"
 
 namespace {
 
@@ -59,10 +59,9 @@ std::string LastGuess() {
     return last.FindChild("Guess")->Text() + " " + last.FindChild("Likeness")->Text();
 }
 
-class Golden : public AppTest {
+class Golden : public ::testing::Test, protected Session {
 protected:
     void SetUp() override {
-        AppTest::SetUp();
         StorePrefs(SETTLED);
         Launch();
     }
@@ -82,7 +81,7 @@ protected:
         for (int k = 0; k < 60; ++k) {
             const int cell = (7 + 41 * k) % CELLS;
             const UI_Button* b = TerminalCreator::Get().allCellButtons[static_cast<std::size_t>(cell)];
-            app->Scene().Tap(b->buttonImage->WorldRect().Centre());
+            Scene().Tap(b->buttonImage->WorldRect().Centre());
             out << "tap " << cell << ": lives " << LivesManager::GetLives() << " score "
                 << GameScoring::currentGameScore << " overall " << GameScoring::overallGameScore << " guesses "
                 << GuessUI::Get().guessContainer->ChildCount() - 1 << " last " << LastGuess() << '\n';
@@ -92,7 +91,7 @@ protected:
         }
         WriteBoard(out);
         // The end sequence runs out before the next board.
-        for (int f = 0; f < 1200 && app->Scene().Animating(); ++f) Frames(1);
+        for (int f = 0; f < 1200 && Scene().Animating(); ++f) Frames(1);
         return out.str();
     }
 };

@@ -11,7 +11,7 @@
 #include "core/ui_button.h"
 #include "flow/terminal_cursor.h"
 #include "platform/log.h"
-#include "support/app_fixture.h"
+#include "support/session.h"
 
 using nlohmann::json;
 using plat::Key;
@@ -47,7 +47,7 @@ const std::vector<Screen> SCREENS = {
 
 }  // namespace
 
-class Keyboard : public AppTest {
+class Keyboard : public ::testing::Test, protected Session {
 protected:
     plat::Scene& Start(const std::vector<std::string>& route = {}) {
         StorePrefs(SETTLED);
@@ -61,14 +61,14 @@ protected:
         return scene;
     }
     void Press(Key key, int times = 1) {
-        for (int i = 0; i < times; ++i) app->Scene().KeyPress(key);
+        for (int i = 0; i < times; ++i) Scene().KeyPress(key);
         Frames(1);
     }
-    json Focus() { return DumpState(app->Scene())["focus"]; }
+    json Focus() { return DumpState(Scene())["focus"]; }
     // What a press changed, without the parts that show where the pointer or the focus was
     // (the ticks of a highlight moving with it among them), or on which frame it happened.
     json Outcome() {
-        json state = DumpState(app->Scene());
+        json state = DumpState(Scene());
         for (const char* volatileField : {"cells", "focus", "frame", "soundFrames"}) state.erase(volatileField);
         json& sounds = state["soundsPlayed"];
         sounds.erase(std::remove(sounds.begin(), sounds.end(), "tick"), sounds.end());
@@ -224,7 +224,7 @@ TEST_F(KeyCursor, MovesGroupByGroupOverTheContentColumns) {
 }
 
 TEST_F(KeyCursor, PointerAndKeysShareOneHighlight) {
-    plat::Scene& scene = app->Scene();
+    plat::Scene& scene = Scene();
     // The pointer lights a cell; the first key puts the cursor there, the next moves on from it.
     scene.PointerMove(CellButton(60).GetElement().WorldRect().Centre());
     ASSERT_EQ(LitGroups(), std::set<int>{Group(60)});
@@ -251,7 +251,7 @@ TEST_F(KeyCursor, PointerAndKeysShareOneHighlight) {
 }
 
 TEST_F(KeyCursor, PadRepeatsAHeldDirectionOnlyWhileHeld) {
-    plat::Scene& scene = app->Scene();
+    plat::Scene& scene = Scene();
     plat::PadInput& pad = scene.Pad();
     EXPECT_EQ(scene.NextWakeTime(), scene.NextWakeTime());  // settles
     pad.Press(scene, plat::PadButton::Down);  // shows the cursor at the first content cell
@@ -282,12 +282,12 @@ TEST_F(Keyboard, AFirstKeyOnANewScreenOnlyShowsTheFocusAndAReturnFindsTheButtonT
     Press(Key::Return);
     EXPECT_EQ(Focus(), "nextTip");
     Press(Key::Return);
-    EXPECT_EQ(DumpState(app->Scene())["tutorialSlide"], 1);
-    EXPECT_EQ(DumpState(app->Scene())["page"], "tutorial");
+    EXPECT_EQ(DumpState(Scene())["tutorialSlide"], 1);
+    EXPECT_EQ(DumpState(Scene())["page"], "tutorial");
 
     // A key meant for the screen before presses nothing on the next one.
     Start({"settings"});
-    const json ageBefore = DumpState(app->Scene())["prefs"]["AGE_GROUP_KEY"];
+    const json ageBefore = DumpState(Scene())["prefs"]["AGE_GROUP_KEY"];
     Press(Key::Tab, 6);
     ASSERT_EQ(Focus(), "settingsAgeVerification");
     Press(Key::Return);
@@ -296,7 +296,7 @@ TEST_F(Keyboard, AFirstKeyOnANewScreenOnlyShowsTheFocusAndAReturnFindsTheButtonT
     Press(Key::Return);
     EXPECT_EQ(Focus(), "age3Back");
     EXPECT_TRUE(Named("neutralAgePanel").IsShown());
-    EXPECT_EQ(DumpState(app->Scene())["prefs"]["AGE_GROUP_KEY"], ageBefore);
+    EXPECT_EQ(DumpState(Scene())["prefs"]["AGE_GROUP_KEY"], ageBefore);
 
     // Back on a page, the focus stands on the button that left it.
     Start();
@@ -308,7 +308,7 @@ TEST_F(Keyboard, AFirstKeyOnANewScreenOnlyShowsTheFocusAndAReturnFindsTheButtonT
     Press(Key::End);
     ASSERT_EQ(Focus(), "settingsReturn");
     Press(Key::Return);
-    EXPECT_EQ(DumpState(app->Scene())["page"], "mainmenu");
+    EXPECT_EQ(DumpState(Scene())["page"], "mainmenu");
     EXPECT_EQ(Focus(), "settings");
 }
 
@@ -325,8 +325,8 @@ TEST_F(KeyCursor, ThePromptShowsBothSymbolsOfABonusPair) {
     }
     ASSERT_NE(pair, nullptr) << "no bonus pair in the boards dealt";
     const std::string both = pair->buttons[0]->Label() + pair->buttons[1]->Label();
-    app->Scene().PointerMove(pair->buttons[0]->GetElement().WorldRect().Centre());
+    Scene().PointerMove(pair->buttons[0]->GetElement().WorldRect().Centre());
     Frames(1);
-    EXPECT_EQ(DumpState(app->Scene())["prompt"], ">" + both);
+    EXPECT_EQ(DumpState(Scene())["prompt"], ">" + both);
     EXPECT_EQ(GroupManager::GetContents(pair->GroupID()), pair->buttons[1]->Label());  // the rules' text is unchanged
 }

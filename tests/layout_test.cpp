@@ -11,6 +11,7 @@
 #include "app/scene_layout.h"
 #include "core/group_manager.h"
 #include "core/guess_manager.h"
+#include "core/guesses.h"
 #include "core/lives_manager.h"
 #include "core/password_generator.h"
 #include "core/terminal_creator.h"
@@ -234,7 +235,7 @@ TEST_F(ByShape, TurningMidGameKeepsTheBoardGuessesAndNamesAndTurningBackRestores
         const UI_Button* b = TerminalCreator::Get().allCellButtons[i];
         ASSERT_EQ(std::pair(b->Label(), b->groupID), board[i]) << i;
     }
-    ASSERT_EQ(GuessUI::Get().listedLikeness.size(), 1u);
+    ASSERT_EQ(Guesses::List().size(), 1u);
     // The listed guess sits in the list's first place upright.
     const Element& container = *GuessUI::Get().guessContainer;
     const Element& entry = container.Child(container.ChildCount() - 1);
@@ -293,7 +294,7 @@ protected:
     }
     static Vec2 Centre(const UI_Button* cell) { return cell->GetElement().WorldRect().Centre(); }
     std::string Prompt() { return PromptLine::Get().Text(); }
-    std::size_t Listed() { return GuessUI::Get().listedLikeness.size(); }
+    std::size_t Listed() { return Guesses::List().size(); }
     std::vector<UI_Button*> words;
 };
 

@@ -11,6 +11,7 @@
 #include "rules/draw.h"
 #include "rules/rules.h"
 #include "rules/symbols.h"
+#include "support/board_check.h"
 
 namespace {
 
@@ -47,86 +48,6 @@ std::vector<int> ContentCells() {
         for (int c = rules::HEADER_LENGTH + 1; c < rules::TERMINAL_WIDTH; ++c)
             out.push_back(r * rules::TERMINAL_WIDTH + c);
     return out;
-}
-
-// Every rule a fresh plan keeps; the first fault found, or "".
-std::string CheckPlan(const GameDraw& draw, const BoardPlan& plan) {
-    // Headers: ten consecutive addresses; separators in no group.
-    int firstAddress = -1;
-    for (int r = 0; r < rules::TERMINAL_HEIGHT; ++r) {
-        const PlannedGroup& header = plan.groups[static_cast<std::size_t>(r)];
-        if (header.groupID != r * rules::HEADER_LENGTH || header.count != rules::HEADER_LENGTH)
-            return "header group " + std::to_string(r);
-        const int address = std::stoi(header.contents.substr(2), nullptr, 16);
-        if (r == 0) firstAddress = address;
-        if (header.contents != FormatHexAddress(firstAddress + r)) return "header text " + header.contents;
-        for (int k = 0; k < rules::HEADER_LENGTH; ++k)
-            if (plan.cells[static_cast<std::size_t>(r * rules::TERMINAL_WIDTH + k)].text.View() !=
-                header.contents.substr(static_cast<std::size_t>(k), 1))
-                return "header cell";
-        const auto& sep = plan.cells[static_cast<std::size_t>(r * rules::TERMINAL_WIDTH + rules::HEADER_LENGTH)];
-        if (sep.groupID != rules::NULL_GROUPID || sep.enabled || !sep.text.Empty())
-            return "separator " + std::to_string(r);
-    }
-    // Groups: rising IDs, each owning its block; cells carry their group's ID; every cell but
-    // the separators in exactly one group.
-    std::vector<int> owner(rules::CELL_COUNT, -1);
-    for (std::size_t i = 0; i < plan.groups.size(); ++i) {
-        const PlannedGroup& g = plan.groups[i];
-        if (i > 0 && g.groupID < plan.groups[i - 1].groupID + plan.groups[i - 1].count)
-            return "ID blocks overlap at " + std::to_string(g.groupID);
-        for (int cell : plan.Cells(g)) {
-            if (owner[static_cast<std::size_t>(cell)] != -1 ||
-                plan.cells[static_cast<std::size_t>(cell)].groupID != g.groupID)
-                return "cell " + std::to_string(cell) + " in group " + std::to_string(g.groupID);
-            owner[static_cast<std::size_t>(cell)] = g.groupID;
-            if (!plan.cells[static_cast<std::size_t>(cell)].enabled) return "disabled cell in a group";
-        }
-    }
-    if (std::count(owner.begin(), owner.end(), -1) != rules::TERMINAL_HEIGHT) return "cells outside every group";
-    // The content stream: symbols, pairs and whole words in the draw's order, never touching.
-    const std::vector<int> content = ContentCells();
-    if (!IsSymbol(plan.cells[static_cast<std::size_t>(content.front())].text.String()))
-        return "first content cell is no symbol";
-    std::vector<std::string> placed;
-    std::vector<int> duds;
-    std::size_t lastWordEnd = 0;
-    bool anyWord = false;
-    for (std::size_t i = rules::TERMINAL_HEIGHT; i < plan.groups.size(); ++i) {
-        const PlannedGroup& g = plan.groups[i];
-        const auto cells = plan.Cells(g);
-        const std::size_t at =
-            static_cast<std::size_t>(std::find(content.begin(), content.end(), cells.front()) - content.begin());
-        for (std::size_t k = 0; k < cells.size(); ++k)
-            if (at + k >= content.size() || content[at + k] != cells[k])
-                return "group " + std::to_string(g.groupID) + " is not consecutive";
-        std::string text;
-        for (int cell : cells) text += plan.cells[static_cast<std::size_t>(cell)].text.View();
-        const bool word = cells.size() > 1 && g.bonus == rules::BonusKind::None;
-        if (word) {
-            if (text != g.contents || static_cast<int>(text.size()) != draw.passwordLength) return "word " + g.contents;
-            if (anyWord && at <= lastWordEnd + 1) return "words touch at " + g.contents;
-            if (g.dud != (g.contents != draw.password)) return "dud mark of " + g.contents;
-            if (g.dud) duds.push_back(g.groupID);
-            placed.push_back(g.contents);
-            lastWordEnd = at + cells.size() - 1;
-            anyWord = true;
-            continue;
-        }
-        for (int cell : cells)
-            if (!IsSymbol(plan.cells[static_cast<std::size_t>(cell)].text.String()))
-                return "no symbol in group " + std::to_string(g.groupID);
-        // A pair's text is the symbol of its second cell.
-        if (g.contents != plan.cells[static_cast<std::size_t>(cells.back())].text.View())
-            return "text of group " + std::to_string(g.groupID);
-        const bool lastCell = at + 1 == content.size();
-        if (g.bonus != rules::BonusKind::None && cells.size() != 2 && !lastCell) return "bonus on no pair";
-        if (g.bonus == rules::BonusKind::None && cells.size() != 1) return "pair without a bonus";
-        if (g.dud) return "symbol marked dud";
-    }
-    if (placed != draw.candidates) return "placed words differ from the candidates";
-    if (duds != plan.duds) return "dud list";
-    return {};
 }
 
 }  // namespace
@@ -232,40 +153,66 @@ TEST(Rules, ScoreAndLivesOfAGame) {
     EXPECT_EQ(rules::CappedLives(-2), -2);
 }
 
-// A list short of a length: the draw keeps to lengths with enough distinct words, never
-// repeats one, and gives up only when no length of the difficulty has enough.
-TEST(Rules, DrawsKeepToWhatTheListCanFill) {
+// A short list deals what it has: a drawn length without a playable word gives way to the
+// difficulty's other one, the count stays as drawn, and the walk repeats entries to fill it.
+TEST(Rules, ShortListsRepeatTheirWordsToTheDrawnCount) {
     struct Case {
         const char* name;
         rules::WordCounts counts;
         bool fits;
         int length;  // 0: either of the difficulty's
-        int mostCandidates;
     } const cases[] = {
-        {"both lengths", {{4, 10}, {5, 10}}, true, 0, 6},
-        {"too few of 4", {{4, 4}, {5, 10}}, true, 5, 6},
-        {"just the fewest of 5", {{5, 5}}, true, 5, 5},
-        {"none long enough", {{4, 4}, {5, 4}, {6, 40}}, false, 0, 0},
+        {"both lengths", {{4, 10}, {5, 10}}, true, 0},
+        {"one word of 5", {{5, 1}}, true, 5},
+        {"one word of 4", {{4, 1}, {6, 40}}, true, 4},
+        {"none of 4 or 5", {{3, 9}, {6, 40}}, false, 0},
     };
     for (const Case& c : cases) {
         for (std::uint64_t seed = 1; seed <= 50; ++seed) {
-            plat::RandomSource random(seed);
+            plat::RandomSource random(seed), same(seed);
             rules::Shape shape = rules::DrawShape(Difficulty::Easy, random);
-            ASSERT_EQ(rules::FitShape(shape, c.counts, random), c.fits) << c.name;
+            const rules::Shape drawn = rules::DrawShape(Difficulty::Easy, same);
+            ASSERT_EQ(rules::FitShape(shape, c.counts), c.fits) << c.name;
             if (!c.fits) continue;
-            if (c.length != 0) {
-                ASSERT_EQ(shape.passwordLength, c.length) << c.name;
-            }
-            ASSERT_GE(shape.numPasswords, 5) << c.name;
-            ASSERT_LE(shape.numPasswords, c.mostCandidates) << c.name;
+            ASSERT_EQ(shape.passwordLength, c.length ? c.length : drawn.passwordLength) << c.name;
+            ASSERT_EQ(shape.numPasswords, drawn.numPasswords) << c.name;
         }
     }
-    const std::vector<std::string> words = {"ABCD", "abcd", "EFGH", "ABCD", "IJKL", "MNOP", "QRST"};
-    plat::RandomSource random(4);
-    const rules::Selection s = rules::SelectCandidates(words, 4, 5, random);
-    ASSERT_TRUE(s.filled);
-    EXPECT_EQ(std::set<std::string>(s.candidates.begin(), s.candidates.end()).size(), 5u);
-    EXPECT_EQ(rules::CountWordsOfLength(words), (rules::WordCounts{{4, 5}}));
+
+    // One word of each length: every difficulty deals its drawn count of that word, all of
+    // them the password, so the board has no dud.
+    const std::vector<std::string> one = {"gold", "STONE", "planet", "Crystal", "", "x-ray"};
+    for (int d = 0; d < 3; ++d)
+        for (std::uint64_t seed = 1; seed <= 30; ++seed) {
+            plat::RandomSource random(seed), same(seed);
+            const rules::Shape drawn = rules::DrawShape(static_cast<Difficulty>(d), same);
+            const GameDraw draw = rules::DrawGame(one, static_cast<Difficulty>(d), random);
+            ASSERT_TRUE(draw.filled) << d;
+            ASSERT_EQ(draw.numPasswords, drawn.numPasswords);
+            ASSERT_EQ(draw.candidates,
+                      std::vector<std::string>(static_cast<std::size_t>(drawn.numPasswords),
+                                               rules::Upper(one[static_cast<std::size_t>(drawn.passwordLength - 4)])));
+            ASSERT_EQ(draw.password, draw.candidates.front());
+            const BoardPlan plan = rules::PlanBoard(draw, random);
+            ASSERT_EQ(CheckPlan(draw, plan), "") << "difficulty " << d << " seed " << seed;
+            EXPECT_TRUE(plan.duds.empty());
+        }
+
+    // The walk takes consecutive entries of the length from its start and wraps: over
+    // ABCD, abcd, EFGH five candidates hold ABCD three or four times.
+    const std::vector<std::string> words = {"ABCD", "cat", "abcd", "EFGH", "IJK1"};
+    std::set<int> seen;
+    for (std::uint64_t seed = 1; seed <= 30; ++seed) {
+        plat::RandomSource random(seed);
+        const rules::Selection s = rules::SelectCandidates(words, 4, 5, random);
+        ASSERT_TRUE(s.filled);
+        ASSERT_EQ(s.candidates.size(), 5u);
+        const auto abcd = static_cast<int>(std::count(s.candidates.begin(), s.candidates.end(), "ABCD"));
+        ASSERT_EQ(abcd + std::count(s.candidates.begin(), s.candidates.end(), "EFGH"), 5);
+        seen.insert(abcd);
+    }
+    EXPECT_EQ(seen, (std::set<int>{3, 4}));
+    EXPECT_EQ(rules::CountWordsOfLength(words), (rules::WordCounts{{3, 1}, {4, 2}}));
 }
 
 // The launch reads the list in one pass; it must agree with the three separate readings on

@@ -13,7 +13,7 @@
 #include "services/neutral_age_manager.h"
 #include "services/play_games_manager.h"
 #include "services/relevant_manager.h"
-#include "support/app_fixture.h"
+#include "support/session.h"
 
 namespace {
 
@@ -29,12 +29,9 @@ bool AnyRatingLogged() {
 
 }  // namespace
 
-class Consent : public AppTest {
+class Consent : public ::testing::Test, protected Session {
 protected:
-    void SetUp() override {
-        AppTest::SetUp();
-        plat::Log::Clear();
-    }
+    void SetUp() override { plat::Log::Clear(); }
     bool Shown(const std::string& name) { return Named(name).IsShown(); }
 };
 
@@ -137,16 +134,15 @@ TEST_F(Consent, MoreInfoTogglesAndReopensOnTheBasicText) {
     EXPECT_EQ(plat::PrefStore::Current().GetInt("SHOW_RELEVANT_KEY", -1), 1);
 }
 
-class SignIn : public AppTest {
+class SignIn : public ::testing::Test, protected Session {
 protected:
     void LaunchWith(bool succeeds) {
         StorePrefs(SETTLED);
-        App::Options options;
+        Session::Options options;
         options.seed = 3;
-        options.dataDir = dir;
+        options.firstLaunchTaps = false;
         options.signInSucceeds = succeeds;
-        app = std::make_unique<App>(options);
-        app->Launch();
+        Launch(options);
     }
     std::string Label() { return Named("settingsLoginState").Text(); }
 };
@@ -196,13 +192,13 @@ TEST_F(SignIn, LeaderboardSurvivesARestartAndADamagedFileIsSetAside) {
     Frames(2);
     EXPECT_EQ(plat::GamesClient::Instance().Best(PlayGamesManager::Get().leaderboardID), 90);
 
-    app.reset();
-    std::ofstream(dir / "leaderboard.txt") << "\x01garbage that is no leaderboard\n";
+    Close();
+    std::ofstream(Dir() / "leaderboard.txt") << "\x01garbage that is no leaderboard\n";
     LaunchWith(true);
     Frames(2);
     EXPECT_EQ(plat::GamesClient::Instance().Best(PlayGamesManager::Get().leaderboardID), 0);
     bool setAside = false;
-    for (const auto& entry : std::filesystem::directory_iterator(dir))
+    for (const auto& entry : std::filesystem::directory_iterator(Dir()))
         setAside |= entry.path().filename().string().starts_with("leaderboard.txt.damaged");
     EXPECT_TRUE(setAside);
     // The trophy opens the leaderboard while signed in; a tap closes it.
@@ -211,7 +207,7 @@ TEST_F(SignIn, LeaderboardSurvivesARestartAndADamagedFileIsSetAside) {
     Tap("freeTrophyIcon");
     Frames(2);
     EXPECT_TRUE(plat::GamesClient::Instance().LeaderboardShown());
-    app->Scene().Tap({800, 450});
+    Scene().Tap({800, 450});
     Frames(2);
     EXPECT_FALSE(plat::GamesClient::Instance().LeaderboardShown());
 }
@@ -239,17 +235,17 @@ TEST_F(Consent, ReopenedPanelClosesOnEscapeOrBackKeepingTheAnswer) {
             Tap(c.opener);
             Frames(1);
             ASSERT_TRUE(Shown(c.panel));
-            app->Scene().KeyPress(key);
+            Scene().KeyPress(key);
             Frames(1);
             EXPECT_FALSE(Shown(c.panel));
             EXPECT_TRUE(Shown("settingsPanel"));
             EXPECT_EQ(plat::PrefStore::Current().GetInt(c.key, -1), c.stored);
         }
     // First launch: nothing stored, the keys leave both questions up.
-    std::filesystem::remove(dir / "prefs.txt");
+    std::filesystem::remove(Dir() / "prefs.txt");
     Launch();
     Frames(2);
-    for (const plat::Key key : {plat::Key::Escape, plat::Key::Back}) app->Scene().KeyPress(key);
+    for (const plat::Key key : {plat::Key::Escape, plat::Key::Back}) Scene().KeyPress(key);
     Frames(1);
     EXPECT_TRUE(Shown("relevantAdsPanel"));
     EXPECT_TRUE(Shown("neutralAgePanel"));
@@ -258,9 +254,9 @@ TEST_F(Consent, ReopenedPanelClosesOnEscapeOrBackKeepingTheAnswer) {
 // What saves killed mid-way left behind goes at the next launch that holds the folder.
 TEST_F(Consent, LaunchRemovesTemporariesOfKilledSaves) {
     const std::string left[] = {"prefs.txt.tmp", "prefs.txt.tmp-12345-7", "leaderboard.txt.tmp-9-0"};
-    for (const std::string& name : left) std::ofstream(dir / name) << "half a save";
-    std::ofstream(dir / "prefs.txt.keep") << "not ours";
+    for (const std::string& name : left) std::ofstream(Dir() / name) << "half a save";
+    std::ofstream(Dir() / "prefs.txt.keep") << "not ours";
     Launch();
-    for (const std::string& name : left) EXPECT_FALSE(std::filesystem::exists(dir / name)) << name;
-    EXPECT_TRUE(std::filesystem::exists(dir / "prefs.txt.keep"));
+    for (const std::string& name : left) EXPECT_FALSE(std::filesystem::exists(Dir() / name)) << name;
+    EXPECT_TRUE(std::filesystem::exists(Dir() / "prefs.txt.keep"));
 }

@@ -17,7 +17,7 @@
 #include "platform/clock.h"
 #include "platform/prefs.h"
 #include "platform/sound.h"
-#include "support/app_fixture.h"
+#include "support/session.h"
 #include "theme/palette.h"
 #include "theme/theme_manager.h"
 
@@ -104,7 +104,7 @@ TEST_F(SoundService, RecordKeepsTheNewestWithinItsBound) {
     EXPECT_EQ(plat::Sound::Recorded().back().frame, plat::Clock::Frame());
 }
 
-class GameSoundsTest : public AppTest {
+class GameSoundsTest : public ::testing::Test, protected Session {
 protected:
     void StartEasy() {
         StorePrefs(SETTLED);
@@ -114,12 +114,12 @@ protected:
         Frames(2);
     }
     UI_Button& CellOf(int groupID, std::size_t i = 0) { return *GroupManager::Find(groupID)->buttons.at(i); }
-    void Hover(const UI_Button& cell) { app->Scene().PointerMove(cell.GetElement().WorldRect().Centre()); }
+    void Hover(const UI_Button& cell) { Scene().PointerMove(cell.GetElement().WorldRect().Centre()); }
     void Click(const UI_Button& cell) {
         Hover(cell);
         const plat::Vec2 p = cell.GetElement().WorldRect().Centre();
-        app->Scene().PointerDown(p);
-        app->Scene().PointerUp(p);
+        Scene().PointerDown(p);
+        Scene().PointerUp(p);
     }
     std::vector<int> WrongWords() {
         std::vector<int> out;
@@ -217,12 +217,11 @@ TEST_F(GameSoundsTest, SettingIsStoredAndMuteLastsOneSession) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.stored) + (c.mute ? " muted" : ""));
         StorePrefs(SETTLED + c.stored);
-        App::Options options;
+        Session::Options options;
         options.seed = 3;
-        options.dataDir = dir;
-        options.config.startMuted = c.mute;
-        app = std::make_unique<App>(options);
-        app->Launch();
+        options.firstLaunchTaps = false;
+        options.startMuted = c.mute;
+        Launch(options);
         Frames(2);
         EXPECT_EQ(plat::Sound::Enabled(), c.on);
         EXPECT_EQ(Named("settingsSound").Text(), c.on ? SoundManager::ON_TEXT : SoundManager::OFF_TEXT);

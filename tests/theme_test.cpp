@@ -6,7 +6,7 @@
 #include "flow/guess_ui.h"
 #include "flow/page_manager.h"
 #include "platform/prefs.h"
-#include "support/app_fixture.h"
+#include "support/session.h"
 #include "theme/palette.h"
 #include "theme/theme_manager.h"
 
@@ -39,7 +39,7 @@ TEST(Palette, TableHoldsTheSixPalettesInOrder) {
     EXPECT_FLOAT_EQ(Palette::DarkBlue.fore.g, 160.0f / 255.0f);
 }
 
-class Theme : public AppTest {};
+class Theme : public ::testing::Test, protected Session {};
 
 TEST_F(Theme, LaunchShowsTheStoredPaletteOrFallsBackWithoutRewriting) {
     for (const int stored : {0, 1, 2, 3, 4, 5, 9, -1}) {

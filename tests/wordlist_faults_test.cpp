@@ -10,14 +10,18 @@
 #include <string>
 
 #include "app/state_dump.h"
+#include "core/group_manager.h"
 #include "core/password_generator.h"
+#include "core/terminal_creator.h"
+#include "core/ui_button.h"
 #include "flow/difficulty_ui.h"
+#include "flow/game_controller.h"
 #include "platform/element.h"
 #include "platform/log.h"
 #include "platform/random.h"
 #include "platform/resources.h"
 #include "platform/scene.h"
-#include "support/app_fixture.h"
+#include "support/session.h"
 
 namespace {
 
@@ -81,7 +85,7 @@ protected:
     }
 
     // A draw the player can finish: the right count of equal-length words the guess
-    // check accepts, and the password among them.
+    // check accepts (a short list repeats them), and the password among them.
     static void ExpectPlayable(Difficulty d) {
         const Bounds b = BoundsOf(d);
         const auto& words = PasswordGenerator::possiblePasswords;
@@ -90,7 +94,6 @@ protected:
         ASSERT_GE(PasswordGenerator::numPasswords, b.minCount);
         ASSERT_LE(PasswordGenerator::numPasswords, b.maxCount);
         ASSERT_EQ(static_cast<int>(words.size()), PasswordGenerator::numPasswords);
-        ASSERT_EQ(std::set<std::string>(words.begin(), words.end()).size(), words.size()) << "a candidate twice";
         for (const auto& w : words) {
             EXPECT_EQ(static_cast<int>(w.size()), PasswordGenerator::passwordLength) << w;
             EXPECT_TRUE(OnlyLettersAtoZ(w)) << "unplayable candidate '" << w << "'";
@@ -104,7 +107,7 @@ protected:
         EXPECT_TRUE(PasswordGenerator::possiblePasswords.empty());
         EXPECT_TRUE(PasswordGenerator::passwordWord.empty());
         const Bounds b = BoundsOf(d);
-        const std::string expected = "word list 'newdict' has too few words of " + std::to_string(b.minLength) + " or " +
+        const std::string expected = "word list 'newdict' has no word of " + std::to_string(b.minLength) + " or " +
                                      std::to_string(b.maxLength) + " letters";
         EXPECT_NE(PasswordGenerator::LastError().find(expected), std::string::npos) << PasswordGenerator::LastError();
         EXPECT_TRUE(LogHas(expected));
@@ -114,16 +117,10 @@ protected:
 };
 
 // The whole game on a word list of its own; the other resources are the shipped ones.
-class WordListGame : public AppTest {
+class WordListGame : public ::testing::Test, protected Session {
 protected:
-    void SetUp() override {
-        AppTest::SetUp();
-        StorePrefs(SETTLED);
-    }
-    void TearDown() override {
-        AppTest::TearDown();
-        plat::Resources::SetReader(nullptr);
-    }
+    void SetUp() override { StorePrefs(SETTLED); }
+    void TearDown() override { plat::Resources::SetReader(nullptr); }
     static void ServeWords(std::string text) {
         plat::Resources::SetReader([text = std::move(text)](const std::string& path) -> std::optional<std::string> {
             if (path.ends_with(PasswordGenerator::FILE_PATH)) return text;
@@ -171,9 +168,10 @@ TEST_F(WordListFaults, ListsWithoutUsableWordsGiveEmptyBoards) {
     }
 }
 
-// Lists that lack some lengths or hold few words of them: every draw takes a length the
-// list can fill, with distinct words, and only a difficulty with none says so.
-TEST_F(WordListFaults, DrawsOnlyLengthsTheListCanFill) {
+// Lists that lack some lengths or hold few words of them: a difficulty deals whenever one of
+// its lengths has a playable word, repeating words to the drawn count, and only a difficulty
+// with none says so.
+TEST_F(WordListFaults, ShortListsDealWithRepeatedWords) {
     auto words = [](int first, int count, int length) {
         std::string text;
         for (int i = first; i < first + count; ++i) text += Word(i, length) + "\n";
@@ -183,12 +181,15 @@ TEST_F(WordListFaults, DrawsOnlyLengthsTheListCanFill) {
         const char* name;
         std::string text;
         int easy, medium, hard;  // the one length each may draw; 0: any, -1: none
+        int distinct;            // most different candidates in a game; 0: no limit
     } cases[] = {
-        {"only 4 and 5 letters", words(0, 20, 4) + words(0, 20, 5), 0, 5, -1},
-        {"too few of 4", words(0, 4, 4) + words(0, 20, 5) + words(0, 20, 6) + words(0, 20, 7), 5, 0, 0},
-        {"just enough of 4", words(0, 5, 4) + words(0, 9, 6), 4, 6, -1},
-        {"repeats are one word", words(0, 4, 4) + words(0, 4, 4) + words(0, 4, 4) + words(0, 20, 5), 5, 5, -1},
-        {"only 7 letters", words(0, 30, 7), -1, -1, 7},
+        {"one of each length", words(0, 1, 4) + words(0, 1, 5) + words(0, 1, 6) + words(0, 1, 7), 0, 0, 0, 1},
+        {"one of 5 letters", words(0, 1, 5), 5, 5, -1, 1},
+        {"four of 6, two of 7", words(0, 4, 6) + words(0, 2, 7), -1, 6, 0, 4},
+        {"only 4 and 5 letters", words(0, 20, 4) + words(0, 20, 5), 0, 5, -1, 0},
+        {"few of 4", words(0, 4, 4) + words(0, 20, 5) + words(0, 20, 6) + words(0, 20, 7), 0, 0, 0, 0},
+        {"repeated lines", words(0, 2, 4) + words(0, 2, 4) + words(0, 2, 4), 4, -1, -1, 2},
+        {"only 7 letters", words(0, 30, 7), -1, -1, 7, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -207,6 +208,10 @@ TEST_F(WordListFaults, DrawsOnlyLengthsTheListCanFill) {
                 ExpectPlayable(d);
                 if (want > 0) {
                     ASSERT_EQ(PasswordGenerator::passwordLength, want);
+                }
+                const auto& w = PasswordGenerator::possiblePasswords;
+                if (c.distinct > 0) {
+                    ASSERT_LE(std::set<std::string>(w.begin(), w.end()).size(), static_cast<std::size_t>(c.distinct));
                 }
             }
     }
@@ -286,15 +291,41 @@ TEST_F(WordListGame, UnfillableDifficultyStaysOnFreePlayWithAMessage) {
     Frames(1);
     Tap("freePlayHard");
     Frames(1);
-    EXPECT_EQ(DumpState(app->Scene())["page"], "freeplay");
-    const std::string message = DumpState(app->Scene())["freePlayMessage"];
+    EXPECT_EQ(DumpState(Scene())["page"], "freeplay");
+    const std::string message = DumpState(Scene())["freePlayMessage"];
     EXPECT_NE(message.find("word list 'newdict'"), std::string::npos) << message;
     EXPECT_NE(message.find("HARD"), std::string::npos) << message;
     Tap("freePlayEasy");
     Frames(1);
-    EXPECT_EQ(DumpState(app->Scene())["page"], "game");
-    EXPECT_EQ(DumpState(app->Scene())["freePlayMessage"], "");
+    EXPECT_EQ(DumpState(Scene())["page"], "game");
+    EXPECT_EQ(DumpState(Scene())["freePlayMessage"], "");
     EXPECT_EQ(PasswordGenerator::passwordLength, 4);
 }
 
 }  // namespace
+
+// One word of each length: the board shows the drawn count of copies of the password, none a
+// dud, and a tap on any of them wins.
+TEST_F(WordListGame, OneWordOfEachLengthDealsRepeatsOfThePassword) {
+    ServeWords("gold\nstone\nplanet\ncrystal\n");
+    Launch();
+    for (int difficulty = 0; difficulty < 3; ++difficulty) {
+        SCOPED_TRACE(difficulty);
+        Tap("freePlay");
+        Frames(1);
+        TerminalCreator::Get().runEffect = false;
+        Tap(DIFFICULTY_BUTTONS[static_cast<std::size_t>(difficulty)]);
+        Frames(1);
+        ASSERT_EQ(DumpState(Scene())["page"], "game");
+        const std::vector<UI_Button*> words = BoardWords();
+        ASSERT_EQ(static_cast<int>(words.size()), PasswordGenerator::numPasswords);
+        ASSERT_GE(PasswordGenerator::numPasswords, 5);
+        EXPECT_TRUE(GroupManager::dudGroupIDs.empty());
+        for (const UI_Button* w : words)
+            EXPECT_EQ(GroupManager::GetContents(w->groupID), PasswordGenerator::passwordWord);
+        TapCell(words.back());
+        EXPECT_TRUE(GameController::Get().EndSequenceRunning());
+        for (int i = 0; i < 600 && GameController::Get().EndSequenceRunning(); ++i) Frames(1);
+        EXPECT_EQ(DumpState(Scene())["page"], "freeplay");
+    }
+}

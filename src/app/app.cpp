@@ -4,8 +4,11 @@
 #include <system_error>
 
 #include "app/scene_builder.h"
+// The holders of static state below register their resets in these headers; including them
+// here keeps every registration in any program that links the app.
 #include "core/game_scoring.h"
 #include "core/group_manager.h"
+#include "core/guesses.h"
 #include "core/lives_manager.h"
 #include "core/password_generator.h"
 #include "core/ui_button.h"
@@ -15,6 +18,7 @@
 #include "platform/clipboard.h"
 #include "platform/clock.h"
 #include "platform/deferred.h"
+#include "platform/fresh_start.h"
 #include "platform/games_client.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
@@ -34,21 +38,8 @@ App::~App() {
 }
 
 void App::ResetGameState() {
-    plat::Deferred::Clear();
-    plat::GamesClient::ResetState();
-    plat::AdsClient::ResetState();
-    plat::AppControl::Reset();
-    plat::Clipboard::Reset();
-    plat::Sound::Reset();
-    PasswordGenerator::ResetState();
-    GroupManager::ClearDictionary();
-    GroupManager::ClearDudList();
-    UI_Button::ForgetLastPress();
-    LivesManager::ResetState();
-    GameScoring::ResetState();
-    PlayGamesManager::ResetState();
-    NeutralAgeManager::ageGroup = -1;
-    ThemeManager::currentPaletteID = 0;
+    // Every static state registered its own reset beside its fields.
+    plat::FreshStart::Run();
 }
 
 void App::Launch() {

@@ -40,7 +40,6 @@ public:
     void Launch();
     void Relaunch();
     plat::Scene& Scene() { return *scene_; }
-    const Options& GetOptions() const { return options_; }
 
     // Forgets every static game state, as at a fresh start of the process.
     static void ResetGameState();

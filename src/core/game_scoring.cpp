@@ -48,10 +48,3 @@ void GameScoring::LikenessBonus(int _likeness) { currentGameScore += rules::Like
 void GameScoring::FoundPasswordBonus() { currentGameScore += rules::FoundPasswordBonus(selectedDifficulty); }
 void GameScoring::IncreaseGameScore(int _value) { currentGameScore += _value; }
 void GameScoring::DecreaseGameScore(int _value) { currentGameScore -= _value; }
-
-void GameScoring::ResetState() {
-    overallGameScore = 0;
-    preOverallGameScore = 0;
-    currentGameScore = 0;
-    selectedDifficulty = 1;
-}

@@ -1,12 +1,22 @@
 #pragma once
 
+#include "platform/fresh_start.h"
+
 // Scores: the current game's, the stored overall score and the difficulty factor.
 class GameScoring {
+    struct State {
+        int overallGameScore = 0;
+        int preOverallGameScore = 0;
+        int currentGameScore = 0;
+        int selectedDifficulty = 1;
+    };
+    static inline plat::FreshState<State> state;
+
 public:
-    static inline int overallGameScore = 0;
-    static inline int preOverallGameScore = 0;
-    static inline int currentGameScore = 0;
-    static inline int selectedDifficulty = 1;
+    static inline int& overallGameScore = state.value.overallGameScore;
+    static inline int& preOverallGameScore = state.value.preOverallGameScore;
+    static inline int& currentGameScore = state.value.currentGameScore;
+    static inline int& selectedDifficulty = state.value.selectedDifficulty;
 
     static void GrabScoreValue();
     static void AddToOverallScore();
@@ -15,7 +25,6 @@ public:
     static void GuessBonus();
     static void LikenessBonus(int _likeness);
     static void FoundPasswordBonus();
-    static void ResetState();
     // a + b, held at the largest int instead of wrapping to a negative total.
     static int SaturatedSum(int a, int b);
 

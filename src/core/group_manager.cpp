@@ -137,7 +137,10 @@ void GroupManager::ApplyBonus(int _groupID) {
     if (!group || !group->isBonus()) return;
     // The action may split other groups (a removed dud) but never this one, and
     // std::map keeps references stable across insertions.
-    lastBonusAddedLife = dynamic_cast<const ExtraLife*>(group->action.get()) != nullptr;
+    const bool life = dynamic_cast<const ExtraLife*>(group->action.get()) != nullptr;
+    lastBonusOutcome = life                  ? BonusOutcome::LifeAdded
+                       : dudGroupIDs.empty() ? BonusOutcome::NoDudLeft
+                                             : BonusOutcome::DudRemoved;
     ++bonusesFired;
     group->ApplyBonus();
     RemoveBonus(_groupID);

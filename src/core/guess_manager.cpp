@@ -3,9 +3,11 @@
 #include "core/game_scoring.h"
 #include "core/game_sounds.h"
 #include "core/group_manager.h"
+#include "core/guesses.h"
 #include "core/lives_manager.h"
 #include "core/password_generator.h"
 #include "flow/assist_manager.h"
+#include "flow/daily_manager.h"
 #include "flow/game_controller.h"
 #include "flow/guess_ui.h"
 #include "platform/prefs.h"
@@ -44,7 +46,10 @@ void GuessManager::IncorrectGuess(const std::string& _guess, int _likeness) {
     LivesManager::DeductLife();
     if (LivesManager::IsAlive())
         plat::Sound::Play(LivesManager::GetLives() == 1 ? GameSounds::LAST_LIFE : GameSounds::DENIED);
+    Guesses::Add(_guess, _likeness);
     GuessUI::Get().AddToGuessList(_guess, _likeness);
+    if (DailyManager* daily = DailyManager::Instance.TryGet()) daily->GuessListed();
+    if (AssistManager* assist = AssistManager::Instance.TryGet()) assist->MarkBoard();
     if (!LivesManager::IsAlive()) {
         GroupManager::UnHighlightAllGroups();
         GameController::Get().GameLoss();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/fresh_start.h"
 #include "rules/rules.h"
 
 // The lives counter of the current game: 3 at the start, never more than 4.
@@ -14,8 +15,11 @@ public:
     static void AddLife();
     static void DeductLife();
     static bool IsAlive();
-    static void ResetState() { currentLives = 0; }
 
 private:
-    static inline int currentLives = 0;
+    struct State {
+        int currentLives = 0;
+    };
+    static inline plat::FreshState<State> state;
+    static inline int& currentLives = state.value.currentLives;
 };

@@ -3,49 +3,73 @@
 #include <string>
 #include <vector>
 
+#include "platform/fresh_start.h"
+#include "platform/random.h"
 #include "rules/draw.h"
 
 // The game's vocabulary and each game's draw of word length, candidates and password.
 class PasswordGenerator {
+    struct State {
+        bool isSetup = false;
+        int numPasswords = 0;
+        std::vector<std::string> possiblePasswords;
+        std::string passwordWord;
+        int passwordLength = 0;
+        int wordSpacing = 0;
+        std::vector<std::string> allWords;
+        std::vector<std::string> shippedWords;
+        int allWordsLength = 0;
+        // So a draw never asks for a length the list lacks.
+        rules::WordCounts wordsOfLength;
+        std::string lastError;
+    };
+    static inline plat::FreshState<State> state;
+
 public:
     using Difficulty = ::Difficulty;
 
-    static inline bool isSetup = false;
+    static inline bool& isSetup = state.value.isSetup;
     static constexpr int MAX_PASSWORDS = 14;
     static constexpr int SYMBOL_WORD_AREA = rules::SYMBOL_WORD_AREA;
     static inline const std::string FILE_PATH = "newdict";
 
-    static inline int numPasswords = 0;
-    static inline std::vector<std::string> possiblePasswords;
-    static inline std::string passwordWord;
-    static inline int passwordLength = 0;
-    static inline int wordSpacing = 0;
+    static inline int& numPasswords = state.value.numPasswords;
+    static inline std::vector<std::string>& possiblePasswords = state.value.possiblePasswords;
+    static inline std::string& passwordWord = state.value.passwordWord;
+    static inline int& passwordLength = state.value.passwordLength;
+    static inline int& wordSpacing = state.value.wordSpacing;
+
+    // What a game is dealt from: an order of the word list, its counts and a random source.
+    // The game's own unless a kind of game (the daily terminal) brings its own.
+    struct Deal {
+        const std::vector<std::string>& words;
+        const rules::WordCounts& counts;
+        plat::RandomSource& random;
+    };
+    // The launch's order of the list and the game's random source.
+    static Deal GameDeal();
 
     static void Setup();
     static void CreatePasswords(Difficulty _diff);
+    static void CreatePasswords(Difficulty _diff, const Deal& _deal);
 
     static const std::vector<std::string>& AllWords() { return allWords; }
     static int AllWordsLength() { return allWordsLength; }
     // The list in the order of the shipped file, before the launch's shuffle.
     static const std::vector<std::string>& ShippedWords() { return shippedWords; }
-    // Puts another order of the list in place for the next draws; returns the one replaced.
-    static std::vector<std::string> ExchangeWords(std::vector<std::string> words);
+    // Playable entries of each length; the same for any order of the list.
+    static const rules::WordCounts& WordsOfLength() { return wordsOfLength; }
     // The last problem with the word list, empty when there is none.
     static const std::string& LastError() { return lastError; }
     // Forgets the loaded list and the current draw, as at a fresh start of the app.
-    static void ResetState();
-
-    template <class T>
-    static void Shuffle(std::vector<T>& list);
+    static void ResetState() { state.Reset(); }
 
 private:
-    static void SelectPasswords();
     static void Fail(std::string message);
 
-    static inline std::vector<std::string> allWords;
-    static inline std::vector<std::string> shippedWords;
-    static inline int allWordsLength = 0;
-    // Distinct playable words of each length, so a draw never asks for a length the list lacks.
-    static inline rules::WordCounts wordsOfLength;
-    static inline std::string lastError;
+    static inline std::vector<std::string>& allWords = state.value.allWords;
+    static inline std::vector<std::string>& shippedWords = state.value.shippedWords;
+    static inline int& allWordsLength = state.value.allWordsLength;
+    static inline rules::WordCounts& wordsOfLength = state.value.wordsOfLength;
+    static inline std::string& lastError = state.value.lastError;
 };

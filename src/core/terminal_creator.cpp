@@ -12,25 +12,29 @@
 TerminalCreator::TerminalCreator() : symbols(SYMBOL_TABLE), symbolsLength(44) {}
 
 UI_Button& TerminalCreator::Cell(int row, int column) const {
-    return *allCellButtons[static_cast<std::size_t>(TERMINAL_WIDTH * row + column)];
+    const int index = TERMINAL_WIDTH * row + column;
+    return *allCellButtons[static_cast<std::size_t>(index)];
 }
 
-void TerminalCreator::Generate() {
-    if (allCellButtons.size() != static_cast<std::size_t>(TERMINAL_WIDTH * TERMINAL_HEIGHT)) {
+void TerminalCreator::Generate() { Generate(plat::Random::Source()); }
+
+void TerminalCreator::Generate(plat::RandomSource& _random) {
+    if (allCellButtons.size() != static_cast<std::size_t>(rules::CELL_COUNT)) {
         plat::Log::Warn("The game terminal needs 250 cells; the scene has " +
                          std::to_string(allCellButtons.size()));
         return;
     }
-    plan.Clear();
+    const rules::BoardWords words{PasswordGenerator::possiblePasswords, PasswordGenerator::passwordWord,
+                                  PasswordGenerator::numPasswords, PasswordGenerator::passwordLength,
+                                  PasswordGenerator::wordSpacing};
+    plan = rules::PlanBoard(words, _random);
     int counter = 0;
     PlaceHexHeaders(counter);
     PlaceWordSymbol(counter);
 }
 
 void TerminalCreator::PlaceHexHeaders(int& _currentGroupID) {
-    const std::size_t from = plan.groups.size();
-    rules::PlanHexHeaders(plan, _currentGroupID, plat::Random::Source());
-    ApplyGroups(from);
+    _currentGroupID = ApplyGroups(0, static_cast<std::size_t>(TERMINAL_HEIGHT));
     for (int r = 0; r < TERMINAL_HEIGHT; ++r) {
         UI_Button& separator = Cell(r, HEADER_LENGTH);
         separator.isEnabled = false;
@@ -40,16 +44,12 @@ void TerminalCreator::PlaceHexHeaders(int& _currentGroupID) {
 }
 
 void TerminalCreator::PlaceWordSymbol(int& _currentGroupID) {
-    const std::size_t from = plan.groups.size();
-    const rules::BoardWords words{PasswordGenerator::possiblePasswords, PasswordGenerator::passwordWord,
-                                  PasswordGenerator::numPasswords, PasswordGenerator::passwordLength,
-                                  PasswordGenerator::wordSpacing};
-    rules::PlanWordSymbol(plan, _currentGroupID, words, plat::Random::Source());
-    ApplyGroups(from);
+    _currentGroupID = ApplyGroups(static_cast<std::size_t>(TERMINAL_HEIGHT), plan.groups.size());
 }
 
-void TerminalCreator::ApplyGroups(std::size_t _from) {
-    for (std::size_t i = _from; i < plan.groups.size(); ++i) {
+int TerminalCreator::ApplyGroups(std::size_t _from, std::size_t _to) {
+    int next = 0;
+    for (std::size_t i = _from; i < _to && i < plan.groups.size(); ++i) {
         const rules::PlannedGroup& group = plan.groups[i];
         for (int index : plan.Cells(group)) {
             const rules::PlannedCell& planned = plan.cells[static_cast<std::size_t>(index)];
@@ -62,7 +62,9 @@ void TerminalCreator::ApplyGroups(std::size_t _from) {
         GroupManager::SetContents(group.groupID, group.contents);
         if (group.bonus != rules::BonusKind::None) GroupManager::GiveBonus(group.groupID, group.bonus);
         if (group.dud) GroupManager::AddDud(group.groupID);
+        next = group.groupID + group.count;
     }
+    return next;
 }
 
 std::string TerminalCreator::RandomSymbol() const {
@@ -71,7 +73,7 @@ std::string TerminalCreator::RandomSymbol() const {
 
 plat::Sequence TerminalCreator::ScrabbleEffect(bool _hasWon) {
     for (UI_Button* b : allCellButtons) b->isEnabled = false;
-    if (allCellButtons.size() != static_cast<std::size_t>(TERMINAL_WIDTH * TERMINAL_HEIGHT)) co_return;
+    if (allCellButtons.size() != static_cast<std::size_t>(rules::CELL_COUNT)) co_return;
     for (int r = 0; r < TERMINAL_HEIGHT; ++r) {
         for (int c = HEADER_LENGTH + 1; c < TERMINAL_WIDTH; ++c) {
             if (!runEffect) co_return;

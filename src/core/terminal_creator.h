@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/component.h"
+#include "platform/random.h"
 #include "platform/scene.h"
 #include "rules/board.h"
 
@@ -27,6 +28,9 @@ public:
     bool runEffect = true;
 
     void Generate();
+    // The board dealt from another source than the game's (the daily terminal's).
+    void Generate(plat::RandomSource& _random);
+    // The planned headers, then the planned symbols and words, into the cells and the registry.
     void PlaceHexHeaders(int& _currentGroupID);
     void PlaceWordSymbol(int& _currentGroupID);
     std::string RandomSymbol() const;
@@ -38,8 +42,8 @@ public:
     const rules::BoardPlan& Plan() const { return plan; }
 
 private:
-    // Puts the planned groups from this one on into the cells and the registry.
-    void ApplyGroups(std::size_t _from);
+    // Puts the planned groups [_from, _to) into the cells and the registry; returns the ID after them.
+    int ApplyGroups(std::size_t _from, std::size_t _to);
     UI_Button& Cell(int row, int column) const;
 
     std::array<std::string, 44> symbols;

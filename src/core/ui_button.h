@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/component.h"
+#include "platform/fresh_start.h"
 #include "platform/types.h"
 #include "rules/assist.h"
 
@@ -55,6 +56,7 @@ public:
     static constexpr bool Sooner(double elapsed) { return elapsed >= 0.0 && elapsed < REPEAT_PRESS_SECONDS - 1e-6; }
     // Forgets the last press, so a new board never inherits it.
     static void ForgetLastPress();
+    static inline const bool freshStart_ = plat::FreshStart::Register(&ForgetLastPress);
 
 private:
     void ApplyLook(bool enter);

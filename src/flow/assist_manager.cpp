@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/group_manager.h"
+#include "core/guesses.h"
 #include "core/password_generator.h"
 #include "core/terminal_creator.h"
 #include "core/ui_button.h"
@@ -14,9 +15,7 @@
 
 std::vector<rules::Guess> GameGuesses() {
     std::vector<rules::Guess> guesses;
-    if (const GuessUI* ui = GuessUI::Instance.TryGet())
-        for (std::size_t i = 0; i < ui->listedWords.size() && i < ui->listedLikeness.size(); ++i)
-            guesses.push_back({ui->listedWords[i], ui->listedLikeness[i]});
+    for (const Guesses::Entry& guess : Guesses::List()) guesses.push_back({guess.word, guess.likeness});
     return guesses;
 }
 

@@ -6,10 +6,10 @@
 #include <limits>
 #include <memory>
 
+#include "core/guesses.h"
 #include "core/password_generator.h"
 #include "flow/assist_manager.h"
 #include "flow/game_controller.h"
-#include "flow/guess_ui.h"
 #include "flow/page_manager.h"
 #include "platform/button.h"
 #include "platform/clock.h"
@@ -214,20 +214,19 @@ bool DailyManager::EndPractice() {
 }
 
 void DailyManager::DealBoard(const std::string& date) {
-    auto gameSource = plat::Random::Exchange(std::make_unique<plat::RandomSource>(daily::SeedOf(date)));
+    // The day's own source and order, handed to the deal: the game's own are never touched.
+    PasswordGenerator::Setup();
+    plat::RandomSource random(daily::SeedOf(date));
     std::vector<std::string> order = PasswordGenerator::ShippedWords();
-    PasswordGenerator::Shuffle(order);
-    std::vector<std::string> launchOrder = PasswordGenerator::ExchangeWords(std::move(order));
-    GameController::Get().GameSetup(DAILY_DIFFICULTY);
-    PasswordGenerator::ExchangeWords(std::move(launchOrder));
-    plat::Random::Exchange(std::move(gameSource));
+    rules::Shuffle(order, random);
+    // Another order of the same list: the same counts.
+    GameController::Get().GameSetup(DAILY_DIFFICULTY, {order, PasswordGenerator::WordsOfLength(), random});
 }
 
 std::vector<daily::Mark> DailyManager::Marks(bool won) const {
     std::vector<daily::Mark> marks;
     const int length = PasswordGenerator::passwordLength;
-    if (const GuessUI* guesses = GuessUI::Instance.TryGet())
-        for (int likeness : guesses->listedLikeness) marks.push_back({likeness, length});
+    for (const Guesses::Entry& guess : Guesses::List()) marks.push_back({guess.likeness, length});
     if (won) marks.push_back({length, length});
     return marks;
 }

@@ -47,7 +47,7 @@ public:
     bool Abandon();
     // The end sequence banks the game that just ended into the record.
     void BankGame(bool _hasWon);
-    // A wrong guess was listed: a daily game keeps its marks as it goes.
+    // A wrong guess was made: a daily game keeps its marks as it goes.
     void GuessListed();
     void Refresh();
 
@@ -80,8 +80,8 @@ public:
     std::string NoteText() const;
     std::string ShareText() const;
 
-    // The one place that deals a day's board: the date's own random source and the shipped
-    // order of the word list, both swapped back once the board stands.
+    // The one place that deals a day's board: from the date's own random source and the
+    // shipped order of the word list shuffled by it.
     static void DealBoard(const std::string& date);
 
 private:

@@ -4,6 +4,7 @@
 #include "core/game_scoring.h"
 #include "core/game_sounds.h"
 #include "core/group_manager.h"
+#include "core/guesses.h"
 #include "core/lives_manager.h"
 #include "core/password_generator.h"
 #include "core/terminal_creator.h"
@@ -41,12 +42,18 @@ void GameController::Launch() {
 }
 
 void GameController::GameSetup(int _diff) {
+    PasswordGenerator::Setup();
+    GameSetup(_diff, PasswordGenerator::GameDeal());
+}
+
+void GameController::GameSetup(int _diff, const PasswordGenerator::Deal& _deal) {
     // A count-up still running belongs to the last game: left alone, it would resume on the
     // next frame with this game's score if a guess came first, and leave a wrong label.
     StopSequence(endSequence);
     if (DailyManager* daily = DailyManager::Instance.TryGet()) daily->NewGame();
     GameScoring::currentGameScore = 0;
     GroupManager::UnHighlightAllGroups();
+    Guesses::Clear();
     GuessUI::Get().SetupGuessList();
     LivesManager::ResetLives();
     GroupManager::ClearDictionary();
@@ -55,13 +62,13 @@ void GameController::GameSetup(int _diff) {
     PauseManager::Get().EnablePauseButton();
     WinConditionUI::Get().Hide();
     if (_diff == 2) {
-        PasswordGenerator::CreatePasswords(Difficulty::Hard);
+        PasswordGenerator::CreatePasswords(Difficulty::Hard, _deal);
         GameScoring::selectedDifficulty = 3;
     } else if (_diff == 1) {
-        PasswordGenerator::CreatePasswords(Difficulty::Medium);
+        PasswordGenerator::CreatePasswords(Difficulty::Medium, _deal);
         GameScoring::selectedDifficulty = 2;
     } else if (_diff == 0) {
-        PasswordGenerator::CreatePasswords(Difficulty::Easy);
+        PasswordGenerator::CreatePasswords(Difficulty::Easy, _deal);
         GameScoring::selectedDifficulty = 1;
     }
     PageManager::Get().SetScoreText(GameScoring::overallGameScore);
@@ -73,7 +80,7 @@ void GameController::GameSetup(int _diff) {
     }
     PageManager::Get().SetFreePlayMessage("");
     PageManager::Get().ShowGame();
-    TerminalCreator::Get().Generate();
+    TerminalCreator::Get().Generate(_deal.random);
     if (AssistManager* assist = AssistManager::Instance.TryGet()) assist->MarkBoard();
     plat::Sound::Play(GameSounds::PRINT);
     if (TerminalCursor* cursor = TerminalCursor::Instance.TryGet()) cursor->Reset();

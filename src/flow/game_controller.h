@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/password_generator.h"
 #include "platform/component.h"
 #include "platform/scene.h"
 
@@ -17,6 +18,8 @@ public:
 
     void Awake() override;
     void GameSetup(int _diff);
+    // A game dealt from other inputs than the game's own (the daily terminal's).
+    void GameSetup(int _diff, const PasswordGenerator::Deal& _deal);
     void GameWin();
     void GameLoss();
     plat::Sequence EndScreen(bool _hasWon);

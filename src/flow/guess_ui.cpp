@@ -3,10 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "flow/assist_manager.h"
-#include "flow/daily_manager.h"
-#include "rules/daily.h"
 #include "platform/element.h"
+#include "rules/daily.h"
 
 void GuessUI::ArrangeEntries() {
     std::vector<plat::Element*> entries;
@@ -37,8 +35,6 @@ void GuessUI::SetupGuessList() {
     for (std::size_t i = 0; i < guessContainer->ChildCount(); ++i)
         if (&guessContainer->Child(i) != guessTemplate) entries.push_back(&guessContainer->Child(i));
     for (plat::Element* e : entries) GetScene().Destroy(*e);
-    listedLikeness.clear();
-    listedWords.clear();
     ShowBestGame(0);
 }
 
@@ -49,10 +45,6 @@ void GuessUI::AddToGuessList(const std::string& _guess, int _likeness) {
     if (plat::Element* guess = entry.FindChild("Guess")) guess->SetText(_guess);
     entry.SetActive(true);
     ArrangeEntries();
-    listedLikeness.push_back(_likeness);
-    listedWords.push_back(_guess);
-    if (DailyManager* daily = DailyManager::Instance.TryGet()) daily->GuessListed();
-    if (AssistManager* assist = AssistManager::Instance.TryGet()) assist->MarkBoard();
 }
 
 void GuessUI::ShowBestGame(int _guesses) {
@@ -67,7 +59,7 @@ void GuessUI::PlaceBestGame() {
     if (!bestGameText || !bestGameText->ActiveSelf()) return;
     // The line below the last row of entries, as the next row would stand.
     const std::size_t across = static_cast<std::size_t>(std::max(columns, 1));
-    std::size_t shown = listedLikeness.size();
+    std::size_t shown = guessContainer->ChildCount() - 1;  // less the template
     if (rows > 0) shown = std::min(shown, across * static_cast<std::size_t>(rows));
     const auto used = static_cast<float>((shown + across - 1) / across);
     const plat::Rect list = guessContainer->LocalRect();

@@ -6,7 +6,8 @@
 #include "platform/component.h"
 #include "platform/scene.h"
 
-// The list of wrong guesses with their likeness; entries are copies of a hidden template.
+// Shows the wrong guesses with their likeness (the game's own list is `Guesses`); entries are
+// copies of a hidden template.
 class GuessUI : public plat::Component {
 public:
     static inline plat::InstanceCache<GuessUI> Instance;
@@ -22,9 +23,6 @@ public:
     int columns = 1;
     float columnWidth = 0.0f;
     int rows = 0;  // 0: as many as come
-    // The likeness of each listed guess, in order, and its word.
-    std::vector<int> listedLikeness;
-    std::vector<std::string> listedWords;
     // The line after the list once a game ends: the best possible game on that board.
     plat::Element* bestGameText = nullptr;
     static inline const std::string BEST_GAME = "BEST GAME: ";

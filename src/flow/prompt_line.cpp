@@ -17,7 +17,17 @@ void PromptLine::Update() {
     const double now = plat::Clock::Time();
     if (GroupManager::bonusesFired != bonusesSeen_) {
         bonusesSeen_ = GroupManager::bonusesFired;
-        message_ = GroupManager::lastBonusAddedLife ? ATTEMPT_RESTORED : DUD_REMOVED;
+        switch (GroupManager::lastBonusOutcome) {
+            case GroupManager::BonusOutcome::LifeAdded:
+                message_ = ATTEMPT_RESTORED;
+                break;
+            case GroupManager::BonusOutcome::DudRemoved:
+                message_ = DUD_REMOVED;
+                break;
+            case GroupManager::BonusOutcome::NoDudLeft:
+                message_ = NO_DUD_LEFT;
+                break;
+        }
         messageUntil_ = now + MESSAGE_SECONDS;
     }
     std::string text = PROMPT;

@@ -16,6 +16,8 @@ public:
     static inline const std::string CURSOR = "\xE2\x96\x88";  // a full block
     static inline const std::string DUD_REMOVED = "DUD REMOVED";
     static inline const std::string ATTEMPT_RESTORED = "ATTEMPT RESTORED";
+    // A removal that found every dud gone already.
+    static inline const std::string NO_DUD_LEFT = "NO DUD LEFT";
     static inline const std::string ALREADY_GUESSED = "ALREADY GUESSED";
     static constexpr double MESSAGE_SECONDS = 2.0;
     static constexpr double BLINK_SECONDS = 0.5;  // on for this long, then off: one blink a second

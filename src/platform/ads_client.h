@@ -3,6 +3,8 @@
 #include <functional>
 #include <optional>
 
+#include "platform/fresh_start.h"
+
 namespace plat {
 
 // The advertising client: request configuration and initialisation. Nothing leaves
@@ -45,6 +47,9 @@ public:
     static const std::optional<RequestConfiguration>& Configuration();
     static int InitializeCalls();
     static void ResetState();
+
+private:
+    static inline const bool freshStart_ = FreshStart::Register(&ResetState);
 };
 
 const char* RatingName(MaxAdContentRating rating);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/fresh_start.h"
+
 namespace plat {
 
 // Lets game code ask the frame loop to end the app (Android's back key on the main menu).
@@ -11,6 +13,7 @@ public:
 
 private:
     static inline bool quit_ = false;
+    static inline const bool freshStart_ = FreshStart::Register(&Reset);
 };
 
 }  // namespace plat

@@ -3,6 +3,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/fresh_start.h"
+
 namespace plat {
 
 // The system clipboard. The backend installs the writer (SDL's clipboard, the browser's);
@@ -25,6 +27,9 @@ public:
     // The last text given to SetText in this run, empty before the first.
     static const std::string& LastText();
     static void Reset();
+
+private:
+    static inline const bool freshStart_ = FreshStart::Register(&Reset);
 };
 
 }  // namespace plat

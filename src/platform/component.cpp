@@ -27,8 +27,6 @@ void Component::StopSequence(SequenceHandle handle) {
     std::erase_if(sequences_, [&](const Running& r) { return r.id == handle.id; });
 }
 
-void Component::StopAllSequences() { sequences_.clear(); }
-
 bool Component::HasRunningSequences() const { return !sequences_.empty(); }
 
 bool Component::IsRunning(SequenceHandle handle) const {

@@ -75,7 +75,6 @@ public:
     SequenceHandle StartSequence(Sequence sequence);
     // Stops that sequence and any it awaits; nothing when it has ended. Not from inside it.
     void StopSequence(SequenceHandle handle);
-    void StopAllSequences();
     bool HasRunningSequences() const;
     bool IsRunning(SequenceHandle handle) const;
 

@@ -2,6 +2,8 @@
 
 #include <functional>
 
+#include "platform/fresh_start.h"
+
 namespace plat {
 
 // Callbacks of the service clients: posted now, run at the start of a later frame,
@@ -13,6 +15,9 @@ public:
     static void RunDue();
     static bool Pending();
     static void Clear();
+
+private:
+    static inline const bool freshStart_ = FreshStart::Register(&Clear);
 };
 
 }  // namespace plat

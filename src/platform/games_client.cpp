@@ -56,12 +56,11 @@ std::vector<int> ParseEntries(const std::string& text, std::vector<GamesClient::
 
 }  // namespace
 
-void GamesClient::InitializeInstance(const Configuration&) { Slot().initialized_ = true; }
+void GamesClient::InitializeInstance(const Configuration&) {}
 
 void GamesClient::SetDebugLogEnabled(bool enabled) { Slot().debugLog_ = enabled; }
 
 GamesClient& GamesClient::Activate() {
-    ++Slot().activations_;
     Slot().Debug("Game services client activated");
     return Slot();
 }

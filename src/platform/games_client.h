@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/fresh_start.h"
+
 namespace plat {
 
 class Scene;
@@ -43,9 +45,6 @@ public:
     std::int64_t Best(const std::string& leaderboardID) const;
     bool LeaderboardShown() const;
     void CloseLeaderboard();
-    int ActivationCount() const { return activations_; }
-    bool Initialized() const { return initialized_; }
-    bool DebugLogEnabled() const { return debugLog_; }
 
     static void ResetState();
     // Keeps at most this many reports on disk, newest last.
@@ -57,14 +56,13 @@ private:
     void Save();
     void Debug(const std::string& line) const;
 
-    bool initialized_ = false;
     bool debugLog_ = false;
-    int activations_ = 0;
     bool authenticated_ = false;
     bool signInSucceeds_ = true;
     std::filesystem::path file_;
     bool keepFileAsIs_ = false;
     std::vector<Entry> reports_;
+    static inline const bool freshStart_ = FreshStart::Register(&ResetState);
 };
 
 }  // namespace plat

@@ -89,7 +89,6 @@ void KeyFocus::MoveTo(Element* element) {
     if (focused_)
         for (const auto& c : focused_->Components()) c->DrawFocus(false);
     focused_ = element;
-    ++moves_;
     PlaceRing();
 }
 

@@ -38,7 +38,6 @@ public:
     const Colour& GetColour() const { return colour_; }
     // An element leaves the scene: the focus must not keep it.
     void Forget(const Element& element);
-    std::uint64_t Moves() const { return moves_; }
 
 private:
     void MoveTo(Element* element);
@@ -56,7 +55,6 @@ private:
     std::vector<Element*> left_;   // buttons that left their screen with the focus, newest last
     Element* ring_ = nullptr;
     Colour colour_ = Colour::FromBytes(0, 255, 0);
-    std::uint64_t moves_ = 0;
 };
 
 }  // namespace plat

@@ -66,12 +66,6 @@ void Random::Install(std::unique_ptr<RandomSource> source) {
     SeedSlot().reset();
 }
 
-std::unique_ptr<RandomSource> Random::Exchange(std::unique_ptr<RandomSource> source) {
-    std::unique_ptr<RandomSource> old = std::move(Slot());
-    Install(std::move(source));
-    return old;
-}
-
 RandomSource& Random::Source() { return *Slot(); }
 
 }  // namespace plat

@@ -37,8 +37,6 @@ public:
     static std::uint64_t EntropySeed();
     // Tests put a scripted source in place; nullptr restores a default-seeded one.
     static void Install(std::unique_ptr<RandomSource> source);
-    // Puts `source` in place and hands back the one it replaces, to be put back later.
-    static std::unique_ptr<RandomSource> Exchange(std::unique_ptr<RandomSource> source);
     static RandomSource& Source();
 };
 

@@ -77,7 +77,6 @@ public:
     // Whether anything drawable changed since the last call.
     bool ConsumeDirty();
     void MarkDirty() { dirty_ = true; }
-    std::uint64_t Revision() const { return revision_; }
     // Changes whenever the tree's shape does: an element shown, hidden, added, removed,
     // reordered, or moved with its children.
     std::uint64_t ShapeRevision() const { return shape_; }

@@ -53,7 +53,6 @@ public:
     Sequence& operator=(const Sequence&) = delete;
     ~Sequence() { Destroy(); }
 
-    bool Valid() const { return static_cast<bool>(handle_); }
     bool Done() const { return !handle_ || handle_.done(); }
 
     // Runs the first step (up to the first wait); the owner calls it once.

@@ -49,8 +49,6 @@ void Sound::SetSuspended(bool suspended) {
     if (suspended && s.player) s.player->StopAll();
 }
 
-bool Sound::Suspended() { return S().suspended; }
-
 void Sound::SetPlayer(SoundPlayer* player) { S().player = player; }
 
 std::string Sound::DeviceState() { return S().player ? S().player->DeviceState() : "none"; }

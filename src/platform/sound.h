@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/fresh_start.h"
+
 namespace plat {
 
 // What makes a sound heard: the SDL backend's mixer. Without one (headless runs, tests) the
@@ -40,7 +42,6 @@ public:
     static bool Enabled();
     // While in the background nothing sounds; sound comes back with the app.
     static void SetSuspended(bool suspended);
-    static bool Suspended();
 
     // The player is not owned; pass nullptr before it goes away.
     static void SetPlayer(SoundPlayer* player);
@@ -49,6 +50,9 @@ public:
     static const std::deque<Started>& Recorded();
     // Forgets what was played and switches sound back on, as at a fresh start.
     static void Reset();
+
+private:
+    static inline const bool freshStart_ = FreshStart::Register(&Reset);
 };
 
 }  // namespace plat

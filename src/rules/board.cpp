@@ -14,11 +14,6 @@ int RandomSpacing(int wordSpacing, plat::RandomSource& random) {
     return wordSpacing - random.Range(0, wordSpacing / 2);
 }
 
-void BoardPlan::Clear() {
-    groups.clear();
-    duds.clear();
-}
-
 namespace {
 
 // A new group after the last one; its cells follow with Add.
@@ -59,7 +54,8 @@ void PlanHexHeaders(BoardPlan& plan, int& currentGroupID, plat::RandomSource& ra
         group.contents = text;
         currentGroupID += HEADER_LENGTH;
         ++address;
-        plan.cells[static_cast<std::size_t>(TERMINAL_WIDTH * r + HEADER_LENGTH)] = PlannedCell{};
+        const int separator = TERMINAL_WIDTH * r + HEADER_LENGTH;
+        plan.cells[static_cast<std::size_t>(separator)] = PlannedCell{};
     }
 }
 
@@ -120,13 +116,20 @@ void PlanWordSymbol(BoardPlan& plan, int& currentGroupID, const BoardWords& word
     }
 }
 
-BoardPlan PlanBoard(const GameDraw& draw, plat::RandomSource& random) {
+BoardPlan PlanBoard(const BoardWords& words, plat::RandomSource& random) {
     BoardPlan plan;
+    // At most the headers and one group a content cell: never a reallocation while planning.
+    constexpr std::size_t MOST_GROUPS = TERMINAL_HEIGHT + SYMBOL_WORD_AREA;
+    plan.groups.reserve(MOST_GROUPS);
     int counter = 0;
     PlanHexHeaders(plan, counter, random);
-    PlanWordSymbol(plan, counter,
-                   {draw.candidates, draw.password, draw.numPasswords, draw.passwordLength, draw.wordSpacing}, random);
+    PlanWordSymbol(plan, counter, words, random);
     return plan;
+}
+
+BoardPlan PlanBoard(const GameDraw& draw, plat::RandomSource& random) {
+    return PlanBoard({draw.candidates, draw.password, draw.numPasswords, draw.passwordLength, draw.wordSpacing},
+                     random);
 }
 
 }  // namespace rules

@@ -93,8 +93,6 @@ struct BoardPlan {
         return std::span<const int>(FILL_ORDER)
             .subspan(static_cast<std::size_t>(group.first), static_cast<std::size_t>(group.count));
     }
-    // Empties the groups and keeps the storage, for the next board.
-    void Clear();
 };
 
 // The words one board places (references into a draw or into the game's own fields).
@@ -114,6 +112,7 @@ void PlanHexHeaders(BoardPlan& plan, int& currentGroupID, plat::RandomSource& ra
 // The 180 content cells: symbols, bonus pairs and the words, each word whole.
 void PlanWordSymbol(BoardPlan& plan, int& currentGroupID, const BoardWords& words, plat::RandomSource& random);
 // Both steps, the IDs counted from 0.
+BoardPlan PlanBoard(const BoardWords& words, plat::RandomSource& random);
 BoardPlan PlanBoard(const GameDraw& draw, plat::RandomSource& random);
 
 }  // namespace rules

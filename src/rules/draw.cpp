@@ -48,16 +48,12 @@ int CountUnplayable(const std::vector<std::string>& words) {
 }
 
 WordCounts CountWordsOfLength(const std::vector<std::string>& words) {
-    // Hashed views of the upper-case copies: the web page's first frame waits for this count.
-    std::vector<std::string> playable;
-    playable.reserve(words.size());
-    for (const std::string& w : words)
-        if (std::string upper = Upper(w); Playable(upper)) playable.push_back(std::move(upper));
+    // Distinct playable words, as ReadWordList counts them in one pass.
+    std::unordered_set<std::string> distinct;
     WordCounts counts;
-    std::unordered_set<std::string_view> distinct;
-    distinct.reserve(playable.size());
-    for (const std::string& upper : playable)
-        if (distinct.insert(upper).second) ++counts[static_cast<int>(upper.size())];
+    for (const std::string& w : words)
+        if (std::string upper = Upper(w); Playable(upper) && distinct.insert(upper).second)
+            ++counts[static_cast<int>(upper.size())];
     return counts;
 }
 
@@ -103,42 +99,36 @@ WordList ReadWordList(std::string_view text) {
     return list;
 }
 
-Shape DrawShape(Difficulty difficulty, plat::RandomSource& random) {
-    Shape shape;
-    int most = 0;
+Shape ShapeOf(Difficulty difficulty) {
     switch (difficulty) {
         case Difficulty::Easy:
-            shape = {0, 0, 4, 6, 5, "EASY", "an"};
-            most = 7;
-            break;
+            return {0, 0, 4, 6, 5, "EASY", "an"};
         case Difficulty::Medium:
-            shape = {0, 0, 5, 7, 7, "MEDIUM", "a"};
-            most = 10;
-            break;
+            return {0, 0, 5, 7, 7, "MEDIUM", "a"};
         case Difficulty::Hard:
-            shape = {0, 0, 6, 8, 10, "HARD", "a"};
-            most = 14;
             break;
     }
+    return {0, 0, 6, 8, 10, "HARD", "a"};
+}
+
+Shape DrawShape(Difficulty difficulty, plat::RandomSource& random) {
+    Shape shape = ShapeOf(difficulty);
+    // The most candidates, excluded: Hard's bound is MAX_PASSWORDS.
+    const int most = difficulty == Difficulty::Easy ? 7 : difficulty == Difficulty::Medium ? 10 : 14;
     shape.passwordLength = random.Range(shape.shortest, shape.longest);
     shape.numPasswords = random.Range(shape.fewest, most);
     return shape;
 }
 
-bool FitShape(Shape& shape, const WordCounts& counts, plat::RandomSource& random) {
-    auto of = [&](int length) {
-        const auto it = counts.find(length);
-        return it == counts.end() ? 0 : it->second;
-    };
-    if (of(shape.passwordLength) < shape.fewest) {
-        std::vector<int> lengths;
-        for (int n = shape.shortest; n < shape.longest; ++n)
-            if (of(n) >= shape.fewest) lengths.push_back(n);
-        if (lengths.empty()) return false;
-        shape.passwordLength = lengths[static_cast<std::size_t>(random.Range(0, static_cast<int>(lengths.size())))];
-    }
-    shape.numPasswords = std::min(shape.numPasswords, of(shape.passwordLength));
-    return true;
+bool FitShape(Shape& shape, const WordCounts& counts) {
+    auto has = [&](int length) { return counts.contains(length); };
+    if (has(shape.passwordLength)) return true;
+    for (int n = shape.shortest; n < shape.longest; ++n)
+        if (has(n)) {
+            shape.passwordLength = n;
+            return true;
+        }
+    return false;
 }
 
 Selection SelectCandidates(const std::vector<std::string>& words, int passwordLength, int numPasswords,
@@ -154,8 +144,7 @@ Selection SelectCandidates(const std::vector<std::string>& words, int passwordLe
         }
         if (i > total - 1) i = 0;
         std::string w = Upper(words[static_cast<std::size_t>(i)]);
-        if (static_cast<int>(w.size()) == passwordLength && Playable(w) &&
-            std::find(out.candidates.begin(), out.candidates.end(), w) == out.candidates.end()) {
+        if (static_cast<int>(w.size()) == passwordLength && Playable(w)) {
             out.candidates.push_back(std::move(w));
             sinceLastFound = 0;
         } else {
@@ -175,7 +164,7 @@ GameDraw DrawGame(const std::vector<std::string>& words, const WordCounts& count
     draw.difficulty = difficulty;
     Shape shape = DrawShape(difficulty, random);
     draw.label = shape.label;
-    if (!FitShape(shape, counts, random)) {
+    if (!FitShape(shape, counts)) {
         draw.passwordLength = shape.passwordLength;
         return draw;
     }

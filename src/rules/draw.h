@@ -56,19 +56,22 @@ struct Shape {
     const char* label = "EASY";
     const char* article = "an";  // "an EASY game"
 };
+// A difficulty's bounds and names, nothing drawn.
+Shape ShapeOf(Difficulty difficulty);
 Shape DrawShape(Difficulty difficulty, plat::RandomSource& random);
-// Keeps a drawn shape to what the list can fill: a length without enough distinct words gives
-// way to one drawn among the lengths that have them, and the count to the words there are.
-// False when no length of the difficulty has enough.
-bool FitShape(Shape& shape, const WordCounts& counts, plat::RandomSource& random);
+// A drawn length without a single playable word would walk forever: it gives way to the
+// difficulty's other length. The count stays as drawn (a short list repeats its words).
+// False when no length of the difficulty has a playable word.
+bool FitShape(Shape& shape, const WordCounts& counts);
 
 // Nominal symbols between two words.
 constexpr int WordSpacing(int numPasswords, int passwordLength) {
     return (SYMBOL_WORD_AREA - numPasswords * passwordLength) / (numPasswords + 1);
 }
 
-// The candidates walked from a random start of the (shuffled) list, each word once, shuffled,
-// and the password. Not filled when a whole lap finds nothing new: the walk stops, never hangs.
+// The candidates walked from a random start of the (shuffled) list, shuffled, and the
+// password. The walk passes its start and takes entries again, so a short list gives repeated
+// candidates. Not filled when a whole lap finds no word of the length: it stops, never hangs.
 struct Selection {
     bool filled = false;
     std::vector<std::string> candidates;

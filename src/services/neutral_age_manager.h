@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/component.h"
+#include "platform/fresh_start.h"
 #include "platform/scene.h"
 
 // The age-group panel and its stored answer.
@@ -11,6 +12,7 @@ public:
 
     plat::Element* neutralAgePanel = nullptr;
     static inline int ageGroup = -1;
+    static inline const bool freshStart_ = plat::FreshStart::Register([] { ageGroup = -1; });
 
     int TryGrabAgeGroup();
     void ShowPanel();

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/component.h"
+#include "platform/fresh_start.h"
 #include "platform/scene.h"
 #include "services/gpgs_ids.h"
 
@@ -32,6 +33,7 @@ public:
     void AddScoreToLeaderboard(int _currentScore);
     void ShowLeaderboard();
     static void ResetState();
+    static inline const bool freshStart_ = plat::FreshStart::Register(&ResetState);
 
 private:
     void SignIn();

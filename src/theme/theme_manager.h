@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/component.h"
+#include "platform/fresh_start.h"
 #include "platform/scene.h"
 #include "platform/types.h"
 
@@ -14,6 +15,7 @@ public:
     static inline plat::InstanceCache<ThemeManager> Instance;
     static ThemeManager& Get() { return Instance.Get(); }
     static inline int currentPaletteID = 0;
+    static inline const bool freshStart_ = plat::FreshStart::Register([] { currentPaletteID = 0; });
 
     void LoadSavedTheme();
     void CyclePalette();

@@ -13,7 +13,6 @@
 #include <fstream>
 #include <limits>
 
-#include "app/app.h"
 #include "platform/clock.h"
 #include "platform/element.h"
 #include "platform/log.h"
@@ -21,6 +20,7 @@
 #include "platform/scene.h"
 #include "platform/sdl/backend.h"
 #include "platform/sound.h"
+#include "support/session.h"
 
 namespace {
 
@@ -29,40 +29,29 @@ protected:
     void SetUp() override {
         SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
         SDL_setenv("SDL_AUDIODRIVER", "disk", 1);
-        dir = std::filesystem::temp_directory_path() /
-              ("zb-audio-" + std::to_string(getpid()) +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        SDL_setenv("SDL_DISKAUDIOFILE", (dir / "mix.raw").c_str(), 1);
-        std::ofstream(dir / "prefs.txt") << "int FIRST_KEY 0\nint SHOW_RELEVANT_KEY 1\nint AGE_GROUP_KEY 16\n";
-        plat::Resources::SetRoot(ASSETS_DIR);
+        SDL_setenv("SDL_DISKAUDIOFILE", (game.Dir() / "mix.raw").c_str(), 1);
+        game.StorePrefs(SETTLED);
         plat::sdl::BackendOptions backendOptions;
         backendOptions.audio = Audio();
         backend = std::make_unique<plat::sdl::Backend>(backendOptions);
         ASSERT_TRUE(backend->Init()) << backend->Error();
         ASSERT_NE(backend->Audio(), nullptr);
-        App::Options options;
-        options.seed = 5;
-        options.dataDir = dir;
-        app = std::make_unique<App>(options);
-        app->Launch();
+        game.Launch(5);
         Frames(3);
     }
     void TearDown() override {
-        app.reset();
+        game.Close();
         backend.reset();
         unsetenv("SDL_AUDIODRIVER");
         unsetenv("SDL_DISKAUDIOFILE");
-        std::filesystem::remove_all(dir);
     }
     virtual std::optional<plat::sdl::AudioPlayer::Options> Audio() const { return std::nullopt; }
     const plat::sdl::AudioPlayer::Counts& Counts() const { return backend->Audio()->Stats(); }
     static bool AudioSubsystemUp() { return SDL_WasInit(SDL_INIT_AUDIO) != 0; }
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) backend->Frame(app->Scene(), 1.0 / 60.0);
+        for (int i = 0; i < n; ++i) backend->Frame(game.Scene(), 1.0 / 60.0);
     }
-    void Press(const char* name) { app->Scene().Tap(app->Scene().FindByName(name)->WorldRect().Centre()); }
+    void Press(const char* name) { game.Scene().Tap(game.Scene().FindByName(name)->WorldRect().Centre()); }
     static void Push(Uint32 type, Uint8 windowEvent = 0) {
         SDL_Event e{};
         e.type = type;
@@ -70,9 +59,8 @@ protected:
         SDL_PushEvent(&e);
     }
 
-    std::filesystem::path dir;
     std::unique_ptr<plat::sdl::Backend> backend;
-    std::unique_ptr<App> app;
+    Session game;
 };
 
 // The phone's way, chosen on the desktop: the device stays while in front with sound on.
@@ -103,11 +91,11 @@ TEST_F(AudioDevice, OpensOnTheFirstSoundAndClosesAfterASecondOfSilence) {
     Frames(1);
     EXPECT_EQ(plat::Sound::DeviceState(), "open");
     // The settings page schedules nothing, yet an idle loop wakes in time to let the device go.
-    ASSERT_EQ(app->Scene().NextWakeTime(), std::numeric_limits<double>::infinity());
+    ASSERT_EQ(game.Scene().NextWakeTime(), std::numeric_limits<double>::infinity());
     const std::int64_t wake = backend->Audio()->WakeInMs();
     EXPECT_GT(wake, 500);
     EXPECT_LE(wake, 1000);
-    EXPECT_LE(backend->NextWakeTime(app->Scene()), plat::Clock::Time() + 1.0);
+    EXPECT_LE(backend->NextWakeTime(game.Scene()), plat::Clock::Time() + 1.0);
     SDL_Delay(300);
     Frames(1);
     EXPECT_EQ(plat::Sound::DeviceState(), "open");
@@ -117,7 +105,7 @@ TEST_F(AudioDevice, OpensOnTheFirstSoundAndClosesAfterASecondOfSilence) {
     // SDL's audio subsystem goes too: its device watcher would wake an idle game.
     EXPECT_FALSE(AudioSubsystemUp());
     EXPECT_EQ(backend->Audio()->WakeInMs(), -1);
-    EXPECT_EQ(backend->NextWakeTime(app->Scene()), std::numeric_limits<double>::infinity());
+    EXPECT_EQ(backend->NextWakeTime(game.Scene()), std::numeric_limits<double>::infinity());
     Press("settingsSound");  // off: silent, and the device stays closed
     Press("settingsSound");  // on again, heard
     EXPECT_EQ(plat::Sound::DeviceState(), "open");

@@ -279,6 +279,27 @@ TEST(EndToEnd, ScriptErrorsStopWithAMessage) {
     }
 }
 
+// A full disk is found when the file is flushed: the run says which file and fails.
+TEST(EndToEnd, AScreenshotOrDumpThatCannotBeWrittenFailsTheRun) {
+    struct Case {
+        std::string script;
+        std::vector<std::string> extra;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"frames 1\n", {"--screenshot", "/dev/full"}, "could not write the screenshot /dev/full"},
+        {"frames 1\nscreenshot /dev/full\n", {}, "line 2: could not write the screenshot /dev/full"},
+        {"frames 1\ndump /dev/full\n", {}, "line 2: could not write"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        GameDriver game;
+        const GameRun run = game.Run(c.script, 7, c.extra);
+        EXPECT_NE(run.status, 0);
+        EXPECT_NE(run.errors.find(c.message), std::string::npos) << run.errors;
+    }
+}
+
 // Headless, a script's size is the offscreen output's: the dump and the screenshot follow it.
 TEST(EndToEnd, HeadlessSizeCommandResizesTheOutput) {
     GameDriver game;

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <fstream>
 
-#include "app/app.h"
 #include "core/group_manager.h"
 #include "core/password_generator.h"
 #include "core/terminal_creator.h"
@@ -30,17 +29,11 @@ class Lifecycle : public ::testing::Test {
 protected:
     void SetUp() override {
         SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
-        dir = std::filesystem::temp_directory_path() / ("zb-life-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        std::ofstream(dir / "prefs.txt") << "int FIRST_KEY 0\nint SHOW_RELEVANT_KEY 1\nint AGE_GROUP_KEY 16\n";
-        plat::Resources::SetRoot(ASSETS_DIR);
+        game.StorePrefs(SETTLED);
     }
     void TearDown() override {
-        app.reset();
+        game.Close();
         backend.reset();
-        std::filesystem::remove_all(dir);
     }
     void Start(int w = 1600, int h = 900, bool controllers = false) {
         plat::sdl::BackendOptions options;
@@ -49,18 +42,13 @@ protected:
         options.controllers = controllers;
         backend = std::make_unique<plat::sdl::Backend>(options);
         ASSERT_TRUE(backend->Init()) << backend->Error();
-        App::Options appOptions;
-        appOptions.seed = 5;
-        appOptions.dataDir = dir;
-        appOptions.config.date = "2026-12-23";  // the daily countdown on game time
-        app = std::make_unique<App>(appOptions);
-        app->Launch();
+        game.Launch(5);
         backend->SetOnBackground([] { plat::PrefStore::Current().Save(); });
         Frames(3);
     }
     bool Frames(int n) {
         for (int i = 0; i < n; ++i)
-            if (!backend->Frame(app->Scene(), 1.0 / 60.0)) return false;
+            if (!backend->Frame(game.Scene(), 1.0 / 60.0)) return false;
         return true;
     }
     static void Push(Uint32 type) {
@@ -80,7 +68,7 @@ protected:
         SDL_PushEvent(&e);
     }
     std::string Focused() {
-        const plat::Element* f = app->Scene().Focus().Visible() ? app->Scene().Focus().Focused() : nullptr;
+        const plat::Element* f = game.Scene().Focus().Visible() ? game.Scene().Focus().Focused() : nullptr;
         return f ? f->Name() : "";
     }
     // A touch at a point of the output, as SDL reports fingers: 0..1 over the window.
@@ -106,13 +94,13 @@ protected:
             }
         }
     }
-    plat::Element& Named(const std::string& name) { return *app->Scene().FindByName(name); }
+    plat::Element& Named(const std::string& name) { return *game.Scene().FindByName(name); }
     // Where a point of the layout lands in output pixels: the layout is scaled uniformly and centred.
     std::pair<float, float> OnScreen(plat::Vec2 c) {
         const float w = static_cast<float>(backend->OutputWidth());
         const float h = static_cast<float>(backend->OutputHeight());
-        const float rw = app->Scene().ReferenceWidth();
-        const float rh = app->Scene().ReferenceHeight();
+        const float rw = game.Scene().ReferenceWidth();
+        const float rh = game.Scene().ReferenceHeight();
         const float scale = std::min(w / rw, h / rh);
         return {(w - rw * scale) / 2 + c.x * scale, (h - rh * scale) / 2 + c.y * scale};
     }
@@ -131,9 +119,8 @@ protected:
         return page == "game" && p.pausePanel->IsShown() ? "pause" : page;
     }
 
-    std::filesystem::path dir;
     std::unique_ptr<plat::sdl::Backend> backend;
-    std::unique_ptr<App> app;
+    Session game;
 };
 
 }  // namespace
@@ -146,7 +133,7 @@ TEST_F(Lifecycle, BackgroundStopsDrawingAndStoresEverything) {
     Push(SDL_APP_DIDENTERBACKGROUND);
     Frames(1);
     EXPECT_TRUE(backend->InBackground());
-    plat::PrefStore onDisk(dir / "prefs.txt");
+    plat::PrefStore onDisk(game.Dir() / "prefs.txt");
     EXPECT_EQ(onDisk.GetInt("PROBE_KEY", 0), 42);
 
     const auto paints = backend->Paints();
@@ -187,7 +174,7 @@ TEST_F(Lifecycle, BackKeyOnEveryPage) {
         {[] { PageManager::Get().ShowSettings(); }, "settings", "mainmenu"},
         {[] { PageManager::Get().ShowTutorial(); }, "tutorial", "mainmenu"},
         {[] { PageManager::Get().ShowAbout(); }, "about", "mainmenu"},
-        {[this] { app->Scene().Tap(Named("freePlayEasy").WorldRect().Centre()); }, "game", "pause"},
+        {[this] { game.Scene().Tap(Named("freePlayEasy").WorldRect().Centre()); }, "game", "pause"},
         {[] {}, "pause", "game"},
     };
     for (const Case& c : cases) {
@@ -235,12 +222,12 @@ TEST_F(Lifecycle, AWindowTurnedUprightIsLaidOutLiveAndAFingerSlidesToTheWordItMe
     Start();
     PageManager::Get().ShowFreePlay();
     Frames(1);
-    app->Scene().Tap(Named("freePlayMedium").WorldRect().Centre());
+    game.Scene().Tap(Named("freePlayMedium").WorldRect().Centre());
     Frames(2);
     SDL_SetWindowSize(backend->Window(), 900, 1950);
     Frames(2);
-    ASSERT_EQ(app->Scene().ReferenceWidth(), 900.0f);
-    ASSERT_EQ(app->Scene().ReferenceHeight(), 1950.0f);
+    ASSERT_EQ(game.Scene().ReferenceWidth(), 900.0f);
+    ASSERT_EQ(game.Scene().ReferenceHeight(), 1950.0f);
     // Two wrong words: the finger lands on the first, slides to the second and lifts there.
     std::vector<const UI_Button*> words;
     for (const UI_Button* cell : TerminalCreator::Get().allCellButtons) {
@@ -263,7 +250,7 @@ TEST_F(Lifecycle, AWindowTurnedUprightIsLaidOutLiveAndAFingerSlidesToTheWordItMe
     // And back: the landscape layout at once, the guess kept.
     SDL_SetWindowSize(backend->Window(), 1600, 900);
     Frames(2);
-    EXPECT_EQ(app->Scene().ReferenceWidth(), 1600.0f);
+    EXPECT_EQ(game.Scene().ReferenceWidth(), 1600.0f);
     EXPECT_EQ(Named("cell0").WorldRect().x, 24.0f);
     EXPECT_EQ(list.ChildCount(), 2u);
 }
@@ -308,7 +295,7 @@ TEST(IdleWait, ASequenceWaitingOutAPauseIsSleptThrough) {
             << c.redraw << " " << c.animating << " " << c.wake << " " << c.now;
 
     // The game's end sequence: every scramble frame is due, its pause after the last is not.
-    Session session;
+    Session session(7);
     session.StartGame();
     plat::Scene& scene = session.Scene();
     session.TapCell(BoardWord(true));
@@ -328,12 +315,12 @@ TEST_F(Lifecycle, ResizeMinimiseAndFocusLossMidEffectLoseNothing) {
     Start();
     PageManager::Get().ShowFreePlay();
     Frames(1);
-    app->Scene().Tap(Named("freePlayEasy").WorldRect().Centre());
+    game.Scene().Tap(Named("freePlayEasy").WorldRect().Centre());
     Frames(1);
     // A tap on the password starts the end sequence: scramble, then the count-up.
     for (UI_Button* cell : TerminalCreator::Get().allCellButtons) {
         if (GroupManager::GetContents(cell->groupID) != PasswordGenerator::passwordWord) continue;
-        app->Scene().Tap(cell->buttonImage->WorldRect().Centre());
+        game.Scene().Tap(cell->buttonImage->WorldRect().Centre());
         break;
     }
     ASSERT_TRUE(Named("winConditionObj").IsShown());
@@ -355,10 +342,10 @@ TEST_F(Lifecycle, ResizeMinimiseAndFocusLossMidEffectLoseNothing) {
     SDL_SetWindowSize(backend->Window(), 1280, 720);
     // A surface for a new size comes at most every SURFACE_EVERY_MS, as in a drag.
     SDL_Delay(plat::sdl::Backend::SURFACE_EVERY_MS + 10);
-    for (int i = 0; i < 1200 && app->Scene().Animating(); ++i) Frames(1);
+    for (int i = 0; i < 1200 && game.Scene().Animating(); ++i) Frames(1);
     EXPECT_EQ(Page(), "freeplay");
     EXPECT_GT(backend->Paints(), paints);
-    const int score = plat::PrefStore(dir / "prefs.txt").GetInt("SCORE_KEY", -1);
+    const int score = plat::PrefStore(game.Dir() / "prefs.txt").GetInt("SCORE_KEY", -1);
     EXPECT_GT(score, 0);
     EXPECT_EQ(Named("freePlayScore").Text(), "Score: " + std::to_string(score));
 }
@@ -381,7 +368,7 @@ TEST_F(Lifecycle, EveryPartialRepaintEqualsAFullOne) {
             plat::sdl::RendererPtr renderer(SDL_CreateSoftwareRenderer(surface.get()));
             {
                 plat::sdl::ScenePainter painter("fonts/DejaVuSansMono.ttf");
-                painter.Paint(renderer.get(), app->Scene(), w, h);
+                painter.Paint(renderer.get(), game.Scene(), w, h);
                 SDL_RenderFlush(renderer.get());
                 painter.DropTextures();
             }
@@ -403,7 +390,7 @@ TEST_F(Lifecycle, EveryPartialRepaintEqualsAFullOne) {
             }
         }
     };
-    plat::Scene& scene = app->Scene();
+    plat::Scene& scene = game.Scene();
     const auto tap = [&](const std::string& name, const std::string& step) {
         scene.Tap(Named(name).WorldRect().Centre());
         frames(3, step);
@@ -512,7 +499,7 @@ TEST_F(Lifecycle, AKeyCostsOneRepaintAndPointerPlayersSeeTheSamePixels) {
     // A key costs one repaint, and a shown focus none after it.
     Frames(30);
     EXPECT_EQ(backend->Paints(), paints + 1);
-    EXPECT_FALSE(std::isfinite(app->Scene().NextWakeTime()));
+    EXPECT_FALSE(std::isfinite(game.Scene().NextWakeTime()));
     SDL_Event move{};
     move.type = SDL_MOUSEMOTION;
     move.motion.x = 5;
@@ -561,7 +548,7 @@ TEST_F(Lifecycle, AVirtualControllerPlaysAndMayBePulledOutMidPress) {
     // The stick past its dead zone moves the terminal cursor; held, it repeats.
     SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTY, 32767);
     Frames(1);
-    const auto* cursor = app->Scene().Find<TerminalCursor>();
+    const auto* cursor = game.Scene().Find<TerminalCursor>();
     ASSERT_EQ(cursor->Cell(), 7);
     Frames(30);
     EXPECT_EQ(cursor->Cell(), 7 + 25 * 2);
@@ -570,7 +557,7 @@ TEST_F(Lifecycle, AVirtualControllerPlaysAndMayBePulledOutMidPress) {
     SDL_JoystickDetachVirtual(index);
     Frames(2);
     EXPECT_EQ(backend->OpenControllers(), 0u);
-    EXPECT_FALSE(std::isfinite(app->Scene().Pad().NextRepeat()));
+    EXPECT_FALSE(std::isfinite(game.Scene().Pad().NextRepeat()));
     const int at = cursor->Cell();
     Frames(60);
     EXPECT_EQ(cursor->Cell(), at);

@@ -10,7 +10,6 @@
 #include <set>
 #include <string>
 
-#include "app/app.h"
 #include "core/symbols.h"
 #include "flow/prompt_line.h"
 #include "flow/title_effect.h"
@@ -18,6 +17,7 @@
 #include "platform/scene.h"
 #include "platform/sdl/sdl_handles.h"
 #include "platform/sdl/text_layout.h"
+#include "support/session.h"
 
 namespace {
 
@@ -52,10 +52,10 @@ TEST(WebFont, HoldsAndDrawsEveryCharacterTheGameDraws) {
     TitleEffect title;
     for (const auto& [letter, alike] : title.leetDict) AddText(chars, std::string{letter, alike});
     // Every text of the scene as built.
-    App::Options options;
+    Session::Options options;
     options.seed = 3;
-    App app(options);
-    app.Launch();
+    options.firstLaunchTaps = false;
+    Session app(options);
     plat::Scene::Visit(app.Scene().Root(), [&](plat::Element& e) {
         AddText(chars, e.Text());
         return true;

@@ -56,8 +56,8 @@
 #include "flow/life_ui.h"
 #include "flow/menu_terminal.h"
 #include "flow/page_manager.h"
-#include "flow/terminal_cursor.h"
 #include "flow/pause_manager.h"
+#include "flow/terminal_cursor.h"
 #include "flow/title_effect.h"
 #include "flow/win_condition_ui.h"
 #include "platform/app_control.h"
@@ -74,6 +74,7 @@
 #include "services/relevant_manager.h"
 #include "storage/reset_manager.h"
 #include "storage/save_load.h"
+#include "support/board_check.h"
 #include "support/session.h"
 #include "theme/theme_manager.h"
 
@@ -85,7 +86,6 @@ using plat::Vec2;
 
 constexpr int CELLS = TerminalCreator::TERMINAL_WIDTH * TerminalCreator::TERMINAL_HEIGHT;
 constexpr int CONTENT_COLUMN = TerminalCreator::HEADER_LENGTH + 1;
-constexpr int FIRST_CONTENT_ID = TerminalCreator::TERMINAL_HEIGHT * TerminalCreator::HEADER_LENGTH;
 constexpr double FRAME = 1.0 / 60.0;
 
 // The driver's own generator, apart from the game's, so the game's draws stay its own.
@@ -1024,7 +1024,7 @@ private:
         return g && !g->buttons.empty() && g->buttons.front() == headers.front();
     }
 
-    // What holds for every registry: IDs, cells, blocks and duds.
+    // What holds for every registry, the menu's too: IDs, cells and blocks.
     void CheckRegistry() {
         std::unordered_map<const UI_Button*, int> owner;
         for (const auto& [id, g] : GroupManager::cellGroups) {
@@ -1043,22 +1043,15 @@ private:
                         gid() + " of " + std::to_string(g.buttons.size()) + " cells overlaps group " +
                             std::to_string(id + static_cast<int>(k)));
         }
-        std::set<int> duds;
-        for (int id : GroupManager::dudGroupIDs) {
-            REQUIRE(duds.insert(id).second, "dud " + std::to_string(id) + " is listed twice");
-            const CellGroup* g = GroupManager::Find(id);
-            REQUIRE(g != nullptr, "dud " + std::to_string(id) + " is not a registered group");
-            REQUIRE(!g->action, "dud " + std::to_string(id) + " carries a bonus");
-            REQUIRE(UpperWord(g->contents), "dud " + std::to_string(id) + " is not a word: '" + g->contents + "'");
-            REQUIRE(g->contents != PasswordGenerator::passwordWord, "the password is listed as a dud");
-            REQUIRE(static_cast<int>(g->buttons.size()) == PasswordGenerator::passwordLength,
-                    "dud " + std::to_string(id) + " is not a whole word on the board");
-        }
+        // The duds are the board checker's: exactly the words other than the password.
         const bool board = BoardRegistered();
         const bool menu = MenuRegistered();
-        if (board) CheckBoard(duds);
+        if (board)
+            CheckBoard();
         else if (menu) CheckMenu();
-        else REQUIRE(GroupManager::cellGroups.empty() && duds.empty(), "the registry holds neither terminal");
+        else
+            REQUIRE(GroupManager::cellGroups.empty() && GroupManager::dudGroupIDs.empty(),
+                    "the registry holds neither terminal");
         if (phase_ != Phase::Idle) REQUIRE(board, "the registry lost the board during a game");
     }
 
@@ -1077,125 +1070,21 @@ private:
         REQUIRE(GroupManager::dudGroupIDs.empty(), "the menu registry has duds");
     }
 
-    void CheckBoard(const std::set<int>& duds) {
-        const bool labelsIntact = phase_ == Phase::Playing || (phase_ == Phase::Ending && !effectThisGame_);
-        const int length = PasswordGenerator::passwordLength;
-        const auto& candidates = PasswordGenerator::possiblePasswords;
-        const std::string& password = PasswordGenerator::passwordWord;
-        for (const auto& [id, g] : GroupManager::cellGroups)
-            for (const UI_Button* b : g.buttons)
-                REQUIRE(refs_.indexOf.contains(b), "the board registry holds a cell of another terminal");
-        REQUIRE(!GroupManager::cellGroups.contains(TerminalCreator::NULL_GROUPID), "the null group ID is registered");
-
-        // Headers: rows of six, IDs 0, 6, ..., consecutive addresses.
-        int firstAddress = -1;
-        for (int r = 0; r < TerminalCreator::TERMINAL_HEIGHT; ++r) {
-            const int id = r * TerminalCreator::HEADER_LENGTH;
-            const CellGroup* g = GroupManager::Find(id);
-            const auto row = [r] { return "row " + std::to_string(r); };
-            REQUIRE(g && g->buttons.size() == 6 && !g->action, row() + "'s header is not one group of six");
-            std::string labels;
-            for (int k = 0; k < 6; ++k) {
-                REQUIRE(g->buttons[static_cast<std::size_t>(k)] == Cell(r * 25 + k), row() + "'s header cells are out of place");
-                labels += Cell(r * 25 + k)->Label();
-            }
-            REQUIRE(g->contents.size() == 7 && g->contents.substr(0, 6) == labels && g->contents[6] == ' ' &&
-                        labels.rfind("0x", 0) == 0,
-                    row() + "'s header text '" + g->contents + "' does not match its cells '" + labels + "'");
-            const int address = std::stoi(labels.substr(2), nullptr, 16);
-            if (r == 0) firstAddress = address;
-            REQUIRE(address == firstAddress + r, row() + "'s address does not follow the row above");
-            const int sep = r * 25 + TerminalCreator::HEADER_LENGTH;
-            REQUIRE(Cell(sep)->groupID == TerminalCreator::NULL_GROUPID && !Cell(sep)->isEnabled && Cell(sep)->Label().empty(),
-                    row() + "'s separator is not an empty, disabled cell without group");
-        }
-
-        // The content stream: each group's cells consecutive, each next group right after its block.
-        int expectId = FIRST_CONTENT_ID;
-        int current = INT_MIN;
-        std::size_t pos = 0;
-        std::size_t size = 0;
-        std::map<std::string, int> words;
-        std::set<int> wordIds;
-        int passwordGroups = 0;
-        for (int j = 0; j < 180; ++j) {
-            const int i = ContentIndex(j);
-            const UI_Button* cell = Cell(i);
-            const CellGroup* g = GroupManager::Find(cell->groupID);
-            const auto at = [i] { return "cell " + std::to_string(i); };
-            REQUIRE(g != nullptr, at() + " has the unregistered ID " + std::to_string(cell->groupID));
-            if (cell->groupID == current) {
-                ++pos;
-                REQUIRE(pos < size && g->buttons[pos] == cell, at() + " breaks its group's order");
-                continue;
-            }
-            REQUIRE(current == INT_MIN || pos + 1 == size, at() + " starts a group before the last one ended");
-            REQUIRE(cell->groupID == expectId, at() + " has ID " + std::to_string(cell->groupID) + " where " +
-                                                   std::to_string(expectId) + " was due");
-            REQUIRE(g->buttons.front() == cell, at() + " is not its group's first cell");
-            current = cell->groupID;
-            pos = 0;
-            size = g->buttons.size();
-            expectId = current + static_cast<int>(size);
-
-            const auto gid = [current] { return "group " + std::to_string(current); };
-            std::string labels;
-            for (std::size_t k = 0; k < size; ++k) labels += g->buttons[k]->Label();
-            if (static_cast<int>(size) == length) {
-                REQUIRE(!g->action, gid() + ", a word, carries a bonus");
-                REQUIRE(UpperWord(g->contents) &&
-                            std::find(candidates.begin(), candidates.end(), g->contents) != candidates.end(),
-                        gid() + "'s text '" + g->contents + "' is not a candidate");
-                ++words[g->contents];
-                wordIds.insert(current);
-                if (g->contents == password) ++passwordGroups;
-                if (labelsIntact) REQUIRE(labels == g->contents, gid() + " shows '" + labels + "' but holds '" + g->contents + "'");
-            } else if (size == 2) {
-                REQUIRE(g->action != nullptr, gid() + " is a pair without a bonus");
-                REQUIRE(IsSymbol(g->contents), gid() + ", a pair, holds '" + g->contents + "'");
-                if (labelsIntact)
-                    REQUIRE(IsSymbol(g->buttons[0]->Label()) && g->buttons[1]->Label() == g->contents,
-                            gid() + ", a pair, shows '" + labels + "' but holds '" + g->contents + "'");
-            } else if (size == 1) {
-                REQUIRE(!g->action || j == 179, gid() + " is a one-cell bonus before the board's last cell");
-                REQUIRE(IsSymbol(g->contents), gid() + ", a single cell, holds '" + g->contents + "'");
-                if (labelsIntact) REQUIRE(labels == g->contents, gid() + " shows '" + labels + "' but holds '" + g->contents + "'");
-            } else {
-                Fail(gid() + " has " + std::to_string(size) + " cells: no header, word, pair or symbol has");
-            }
-        }
-        REQUIRE(pos + 1 == size, "the board's last group is cut short");
-        REQUIRE(GroupManager::cellGroups.size() ==
-                    static_cast<std::size_t>(TerminalCreator::TERMINAL_HEIGHT) + CountContentGroups(),
-                "the board registry holds groups that no cell carries");
-
-        std::set<int> expectDuds;
-        for (int id : wordIds)
-            if (GroupManager::Find(id)->contents != password) expectDuds.insert(id);
-        REQUIRE(expectDuds == duds, "the dud list is not exactly the words other than the password");
-        if (phase_ != Phase::Idle) {
-            REQUIRE(passwordGroups >= 1, "the password is not on the board");
-            REQUIRE(static_cast<int>(wordIds.size()) == PasswordGenerator::numPasswords - modelRemoved_,
-                    std::to_string(wordIds.size()) + " words on the board; " +
-                        std::to_string(PasswordGenerator::numPasswords) + " placed, " + std::to_string(modelRemoved_) +
-                        " removed");
-        }
-        if (freshBoard_) {
-            std::map<std::string, int> expect;
-            for (const auto& w : candidates) ++expect[w];
-            REQUIRE(words == expect, "a new board does not hold every candidate once");
-        }
-    }
-
-    std::size_t CountContentGroups() const {
-        std::size_t n = 0;
-        int last = INT_MIN;
-        for (int j = 0; j < 180; ++j) {
-            const int id = Cell(ContentIndex(j))->groupID;
-            if (id != last) ++n;
-            last = id;
-        }
-        return n;
+    // The one board checker, told what this game has done to its board so far.
+    void CheckBoard() {
+        BoardChange change;
+        change.removedDuds = modelRemoved_;
+        change.labelsIntact = phase_ == Phase::Playing || (phase_ == Phase::Ending && !effectThisGame_);
+        // A game's end disables every cell; a game left by the pause overlay leaves them be.
+        if (phase_ == Phase::Playing)
+            change.enabled = true;
+        else if (phase_ == Phase::Ending)
+            change.enabled = false;
+        else
+            change.enabled.reset();
+        change.asPlanned = freshBoard_;
+        const std::string fault = ::CheckBoard(change);
+        REQUIRE(fault.empty(), "the board: " + fault);
     }
 
     void CheckNewBoard(int difficulty) {

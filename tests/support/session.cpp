@@ -1,8 +1,11 @@
 #include "support/session.h"
 
+#include <fstream>
 #include <random>
+#include <sstream>
 #include <stdexcept>
 #include <system_error>
+#include <utility>
 
 #include "core/cell_group.h"
 #include "core/group_manager.h"
@@ -40,20 +43,55 @@ TempDir::~TempDir() {
     fs::remove_all(path_, ec);
 }
 
-Session::Session(Options options) {
-    plat::Resources::SetRoot(ZB_ASSETS_DIR);
-    App::Options o;
-    o.seed = options.seed;
-    o.dataDir = options.dataDir;
-    o.config.date = options.date;
-    app_ = std::make_unique<App>(o);
-    app_->Launch();
-    if (options.firstLaunchTaps) FirstLaunchTaps();
-}
+Session::Session(Options options) { Launch(std::move(options)); }
+
+Session::Session() : dir_(std::make_unique<TempDir>("zb-session-")) {}
 
 Session::~Session() = default;
 
-plat::Scene& Session::Scene() { return app_->Scene(); }
+plat::Scene& Session::Launch(std::uint64_t seed) { return Launch(Options{seed, {}, false}); }
+
+plat::Scene& Session::Launch(Options options) {
+    // The old game goes first: two at once would share the folder's lock and the statics.
+    app_.reset();
+    plat::Resources::SetRoot(ZB_ASSETS_DIR);
+    App::Options o;
+    o.seed = options.seed;
+    o.dataDir = options.noDataFolder ? fs::path() : options.dataDir.empty() ? Dir() : options.dataDir;
+    o.noDataFolder = options.noDataFolder;
+    o.signInSucceeds = options.signInSucceeds;
+    o.config.date = options.date;
+    o.config.runEffect = options.runEffect;
+    o.config.startMuted = options.startMuted;
+    app_ = std::make_unique<App>(o);
+    app_->Launch();
+    if (options.firstLaunchTaps) FirstLaunchTaps();
+    return app_->Scene();
+}
+
+void Session::Close() { app_.reset(); }
+
+const fs::path& Session::Dir() const {
+    static const fs::path none;
+    return dir_ ? dir_->Path() : none;
+}
+
+void Session::StorePrefs(const std::string& lines) const {
+    if (!dir_) throw std::runtime_error("a session launched on its options' folder has no folder of its own");
+    std::ofstream(Dir() / "prefs.txt", std::ios::binary) << lines;
+}
+
+std::string Session::StoredPrefs() const {
+    std::ifstream in(Dir() / "prefs.txt", std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+plat::Scene& Session::Scene() {
+    if (!app_) throw std::runtime_error("the session has not launched the game");
+    return app_->Scene();
+}
 
 plat::Element& Session::Named(const std::string& name) {
     plat::Element* e = Scene().FindByName(name);

@@ -47,17 +47,38 @@ public:
 
     struct Options {
         std::uint64_t seed = 7;
-        std::filesystem::path dataDir;  // empty: the store in memory
+        std::filesystem::path dataDir;  // empty: the store in memory, or the session's own folder
         bool firstLaunchTaps = true;    // answer the consent panels and leave the tutorial
         // The daily terminal's day, so its countdown runs on game time; empty: the clock's day.
         std::string date = "2026-12-23";
+        bool signInSucceeds = true;
+        bool runEffect = true;
+        bool startMuted = false;
+        bool noDataFolder = false;  // as when no data folder can be found: nothing is kept
     };
 
+    // Launched at once, the store in the options' folder (or in memory).
     explicit Session(Options options);
-    explicit Session(std::uint64_t seed = 7) : Session(Options{seed, {}, true}) {}
+    explicit Session(std::uint64_t seed) : Session(Options{seed, {}, true}) {}
+    // Not launched yet, with a data folder of its own (removed at the end): a test stores what
+    // a launch reads, then launches as often as it likes, each launch a new process on it.
+    Session();
     ~Session();
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
+
+    // Ends the running game, if any, and launches afresh; by seed, without the first-launch
+    // taps (a test stores a settled player or taps itself).
+    plat::Scene& Launch(std::uint64_t seed = 7);
+    plat::Scene& Launch(Options options);
+    // The game ends, as its process would.
+    void Close();
+
+    // The session's own folder; empty for a session launched on its options' folder.
+    const std::filesystem::path& Dir() const;
+    // Writes the store of the own folder in its file format, for the next launch to read.
+    void StorePrefs(const std::string& lines) const;
+    std::string StoredPrefs() const;
 
     App& GetApp() { return *app_; }
     plat::Scene& Scene();
@@ -76,8 +97,12 @@ public:
     void LoseGame();
 
 private:
+    std::unique_ptr<TempDir> dir_;
     std::unique_ptr<App> app_;
 };
+
+// A store of a player past the first launch and the consent panels.
+inline const std::string SETTLED = "int FIRST_KEY 0\nint SHOW_RELEVANT_KEY 1\nint AGE_GROUP_KEY 16\n";
 
 // Words on the game terminal as it stands.
 // Whether a group is a whole word of the current game: its letters fill its cells.

@@ -669,8 +669,12 @@ bool Backend::SaveScreenshot(Scene& scene, const std::string& path) {
         SDL_RenderFlush(renderer.get());
         painter.DropTextures();
     }
-    if (IMG_SavePNG(surface.get(), path.c_str()) != 0) {
-        Log::Warn("Could not write the screenshot " + path + ": " + IMG_GetError());
+    // The file's close is checked too: a full disk shows only when the last bytes are flushed.
+    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "wb");
+    const bool saved = file && IMG_SavePNG_RW(surface.get(), file, 0) == 0;
+    const bool closed = file && SDL_RWclose(file) == 0;
+    if (!saved || !closed) {
+        Log::Warn("Could not write the screenshot " + path + ": " + SDL_GetError());
         return false;
     }
     return true;

@@ -109,7 +109,6 @@ public:
     std::uint64_t Paints() const { return paints_; }
     std::uint64_t TextureResets() const { return textureResets_; }
     // What draws the window ("software (window surface)", "opengl", ...); empty headless.
-    const std::string& RendererName() const { return rendererName_; }
     bool OnWindowSurface() const { return onSurface_; }
     const ScenePainter& Painter() const { return painter_; }
     std::size_t OpenControllers() const { return router_.OpenControllers(); }

@@ -20,7 +20,6 @@ public:
     void EndFrame();
     void Clear() { fonts_.clear(); }
     bool Failed() const { return failed_; }
-    const std::string& Resource() const { return resource_; }
 
     static constexpr int MAX_PIXEL_SIZE = 2048;
 

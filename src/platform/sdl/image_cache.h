@@ -13,6 +13,10 @@ namespace plat::sdl {
 // logged once and draws nothing.
 class ImageCache {
 public:
+    // The game's pictures are at most 1200 pixels wide; a phone's textures may be no larger
+    // than 4096 a side. Anything else is refused before it is decoded.
+    static constexpr std::uint32_t MAX_IMAGE_SIDE = 4096;
+
     SDL_Texture* Get(SDL_Renderer* renderer, const std::string& name);
     // Textures only: a picture that failed stays failed without a second log line.
     void Clear() { textures_.clear(); }

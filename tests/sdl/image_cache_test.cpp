@@ -1,0 +1,74 @@
+// Pictures are judged by their header before they are decoded.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <fstream>
+#include <string>
+
+#include "platform/log.h"
+#include "platform/resources.h"
+#include "platform/sdl/image_cache.h"
+#include "platform/sdl/sdl_handles.h"
+#include "support/session.h"
+
+namespace {
+
+// A PNG's first 33 bytes with the size its header claims, and a little garbage after: what a
+// damaged or hostile file looks like up to where the decoder would start allocating.
+std::string PngClaiming(std::uint32_t w, std::uint32_t h) {
+    std::string png = "\x89PNG\r\n\x1a\n";
+    png += std::string("\0\0\0\x0dIHDR", 8);
+    for (std::uint32_t v : {w, h})
+        for (int shift = 24; shift >= 0; shift -= 8) png += static_cast<char>((v >> shift) & 0xFFu);
+    png += std::string("\x08\x06\0\0\0", 5) + std::string(160, '\x5a');
+    return png;
+}
+
+bool Logged(const std::string& part) {
+    const auto& lines = plat::Log::Lines();
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const std::string& l) { return l.find(part) != std::string::npos; });
+}
+
+TEST(ImageCache, RefusesPicturesBeyondWhatTheGameCanUseBeforeDecoding) {
+    const TempDir root("zb-images-");
+    const std::string previousRoot = plat::Resources::Root();
+    plat::Resources::SetRoot(root.Path().string());
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* logged;
+    } const cases[] = {
+        {"huge.png", PngClaiming(30000, 30000), "30000x30000 is beyond 4096 pixels a side"},
+        {"wide.png", PngClaiming(4097, 1), "4097x1 is beyond"},
+        {"empty.png", PngClaiming(0, 10), "0x10 is beyond"},
+        {"not.png", "GIF89a and the rest of a picture", "not a PNG"},
+        // In bounds, so it reaches the decoder, which finds the data damaged.
+        {"small.png", PngClaiming(16, 16), "Damaged image 'small.png'"},
+    };
+    plat::sdl::SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888));
+    ASSERT_TRUE(surface);
+    plat::sdl::RendererPtr renderer(SDL_CreateSoftwareRenderer(surface.get()));
+    ASSERT_TRUE(renderer);
+    plat::sdl::ImageCache cache;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(root.Path() / c.name, std::ios::binary) << c.bytes;
+        plat::Log::Clear();
+        EXPECT_EQ(cache.Get(renderer.get(), c.name), nullptr);
+        EXPECT_TRUE(Logged(c.logged));
+        // Refused once: the next frame neither tries again nor logs again.
+        plat::Log::Clear();
+        EXPECT_EQ(cache.Get(renderer.get(), c.name), nullptr);
+        EXPECT_TRUE(plat::Log::Lines().empty());
+    }
+    // A shipped picture still loads.
+    plat::Resources::SetRoot(ASSETS_DIR);
+    EXPECT_NE(cache.Get(renderer.get(), "tutorial/text0.png"), nullptr);
+    EXPECT_EQ(cache.Loads(), 1u);
+    plat::Resources::SetRoot(previousRoot);
+}
+
+}  // namespace
