@@ -38,6 +38,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 // An hour of frames at most, so a script can never stall a run for long.
                 Check(c.frames >= 0 && c.frames <= 60 * 60 * 60, "frame count out of range");
                 break;
+            case Op::Size:
+                Check(c.width >= MIN_WINDOW_SIDE && c.width <= MAX_WINDOW_SIDE && c.height >= MIN_WINDOW_SIDE &&
+                          c.height <= MAX_WINDOW_SIDE,
+                      "a window size out of range");
+                break;
+            case Op::Fullscreen:
+                Check(c.width == 0 || c.width == 1, "fullscreen neither on nor off");
+                break;
             case Op::Key:
             case Op::Pad:
             case Op::Quit:
