@@ -19,16 +19,20 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
-            std::printf("usage: %s [--accelerated] [--frames N] [FONT.ttf]\n"
-                        "  Opens a window, draws 250 glyphs once and exits: the launch reference.\n"
-                        "  --accelerated  SDL's accelerated renderer (GL) instead of its software one\n"
-                        "  --frames N     then N frames that only poll events and sleep 16 ms\n",
-                        argv[0]);
+            std::printf(
+                "usage: %s [--accelerated] [--frames N] [FONT.ttf]\n"
+                "  Opens a window, draws 250 glyphs once and exits: the launch reference.\n"
+                "  --accelerated  SDL's accelerated renderer (GL) instead of its software one\n"
+                "  --frames N     then N frames that only poll events and sleep 16 ms\n",
+                argv[0]);
             return 0;
         }
-        if (arg == "--accelerated") accelerated = true;
-        else if (arg == "--frames" && i + 1 < argc) frames = std::strtol(argv[++i], nullptr, 10);
-        else font = arg;
+        if (arg == "--accelerated")
+            accelerated = true;
+        else if (arg == "--frames" && i + 1 < argc)
+            frames = std::strtol(argv[++i], nullptr, 10);
+        else
+            font = arg;
     }
     // Without this SDL would present a software renderer's frames through a GL texture.
     if (!accelerated) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");

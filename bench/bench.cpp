@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "canvas.h"
 #include "core/difficulty.h"
 #include "core/group_manager.h"
 #include "core/password_generator.h"
@@ -24,7 +25,6 @@
 #include "rules/assist.h"
 #include "rules/board.h"
 #include "rules/draw.h"
-#include "canvas.h"
 #include "support/session.h"
 
 namespace {
@@ -121,9 +121,9 @@ void BM_BestGame(benchmark::State& state) {
     } else {
         plat::RandomSource random(7);
         for (int i = 0; i < 16; ++i)
-            boards.push_back(rules::DrawGame(PasswordGenerator::AllWords(), static_cast<Difficulty>(state.range(0)),
-                                             random)
-                                 .candidates);
+            boards.push_back(
+                rules::DrawGame(PasswordGenerator::AllWords(), static_cast<Difficulty>(state.range(0)), random)
+                    .candidates);
     }
     std::size_t i = 0;
     for (auto _ : state) benchmark::DoNotOptimize(rules::BestGame(boards[i++ % boards.size()]));

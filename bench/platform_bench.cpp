@@ -23,7 +23,8 @@ public:
     Labels() : scene_(CANVAS_WIDTH, CANVAS_HEIGHT) {
         for (int i = 0; i < 250; ++i) {
             plat::Element& e = scene_.Root().AddChild(plat::ElementKind::Text, "l" + std::to_string(i));
-            e.SetRect({24.0f + static_cast<float>(i % 25) * 44.0f, 112.0f + static_cast<float>(i / 25) * 66.0f, 44, 66});
+            e.SetRect(
+                {24.0f + static_cast<float>(i % 25) * 44.0f, 112.0f + static_cast<float>(i / 25) * 66.0f, 44, 66});
             e.SetText(std::string(1, static_cast<char>('!' + i % 90)));
             e.SetFontSize(40);
             labels_.push_back(&e);

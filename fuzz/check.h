@@ -8,8 +8,10 @@
 inline void AnswerHelp(int* argc, char*** argv) {
     for (int i = 1; argc && argv && i < *argc; ++i)
         if (std::strcmp((*argv)[i], "--help") == 0) {
-            std::printf("usage: %s [libFuzzer flags] [CORPUS_DIR...]\n  -help=1 lists libFuzzer's flags; tools/fuzz.sh runs every target.\n",
-                        (*argv)[0]);
+            std::printf(
+                "usage: %s [libFuzzer flags] [CORPUS_DIR...]\n  -help=1 lists libFuzzer's flags; tools/fuzz.sh runs "
+                "every target.\n",
+                (*argv)[0]);
             std::exit(0);
         }
 }

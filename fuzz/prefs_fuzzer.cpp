@@ -73,8 +73,10 @@ void CheckStoreRoundTrip(FuzzedDataProvider& in) {
     plat::PrefStore store;
     while (in.remaining_bytes() > 0) {
         const std::string key = in.ConsumeRandomLengthString(16);
-        if (in.ConsumeBool()) store.SetInt(key, in.ConsumeIntegral<int>());
-        else store.SetString(key, in.ConsumeRandomLengthString(64));
+        if (in.ConsumeBool())
+            store.SetInt(key, in.ConsumeIntegral<int>());
+        else
+            store.SetString(key, in.ConsumeRandomLengthString(64));
     }
     Map back;
     Check(plat::PrefStore::Parse(plat::PrefStore::Serialise(store.Entries()), back).empty(),

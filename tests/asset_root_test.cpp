@@ -48,15 +48,18 @@ TEST_P(AssetRoot, PicksTheFirstFolderHoldingTheWordList) {
 
 INSTANTIATE_TEST_SUITE_P(
     Layouts, AssetRoot,
-    ::testing::Values(
-        Layout{"Installed", {"prefix/share/zorbatin/newdict"}, {}, "prefix/share/zorbatin"},
-        Layout{"Beside", {"prefix/bin/assets/newdict"}, {}, "prefix/bin/assets"},
-        Layout{"InstalledWinsOverBeside",
-               {"prefix/share/zorbatin/newdict", "prefix/bin/assets/newdict"}, {}, "prefix/share/zorbatin"},
-        Layout{"EmptyInstalledFolderIsSkipped", {"prefix/bin/assets/newdict"}, {"prefix/share/zorbatin"},
-               "prefix/bin/assets"},
-        Layout{"WordListThatIsAFolderIsSkipped", {}, {"prefix/share/zorbatin/newdict"}, ""},
-        Layout{"NothingFallsBackToTheSourceTree", {}, {}, ""}),
+    ::testing::Values(Layout{"Installed", {"prefix/share/zorbatin/newdict"}, {}, "prefix/share/zorbatin"},
+                      Layout{"Beside", {"prefix/bin/assets/newdict"}, {}, "prefix/bin/assets"},
+                      Layout{"InstalledWinsOverBeside",
+                             {"prefix/share/zorbatin/newdict", "prefix/bin/assets/newdict"},
+                             {},
+                             "prefix/share/zorbatin"},
+                      Layout{"EmptyInstalledFolderIsSkipped",
+                             {"prefix/bin/assets/newdict"},
+                             {"prefix/share/zorbatin"},
+                             "prefix/bin/assets"},
+                      Layout{"WordListThatIsAFolderIsSkipped", {}, {"prefix/share/zorbatin/newdict"}, ""},
+                      Layout{"NothingFallsBackToTheSourceTree", {}, {}, ""}),
     [](const ::testing::TestParamInfo<Layout>& p) { return std::string(p.param.name); });
 
 TEST(AssetRootUnknownBinary, FallsBackToTheSourceTree) {

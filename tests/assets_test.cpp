@@ -128,9 +128,12 @@ INSTANTIATE_TEST_SUITE_P(Assets, AssetsBoardTest,
                          ::testing::Values(Difficulty::Easy, Difficulty::Medium, Difficulty::Hard),
                          [](const ::testing::TestParamInfo<Difficulty>& p) {
                              switch (p.param) {
-                                 case Difficulty::Easy: return std::string("Easy");
-                                 case Difficulty::Medium: return std::string("Medium");
-                                 case Difficulty::Hard: return std::string("Hard");
+                                 case Difficulty::Easy:
+                                     return std::string("Easy");
+                                 case Difficulty::Medium:
+                                     return std::string("Medium");
+                                 case Difficulty::Hard:
+                                     return std::string("Hard");
                              }
                              return std::string("Unknown");
                          });
@@ -288,13 +291,14 @@ TEST_P(AssetsLicenceTest, AssetShipsWithItsLicence) {
     EXPECT_NE(licence->find("Permission"), std::string::npos) << l.licence << " has no permission notice";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Assets, AssetsLicenceTest,
-    ::testing::Values(
-        // The SDL backend's font: a TrueType file (sfnt version 1.0).
-        Licensed{"fonts/DejaVuSansMono.ttf", std::string("\x00\x01\x00\x00", 4), "fonts/DejaVuSansMono.LICENSE",
-                 "Bitstream Vera"},
-        Licensed{"newdict", "", "newdict.LICENSE", "SCOWL"}),
-    [](const ::testing::TestParamInfo<Licensed>& p) { return p.index == 0 ? "Font" : "WordList"; });
+INSTANTIATE_TEST_SUITE_P(Assets, AssetsLicenceTest,
+                         ::testing::Values(
+                             // The SDL backend's font: a TrueType file (sfnt version 1.0).
+                             Licensed{"fonts/DejaVuSansMono.ttf", std::string("\x00\x01\x00\x00", 4),
+                                      "fonts/DejaVuSansMono.LICENSE", "Bitstream Vera"},
+                             Licensed{"newdict", "", "newdict.LICENSE", "SCOWL"}),
+                         [](const ::testing::TestParamInfo<Licensed>& p) {
+                             return p.index == 0 ? "Font" : "WordList";
+                         });
 
 }  // namespace

@@ -34,13 +34,15 @@ const std::vector<Screen> SCREENS = {
     {"record", {"freePlay", "freePlayRecord"}, {"recordPastPrev", "recordPastPlay", "recordReturn"}},
     {"settings",
      {"settings"},
-     {"settingsCycle", "settingsSound", "settingsAssist", "settingsResetStats", "settingsPrivacyOptions", "settingsAgeVerification",
-      "settingsLoginState", "settingsReturn"}},
+     {"settingsCycle", "settingsSound", "settingsAssist", "settingsResetStats", "settingsPrivacyOptions",
+      "settingsAgeVerification", "settingsLoginState", "settingsReturn"}},
     {"tutorial", {"howToPlay"}, {"prevTip", "nextTip", "tutorialReturn"}, 1},
     {"about", {"about"}, {"aboutURL", "aboutReturn"}},
     {"pause", {"freePlay", "freePlayEasy", "pauseButton"}, {"pauseContinue", "pauseExit"}},
     {"reset", {"settings", "settingsResetStats"}, {"resetAgreeBack", "resetDeclineBack"}},
-    {"relevant", {"settings", "settingsPrivacyOptions"}, {"relevantMoreInfo", "relevantAgreeBack", "relevantDeclineBack"}},
+    {"relevant",
+     {"settings", "settingsPrivacyOptions"},
+     {"relevantMoreInfo", "relevantAgreeBack", "relevantDeclineBack"}},
     {"age", {"settings", "settingsAgeVerification"}, {"age3Back", "age7Back", "age12Back", "age16Back"}},
     {"leaderboard", {"trophyIcon"}, {"leaderboardHint"}},
 };
@@ -183,7 +185,8 @@ protected:
     }
     int CursorCell() {
         const json f = Focus();
-        return f.is_string() && f.get<std::string>().starts_with("cell:") ? std::stoi(f.get<std::string>().substr(5)) : -1;
+        return f.is_string() && f.get<std::string>().starts_with("cell:") ? std::stoi(f.get<std::string>().substr(5))
+                                                                          : -1;
     }
     TerminalCreator* terminal = nullptr;
 };
@@ -254,7 +257,7 @@ TEST_F(KeyCursor, PadRepeatsAHeldDirectionOnlyWhileHeld) {
     plat::Scene& scene = Scene();
     plat::PadInput& pad = scene.Pad();
     EXPECT_EQ(scene.NextWakeTime(), scene.NextWakeTime());  // settles
-    pad.Press(scene, plat::PadButton::Down);  // shows the cursor at the first content cell
+    pad.Press(scene, plat::PadButton::Down);                // shows the cursor at the first content cell
     Frames(1);
     ASSERT_EQ(CursorCell(), 7);
     EXPECT_TRUE(std::isfinite(pad.NextRepeat()));

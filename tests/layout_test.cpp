@@ -66,8 +66,8 @@ std::map<std::string, std::pair<Rect, float>> Placement(plat::Scene& scene) {
 struct Screen {
     int w, h;
 };
-const Screen SCREENS[] = {{390, 844},   {1170, 2532}, {360, 640},  {1080, 1920}, {768, 1024}, {1536, 2048},
-                          {800, 900},   {700, 2400},  {844, 390},  {1600, 900},  {1024, 768}, {1000, 1000}};
+const Screen SCREENS[] = {{390, 844}, {1170, 2532}, {360, 640}, {1080, 1920}, {768, 1024}, {1536, 2048},
+                          {800, 900}, {700, 2400},  {844, 390}, {1600, 900},  {1024, 768}, {1000, 1000}};
 
 }  // namespace
 
@@ -78,7 +78,7 @@ TEST(LayoutChoice, PortraitOnlyWhenTallerAndNeverSmallerThanTheScreenTurnedSidew
         float rw, rh;
     };
     const Case cases[] = {
-        {1600, 900, Shape::Landscape, 1600, 900}, {844, 390, Shape::Landscape, 1600, 900},
+        {1600, 900, Shape::Landscape, 1600, 900},  {844, 390, Shape::Landscape, 1600, 900},
         {1000, 1000, Shape::Landscape, 1600, 900}, {0, 0, Shape::Landscape, 1600, 900},
         {390, 844, Shape::Portrait, 900, 1947},    {1080, 1920, Shape::Portrait, 900, 1600},
         {768, 1024, Shape::Portrait, 1200, 1600},  {800, 900, Shape::Portrait, 1200, 1600},
@@ -113,14 +113,35 @@ protected:
     void EachPage(F&& check) {
         PageManager& pages = PageManager::Get();
         const std::vector<std::pair<const char*, std::function<void()>>> shows = {
-            {"mainmenu", [&] { pages.ShowMainMenu(); }},   {"freeplay", [&] { pages.ShowFreePlay(); }},
-            {"settings", [&] { pages.ShowSettings(); }},   {"about", [&] { pages.ShowAbout(); }},
-            {"record", [&] { pages.ShowRecord(); }},       {"tutorial", [&] { pages.ShowTutorial(); }},
-            {"game", [&] { pages.ShowMainMenu(); session.Frames(1); session.StartGame(Difficulty::Hard, false); }},
+            {"mainmenu", [&] { pages.ShowMainMenu(); }},
+            {"freeplay", [&] { pages.ShowFreePlay(); }},
+            {"settings", [&] { pages.ShowSettings(); }},
+            {"about", [&] { pages.ShowAbout(); }},
+            {"record", [&] { pages.ShowRecord(); }},
+            {"tutorial", [&] { pages.ShowTutorial(); }},
+            {"game",
+             [&] {
+                 pages.ShowMainMenu();
+                 session.Frames(1);
+                 session.StartGame(Difficulty::Hard, false);
+             }},
             {"pause", [&] { pages.ShowPauseMenu(); }},
-            {"reset", [&] { pages.ShowSettings(); ResetManager::Get().ShowPanel(); }},
-            {"daily", [&] { ResetManager::Get().Decline(); pages.ShowFreePlay(); session.Frames(1); DailyManager::Get().OnDaily(); }},
-            {"daily pause", [&] { if (pages.gamePanel->IsShown()) pages.ShowPauseMenu(); }},
+            {"reset",
+             [&] {
+                 pages.ShowSettings();
+                 ResetManager::Get().ShowPanel();
+             }},
+            {"daily",
+             [&] {
+                 ResetManager::Get().Decline();
+                 pages.ShowFreePlay();
+                 session.Frames(1);
+                 DailyManager::Get().OnDaily();
+             }},
+            {"daily pause",
+             [&] {
+                 if (pages.gamePanel->IsShown()) pages.ShowPauseMenu();
+             }},
         };
         for (const auto& [name, show] : shows) {
             SCOPED_TRACE(name);
@@ -320,8 +341,11 @@ TEST_F(TouchAim, SlidingToAnotherWordBeforeLiftingGuessesThatWordAndLiftingOffTh
         scene.PointerUp(Centre(b), true);
         scene.PointerLeave();
         ASSERT_EQ(Listed(), listed + 1);
-        EXPECT_EQ(GuessUI::Get().guessContainer->Child(GuessUI::Get().guessContainer->ChildCount() - 1)
-                      .FindChild("Guess")->Text(), bText);
+        EXPECT_EQ(GuessUI::Get()
+                      .guessContainer->Child(GuessUI::Get().guessContainer->ChildCount() - 1)
+                      .FindChild("Guess")
+                      ->Text(),
+                  bText);
         plat::Clock::Advance(1.0);
         // Held on a, slid off the board onto the pause button: nothing is guessed or paused.
         const Vec2 pause = session.Named("pauseButton").WorldRect().Centre();

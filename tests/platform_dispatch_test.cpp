@@ -75,7 +75,8 @@ TEST_F(Dispatch, ClickOnlyOnReleaseInsideThePressedElement) {
     scene.PointerUp({60, 10});  // released over another element
     scene.PointerDown({60, 10});
     scene.PointerUp({60, 10});
-    const std::vector<std::string> expected{"a.enter", "a.down", "a.exit", "b.enter", "a.up", "b.down", "b.up", "b.click"};
+    const std::vector<std::string> expected{"a.enter", "a.down", "a.exit", "b.enter",
+                                            "a.up",    "b.down", "b.up",   "b.click"};
     EXPECT_EQ(events, expected);
 }
 
@@ -121,7 +122,10 @@ TEST_F(Dispatch, HandlerMayHideItsPanelOrRemoveElementsMidDispatch) {
     EXPECT_TRUE(events.empty());
 
     panel->SetActive(true);
-    a->onClick = [&] { scene.Destroy(b->GetElement()); scene.Destroy(a->GetElement()); };
+    a->onClick = [&] {
+        scene.Destroy(b->GetElement());
+        scene.Destroy(a->GetElement());
+    };
     scene.Tap({10, 10});
     scene.Tick(1.0 / 60.0);
     EXPECT_EQ(panel->FindChild("a"), nullptr);

@@ -77,7 +77,8 @@ protected:
     std::vector<fs::path> Copies() const {
         std::vector<fs::path> out;
         for (const auto& e : fs::directory_iterator(dir))
-            if (e.path().filename().string().starts_with("prefs.txt.damaged-") && e.is_regular_file()) out.push_back(e.path());
+            if (e.path().filename().string().starts_with("prefs.txt.damaged-") && e.is_regular_file())
+                out.push_back(e.path());
         std::sort(out.begin(), out.end());
         return out;
     }
@@ -87,7 +88,8 @@ protected:
     }
     static bool LogHas(const std::string& part) {
         const auto& lines = plat::Log::Lines();
-        return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; });
+        return std::any_of(lines.begin(), lines.end(),
+                           [&](const std::string& l) { return l.find(part) != std::string::npos; });
     }
     // Folders at the first `names` names of a copy for each of the next `seconds` seconds.
     void SquatCopyNames(int seconds, int names) const {
@@ -146,7 +148,7 @@ TEST_F(Prefs, SaveIfChangedWritesOnlyWhatIsNew) {
     EXPECT_EQ(plat::PrefStore(file).GetInt("SCORE_KEY", 0), 8);
     std::ofstream(file) << original;  // changed behind the store's back after its last save
     ASSERT_TRUE(store.SaveIfChanged());
-    EXPECT_EQ(text(), original);      // the store's entries match its last save: no write
+    EXPECT_EQ(text(), original);  // the store's entries match its last save: no write
     store.SetString("NAME", "x");
     ASSERT_TRUE(store.SaveIfChanged());
     EXPECT_EQ(plat::PrefStore(file).GetString("NAME", ""), "x");
@@ -158,8 +160,8 @@ TEST_F(Prefs, OddLinesAreSkippedAndGoodEntriesKept) {
     const struct {
         const char* name;
         std::string text;
-        int score;      // what SCORE_KEY reads
-        int oddLine;    // the line logged as skipped, 0 for none
+        int score;    // what SCORE_KEY reads
+        int oddLine;  // the line logged as skipped, 0 for none
     } cases[] = {
         {"binary junk", "int SCORE_KEY 814\n\x01\xff\xfe junk\nint FIRST_KEY 0\n", 814, 2},
         {"unknown type", "int SCORE_KEY 814\nfloat X 1.5\nint FIRST_KEY 0\n", 814, 2},

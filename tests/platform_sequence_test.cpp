@@ -92,7 +92,7 @@ TEST_F(SequenceTest, DestroyingTheOwnerMidSequenceStopsIt) {
 }
 
 TEST_F(SequenceTest, StoppingOneSequenceLeavesTheOthersRunning) {
-    const plat::SequenceHandle first = rec.StartSequence(rec.Outer());  // outer-1, inner-1
+    const plat::SequenceHandle first = rec.StartSequence(rec.Outer());   // outer-1, inner-1
     const plat::SequenceHandle second = rec.StartSequence(rec.Inner());  // inner-1
     EXPECT_TRUE(rec.IsRunning(first) && rec.IsRunning(second));
     rec.StopSequence(first);  // its nested inner sequence goes with it

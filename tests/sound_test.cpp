@@ -205,7 +205,7 @@ TEST_F(GameSoundsTest, SettingIsStoredAndMuteLastsOneSession) {
         const char* stored;  // store lines after SETTLED
         bool mute;
         bool on;
-        int storedAfter;      // SOUND_KEY once launched
+        int storedAfter;       // SOUND_KEY once launched
         int storedAfterPress;  // and after one press of the entry
     };
     const Case cases[] = {
@@ -246,9 +246,9 @@ TEST_F(GameSoundsTest, SettingIsStoredAndMuteLastsOneSession) {
 TEST_F(GameSoundsTest, SettingsEntriesKeepClearOfEachOtherAndFollowThePalette) {
     StorePrefs(SETTLED);
     Launch();
-    const char* names[] = {"settingsTitle",          "settingsCycle",           "settingsSound",
-                           "settingsResetStats",     "settingsPrivacyOptions",  "settingsAgeVerification",
-                           "settingsLoginState",     "settingsReturn"};
+    const char* names[] = {"settingsTitle",      "settingsCycle",          "settingsSound",
+                           "settingsResetStats", "settingsPrivacyOptions", "settingsAgeVerification",
+                           "settingsLoginState", "settingsReturn"};
     std::vector<plat::Rect> rects;
     for (const char* n : names) rects.push_back(Named(n).WorldRect());
     for (std::size_t i = 0; i < rects.size(); ++i) {

@@ -24,9 +24,12 @@ TEST(Palette, TableHoldsTheSixPalettesInOrder) {
     const Colour grey = Bytes(55, 55, 55);
     const Colour light = Bytes(231, 231, 231);
     const Row rows[] = {
-        {0, Bytes(255, 78, 78), grey, light},  {1, Bytes(78, 160, 255), grey, light},
-        {2, Bytes(78, 255, 86), grey, light},  {3, Bytes(255, 182, 78), grey, light},
-        {4, light, grey, light},               {5, grey, light, grey},
+        {0, Bytes(255, 78, 78), grey, light},
+        {1, Bytes(78, 160, 255), grey, light},
+        {2, Bytes(78, 255, 86), grey, light},
+        {3, Bytes(255, 182, 78), grey, light},
+        {4, light, grey, light},
+        {5, grey, light, grey},
     };
     ASSERT_EQ(Palette::palettes.size(), 6u);
     for (const Row& row : rows) {

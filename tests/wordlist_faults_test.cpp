@@ -35,9 +35,12 @@ struct Bounds {
 };
 Bounds BoundsOf(Difficulty d) {
     switch (d) {
-        case Difficulty::Easy: return {4, 5, 5, 6};
-        case Difficulty::Medium: return {5, 6, 7, 9};
-        case Difficulty::Hard: break;
+        case Difficulty::Easy:
+            return {4, 5, 5, 6};
+        case Difficulty::Medium:
+            return {5, 6, 7, 9};
+        case Difficulty::Hard:
+            break;
     }
     return {6, 7, 10, 13};
 }
@@ -48,13 +51,15 @@ bool OnlyLettersAtoZ(const std::string& w) {
 
 bool LogHas(const std::string& part) {
     const auto& lines = plat::Log::Lines();
-    return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; });
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const std::string& l) { return l.find(part) != std::string::npos; });
 }
 
 // Letters-only words of the given length, all different: "AAAA", "AAAB", ...
 std::string Word(int index, int length) {
     std::string w(static_cast<std::size_t>(length), 'a');
-    for (int i = length - 1; i >= 0 && index > 0; --i, index /= 26) w[static_cast<std::size_t>(i)] = static_cast<char>('a' + index % 26);
+    for (int i = length - 1; i >= 0 && index > 0; --i, index /= 26)
+        w[static_cast<std::size_t>(i)] = static_cast<char>('a' + index % 26);
     return w;
 }
 
@@ -221,15 +226,17 @@ TEST_F(WordListFaults, ShortListsDealWithRepeatedWords) {
 // guessed or laid out one character a cell: they are reported and never chosen.
 TEST_F(WordListFaults, WordsWithNonLettersAreNeverCandidates) {
     std::string text;
-    const char* bad[] = {"ab1d", "o'er", "wo rd", "x-ray", "caf\xc3\xa9", "\xce\xb1\xce\xb2\xce\xb3", "se7en", "tab\tz",
-                         "12345", "a_b_c", "hello!", "ab\xff\x63\x64", "sev.en7"};
+    const char* bad[] = {"ab1d",   "o'er",   "wo rd", "x-ray", "caf\xc3\xa9", "\xce\xb1\xce\xb2\xce\xb3",
+                         "se7en",  "tab\tz", "12345", "a_b_c", "hello!",      "ab\xff\x63\x64",
+                         "sev.en7"};
     for (int i = 0; i < 40; ++i) {
         for (int len = 4; len <= 7; ++len) text += Word(i, len) + "\n";
         text += std::string(bad[i % std::size(bad)]) + "\n";
     }
     Serve(text);
     PasswordGenerator::Setup();
-    EXPECT_NE(PasswordGenerator::LastError().find("other than letters"), std::string::npos) << PasswordGenerator::LastError();
+    EXPECT_NE(PasswordGenerator::LastError().find("other than letters"), std::string::npos)
+        << PasswordGenerator::LastError();
     EXPECT_TRUE(LogHas("other than letters"));
     for (int game = 0; game < 30; ++game)
         for (Difficulty d : ALL) {

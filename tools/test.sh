@@ -6,6 +6,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
 
+echo "== the C++ sources follow .clang-format"
+bash tools/format-check.sh
+
 for preset in debug sanitize; do
   echo "== $preset build and tests"
   cmake --preset "$preset" >/dev/null

@@ -51,7 +51,8 @@ void App::Launch() {
         plat::Log::Write("Seed " + std::to_string(*options_.seed));
     }
     lock_ = plat::FolderLock();  // a relaunch claims the folder afresh
-    const std::filesystem::path prefsFile = options_.dataDir.empty() ? std::filesystem::path() : options_.dataDir / "prefs.txt";
+    const std::filesystem::path prefsFile =
+        options_.dataDir.empty() ? std::filesystem::path() : options_.dataDir / "prefs.txt";
     bool noFolder = options_.noDataFolder;
     if (options_.dataDir.empty()) {
         plat::PrefStore::Install(plat::PrefStore());

@@ -86,26 +86,38 @@ std::string ParseArgs(int argc, char** argv, Args& args, bool& help) {
             return true;
         };
         std::string v;
-        if (a == "--help" || a == "-h") help = true;
-        else if (a == "--headless") args.headless = true;
-        else if (a == "--fullscreen") args.fullscreen = true;
-        else if (a == "--fps") args.fps = true;
-        else if (a == "--sign-in-fails") args.signInFails = true;
-        else if (a == "--mute") args.mute = true;
-        else if (a == "--verbose") args.verbose = true;
-        else if (a == "--show-dirty") args.showDirty = true;
+        if (a == "--help" || a == "-h")
+            help = true;
+        else if (a == "--headless")
+            args.headless = true;
+        else if (a == "--fullscreen")
+            args.fullscreen = true;
+        else if (a == "--fps")
+            args.fps = true;
+        else if (a == "--sign-in-fails")
+            args.signInFails = true;
+        else if (a == "--mute")
+            args.mute = true;
+        else if (a == "--verbose")
+            args.verbose = true;
+        else if (a == "--show-dirty")
+            args.showDirty = true;
         else if (a == "--renderer") {
             if (!value(v)) return "--renderer needs auto, gpu or software";
-            if (v == "auto") args.renderer = plat::sdl::RendererChoice::Auto;
-            else if (v == "gpu") args.renderer = plat::sdl::RendererChoice::Gpu;
-            else if (v == "software") args.renderer = plat::sdl::RendererChoice::Software;
-            else return "--renderer needs auto, gpu or software, not '" + v + "'";
-        }
-        else if (a == "--seed") {
+            if (v == "auto")
+                args.renderer = plat::sdl::RendererChoice::Auto;
+            else if (v == "gpu")
+                args.renderer = plat::sdl::RendererChoice::Gpu;
+            else if (v == "software")
+                args.renderer = plat::sdl::RendererChoice::Software;
+            else
+                return "--renderer needs auto, gpu or software, not '" + v + "'";
+        } else if (a == "--seed") {
             std::uint64_t seed = 0;
             if (!value(v)) return "--seed needs a number";
             const auto r = std::from_chars(v.data(), v.data() + v.size(), seed);
-            if (r.ec != std::errc() || r.ptr != v.data() + v.size()) return "--seed needs a whole number, not '" + v + "'";
+            if (r.ec != std::errc() || r.ptr != v.data() + v.size())
+                return "--seed needs a whole number, not '" + v + "'";
             args.seed = seed;
         } else if (a == "--data-dir") {
             if (!value(args.dataDir) || args.dataDir.empty()) return "--data-dir needs a folder";
@@ -121,8 +133,8 @@ std::string ParseArgs(int argc, char** argv, Args& args, bool& help) {
         } else if (a == "--size") {
             args.sizeGiven = true;
             if (!value(v) || !ParseSize(v, args.width, args.height))
-                return "--size needs WIDTHxHEIGHT from 16x16 to " + std::to_string(MAX_SIDE) + "x" + std::to_string(MAX_SIDE) +
-                       ", for example 1600x900";
+                return "--size needs WIDTHxHEIGHT from 16x16 to " + std::to_string(MAX_SIDE) + "x" +
+                       std::to_string(MAX_SIDE) + ", for example 1600x900";
         } else {
             return "unknown option '" + a + "'";
         }
@@ -195,7 +207,6 @@ private:
     Uint64 paced_ = 0;
 };
 
-
 // A run that cannot go on says why through the log: standard error on a desktop, the
 // system's log on Android, which discards standard error.
 void Fail(const std::string& why) { plat::Log::Warn("zorbatin: " + why); }
@@ -266,7 +277,8 @@ int main(int argc, char** argv) {
     options.config.date = args.date;
     options.config.startMuted = args.mute;
     options.signInSucceeds = !args.signInFails;
-    if (!args.dataDir.empty()) options.dataDir = args.dataDir;
+    if (!args.dataDir.empty())
+        options.dataDir = args.dataDir;
     else if (!args.headless) {
         options.dataDir = DefaultDataDir();
         options.noDataFolder = options.dataDir.empty();
@@ -277,7 +289,8 @@ int main(int argc, char** argv) {
     backend.SetOnBackground([] { plat::PrefStore::Current().Save(); });
 #ifdef __EMSCRIPTEN__
     plat::web::SetPageColours([] {
-        const Palette& p = Palette::palettes[static_cast<std::size_t>(std::clamp(ThemeManager::currentPaletteID, 0, 5))];
+        const Palette& p =
+            Palette::palettes[static_cast<std::size_t>(std::clamp(ThemeManager::currentPaletteID, 0, 5))];
         return plat::web::PageColours{p.back, p.textContrast, p.fore};
     });
     plat::web::ReportToPage([&scene] { return PageReport(scene); }, [&scene] { PauseForBrowserBack(scene); });

@@ -125,7 +125,8 @@ struct Pages {
 
 void BuildGamePage(Element& page, ThemeManager& theme, DailyManager& daily, const GameConfig& config) {
     auto& difficulty = page.AddComponent<DifficultyUI>();
-    difficulty.difficultyHeader = &Label(page, "difficultyHeader", {28, 14, 260, 72}, "DIFFICULTY:", 34, TextAlign::Left);
+    difficulty.difficultyHeader =
+        &Label(page, "difficultyHeader", {28, 14, 260, 72}, "DIFFICULTY:", 34, TextAlign::Left);
     difficulty.difficultyValue = &Panel(page, "difficultyValue", {290, 14, 220, 72});
     difficulty.difficultyValueText =
         &Label(*difficulty.difficultyValue, "difficultyValueText", {0, 0, 220, 72}, "", 34, TextAlign::Left);
@@ -147,7 +148,8 @@ void BuildGamePage(Element& page, ThemeManager& theme, DailyManager& daily, cons
     }
 
     auto& pause = page.AddComponent<PauseManager>();
-    Element& pauseIcon = IconButton(page, "pauseButton", {1488, 4, 96, 96}, "icons/pause.png", [] { PauseManager::Get().OnPause(); });
+    Element& pauseIcon =
+        IconButton(page, "pauseButton", {1488, 4, 96, 96}, "icons/pause.png", [] { PauseManager::Get().OnPause(); });
     pause.pauseButton = pauseIcon.GetComponent<plat::Button>();
     // Keys play the terminal; Escape and a controller's Start pause.
     pause.pauseButton->focusable = false;
@@ -162,8 +164,9 @@ void BuildGamePage(Element& page, ThemeManager& theme, DailyManager& daily, cons
     for (int r = 0; r < TerminalCreator::TERMINAL_HEIGHT; ++r)
         for (int c = 0; c < TerminalCreator::TERMINAL_WIDTH; ++c) {
             const int i = r * TerminalCreator::TERMINAL_WIDTH + c;
-            UI_Button& cell = Cell(terminal, "cell" + std::to_string(i),
-                                   {CW * static_cast<float>(c), CH * static_cast<float>(r), CW, CH}, 42, TextAlign::Centre);
+            UI_Button& cell =
+                Cell(terminal, "cell" + std::to_string(i),
+                     {CW * static_cast<float>(c), CH * static_cast<float>(r), CW, CH}, 42, TextAlign::Centre);
             creator.allCellButtons.push_back(&cell);
             theme.allButtons.push_back(&cell);
         }
@@ -202,8 +205,8 @@ void BuildPauseOverlay(Element& overlay, ThemeManager& theme) {
     theme.pauseTitle = &Label(overlay, "pauseTitle", {0, 170, W, 130}, "PAUSED", 88);
     theme.pauseContinue = &TextButton(overlay, "pauseContinue", {500, 380, 600, 130}, "CONTINUE", 60,
                                       [] { PauseManager::Get().OnResume(); });
-    theme.pauseExit = &TextButton(overlay, "pauseExit", {500, 540, 600, 130}, "EXIT", 60,
-                                  [] { PauseManager::Get().OnExit(); });
+    theme.pauseExit =
+        &TextButton(overlay, "pauseExit", {500, 540, 600, 130}, "EXIT", 60, [] { PauseManager::Get().OnExit(); });
     // Said before the exit is pressed during a daily game: leaving loses the day.
     Element& exitNote = Label(overlay, "pauseExitNote", {200, 680, 1200, 60}, DailyManager::EXIT_NOTE, 34);
     exitNote.SetActive(false);
@@ -240,8 +243,8 @@ void BuildMainMenu(Element& page, ThemeManager& theme) {
         for (std::size_t w = 0; w < words.size(); ++w) {
             if (words[w].row != r) continue;
             const auto length = static_cast<float>(std::string(words[w].text).size());
-            UI_Button& word = Cell(grid, words[w].name, {CW * static_cast<float>(column), y, CW * length, CH}, SIZE,
-                                   TextAlign::Left);
+            UI_Button& word =
+                Cell(grid, words[w].name, {CW * static_cast<float>(column), y, CW * length, CH}, SIZE, TextAlign::Left);
             word.SetLabel(words[w].text);
             word.submitsGuess = false;
             word.GetElement().AddComponent<plat::Button>(words[w].open);
@@ -276,17 +279,17 @@ void BuildMainMenu(Element& page, ThemeManager& theme) {
 
 void BuildFreePlay(Element& page, ThemeManager& theme, PageManager& pages, DailyManager& daily) {
     theme.freePlayTitle = &Label(page, "freePlayTitle", {0, 40, W, 120}, "FREE PLAY", 88);
-    theme.freePlayDesc = &Label(page, "freePlayDesc", {150, 170, 1300, 80},
-                                "Pick a difficulty. Harder terminals score more.", 36);
-    theme.freePlayEasy = &TextButton(page, "freePlayEasy", {160, 276, 600, 130}, "EASY", 64,
-                                     [] { GameController::Get().GameSetup(0); });
+    theme.freePlayDesc =
+        &Label(page, "freePlayDesc", {150, 170, 1300, 80}, "Pick a difficulty. Harder terminals score more.", 36);
+    theme.freePlayEasy =
+        &TextButton(page, "freePlayEasy", {160, 276, 600, 130}, "EASY", 64, [] { GameController::Get().GameSetup(0); });
     theme.freePlayMedium = &TextButton(page, "freePlayMedium", {160, 420, 600, 130}, "MEDIUM", 64,
                                        [] { GameController::Get().GameSetup(1); });
-    theme.freePlayHard = &TextButton(page, "freePlayHard", {160, 564, 600, 130}, "HARD", 64,
-                                     [] { GameController::Get().GameSetup(2); });
+    theme.freePlayHard =
+        &TextButton(page, "freePlayHard", {160, 564, 600, 130}, "HARD", 64, [] { GameController::Get().GameSetup(2); });
     // The daily terminal beside the difficulties; its note says what leaving it costs.
-    daily.dailyButton = theme.freePlayDaily = &TextButton(page, "freePlayDaily", {840, 276, 600, 130}, "DAILY", 60,
-                                                          [] { DailyManager::Get().OnDaily(); });
+    daily.dailyButton = theme.freePlayDaily =
+        &TextButton(page, "freePlayDaily", {840, 276, 600, 130}, "DAILY", 60, [] { DailyManager::Get().OnDaily(); });
     daily.dailyNote = theme.freePlayDailyNote =
         &Label(page, "freePlayDailyNote", {840, 410, 600, 110}, DailyManager::OPEN_NOTE, 30, TextAlign::Centre, true);
     theme.freePlayRecord = &TextButton(page, "freePlayRecord", {840, 564, 600, 130}, "RECORD", 64,
@@ -296,8 +299,8 @@ void BuildFreePlay(Element& page, ThemeManager& theme, PageManager& pages, Daily
     theme.freePlayMessage = &Label(page, "freePlayMessage", {160, 796, 1280, 92}, "", 34, TextAlign::Centre, true);
     theme.freePlayMessage->SetActive(false);
     pages.freePlayMessage = theme.freePlayMessage;
-    theme.freePlayReturn = &IconButton(page, "freePlayReturn", RETURN_ICON, "icons/return.png",
-                                       [] { PageManager::Get().ShowMainMenu(); });
+    theme.freePlayReturn =
+        &IconButton(page, "freePlayReturn", RETURN_ICON, "icons/return.png", [] { PageManager::Get().ShowMainMenu(); });
     theme.freeTrophyIcon = &IconButton(page, "freeTrophyIcon", {1472, 784, 100, 100}, "icons/trophy.png",
                                        [] { PlayGamesManager::Get().ShowLeaderboard(); });
 }
@@ -335,31 +338,37 @@ void BuildRecord(Element& page, ThemeManager& theme) {
     BuildRecordColumn(page, theme, record.freeColumn, 80, "recordFree", "FREE PLAY",
                       {{"Played", "PLAYED"}, {"Won", "WON"}, {"Rate", "WIN RATE"}});
     BuildRecordColumn(page, theme, record.dailyColumn, 840, "recordDaily", "DAILY",
-                      {{"Played", "PLAYED"}, {"Won", "WON"}, {"Rate", "WIN RATE"}, {"Streak", "STREAK"},
+                      {{"Played", "PLAYED"},
+                       {"Won", "WON"},
+                       {"Rate", "WIN RATE"},
+                       {"Streak", "STREAK"},
                        {"BestStreak", "BEST STREAK"}});
     record.barWidth = 440;
     // Past days, in the room the free-play column leaves below its figures.
-    record.pastPrev = &TextButton(page, "recordPastPrev", {80, 392, 80, 80}, "<", 48, [] { RecordPage::Get().OlderDay(); });
+    record.pastPrev =
+        &TextButton(page, "recordPastPrev", {80, 392, 80, 80}, "<", 48, [] { RecordPage::Get().OlderDay(); });
     record.pastDate = &Label(page, "recordPastDate", {160, 392, 300, 80}, "", 40);
-    record.pastNext = &TextButton(page, "recordPastNext", {460, 392, 80, 80}, ">", 48, [] { RecordPage::Get().NewerDay(); });
-    record.pastPlay =
-        &TextButton(page, "recordPastPlay", {550, 392, 210, 80}, "PRACTICE", 40, [] { RecordPage::Get().PlayPastDay(); });
-    for (Element* e : {record.pastPrev, record.pastDate, record.pastNext, record.pastPlay}) theme.recordText.push_back(e);
+    record.pastNext =
+        &TextButton(page, "recordPastNext", {460, 392, 80, 80}, ">", 48, [] { RecordPage::Get().NewerDay(); });
+    record.pastPlay = &TextButton(page, "recordPastPlay", {550, 392, 210, 80}, "PRACTICE", 40,
+                                  [] { RecordPage::Get().PlayPastDay(); });
+    for (Element* e : {record.pastPrev, record.pastDate, record.pastNext, record.pastPlay})
+        theme.recordText.push_back(e);
     // Beside the daily column's heading and its chart's.
     record.dailyAssist = &Label(page, "recordDailyAssist", {1120, 150, 400, 70}, "", 28, TextAlign::Right);
     record.dailyBest = &Label(page, "recordDailyBest", {1200, 482, 320, 44}, "", 30, TextAlign::Right);
     theme.recordAccent.push_back(record.dailyAssist);
     theme.recordAccent.push_back(record.dailyBest);
-    record.shareButton = &TextButton(page, "recordShare", {610, 772, 380, 110}, "SHARE", 60,
-                                     [] { RecordPage::Get().Share(); });
+    record.shareButton =
+        &TextButton(page, "recordShare", {610, 772, 380, 110}, "SHARE", 60, [] { RecordPage::Get().Share(); });
     record.shareButton->SetActive(false);  // until there is a day's result to share
     record.noteBeside = {1010, 772, 560, 110};
     record.noteAlone = {300, 772, 1000, 110};
     record.shareNote = &Label(page, "recordShareNote", record.noteBeside, "", 30, TextAlign::Left, true);
     theme.recordText.push_back(record.shareButton);
     theme.recordAccent.push_back(record.shareNote);
-    theme.recordText.push_back(&IconButton(page, "recordReturn", RETURN_ICON, "icons/return.png",
-                                           [] { PageManager::Get().ShowFreePlay(); }));
+    theme.recordText.push_back(
+        &IconButton(page, "recordReturn", RETURN_ICON, "icons/return.png", [] { PageManager::Get().ShowFreePlay(); }));
 }
 
 void BuildSettings(Element& page, ThemeManager& theme, PlayGamesManager& games, SoundManager& sound,
@@ -383,8 +392,8 @@ void BuildSettings(Element& page, ThemeManager& theme, PlayGamesManager& games, 
     theme.settingsLoginState = entry("settingsLoginState", 6, PlayGamesManager::SIGNIN_TEXT,
                                      [] { PlayGamesManager::Get().ChangeLoginState(); });
     games.loginStateUI = theme.settingsLoginState;
-    theme.settingsReturn = &IconButton(page, "settingsReturn", RETURN_ICON, "icons/return.png",
-                                       [] { PageManager::Get().ShowMainMenu(); });
+    theme.settingsReturn =
+        &IconButton(page, "settingsReturn", RETURN_ICON, "icons/return.png", [] { PageManager::Get().ShowMainMenu(); });
 }
 
 void BuildTutorial(Element& page, ThemeManager& theme) {
@@ -399,14 +408,14 @@ void BuildTutorial(Element& page, ThemeManager& theme) {
     tutorial.backPanel = theme.backPanel = &Picture(page, "backPanel", SLIDE, "");
     tutorial.forePanel = theme.forePanel = &Picture(page, "forePanel", SLIDE, "");
     tutorial.textPanel = theme.textPanel = &Picture(page, "textPanel", SLIDE, "");
-    theme.prevTip = &TextButton(page, "prevTip", {220, 660, 440, 120}, "< PREV", 56,
-                                [] { TutorialManager::Get().PrevTip(); });
-    theme.nextTip = &TextButton(page, "nextTip", {940, 660, 440, 120}, "NEXT >", 56,
-                                [] { TutorialManager::Get().NextTip(); });
+    theme.prevTip =
+        &TextButton(page, "prevTip", {220, 660, 440, 120}, "< PREV", 56, [] { TutorialManager::Get().PrevTip(); });
+    theme.nextTip =
+        &TextButton(page, "nextTip", {940, 660, 440, 120}, "NEXT >", 56, [] { TutorialManager::Get().NextTip(); });
     // The way on is where a player starts; the way back leaves the tutorial from its first slide.
     theme.nextTip->GetComponent<plat::Button>()->firstFocus = true;
-    theme.tutorialReturn = &IconButton(page, "tutorialReturn", RETURN_ICON, "icons/return.png",
-                                       [] { PageManager::Get().ShowMainMenu(); });
+    theme.tutorialReturn =
+        &IconButton(page, "tutorialReturn", RETURN_ICON, "icons/return.png", [] { PageManager::Get().ShowMainMenu(); });
 }
 
 void BuildAbout(Element& page, ThemeManager& theme, const GameConfig& config) {
@@ -415,32 +424,35 @@ void BuildAbout(Element& page, ThemeManager& theme, const GameConfig& config) {
                              "Break into the terminal: find its password among the words on the board "
                              "before your attempts run out.",
                              38, TextAlign::Centre, true);
-    theme.aboutDescTwo = &Label(page, "aboutDescTwo", {200, 380, 1200, 170},
-                                "Text in DejaVu Sans Mono. Word list from SCOWL, as packaged by Debian.", 34,
-                                TextAlign::Centre, true);
+    theme.aboutDescTwo =
+        &Label(page, "aboutDescTwo", {200, 380, 1200, 170},
+               "Text in DejaVu Sans Mono. Word list from SCOWL, as packaged by Debian.", 34, TextAlign::Centre, true);
     theme.aboutURL = &TextButton(page, "aboutURL", {250, 580, 1100, 110}, config.websiteURL, 40,
                                  [] { GameController::Get().OpenWebsite(); });
-    theme.aboutReturn = &IconButton(page, "aboutReturn", RETURN_ICON, "icons/return.png",
-                                    [] { PageManager::Get().ShowMainMenu(); });
+    theme.aboutReturn =
+        &IconButton(page, "aboutReturn", RETURN_ICON, "icons/return.png", [] { PageManager::Get().ShowMainMenu(); });
 }
 
 void BuildResetPanel(Element& panel, ThemeManager& theme) {
     theme.resetBackground = &Picture(panel, "resetBackground", FULL, "", true);
     theme.resetTitle = &Label(panel, "resetTitle", {0, 150, W, 120}, "RESET SCORE?", 80);
-    theme.resetInfo = &Label(panel, "resetInfo", {250, 300, 1100, 170},
-                             "This sets your overall score back to 0. It cannot be undone.", 40, TextAlign::Centre, true);
-    theme.resetAgreeBack = &BlockButton(panel, "resetAgreeBack", "resetAgree", {340, 560, 420, 130}, "RESET", 56,
-                                        [] { ResetManager::Get().Agree(); }, &theme.resetAgree);
-    theme.resetDeclineBack = &BlockButton(panel, "resetDeclineBack", "resetDecline", {840, 560, 420, 130}, "CANCEL",
-                                          56, [] { ResetManager::Get().Decline(); }, &theme.resetDecline);
+    theme.resetInfo =
+        &Label(panel, "resetInfo", {250, 300, 1100, 170},
+               "This sets your overall score back to 0. It cannot be undone.", 40, TextAlign::Centre, true);
+    theme.resetAgreeBack = &BlockButton(
+        panel, "resetAgreeBack", "resetAgree", {340, 560, 420, 130}, "RESET", 56, [] { ResetManager::Get().Agree(); },
+        &theme.resetAgree);
+    theme.resetDeclineBack = &BlockButton(
+        panel, "resetDeclineBack", "resetDecline", {840, 560, 420, 130}, "CANCEL", 56,
+        [] { ResetManager::Get().Decline(); }, &theme.resetDecline);
 }
 
 void BuildAgePanel(Element& panel, ThemeManager& theme) {
     theme.ageBackground = &Picture(panel, "ageBackground", FULL, "", true);
     theme.ageTitle = &Label(panel, "ageTitle", {0, 110, W, 120}, "AGE GROUP", 80);
-    theme.ageInfo = &Label(panel, "ageInfo", {200, 250, 1200, 150},
-                           "How old are you? Your answer keeps the adverts you see suitable for you.", 40,
-                           TextAlign::Centre, true);
+    theme.ageInfo =
+        &Label(panel, "ageInfo", {200, 250, 1200, 150},
+               "How old are you? Your answer keeps the adverts you see suitable for you.", 40, TextAlign::Centre, true);
     struct Age {
         const char* back;
         const char* text;
@@ -450,17 +462,19 @@ void BuildAgePanel(Element& panel, ThemeManager& theme) {
         Element** textField;
     };
     const std::array<Age, 4> ages{{
-        {"age3Back", "age3Text", "UNDER 7", [] { NeutralAgeManager::Get().Selected3(); }, &theme.age3Back, &theme.age3Text},
-        {"age7Back", "age7Text", "7 - 11", [] { NeutralAgeManager::Get().Selected7(); }, &theme.age7Back, &theme.age7Text},
+        {"age3Back", "age3Text", "UNDER 7", [] { NeutralAgeManager::Get().Selected3(); }, &theme.age3Back,
+         &theme.age3Text},
+        {"age7Back", "age7Text", "7 - 11", [] { NeutralAgeManager::Get().Selected7(); }, &theme.age7Back,
+         &theme.age7Text},
         {"age12Back", "age12Text", "12 - 15", [] { NeutralAgeManager::Get().Selected12(); }, &theme.age12Back,
          &theme.age12Text},
         {"age16Back", "age16Text", "16 +", [] { NeutralAgeManager::Get().Selected16(); }, &theme.age16Back,
          &theme.age16Text},
     }};
     for (std::size_t i = 0; i < ages.size(); ++i)
-        *ages[i].backField = &BlockButton(panel, ages[i].back, ages[i].text,
-                                          {130.0f + 350.0f * static_cast<float>(i), 480, 290, 150}, ages[i].label, 48,
-                                          ages[i].pick, ages[i].textField);
+        *ages[i].backField =
+            &BlockButton(panel, ages[i].back, ages[i].text, {130.0f + 350.0f * static_cast<float>(i), 480, 290, 150},
+                         ages[i].label, 48, ages[i].pick, ages[i].textField);
 }
 
 void BuildRelevantPanel(Element& panel, ThemeManager& theme, RelevantManager& relevant) {
@@ -471,11 +485,12 @@ void BuildRelevantPanel(Element& panel, ThemeManager& theme, RelevantManager& re
     theme.relevantMoreInfo = &TextButton(panel, "relevantMoreInfo", {560, 636, 480, 96}, "MORE INFO", 40,
                                          [] { RelevantManager::Get().ToggleMoreInfo(); });
     relevant.moreInfoButtonText = theme.relevantMoreInfo;
-    theme.relevantAgreeBack = &BlockButton(panel, "relevantAgreeBack", "relevantAgree", {340, 750, 420, 120},
-                                           "I AGREE", 52, [] { RelevantManager::Get().Agree(); }, &theme.relevantAgree);
-    theme.relevantDeclineBack =
-        &BlockButton(panel, "relevantDeclineBack", "relevantDecline", {840, 750, 420, 120}, "DECLINE", 52,
-                     [] { RelevantManager::Get().Decline(); }, &theme.relevantDecline);
+    theme.relevantAgreeBack = &BlockButton(
+        panel, "relevantAgreeBack", "relevantAgree", {340, 750, 420, 120}, "I AGREE", 52,
+        [] { RelevantManager::Get().Agree(); }, &theme.relevantAgree);
+    theme.relevantDeclineBack = &BlockButton(
+        panel, "relevantDeclineBack", "relevantDecline", {840, 750, 420, 120}, "DECLINE", 52,
+        [] { RelevantManager::Get().Decline(); }, &theme.relevantDecline);
 }
 
 }  // namespace

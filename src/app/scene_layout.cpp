@@ -5,19 +5,19 @@
 #include <limits>
 
 #include "app/scene_builder.h"
+#include "core/ui_button.h"
 #include "flow/guess_ui.h"
 #include "flow/menu_terminal.h"
 #include "flow/record_page.h"
 #include "flow/save_notice.h"
 #include "flow/terminal_cursor.h"
-#include "core/ui_button.h"
 #include "platform/button.h"
 #include "platform/games_client.h"
 
 namespace {
-constexpr float PORTRAIT_MIN_WIDTH = REFERENCE_HEIGHT;   // 900
+constexpr float PORTRAIT_MIN_WIDTH = REFERENCE_HEIGHT;  // 900
 constexpr float PORTRAIT_MAX_WIDTH = 1200.0f;
-constexpr float PORTRAIT_MIN_HEIGHT = REFERENCE_WIDTH;   // 1600
+constexpr float PORTRAIT_MIN_HEIGHT = REFERENCE_WIDTH;  // 1600
 constexpr float PORTRAIT_MAX_HEIGHT = 2400.0f;
 }  // namespace
 
@@ -132,8 +132,10 @@ void SceneLayout::Apply(const LayoutSize& size) {
         guesses->columnWidth = 0.0f;
     }
     if (GuessUI* guesses = scene.Find<GuessUI>(); guesses && guesses->guessContainer) guesses->ArrangeEntries();
-    if (RecordPage* record = scene.Find<RecordPage>(); record && record->Awakened()) record->Arrange();
-    else if (record && record->shareNote) record->shareNote->SetRect(record->noteBeside);
+    if (RecordPage* record = scene.Find<RecordPage>(); record && record->Awakened())
+        record->Arrange();
+    else if (record && record->shareNote)
+        record->shareNote->SetRect(record->noteBeside);
     if (SaveNotice* notice = scene.Find<SaveNotice>()) notice->Update();
     plat::GamesClient& games = plat::GamesClient::Instance();
     if (games.LeaderboardShown()) {
@@ -167,8 +169,10 @@ void Grow(plat::Element& e, const std::vector<plat::Element*>& others) {
         if (o == &e) continue;
         const plat::Rect h = o->HitRect();
         if (!OverlapAcross(r, h)) continue;
-        if (h.y + h.h <= r.y) roomUp = std::min(roomUp, r.y - (h.y + h.h));
-        else if (h.y >= r.y + r.h) roomDown = std::min(roomDown, h.y - (r.y + r.h));
+        if (h.y + h.h <= r.y)
+            roomUp = std::min(roomUp, r.y - (h.y + h.h));
+        else if (h.y >= r.y + r.h)
+            roomDown = std::min(roomDown, h.y - (r.y + r.h));
     }
     // Half each way, and what one side cannot take the other does.
     plat::Margins m = e.HitMargins();

@@ -71,7 +71,7 @@ private:
     LayoutSize current_;
     plat::Rect noteBeside_;  // the record's note, which its page places by itself
     plat::Rect noteAlone_;
-    plat::Rect noticeTop_;   // the not-saved line, which places itself by the page shown
+    plat::Rect noticeTop_;  // the not-saved line, which places itself by the page shown
     plat::Rect noticeGame_;
 };
 

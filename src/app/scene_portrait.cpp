@@ -22,10 +22,10 @@ namespace {
 using plat::Element;
 using plat::Rect;
 
-constexpr float MARGIN = 18.0f;      // the game page's side margin
-constexpr float COLUMN = 900.0f;     // the width the pages' parts are placed in, centred
-constexpr float ICON = 100.0f;       // the return and trophy icons
-constexpr float CELL_W = 44.0f;      // a game cell sideways
+constexpr float MARGIN = 18.0f;   // the game page's side margin
+constexpr float COLUMN = 900.0f;  // the width the pages' parts are placed in, centred
+constexpr float ICON = 100.0f;    // the return and trophy icons
+constexpr float CELL_W = 44.0f;   // a game cell sideways
 constexpr float CELL_H = 66.0f;
 constexpr float CELL_FONT = 42.0f;
 constexpr int CONTENT = TerminalCreator::TERMINAL_WIDTH - TerminalCreator::HEADER_LENGTH - 1;  // 18
@@ -37,7 +37,10 @@ constexpr float NOTICE_H = 72.0f;     // the not-saved line, on two lines uprigh
 class Placer {
 public:
     Placer(SceneLayout& layout, const LayoutSize& size)
-        : layout_(layout), w(size.width), h(size.height), x0((size.width - COLUMN) / 2.0f),
+        : layout_(layout),
+          w(size.width),
+          h(size.height),
+          x0((size.width - COLUMN) / 2.0f),
           y0((size.height - 1600.0f) / 2.0f) {}
 
     Element* Find(const std::string& name) const { return layout_.Named(name); }
@@ -81,10 +84,10 @@ public:
 
 void PlacePages(Placer& p) {
     const Rect whole{0, 0, p.w, p.h};
-    for (const char* name : {"mainmenuPanel", "freeplayPanel", "settingsPanel", "gamePanel", "pausePanel",
-                             "tutorialPanel", "aboutPanel", "recordPanel", "resetPanel", "neutralAgePanel",
-                             "relevantAdsPanel", "pauseBackground", "resetBackground", "ageBackground",
-                             "relevantBackground"})
+    for (const char* name :
+         {"mainmenuPanel", "freeplayPanel", "settingsPanel", "gamePanel", "pausePanel", "tutorialPanel", "aboutPanel",
+          "recordPanel", "resetPanel", "neutralAgePanel", "relevantAdsPanel", "pauseBackground", "resetBackground",
+          "ageBackground", "relevantBackground"})
         p.Put(name, whole);
 }
 
@@ -149,8 +152,10 @@ void PlaceRecord(Placer& p, plat::Scene& scene) {
     if (page)
         for (std::size_t i = 0; i < page->ChildCount(); ++i) {
             Element& e = page->Child(i);
-            if (e.Name().starts_with("recordFree") || e.Name().starts_with("recordPast")) p.Shift(e, p.x0 + 30, p.y0);
-            else if (e.Name().starts_with("recordDaily")) p.Shift(e, p.x0 - 730, p.y0 + 620);
+            if (e.Name().starts_with("recordFree") || e.Name().starts_with("recordPast"))
+                p.Shift(e, p.x0 + 30, p.y0);
+            else if (e.Name().starts_with("recordDaily"))
+                p.Shift(e, p.x0 - 730, p.y0 + 620);
         }
     const float y = p.y0 + 1400;
     p.Put("recordShare", {p.x0 + 150, y, 300, 100});
@@ -213,8 +218,8 @@ void PlaceGame(Placer& p, plat::Scene& scene) {
     constexpr float BELOW = 8 + 96 + 48 + 3 * GUESS_ENTRY + 8 + NOTICE_H;
     const float top = p.h - BELOW < 1440 ? 140 : 150;
     const float cw = std::floor((w - 2 * m) / static_cast<float>(columns));
-    const float ch = std::clamp(std::floor((p.h - top - BELOW) / static_cast<float>(lines)), CELL_H,
-                                std::floor(cw * 1.8f));
+    const float ch =
+        std::clamp(std::floor((p.h - top - BELOW) / static_cast<float>(lines)), CELL_H, std::floor(cw * 1.8f));
     const float font = std::floor(CELL_FONT * std::min(cw / CELL_W, ch / CELL_H));
     const float bw = cw * static_cast<float>(columns);
     const float bh = ch * static_cast<float>(lines);
@@ -320,8 +325,8 @@ void PlacePanels(Placer& p) {
     p.Put("ageInfo", {x + 50, y + 450, 800, 250});
     const char* ages[] = {"age3Back", "age7Back", "age12Back", "age16Back"};
     for (int i = 0; i < 4; ++i)
-        p.Block(ages[i], {x + 120 + 370.0f * static_cast<float>(i % 2), y + 760 + 190.0f * static_cast<float>(i / 2),
-                          290, 150});
+        p.Block(ages[i],
+                {x + 120 + 370.0f * static_cast<float>(i % 2), y + 760 + 190.0f * static_cast<float>(i / 2), 290, 150});
 
     p.Put("relevantTitle", p.Across(y + 40, 100));
     p.Put("relevantInfo", {x + 30, y + 150, 840, 1000});

@@ -148,7 +148,8 @@ ParsedScript ParseScript(std::string_view text) {
                             "end, f11)");
         } else if (word == "pad") {
             command.op = Op::Pad;
-            if (!PadNamed(rest)) return fail("unknown pad button " + Quoted(rest) + " (up, down, left, right, a, b, start)");
+            if (!PadNamed(rest))
+                return fail("unknown pad button " + Quoted(rest) + " (up, down, left, right, a, b, start)");
         } else if (word == "frames") {
             command.op = Op::Frames;
             if (!ParseInt(rest, command.frames) || command.frames < 0 || command.frames > MAX_FRAMES)
@@ -212,60 +213,60 @@ std::optional<plat::Vec2> ResolveTarget(plat::Scene& scene, const std::string& t
     return std::nullopt;
 }
 
-std::string RunScript(const std::vector<ScriptCommand>& commands, plat::Scene& scene, ScriptHost& host,
-                      bool& quitted) {
+std::string RunScript(const std::vector<ScriptCommand>& commands, plat::Scene& scene, ScriptHost& host, bool& quitted) {
     quitted = false;
     using Op = ScriptCommand::Op;
     for (const ScriptCommand& c : commands) {
         const std::string where = "line " + std::to_string(c.line) + ": ";
         const std::string in = " in \"" + c.source + '"';
         switch (c.op) {
-        case Op::Move:
-        case Op::Click:
-        case Op::Tap: {
-            std::string error;
-            const auto p = ResolveTarget(scene, c.argument, error);
-            if (!p) return where + error + in;
-            if (c.op == Op::Tap) {
-                scene.Tap(*p);
-            } else {
-                scene.PointerMove(*p);
-                if (c.op == Op::Click) {
-                    scene.PointerDown(*p);
-                    scene.PointerUp(*p);
+            case Op::Move:
+            case Op::Click:
+            case Op::Tap: {
+                std::string error;
+                const auto p = ResolveTarget(scene, c.argument, error);
+                if (!p) return where + error + in;
+                if (c.op == Op::Tap) {
+                    scene.Tap(*p);
+                } else {
+                    scene.PointerMove(*p);
+                    if (c.op == Op::Click) {
+                        scene.PointerDown(*p);
+                        scene.PointerUp(*p);
+                    }
                 }
+                break;
             }
-            break;
-        }
-        case Op::Key:
-            if (auto key = KeyNamed(c.argument)) scene.KeyPress(*key);
-            break;
-        case Op::Pad:
-            // Pressed and let go, as a controller's button is.
-            if (auto button = PadNamed(c.argument)) {
-                scene.Pad().Press(scene, *button);
-                scene.Pad().Release(*button);
-            }
-            break;
-        case Op::Frames:
-        case Op::Wait:
-            if (!host.Frames(c.frames)) return {};
-            break;
-        case Op::Screenshot:
-            if (!host.Screenshot(c.argument)) return where + "could not write the screenshot " + Printable(c.argument) + in;
-            break;
-        case Op::Dump:
-            if (!host.Dump(c.argument)) return where + "could not write the state to " + Printable(c.argument) + in;
-            break;
-        case Op::Size:
-            host.Resize(c.width, c.height);
-            break;
-        case Op::Fullscreen:
-            host.Fullscreen(c.width != 0);
-            break;
-        case Op::Quit:
-            quitted = true;
-            return {};
+            case Op::Key:
+                if (auto key = KeyNamed(c.argument)) scene.KeyPress(*key);
+                break;
+            case Op::Pad:
+                // Pressed and let go, as a controller's button is.
+                if (auto button = PadNamed(c.argument)) {
+                    scene.Pad().Press(scene, *button);
+                    scene.Pad().Release(*button);
+                }
+                break;
+            case Op::Frames:
+            case Op::Wait:
+                if (!host.Frames(c.frames)) return {};
+                break;
+            case Op::Screenshot:
+                if (!host.Screenshot(c.argument))
+                    return where + "could not write the screenshot " + Printable(c.argument) + in;
+                break;
+            case Op::Dump:
+                if (!host.Dump(c.argument)) return where + "could not write the state to " + Printable(c.argument) + in;
+                break;
+            case Op::Size:
+                host.Resize(c.width, c.height);
+                break;
+            case Op::Fullscreen:
+                host.Fullscreen(c.width != 0);
+                break;
+            case Op::Quit:
+                quitted = true;
+                return {};
         }
     }
     return {};

@@ -55,5 +55,4 @@ std::optional<plat::Vec2> ResolveTarget(plat::Scene& scene, const std::string& t
 
 // Runs the commands in order. Returns an error naming the line, or an empty string.
 // `quitted` tells whether a `quit` ended the run.
-std::string RunScript(const std::vector<ScriptCommand>& commands, plat::Scene& scene, ScriptHost& host,
-                      bool& quitted);
+std::string RunScript(const std::vector<ScriptCommand>& commands, plat::Scene& scene, ScriptHost& host, bool& quitted);

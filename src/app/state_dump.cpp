@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
-#include <vector>
 #include <typeinfo>
 #include <unordered_map>
+#include <vector>
 
 #include "app/scene_layout.h"
 #include "core/cell_action.h"
@@ -46,9 +46,12 @@ namespace {
 
 const char* MarkName(rules::WordMark mark) {
     switch (mark) {
-        case rules::WordMark::Guessed: return "guessed";
-        case rules::WordMark::RuledOut: return "ruledOut";
-        case rules::WordMark::None: break;
+        case rules::WordMark::Guessed:
+            return "guessed";
+        case rules::WordMark::RuledOut:
+            return "ruledOut";
+        case rules::WordMark::None:
+            break;
     }
     return "none";
 }
@@ -75,10 +78,7 @@ json BonusKind(const CellGroup& group) {
 }
 
 json ModeFigures(const ModeRecord& mode) {
-    return {{"played", mode.Played()},
-            {"won", mode.Won()},
-            {"winRate", mode.WinRate()},
-            {"guesses", mode.guesses}};
+    return {{"played", mode.Played()}, {"won", mode.Won()}, {"winRate", mode.WinRate()}, {"guesses", mode.guesses}};
 }
 
 json DailyState(const DailyManager& manager) {
@@ -114,10 +114,11 @@ json DailyState(const DailyManager& manager) {
 }
 
 json PracticeState(const DailyManager& manager, const RecordPage* page) {
-    return {{"inGame", manager.InPractice()},
-            {"date", manager.InPractice() ? manager.PracticeDate() : ""},
-            {"picked", page ? daily::FormatDay(manager.Today() - page->PastDaysBack()) : ""},
-            {"label", manager.practiceLabel && manager.practiceLabel->ActiveSelf() ? TextOf(manager.practiceLabel) : ""}};
+    return {
+        {"inGame", manager.InPractice()},
+        {"date", manager.InPractice() ? manager.PracticeDate() : ""},
+        {"picked", page ? daily::FormatDay(manager.Today() - page->PastDaysBack()) : ""},
+        {"label", manager.practiceLabel && manager.practiceLabel->ActiveSelf() ? TextOf(manager.practiceLabel) : ""}};
 }
 
 json RecordState(const DailyManager& manager, RecordPage* page) {
@@ -130,7 +131,7 @@ json RecordState(const DailyManager& manager, RecordPage* page) {
     if (page) {
         json bars = json::object();
         const std::pair<const char*, const RecordPage::Column*> columns[] = {{"free", &page->freeColumn},
-                                                                            {"daily", &page->dailyColumn}};
+                                                                             {"daily", &page->dailyColumn}};
         for (const auto& [name, column] : columns) {
             json widths = json::array();
             for (const plat::Element* bar : column->bars) widths.push_back(bar ? bar->LocalRect().w : 0.0f);
@@ -230,8 +231,8 @@ json DumpState(plat::Scene& scene) {
         for (std::size_t i = 0; i < ui->guessContainer->ChildCount(); ++i) {
             const plat::Element& entry = ui->guessContainer->Child(i);
             if (&entry == ui->guessTemplate) continue;
-            guesses.push_back({{"guess", TextOf(entry.FindChild("Guess"))},
-                               {"likeness", TextOf(entry.FindChild("Likeness"))}});
+            guesses.push_back(
+                {{"guess", TextOf(entry.FindChild("Guess"))}, {"likeness", TextOf(entry.FindChild("Likeness"))}});
         }
     }
     state["guesses"] = std::move(guesses);
@@ -284,12 +285,18 @@ json DumpState(plat::Scene& scene) {
     state["audioDevice"] = plat::Sound::DeviceState();
     state["layout"] = LayoutState(scene);
     const plat::WindowState& w = plat::WindowState::Current();
-    state["window"] = {{"present", w.present},         {"x", w.x},
-                       {"y", w.y},                     {"width", w.width},
-                       {"height", w.height},           {"pixelWidth", w.pixelWidth},
-                       {"pixelHeight", w.pixelHeight}, {"minWidth", w.minWidth},
-                       {"minHeight", w.minHeight},     {"fullscreen", w.fullscreen},
-                       {"maximised", w.maximised},     {"display", w.display},
+    state["window"] = {{"present", w.present},
+                       {"x", w.x},
+                       {"y", w.y},
+                       {"width", w.width},
+                       {"height", w.height},
+                       {"pixelWidth", w.pixelWidth},
+                       {"pixelHeight", w.pixelHeight},
+                       {"minWidth", w.minWidth},
+                       {"minHeight", w.minHeight},
+                       {"fullscreen", w.fullscreen},
+                       {"maximised", w.maximised},
+                       {"display", w.display},
                        {"renderer", w.renderer}};
     state["log"] = plat::Log::Lines();
     return state;

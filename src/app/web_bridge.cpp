@@ -36,9 +36,8 @@ std::string FirstText(const plat::Element& e) {
 
 std::string PageWords(const std::string& page) {
     static const std::pair<const char*, const char*> NAMES[] = {
-        {"game", "GAME TERMINAL"}, {"mainmenu", "MAIN MENU"}, {"freeplay", "FREE PLAY"},
-        {"settings", "SETTINGS"},  {"tutorial", "TUTORIAL"},  {"about", "ABOUT"},
-        {"record", "RECORD"}};
+        {"game", "GAME TERMINAL"}, {"mainmenu", "MAIN MENU"}, {"freeplay", "FREE PLAY"}, {"settings", "SETTINGS"},
+        {"tutorial", "TUTORIAL"},  {"about", "ABOUT"},        {"record", "RECORD"}};
     for (const auto& [id, words] : NAMES)
         if (page == id) return words;
     return {};
@@ -102,8 +101,7 @@ std::string PageReport(plat::Scene& scene) {
     std::string focus;
     const TerminalCursor* cursor = scene.Find<TerminalCursor>();
     const bool onTerminal = page == "game" && !paused && panel.empty() && cursor && cursor->Cell() >= 0;
-    if (!onTerminal && scene.Focus().Visible() && scene.Focus().Focused())
-        focus = FirstText(*scene.Focus().Focused());
+    if (!onTerminal && scene.Focus().Visible() && scene.Focus().Focused()) focus = FirstText(*scene.Focus().Focused());
     report.Add("focus", focus);
     std::string prompt;
     if (const PromptLine* line = scene.Find<PromptLine>(); line && page == "game") {
@@ -130,7 +128,7 @@ std::string PageReport(plat::Scene& scene) {
     report.Add("lives", page == "game" ? LivesManager::GetLives() : -1);
     const WinConditionUI* banner = scene.Find<WinConditionUI>();
     report.Add("banner", banner && Shown(banner->winConditionObj) && banner->winCondition ? banner->winCondition->Text()
-                                                                                         : std::string());
+                                                                                          : std::string());
     const DailyManager* daily = DailyManager::Instance.TryGet();
     report.Add("dailyInPlay", daily && daily->InDailyGame() && daily->Record().DailyInPlay());
     return report.Done();

@@ -30,7 +30,8 @@ void GameScoring::AddToOverallScore() {
 
 int GameScoring::SaturatedSum(int a, int b) {
     const std::int64_t sum = static_cast<std::int64_t>(a) + b;
-    return static_cast<int>(std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 void GameScoring::ResetGameScore() { currentGameScore = 0; }

@@ -16,8 +16,8 @@ inline constexpr const char* LOCKOUT = "lockout";
 inline constexpr const char* EXTRA_LIFE = "extraLife";
 inline constexpr const char* DUD_REMOVED = "dudRemoved";
 inline constexpr const char* COUNT = "count";  // a step of the score label counting up
-inline constexpr std::array<const char*, 10> ALL{TICK,    PRESS,      PRINT,       DENIED, LAST_LIFE,
-                                                 WIN,     LOCKOUT,    EXTRA_LIFE,  DUD_REMOVED, COUNT};
+inline constexpr std::array<const char*, 10> ALL{TICK, PRESS,   PRINT,      DENIED,      LAST_LIFE,
+                                                 WIN,  LOCKOUT, EXTRA_LIFE, DUD_REMOVED, COUNT};
 
 // Least time between two starts, so a fast sweep or a long count does not machine-gun.
 inline constexpr double TICK_INTERVAL = 0.045;

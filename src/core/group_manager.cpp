@@ -126,8 +126,10 @@ void GroupManager::SetBonus(int _groupID, std::unique_ptr<CellAction> _bonus) {
 void GroupManager::GiveBonus(int _groupID) { GiveBonus(_groupID, rules::DrawBonusKind(plat::Random::Source())); }
 
 void GroupManager::GiveBonus(int _groupID, rules::BonusKind _kind) {
-    if (_kind == rules::BonusKind::ExtraLife) SetBonus(_groupID, std::make_unique<ExtraLife>());
-    else if (_kind == rules::BonusKind::RemoveDud) SetBonus(_groupID, std::make_unique<RemoveDud>());
+    if (_kind == rules::BonusKind::ExtraLife)
+        SetBonus(_groupID, std::make_unique<ExtraLife>());
+    else if (_kind == rules::BonusKind::RemoveDud)
+        SetBonus(_groupID, std::make_unique<RemoveDud>());
 }
 
 void GroupManager::RemoveBonus(int _groupID) { SetBonus(_groupID, nullptr); }

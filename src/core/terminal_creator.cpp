@@ -20,8 +20,7 @@ void TerminalCreator::Generate() { Generate(plat::Random::Source()); }
 
 void TerminalCreator::Generate(plat::RandomSource& _random) {
     if (allCellButtons.size() != static_cast<std::size_t>(rules::CELL_COUNT)) {
-        plat::Log::Warn("The game terminal needs 250 cells; the scene has " +
-                         std::to_string(allCellButtons.size()));
+        plat::Log::Warn("The game terminal needs 250 cells; the scene has " + std::to_string(allCellButtons.size()));
         return;
     }
     const rules::BoardWords words{PasswordGenerator::possiblePasswords, PasswordGenerator::passwordWord,

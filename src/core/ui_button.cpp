@@ -57,13 +57,17 @@ void UI_Button::ApplyLook(bool enter) {
 }
 
 void UI_Button::OnPointerEnter(const plat::PointerData* data) {
-    if (!data) ApplyLook(true);
-    else if (isEnabled) GroupManager::HighlightGroup(groupID);
+    if (!data)
+        ApplyLook(true);
+    else if (isEnabled)
+        GroupManager::HighlightGroup(groupID);
 }
 
 void UI_Button::OnPointerExit(const plat::PointerData* data) {
-    if (!data) ApplyLook(false);
-    else if (isEnabled) GroupManager::UnHighlightGroup(groupID);
+    if (!data)
+        ApplyLook(false);
+    else if (isEnabled)
+        GroupManager::UnHighlightGroup(groupID);
 }
 
 void UI_Button::OnPointerClick(const plat::PointerData&) {
@@ -80,8 +84,10 @@ void UI_Button::OnPointerClick(const plat::PointerData&) {
 
 bool UI_Button::DrawFocus(bool focused) {
     if (!isEnabled) return false;
-    if (focused) GroupManager::HighlightGroup(groupID);
-    else GroupManager::UnHighlightGroup(groupID);
+    if (focused)
+        GroupManager::HighlightGroup(groupID);
+    else
+        GroupManager::UnHighlightGroup(groupID);
     return true;
 }
 

@@ -34,8 +34,10 @@ bool BackNavigation::OnKey(plat::Key key) {
         return true;
     }
     // The record opens from free play and goes back there.
-    if (pages.recordPanel && pages.recordPanel->IsShown()) pages.ShowFreePlay();
-    else pages.ShowMainMenu();
+    if (pages.recordPanel && pages.recordPanel->IsShown())
+        pages.ShowFreePlay();
+    else
+        pages.ShowMainMenu();
     return true;
 }
 
@@ -43,7 +45,9 @@ bool BackNavigation::PauseKey() {
     PageManager& pages = PageManager::Get();
     if (!pages.gamePanel->IsShown()) return false;
     PauseManager& pause = PauseManager::Get();
-    if (pages.pausePanel->IsShown()) pause.OnResume();
-    else if (pause.pauseButton->interactable) pause.OnPause();
+    if (pages.pausePanel->IsShown())
+        pause.OnResume();
+    else if (pause.pauseButton->interactable)
+        pause.OnPause();
     return true;
 }

@@ -37,8 +37,10 @@ void GameController::Launch() {
     AdManager::Get().InitialiseAds();
     PlayGamesManager::Get().Setup();
     isFirstTime = SaveLoad::GetBoolPref(SaveLoad::FIRST_KEY, true);
-    if (isFirstTime) PageManager::Get().ShowTutorial();
-    else PageManager::Get().ShowMainMenu();
+    if (isFirstTime)
+        PageManager::Get().ShowTutorial();
+    else
+        PageManager::Get().ShowMainMenu();
 }
 
 void GameController::GameSetup(int _diff) {
@@ -120,8 +122,10 @@ plat::Sequence GameController::EndScreen(bool _hasWon) {
     co_await TerminalCreator::Get().ScrabbleEffect(_hasWon);
     WinConditionUI::Get().Hide();
     // A daily game ends on the record, where its result can be shared.
-    if (daily || practice) PageManager::Get().ShowRecord();
-    else PageManager::Get().ShowFreePlay();
+    if (daily || practice)
+        PageManager::Get().ShowRecord();
+    else
+        PageManager::Get().ShowFreePlay();
     PauseManager::Get().EnablePauseButton();
     if (!practice) co_await PageManager::Get().ScoreIncreaseEffect();
 }

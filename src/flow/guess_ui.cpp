@@ -40,8 +40,7 @@ void GuessUI::SetupGuessList() {
 
 void GuessUI::AddToGuessList(const std::string& _guess, int _likeness) {
     plat::Element& entry = GetScene().Instantiate(*guessTemplate, *guessContainer);
-    if (plat::Element* likeness = entry.FindChild("Likeness"))
-        likeness->SetText(LIKENESS + std::to_string(_likeness));
+    if (plat::Element* likeness = entry.FindChild("Likeness")) likeness->SetText(LIKENESS + std::to_string(_likeness));
     if (plat::Element* guess = entry.FindChild("Guess")) guess->SetText(_guess);
     entry.SetActive(true);
     ArrangeEntries();

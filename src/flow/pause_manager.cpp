@@ -11,6 +11,8 @@ void PauseManager::OnResume() { PageManager::Get().HidePauseMenu(); }
 void PauseManager::OnExit() {
     // Leaving a daily game loses it; the record shows what that did.
     // A practice game left costs nothing and goes back to where it was picked.
-    if (DailyManager::Get().Abandon() || DailyManager::Get().EndPractice()) PageManager::Get().ShowRecord();
-    else PageManager::Get().ShowFreePlay();
+    if (DailyManager::Get().Abandon() || DailyManager::Get().EndPractice())
+        PageManager::Get().ShowRecord();
+    else
+        PageManager::Get().ShowFreePlay();
 }

@@ -64,14 +64,14 @@ void RecordPage::Arrange() {
 
 std::string RecordPage::ShareNote(plat::Clipboard::Shared outcome) {
     switch (outcome) {
-    case plat::Clipboard::Shared::Copied:
-        return COPIED;
-    case plat::Clipboard::Shared::SheetShared:
-        return SHARED;
-    case plat::Clipboard::Shared::SheetClosed:
-        return "";
-    case plat::Clipboard::Shared::Refused:
-        break;
+        case plat::Clipboard::Shared::Copied:
+            return COPIED;
+        case plat::Clipboard::Shared::SheetShared:
+            return SHARED;
+        case plat::Clipboard::Shared::SheetClosed:
+            return "";
+        case plat::Clipboard::Shared::Refused:
+            break;
     }
     return REFUSED;
 }

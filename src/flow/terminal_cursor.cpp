@@ -11,7 +11,8 @@ constexpr int CELLS = TerminalCreator::TERMINAL_WIDTH * TerminalCreator::TERMINA
 
 bool Content(int index) {
     const int column = index % W;
-    return index >= 0 && index < CELLS && column >= TerminalCursor::FIRST_COLUMN && column <= TerminalCursor::LAST_COLUMN;
+    return index >= 0 && index < CELLS && column >= TerminalCursor::FIRST_COLUMN &&
+           column <= TerminalCursor::LAST_COLUMN;
 }
 
 // The next content cell after (or before) index, or -1 past the ends of the board.
@@ -48,26 +49,30 @@ int TerminalCursor::Step(int from, plat::Key key) const {
     using plat::Key;
     const int row = from / W;
     switch (key) {
-    case Key::Right:
-    case Key::Tab: {
-        int i = NextContent(from, 1);
-        while (i >= 0 && Group(i) == Group(from)) i = NextContent(i, 1);
-        return i >= 0 ? i : from;
-    }
-    case Key::Left:
-    case Key::BackTab: {
-        int i = NextContent(from, -1);
-        while (i >= 0 && Group(i) == Group(from)) i = NextContent(i, -1);
-        if (i < 0) return from;
-        // A word is lit from its first letter.
-        for (int p = NextContent(i, -1); p >= 0 && Group(p) == Group(i); p = NextContent(p, -1)) i = p;
-        return i;
-    }
-    case Key::Up:
-    case Key::Down: return Vertical(from, key == Key::Down);
-    case Key::Home: return row * W + FIRST_COLUMN;
-    case Key::End: return row * W + LAST_COLUMN;
-    default: return from;
+        case Key::Right:
+        case Key::Tab: {
+            int i = NextContent(from, 1);
+            while (i >= 0 && Group(i) == Group(from)) i = NextContent(i, 1);
+            return i >= 0 ? i : from;
+        }
+        case Key::Left:
+        case Key::BackTab: {
+            int i = NextContent(from, -1);
+            while (i >= 0 && Group(i) == Group(from)) i = NextContent(i, -1);
+            if (i < 0) return from;
+            // A word is lit from its first letter.
+            for (int p = NextContent(i, -1); p >= 0 && Group(p) == Group(i); p = NextContent(p, -1)) i = p;
+            return i;
+        }
+        case Key::Up:
+        case Key::Down:
+            return Vertical(from, key == Key::Down);
+        case Key::Home:
+            return row * W + FIRST_COLUMN;
+        case Key::End:
+            return row * W + LAST_COLUMN;
+        default:
+            return from;
     }
 }
 
@@ -95,8 +100,8 @@ void TerminalCursor::Light(int index) {
 
 bool TerminalCursor::OnKey(plat::Key key) {
     using plat::Key;
-    const bool move = key == Key::Up || key == Key::Down || key == Key::Left || key == Key::Right ||
-                      key == Key::Home || key == Key::End || key == Key::Tab || key == Key::BackTab;
+    const bool move = key == Key::Up || key == Key::Down || key == Key::Left || key == Key::Right || key == Key::Home ||
+                      key == Key::End || key == Key::Tab || key == Key::BackTab;
     const bool enter = key == Key::Return || key == Key::Enter || key == Key::Space;
     if ((!move && !enter) || !GetScene().Reachable(GetElement())) return false;
     // Disabled cells (the end sequence) take keys and do nothing with them.

@@ -12,20 +12,26 @@ std::string At(const std::vector<std::string>& slides, int index) {
 
 void TutorialManager::SetupTutorial() {
     currentSlideIndex = 0;
-    if (0 < slideLength) ManageUI(0);
-    else PageManager::Get().ShowMainMenu();
+    if (0 < slideLength)
+        ManageUI(0);
+    else
+        PageManager::Get().ShowMainMenu();
 }
 
 void TutorialManager::NextTip() {
     ++currentSlideIndex;
-    if (currentSlideIndex < slideLength) ManageUI(currentSlideIndex);
-    else PageManager::Get().ShowMainMenu();
+    if (currentSlideIndex < slideLength)
+        ManageUI(currentSlideIndex);
+    else
+        PageManager::Get().ShowMainMenu();
 }
 
 void TutorialManager::PrevTip() {
     --currentSlideIndex;
-    if (currentSlideIndex >= 0) ManageUI(currentSlideIndex);
-    else PageManager::Get().ShowMainMenu();
+    if (currentSlideIndex >= 0)
+        ManageUI(currentSlideIndex);
+    else
+        PageManager::Get().ShowMainMenu();
 }
 
 void TutorialManager::ManageUI(int _index) {

@@ -25,11 +25,16 @@ void AdsClient::ResetState() {
 
 const char* RatingName(MaxAdContentRating rating) {
     switch (rating) {
-        case MaxAdContentRating::G: return "G";
-        case MaxAdContentRating::PG: return "PG";
-        case MaxAdContentRating::T: return "T";
-        case MaxAdContentRating::MA: return "MA";
-        case MaxAdContentRating::Unspecified: break;
+        case MaxAdContentRating::G:
+            return "G";
+        case MaxAdContentRating::PG:
+            return "PG";
+        case MaxAdContentRating::T:
+            return "T";
+        case MaxAdContentRating::MA:
+            return "MA";
+        case MaxAdContentRating::Unspecified:
+            break;
     }
     return "unspecified";
 }

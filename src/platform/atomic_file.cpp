@@ -59,8 +59,10 @@ std::string Reason(const char* step, int err) { return std::string(step) + ": " 
 // Writes, flushes and closes; the step that failed, or null.
 const char* WriteAndClose(int fd, const std::string& data, int& err) {
     const char* step = nullptr;
-    if (!WriteAll(fd, data)) step = "write", err = errno;
-    else if (::fsync(fd) != 0) step = "flush", err = errno;
+    if (!WriteAll(fd, data))
+        step = "write", err = errno;
+    else if (::fsync(fd) != 0)
+        step = "flush", err = errno;
     if (::close(fd) != 0 && !step) step = "close", err = errno;
     return step;
 }
@@ -160,8 +162,10 @@ fs::path CopyAside(const fs::path& file, const std::string& text, std::string* e
     int next = 0;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
-        if (name == baseName) next = std::max(next, 1);
-        else if (name.starts_with(baseName + "-")) next = std::max(next, std::atoi(name.c_str() + baseName.size() + 1));
+        if (name == baseName)
+            next = std::max(next, 1);
+        else if (name.starts_with(baseName + "-"))
+            next = std::max(next, std::atoi(name.c_str() + baseName.size() + 1));
     }
     fs::path copy;
     const int fd = next >= SLOTS ? (errno = EEXIST, -1)

@@ -66,8 +66,10 @@ void Element::SetRect(Rect r) {
     if (rect_ == r) return;
     rect_ = r;
     // Children are placed from their parent: moving one moves a whole subtree.
-    if (children_.empty()) Changed();
-    else Reshaped();
+    if (children_.empty())
+        Changed();
+    else
+        Reshaped();
 }
 
 Rect Element::WorldRect() const {

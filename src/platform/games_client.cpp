@@ -48,8 +48,10 @@ std::vector<int> ParseEntries(const std::string& text, std::vector<GamesClient::
         const auto [ptr, ec] = std::from_chars(value.data(), value.data() + value.size(), score);
         const bool ok = kind == "score" && !id.empty() && rest.empty() && !value.empty() && ec == std::errc{} &&
                         ptr == value.data() + value.size() && line.find('\0') == std::string_view::npos;
-        if (ok) out.push_back({std::string(id), score});
-        else skipped.push_back(number);
+        if (ok)
+            out.push_back({std::string(id), score});
+        else
+            skipped.push_back(number);
     });
     return skipped;
 }
@@ -115,7 +117,8 @@ void GamesClient::Load() {
     keepFileAsIs_ = LoadStoredFile(file_, "Leaderboard file", [&](const std::string& text) {
                         return ParseEntries(text, reports_);
                     }) == StoredFile::KeepAsIs;
-    if (reports_.size() > MAX_REPORTS) reports_.erase(reports_.begin(), reports_.end() - static_cast<std::ptrdiff_t>(MAX_REPORTS));
+    if (reports_.size() > MAX_REPORTS)
+        reports_.erase(reports_.begin(), reports_.end() - static_cast<std::ptrdiff_t>(MAX_REPORTS));
 }
 
 void GamesClient::Save() {
@@ -161,9 +164,8 @@ void GamesClient::ShowLeaderboardUI() {
     std::stable_sort(sorted.begin(), sorted.end(), [](const Entry& a, const Entry& b) { return a.score > b.score; });
     if (sorted.empty()) line("leaderboardEmpty", "No scores yet", h * 0.35f, 40.0f);
     for (std::size_t i = 0; i < sorted.size() && i < 8; ++i)
-        line("leaderboardRow" + std::to_string(i),
-             std::to_string(i + 1) + ".  YOU  " + std::to_string(sorted[i].score), h * 0.28f + static_cast<float>(i) * 56.0f,
-             40.0f);
+        line("leaderboardRow" + std::to_string(i), std::to_string(i + 1) + ".  YOU  " + std::to_string(sorted[i].score),
+             h * 0.28f + static_cast<float>(i) * 56.0f, 40.0f);
     // The hint is also the overlay's one button, so keys and controllers can close it.
     Element& hint = line("leaderboardHint", "Tap anywhere to close", h * 0.85f, 32.0f);
     hint.SetRect({w * 0.3f, hint.LocalRect().y, w * 0.4f, hint.LocalRect().h});  // centred text: the same pixels

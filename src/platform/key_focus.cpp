@@ -41,9 +41,8 @@ void SortReadingOrder(std::vector<Element*>& stops) {
         }
         s.row = row;
     }
-    std::stable_sort(sorted.begin(), sorted.end(), [](const Stop& a, const Stop& b) {
-        return a.row != b.row ? a.row < b.row : a.rect.x < b.rect.x;
-    });
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const Stop& a, const Stop& b) { return a.row != b.row ? a.row < b.row : a.rect.x < b.rect.x; });
     for (std::size_t i = 0; i < sorted.size(); ++i) stops[i] = sorted[i].element;
 }
 
@@ -104,8 +103,8 @@ bool KeyFocus::HandleKey(Key key) {
         // The first key only shows where the focus is, and never presses: on what the pointer
         // rests on, else where the screen starts.
         Element* hovered = scene_.Hovered();
-        Element* start = hovered && std::find(stops.begin(), stops.end(), hovered) != stops.end() ? hovered
-                                                                                                 : StartOn(stops);
+        Element* start =
+            hovered && std::find(stops.begin(), stops.end(), hovered) != stops.end() ? hovered : StartOn(stops);
         Reveal();
         MoveTo(start);
         return true;
@@ -124,10 +123,14 @@ bool KeyFocus::HandleKey(Key key) {
     const std::size_t i = static_cast<std::size_t>(at - stops.begin());
     const std::size_t n = stops.size();
     std::size_t next = i;
-    if (key == Key::Home) next = 0;
-    else if (key == Key::End) next = n - 1;
-    else if (key == Key::Tab || key == Key::Down || key == Key::Right) next = (i + 1) % n;
-    else next = (i + n - 1) % n;
+    if (key == Key::Home)
+        next = 0;
+    else if (key == Key::End)
+        next = n - 1;
+    else if (key == Key::Tab || key == Key::Down || key == Key::Right)
+        next = (i + 1) % n;
+    else
+        next = (i + n - 1) % n;
     MoveTo(stops[next]);
     return true;
 }
@@ -161,8 +164,10 @@ void KeyFocus::Refresh() {
     }
     // A stop that is still there but covered (a panel opened over it) is where the focus
     // returns when the cover goes; one whose screen went is where it returns with the screen.
-    if (focused_ && focused_->IsShown() && IsFocusable(*focused_)) returnTo_ = focused_;
-    else if (focused_) RememberLeft(focused_);
+    if (focused_ && focused_->IsShown() && IsFocusable(*focused_))
+        returnTo_ = focused_;
+    else if (focused_)
+        RememberLeft(focused_);
     Element* back = on(returnTo_) ? returnTo_ : nullptr;
     for (auto it = left_.rbegin(); !back && it != left_.rend(); ++it)
         if (on(*it)) back = *it;

@@ -23,8 +23,8 @@ void Keep(std::string_view line, bool warning) {
 #ifdef __ANDROID__
     // Android discards standard error; its log is where a player's bug report comes from,
     // and it filters by level itself.
-    __android_log_print(warning ? ANDROID_LOG_WARN : ANDROID_LOG_INFO, "Zorbatin", "%.*s", static_cast<int>(line.size()),
-                        line.data());
+    __android_log_print(warning ? ANDROID_LOG_WARN : ANDROID_LOG_INFO, "Zorbatin", "%.*s",
+                        static_cast<int>(line.size()), line.data());
 #else
     if (warning || verbose) std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
 #endif

@@ -11,11 +11,16 @@ namespace {
 
 std::optional<Key> Direction(PadButton button) {
     switch (button) {
-    case PadButton::Up: return Key::Up;
-    case PadButton::Down: return Key::Down;
-    case PadButton::Left: return Key::Left;
-    case PadButton::Right: return Key::Right;
-    default: return std::nullopt;
+        case PadButton::Up:
+            return Key::Up;
+        case PadButton::Down:
+            return Key::Down;
+        case PadButton::Left:
+            return Key::Left;
+        case PadButton::Right:
+            return Key::Right;
+        default:
+            return std::nullopt;
     }
 }
 
@@ -46,12 +51,16 @@ void PadInput::Stick(Scene& scene, float x, float y) {
     const float ay = std::fabs(y);
     const float reach = std::max(ax, ay);
     std::optional<Key> direction = stick_;
-    if (reach < RELEASE_ZONE) direction.reset();
-    else if (reach >= DEAD_ZONE) direction = ax >= ay ? (x < 0 ? Key::Left : Key::Right) : (y < 0 ? Key::Up : Key::Down);
+    if (reach < RELEASE_ZONE)
+        direction.reset();
+    else if (reach >= DEAD_ZONE)
+        direction = ax >= ay ? (x < 0 ? Key::Left : Key::Right) : (y < 0 ? Key::Up : Key::Down);
     if (direction == stick_) return;
     stick_ = direction;
-    if (direction) Hold(scene, *direction, true);
-    else if (heldByStick_) held_.reset();
+    if (direction)
+        Hold(scene, *direction, true);
+    else if (heldByStick_)
+        held_.reset();
 }
 
 void PadInput::ReleaseAll() {

@@ -19,12 +19,18 @@ std::string Escape(const std::string& s) {
     const std::size_t last = s.find_last_not_of(" \t");
     for (std::size_t i = 0; i < s.size(); ++i) {
         const char c = s[i];
-        if ((c == ' ' || c == '\t') && (first == std::string::npos || i < first || i > last)) out += c == ' ' ? "\\s" : "\\t";
-        else if (c == '\\') out += "\\\\";
-        else if (c == '\n') out += "\\n";
-        else if (c == '\r') out += "\\r";
-        else if (c == '\0') out += "\\0";  // a raw NUL would make the file unreadable
-        else out += c;
+        if ((c == ' ' || c == '\t') && (first == std::string::npos || i < first || i > last))
+            out += c == ' ' ? "\\s" : "\\t";
+        else if (c == '\\')
+            out += "\\\\";
+        else if (c == '\n')
+            out += "\\n";
+        else if (c == '\r')
+            out += "\\r";
+        else if (c == '\0')
+            out += "\\0";  // a raw NUL would make the file unreadable
+        else
+            out += c;
     }
     return out;
 }
@@ -37,13 +43,20 @@ bool Unescape(std::string_view s, std::string& out) {
             continue;
         }
         if (++i == s.size()) return false;
-        if (s[i] == '\\') out += '\\';
-        else if (s[i] == 'n') out += '\n';
-        else if (s[i] == 'r') out += '\r';
-        else if (s[i] == '0') out += '\0';
-        else if (s[i] == 's') out += ' ';
-        else if (s[i] == 't') out += '\t';
-        else return false;
+        if (s[i] == '\\')
+            out += '\\';
+        else if (s[i] == 'n')
+            out += '\n';
+        else if (s[i] == 'r')
+            out += '\r';
+        else if (s[i] == '0')
+            out += '\0';
+        else if (s[i] == 's')
+            out += ' ';
+        else if (s[i] == 't')
+            out += '\t';
+        else
+            return false;
     }
     return true;
 }
@@ -101,8 +114,10 @@ std::vector<int> PrefStore::Parse(const std::string& text, std::map<std::string,
             const auto k = known.find(key);
             good = k == known.end() || k->second == std::holds_alternative<int>(value);
         }
-        if (good) out[key] = std::move(value);
-        else skipped.push_back(number);
+        if (good)
+            out[key] = std::move(value);
+        else
+            skipped.push_back(number);
     });
     return skipped;
 }
@@ -112,8 +127,10 @@ std::string PrefStore::Serialise(const std::map<std::string, Value>& values) {
     // into the web page for this alone.
     std::string out = "# preferences: int KEY VALUE | str KEY TEXT\n";
     for (const auto& [key, value] : values) {
-        if (const int* i = std::get_if<int>(&value)) out += "int " + key + ' ' + std::to_string(*i) + '\n';
-        else out += "str " + key + ' ' + Escape(std::get<std::string>(value)) + '\n';
+        if (const int* i = std::get_if<int>(&value))
+            out += "int " + key + ' ' + std::to_string(*i) + '\n';
+        else
+            out += "str " + key + ' ' + Escape(std::get<std::string>(value)) + '\n';
     }
     return out;
 }

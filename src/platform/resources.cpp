@@ -38,9 +38,7 @@ bool Resources::SafeName(const std::string& name) {
     return true;
 }
 
-std::string Resources::PathOf(const std::string& name) {
-    return RootSlot().empty() ? name : RootSlot() + "/" + name;
-}
+std::string Resources::PathOf(const std::string& name) { return RootSlot().empty() ? name : RootSlot() + "/" + name; }
 
 std::optional<std::string> Resources::LoadText(const std::string& name) {
     if (!SafeName(name)) {

@@ -25,8 +25,7 @@ void VisitShown(Element& e, F&& f) {
 }
 
 bool HasPointerHandler(const Element& e) {
-    return std::any_of(e.Components().begin(), e.Components().end(),
-                       [](const auto& c) { return c->HandlesPointer(); });
+    return std::any_of(e.Components().begin(), e.Components().end(), [](const auto& c) { return c->HandlesPointer(); });
 }
 
 bool TakesPress(const Element& e) {
@@ -52,8 +51,7 @@ Element* HitTestFrom(Element& e, Vec2 p, Vec2 origin) {
 }  // namespace
 
 void MissingComponent(const char* typeName) {
-    std::fprintf(stderr, "The scene has no component of type %s; the scene description is incomplete\n",
-                 typeName);
+    std::fprintf(stderr, "The scene has no component of type %s; the scene description is incomplete\n", typeName);
     std::abort();
 }
 
@@ -111,8 +109,8 @@ void Scene::Reshape() {
 
 bool Scene::TakeChanges(ChangeCursor& cursor, std::vector<std::uint64_t>& changed) {
     const std::uint64_t end = changesBase_ + changes_.size();
-    const bool known = cursor.scene == serial_ && cursor.shape == shape_ && cursor.position >= changesBase_ &&
-                       cursor.position <= end;
+    const bool known =
+        cursor.scene == serial_ && cursor.shape == shape_ && cursor.position >= changesBase_ && cursor.position <= end;
     if (known)
         changed.insert(changed.end(), changes_.begin() + static_cast<std::ptrdiff_t>(cursor.position - changesBase_),
                        changes_.end());
@@ -129,8 +127,10 @@ void Scene::RefreshLists(bool markHidden) const {
         for (const auto& c : e.Components()) {
             if (!c->sequences_.empty()) sequenced_.push_back(c.get());
             if (c->hooks_ == 0) continue;
-            if (shown && c->awakened_) hooked_.push_back(c.get());
-            else if (markHidden) c->inView_ = false;
+            if (shown && c->awakened_)
+                hooked_.push_back(c.get());
+            else if (markHidden)
+                c->inView_ = false;
         }
         for (std::size_t i = 0; i < e.ChildCount(); ++i) self(self, e.Child(i), shown);
     };
@@ -203,8 +203,7 @@ void Scene::Destroy(Element& element) {
     Element* parent = element.parent_;
     if (!parent) return;  // the root, or already destroyed
     auto& siblings = parent->children_;
-    auto it = std::find_if(siblings.begin(), siblings.end(),
-                           [&](const auto& c) { return c.get() == &element; });
+    auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& c) { return c.get() == &element; });
     if (it == siblings.end()) return;
     if (hovered_ && (hovered_ == &element || element.IsAncestorOf(*hovered_))) hovered_ = nullptr;
     if (pressed_ && (pressed_ == &element || element.IsAncestorOf(*pressed_))) pressed_ = nullptr;
@@ -304,7 +303,8 @@ double Scene::NextWakeTime() const {
 
 bool Scene::Animating() const {
     if (listsStale_) RefreshLists(false);
-    return std::any_of(sequenced_.begin(), sequenced_.end(), [](const Component* c) { return c->HasRunningSequences(); });
+    return std::any_of(sequenced_.begin(), sequenced_.end(),
+                       [](const Component* c) { return c->HasRunningSequences(); });
 }
 
 bool Scene::ConsumeDirty() {
@@ -372,8 +372,7 @@ void Scene::SetHovered(Element* target, const PointerData& data) {
     hovered_ = target;
     // Exit always reaches the old element before enter reaches the new one.
     if (Attached(old)) Dispatch(old, [&](Component& c) { c.OnPointerExit(&data); });
-    if (hovered_ == target && Attached(target))
-        Dispatch(target, [&](Component& c) { c.OnPointerEnter(&data); });
+    if (hovered_ == target && Attached(target)) Dispatch(target, [&](Component& c) { c.OnPointerEnter(&data); });
 }
 
 void Scene::PointerMove(Vec2 p, bool touch) {

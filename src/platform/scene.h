@@ -2,8 +2,8 @@
 
 #include <cstdint>
 #include <memory>
-#include <typeinfo>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/component.h"
@@ -120,7 +120,10 @@ private:
     friend class Element;
     friend class Component;
     std::uint64_t NextId() { return ++lastId_; }
-    void Touch() { dirty_ = true; ++revision_; }
+    void Touch() {
+        dirty_ = true;
+        ++revision_;
+    }
     void ElementChanged(Element& e);
     void Reshape();
     void ListsChanged() { listsStale_ = true; }

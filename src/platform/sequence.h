@@ -19,8 +19,8 @@ public:
         double waitUntil = 0.0;
         std::uint64_t waitFrame = 0;
         bool waiting = false;
-        Handle child;                     // the nested sequence being awaited
-        std::coroutine_handle<> parent;   // resumed when this one ends
+        Handle child;                    // the nested sequence being awaited
+        std::coroutine_handle<> parent;  // resumed when this one ends
 
         Sequence get_return_object() { return Sequence(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }

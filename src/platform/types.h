@@ -12,8 +12,8 @@ struct Colour {
     float a = 1.0f;
 
     static constexpr Colour FromBytes(int r8, int g8, int b8, int a8 = 255) {
-        return {static_cast<float>(r8) / 255.0f, static_cast<float>(g8) / 255.0f,
-                static_cast<float>(b8) / 255.0f, static_cast<float>(a8) / 255.0f};
+        return {static_cast<float>(r8) / 255.0f, static_cast<float>(g8) / 255.0f, static_cast<float>(b8) / 255.0f,
+                static_cast<float>(a8) / 255.0f};
     }
     friend bool operator==(const Colour&, const Colour&) = default;
 };

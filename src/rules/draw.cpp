@@ -80,10 +80,10 @@ WordList ReadWordList(std::string_view text) {
         std::string_view word = all.substr(start, end - start);
         const auto first = word.find_first_not_of(SPACE);
         word = first == std::string_view::npos ? std::string_view{}
-                                                : word.substr(first, word.find_last_not_of(SPACE) - first + 1);
+                                               : word.substr(first, word.find_last_not_of(SPACE) - first + 1);
         // The entry as SplitWordList gives it: the same bytes of the text before upper-casing.
-        list.words.emplace_back(text.substr(word.empty() ? 0 : static_cast<std::size_t>(word.data() - all.data()),
-                                            word.size()));
+        list.words.emplace_back(
+            text.substr(word.empty() ? 0 : static_cast<std::size_t>(word.data() - all.data()), word.size()));
         start = end + 1;
         if (!std::all_of(word.begin(), word.end(), [](char c) { return c >= 'A' && c <= 'Z'; })) {
             ++list.unplayable;

@@ -13,9 +13,12 @@ void AdManager::InitialiseAds() {
     builder.SetTagForChildDirectedTreatment(plat::TagForChildDirectedTreatment::True);
     plat::MaxAdContentRating rating = plat::MaxAdContentRating::G;
     const char* line = "G Rating";
-    if (a > 15) rating = plat::MaxAdContentRating::MA, line = "MA Rating";
-    else if (a > 11) rating = plat::MaxAdContentRating::T, line = "T Rating";
-    else if (a > 6) rating = plat::MaxAdContentRating::PG, line = "PG Rating";
+    if (a > 15)
+        rating = plat::MaxAdContentRating::MA, line = "MA Rating";
+    else if (a > 11)
+        rating = plat::MaxAdContentRating::T, line = "T Rating";
+    else if (a > 6)
+        rating = plat::MaxAdContentRating::PG, line = "PG Rating";
     builder.SetMaxAdContentRating(rating);
     const plat::RequestConfiguration config = builder.Build();
     plat::Log::Write(line);

@@ -40,14 +40,15 @@ void PlayGamesManager::UpdateText() {
 }
 
 void PlayGamesManager::ChangeLoginState() {
-    if (isSignedIn) SignOut();
-    else Setup();
+    if (isSignedIn)
+        SignOut();
+    else
+        Setup();
 }
 
 void PlayGamesManager::AddScoreToLeaderboard(int _currentScore) {
     if (!plat::GamesClient::Instance().IsAuthenticated()) return;
-    plat::GamesClient::Instance().ReportScore(static_cast<std::int64_t>(_currentScore), leaderboardID,
-                                              [](bool) {});
+    plat::GamesClient::Instance().ReportScore(static_cast<std::int64_t>(_currentScore), leaderboardID, [](bool) {});
 }
 
 void PlayGamesManager::ShowLeaderboard() {

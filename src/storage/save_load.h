@@ -12,7 +12,7 @@ public:
     static inline const std::string THEME_KEY = "THEME_KEY";
     static inline const std::string FIRST_KEY = "FIRST_KEY";
     static inline const std::string SHOW_RELEVANT_KEY = "SHOW_RELEVANT_KEY";
-    static inline const std::string SOUND_KEY = "SOUND_KEY";  // 1 on, 0 off
+    static inline const std::string SOUND_KEY = "SOUND_KEY";    // 1 on, 0 off
     static inline const std::string ASSIST_KEY = "ASSIST_KEY";  // 1 on, 0 off (the default)
 
     // Every key the game stores and its type, so a line of the other type reads as damaged.

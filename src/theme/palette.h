@@ -9,8 +9,7 @@ class Palette {
 public:
     using Colour = plat::Colour;
 
-    Palette(int _id, Colour _prim, Colour _sec, Colour _cont)
-        : id(_id), fore(_prim), back(_sec), textContrast(_cont) {}
+    Palette(int _id, Colour _prim, Colour _sec, Colour _cont) : id(_id), fore(_prim), back(_sec), textContrast(_cont) {}
 
     int id;
     Colour fore;          // accent

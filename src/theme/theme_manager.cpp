@@ -18,14 +18,15 @@ void PaintAll(std::initializer_list<plat::Element*> elements, const plat::Colour
 
 void ThemeManager::LoadSavedTheme() {
     currentPaletteID = SaveLoad::GetIntPref(SaveLoad::THEME_KEY, 0);
-    if (currentPaletteID > static_cast<int>(Palette::palettes.size()) - 1 || currentPaletteID < 0)
-        currentPaletteID = 0;
+    if (currentPaletteID > static_cast<int>(Palette::palettes.size()) - 1 || currentPaletteID < 0) currentPaletteID = 0;
     DrawSavedTheme();
 }
 
 void ThemeManager::CyclePalette() {
-    if (currentPaletteID < static_cast<int>(Palette::palettes.size()) - 1) ++currentPaletteID;
-    else currentPaletteID = 0;
+    if (currentPaletteID < static_cast<int>(Palette::palettes.size()) - 1)
+        ++currentPaletteID;
+    else
+        currentPaletteID = 0;
     SaveLoad::SavePref(SaveLoad::THEME_KEY, currentPaletteID);
     DrawSavedTheme();
 }
@@ -59,20 +60,48 @@ void ThemeManager::PaintCommon(plat::Colour fore, plat::Colour back) {
 void ThemeManager::DrawSavedTheme() {
     const Palette& p = Palette::palettes[static_cast<std::size_t>(currentPaletteID)];
     PaintCommon(p.fore, p.back);
-    PaintAll({likeness, guess, guessTemplate, likenessTemplate, promptLine, guessBest, gamePractice, winCondition, pauseTitle, gameTitle,
-              iconFore, trophyIcon, freePlayTitle, freePlayDesc, freePlayScore, freeTrophyIcon, freePlayMessage,
-              settingsTitle, forePanel, nextTip, aboutTitle, aboutURL, relevantTitle, relevantMoreInfo,
-              relevantAgreeBack, relevantDecline, ageTitle, age3Back, age7Back, age12Back, age16Back,
-              resetTitle, resetAgreeBack, resetDecline},
+    PaintAll({likeness,          guess,           guessTemplate,  likenessTemplate, promptLine,      guessBest,
+              gamePractice,      winCondition,    pauseTitle,     gameTitle,        iconFore,        trophyIcon,
+              freePlayTitle,     freePlayDesc,    freePlayScore,  freeTrophyIcon,   freePlayMessage, settingsTitle,
+              forePanel,         nextTip,         aboutTitle,     aboutURL,         relevantTitle,   relevantMoreInfo,
+              relevantAgreeBack, relevantDecline, ageTitle,       age3Back,         age7Back,        age12Back,
+              age16Back,         resetTitle,      resetAgreeBack, resetDecline},
              p.fore);
-    PaintAll({pauseBackground, backPanel, relevantDeclineBack, relevantAgree, relevantBackground, age3Text,
-              age7Text, age12Text, age16Text, ageBackground, resetDeclineBack, resetAgree, resetBackground},
+    PaintAll({pauseBackground, backPanel, relevantDeclineBack, relevantAgree, relevantBackground, age3Text, age7Text,
+              age12Text, age16Text, ageBackground, resetDeclineBack, resetAgree, resetBackground},
              p.back);
-    PaintAll({chanceHeader, pauseButton, pauseContinue, pauseExit, difficultyHeader, difficulty, howToPlay,
-              freePlay, settings, about, iconBack, freePlayEasy, freePlayMedium, freePlayHard, freePlayReturn,
-              settingsCycle, settingsSound, settingsAssist, settingsResetStats, settingsPrivacyOptions, settingsLoginState,
-              settingsAgeVerification, settingsReturn, textPanel, prevTip, tutorialReturn, aboutDesc,
-              aboutDescTwo, aboutReturn, relevantInfo, ageInfo, resetInfo},
+    PaintAll({chanceHeader,
+              pauseButton,
+              pauseContinue,
+              pauseExit,
+              difficultyHeader,
+              difficulty,
+              howToPlay,
+              freePlay,
+              settings,
+              about,
+              iconBack,
+              freePlayEasy,
+              freePlayMedium,
+              freePlayHard,
+              freePlayReturn,
+              settingsCycle,
+              settingsSound,
+              settingsAssist,
+              settingsResetStats,
+              settingsPrivacyOptions,
+              settingsLoginState,
+              settingsAgeVerification,
+              settingsReturn,
+              textPanel,
+              prevTip,
+              tutorialReturn,
+              aboutDesc,
+              aboutDescTwo,
+              aboutReturn,
+              relevantInfo,
+              ageInfo,
+              resetInfo},
              p.textContrast);
     PaintAll({freePlayDailyNote}, p.fore);
     PaintAll({dailyHeader, pauseExitNote, notSavedNotice}, p.fore);

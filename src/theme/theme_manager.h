@@ -46,15 +46,14 @@ public:
     E dailyHeader = nullptr, pauseExitNote = nullptr, notSavedNotice = nullptr;
     // The record page: headings and bars in the accent, figures and buttons in the text colour.
     std::vector<plat::Element*> recordAccent, recordText;
-    E settingsTitle = nullptr, settingsCycle = nullptr, settingsResetStats = nullptr,
-      settingsPrivacyOptions = nullptr, settingsLoginState = nullptr, settingsAgeVerification = nullptr,
-      settingsReturn = nullptr, settingsSound = nullptr, settingsAssist = nullptr;
+    E settingsTitle = nullptr, settingsCycle = nullptr, settingsResetStats = nullptr, settingsPrivacyOptions = nullptr,
+      settingsLoginState = nullptr, settingsAgeVerification = nullptr, settingsReturn = nullptr,
+      settingsSound = nullptr, settingsAssist = nullptr;
     E forePanel = nullptr, backPanel = nullptr, textPanel = nullptr, prevTip = nullptr, nextTip = nullptr,
       tutorialReturn = nullptr;
     E aboutTitle = nullptr, aboutDesc = nullptr, aboutDescTwo = nullptr, aboutURL = nullptr, aboutReturn = nullptr;
     E relevantTitle = nullptr, relevantInfo = nullptr, relevantMoreInfo = nullptr, relevantAgreeBack = nullptr,
-      relevantDeclineBack = nullptr, relevantAgree = nullptr, relevantDecline = nullptr,
-      relevantBackground = nullptr;
+      relevantDeclineBack = nullptr, relevantAgree = nullptr, relevantDecline = nullptr, relevantBackground = nullptr;
     E ageTitle = nullptr, ageInfo = nullptr, age3Back = nullptr, age7Back = nullptr, age12Back = nullptr,
       age16Back = nullptr, age3Text = nullptr, age7Text = nullptr, age12Text = nullptr, age16Text = nullptr,
       ageBackground = nullptr;

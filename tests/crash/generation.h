@@ -24,7 +24,8 @@ inline std::map<std::string, plat::PrefStore::Value> GenerationValues(int gen) {
     // A large value makes a save long enough to be killed in the middle of writing.
     const std::size_t size = 4000 + static_cast<std::size_t>(gen % 13) * 4000;
     std::string big(size, ' ');
-    for (std::size_t j = 0; j < size; ++j) big[j] = static_cast<char>('a' + (static_cast<std::size_t>(gen) * 7 + j * 13) % 26);
+    for (std::size_t j = 0; j < size; ++j)
+        big[j] = static_cast<char>('a' + (static_cast<std::size_t>(gen) * 7 + j * 13) % 26);
     big[size / 2] = '\n';
     big += "#" + std::to_string(gen);
     values["STR_BIG"] = std::move(big);
@@ -33,8 +34,10 @@ inline std::map<std::string, plat::PrefStore::Value> GenerationValues(int gen) {
 
 inline void ApplyGeneration(plat::PrefStore& store, int gen) {
     for (auto& [key, value] : GenerationValues(gen)) {
-        if (const int* i = std::get_if<int>(&value)) store.SetInt(key, *i);
-        else store.SetString(key, std::get<std::string>(value));
+        if (const int* i = std::get_if<int>(&value))
+            store.SetInt(key, *i);
+        else
+            store.SetString(key, std::get<std::string>(value));
     }
 }
 

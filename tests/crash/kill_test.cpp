@@ -91,8 +91,8 @@ bool ReadSome(int fd, std::string& into) {
 
 // What one run of the saver reported before it died.
 struct Reports {
-    int lastOk = 0;     // newest generation whose save returned true; 0: none
-    int pending = 0;    // generation tried with no result yet; 0: none
+    int lastOk = 0;   // newest generation whose save returned true; 0: none
+    int pending = 0;  // generation tried with no result yet; 0: none
     int failed = 0;
     int firstTry = 0;
 };
@@ -113,9 +113,12 @@ Reports ParseReports(const std::string& text) {
         } else {
             EXPECT_EQ(gen, r.pending) << "result for a generation that was not tried: " << line;
             r.pending = 0;
-            if (what == "ok") r.lastOk = gen;
-            else if (what == "fail") ++r.failed;
-            else ADD_FAILURE() << "unexpected report '" << line << "'";
+            if (what == "ok")
+                r.lastOk = gen;
+            else if (what == "fail")
+                ++r.failed;
+            else
+                ADD_FAILURE() << "unexpected report '" << line << "'";
         }
     }
     return r;
@@ -160,7 +163,8 @@ void RunKills(int kills, const std::string& faultProbability, const std::vector<
     const std::uint64_t seed = SeedFromEnv();
     std::cout << "[ seed     ] ZB_SEED=" << seed << " ZB_KILLS=" << kills << std::endl;
     std::mt19937_64 rng(seed);
-    const fs::path folder = fs::temp_directory_path() / ("zb_crash_" + std::to_string(::getpid()) + "_" + std::to_string(seed));
+    const fs::path folder =
+        fs::temp_directory_path() / ("zb_crash_" + std::to_string(::getpid()) + "_" + std::to_string(seed));
     SCOPED_TRACE("ZB_SEED=" + std::to_string(seed) + ", files kept in " + folder.string());
     fs::remove_all(folder);
     fs::create_directories(folder);
@@ -194,7 +198,8 @@ void RunKills(int kills, const std::string& faultProbability, const std::vector<
         int status = 0;
         ::waitpid(child.pid, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
-            << "the saver ended by itself (status " << status << ") after:\n" << output;
+            << "the saver ended by itself (status " << status << ") after:\n"
+            << output;
         ++totals.kills;
         if (afterOk) ++ackedRuns;
 
@@ -228,7 +233,8 @@ std::string SanitizerRuntime() {
     std::ifstream maps("/proc/self/maps");
     std::string line;
     while (std::getline(maps, line))
-        if (const auto at = line.find('/'); at != std::string::npos && line.find("/libasan.so", at) != std::string::npos)
+        if (const auto at = line.find('/');
+            at != std::string::npos && line.find("/libasan.so", at) != std::string::npos)
             return line.substr(at);
     return {};
 }

@@ -8,10 +8,10 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <optional>
-#include <set>
 #include <fstream>
 #include <limits>
+#include <optional>
+#include <set>
 
 #include "platform/clock.h"
 #include "platform/element.h"
@@ -118,8 +118,9 @@ TEST_F(AudioDevice, BackgroundAndMinimisedAreSilentUntilTheAppComesBack) {
         Uint32 back;
         Uint8 backWindow;
     };
-    for (const Case& c : {Case{SDL_APP_WILLENTERBACKGROUND, 0, SDL_APP_DIDENTERFOREGROUND, 0},
-                          Case{SDL_WINDOWEVENT, SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT, SDL_WINDOWEVENT_RESTORED}}) {
+    for (const Case& c :
+         {Case{SDL_APP_WILLENTERBACKGROUND, 0, SDL_APP_DIDENTERFOREGROUND, 0},
+          Case{SDL_WINDOWEVENT, SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT, SDL_WINDOWEVENT_RESTORED}}) {
         SCOPED_TRACE(c.leave);
         Press("settings");
         EXPECT_EQ(plat::Sound::DeviceState(), "open");
@@ -227,7 +228,8 @@ TEST_F(RetryingAudioDevice, AFailedOpenIsTriedAgainAtALaterSound) {
     EXPECT_EQ(plat::Sound::Recorded().back().name, plat::Sound::BUTTON_PRESS);
     // One warning for the failure, and a plain line for the recovery.
     const auto& log = plat::Log::Lines();
-    EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string& l) { return l.starts_with("No audio device"); }),
-              1);
+    EXPECT_EQ(
+        std::count_if(log.begin(), log.end(), [](const std::string& l) { return l.starts_with("No audio device"); }),
+        1);
     EXPECT_NE(std::find(log.begin(), log.end(), "Audio device open after all"), log.end());
 }

@@ -50,13 +50,14 @@ TEST(EndToEnd, WinScoresStoresAndClearsFirstLaunch) {
     const auto password = CellsOfWord(board, board["password"]);
     ASSERT_FALSE(password.empty());
 
-    const std::string play = FIRST_LAUNCH + StartGame("freePlayEasy") + TapCell(password[1]) +
-                             "dump " + game.File("during.json").string() + "\n" +
+    const std::string play = FIRST_LAUNCH + StartGame("freePlayEasy") + TapCell(password[1]) + "dump " +
+                             game.File("during.json").string() + "\n" +
                              "wait 3.2\n"  // part-way through the scramble
-                             "dump " + game.File("scramble.json").string() + "\n" +
+                             "dump " +
+                             game.File("scramble.json").string() + "\n" +
                              "wait 2\n"  // the count-up has begun
-                             "dump " + game.File("countup.json").string() + "\n" +
-                             "wait 5\n";
+                             "dump " +
+                             game.File("countup.json").string() + "\n" + "wait 5\n";
     const GameRun run = game.Run(play);
     ASSERT_EQ(run.status, 0) << run.errors;
 
@@ -129,7 +130,9 @@ TEST(EndToEnd, GuessListShowsLikenessAndCostsALife) {
     ASSERT_FALSE(wrong.empty());
     const GameRun run = game.Run(FIRST_LAUNCH + StartGame("freePlayMedium") + TapCell(wrong[0]));
     ASSERT_EQ(run.status, 0) << run.errors;
-    const std::string guess = board["groups"][std::to_string(board["cells"][static_cast<std::size_t>(wrong[0])]["group"].get<int>())]["contents"];
+    const std::string guess =
+        board["groups"][std::to_string(board["cells"][static_cast<std::size_t>(wrong[0])]["group"].get<int>())]
+             ["contents"];
     const std::string password = board["password"];
     int likeness = 0;
     for (std::size_t i = 0; i < password.size(); ++i) likeness += guess[i] == password[i];
@@ -154,9 +157,8 @@ TEST(EndToEnd, BonusPairsRestoreALifeOrRemoveADud) {
                 const auto wrong = WrongWordCells(board);
                 ASSERT_FALSE(wrong.empty());
                 // A wrong guess first, so there is a life to restore.
-                const GameRun run = game.Run(FIRST_LAUNCH + StartGame("freePlayHard") + TapCell(wrong[0]) +
-                                                 TapCell(group["cells"][0]),
-                                             seed);
+                const GameRun run = game.Run(
+                    FIRST_LAUNCH + StartGame("freePlayHard") + TapCell(wrong[0]) + TapCell(group["cells"][0]), seed);
                 ASSERT_EQ(run.status, 0) << run.errors;
                 if (kind == "extraLife") {
                     EXPECT_EQ(run.state["lives"], 3);
@@ -179,7 +181,9 @@ TEST(EndToEnd, PauseAndExitLeaveTheScoreAlone) {
     const auto wrong = WrongWordCells(board);
     const std::string play = FIRST_LAUNCH + StartGame("freePlayEasy") + TapCell(wrong[0]) +
                              "tap pauseButton\nframes 1\n"
-                             "dump " + game.File("paused.json").string() + "\n"
+                             "dump " +
+                             game.File("paused.json").string() +
+                             "\n"
                              "tap cell:0\n"  // under the overlay: no guess
                              "tap pauseExit\nframes 2\n";
     const GameRun run = game.Run(play);
@@ -210,7 +214,9 @@ TEST(EndToEnd, ResetClearsTheStoredScore) {
     const std::string play = FIRST_LAUNCH + StartGame("freePlayEasy") + TapCell(password[0]) + "wait 10\n" +
                              "tap freePlayReturn\nframes 1\ntap settings\nframes 1\n"
                              "tap settingsResetStats\nframes 1\n"
-                             "dump " + game.File("asked.json").string() + "\n"
+                             "dump " +
+                             game.File("asked.json").string() +
+                             "\n"
                              "tap resetAgree\nframes 2\n";
     const GameRun run = game.Run(play);
     ASSERT_EQ(run.status, 0) << run.errors;
@@ -229,8 +235,8 @@ TEST(EndToEnd, TapsDuringTheEndSequenceChangeNothing) {
     const auto password = CellsOfWord(board, board["password"]);
     const auto wrong = WrongWordCells(board);
     // A double tap on the password, taps on other words and on the disabled pause button.
-    std::string play = FIRST_LAUNCH + StartGame("freePlayEasy") + "tap cell:" + std::to_string(password[0]) +
-                       "\n" + TapCell(password[0]);
+    std::string play = FIRST_LAUNCH + StartGame("freePlayEasy") + "tap cell:" + std::to_string(password[0]) + "\n" +
+                       TapCell(password[0]);
     for (int cell : wrong) play += TapCell(cell);
     play += "tap pauseButton\nframes 1\nkey escape\nframes 1\ndump " + game.File("end.json").string() + "\nwait 10\n";
     const GameRun run = game.Run(play);
@@ -390,9 +396,10 @@ TEST(EndToEnd, StoreTroublesNeverCostTheScore) {
         ASSERT_EQ(run.status, 0) << run.errors;
         EXPECT_EQ(run.state["score"]["overall"], 0);
         const auto& log = run.state["log"];
-        EXPECT_EQ(std::count_if(log.begin(), log.end(),
-                                [](const json& l) { return l.get<std::string>().find("prefs.txt") != std::string::npos; }),
-                  1);
+        EXPECT_EQ(
+            std::count_if(log.begin(), log.end(),
+                          [](const json& l) { return l.get<std::string>().find("prefs.txt") != std::string::npos; }),
+            1);
         EXPECT_TRUE(std::filesystem::is_directory(game.File("data") / "prefs.txt" / "inside"));
     }
     {
@@ -420,7 +427,8 @@ TEST(EndToEnd, TerminalShowsWarningsAndVerboseShowsEverything) {
         GameDriver game;
         std::filesystem::create_directories(game.File("data"));
         std::ofstream(game.File("data") / "prefs.txt") << "int FIRST_KEY 0\nodd line\n";
-        const GameRun run = game.Run("frames 2\n", 7, verbose ? std::vector<std::string>{"--verbose"} : std::vector<std::string>{});
+        const GameRun run =
+            game.Run("frames 2\n", 7, verbose ? std::vector<std::string>{"--verbose"} : std::vector<std::string>{});
         ASSERT_EQ(run.status, 0) << run.errors;
         EXPECT_NE(run.errors.find("skipped odd line 2"), std::string::npos) << run.errors;
         EXPECT_EQ(run.errors.find("Seed 7") != std::string::npos, verbose) << run.errors;
@@ -439,7 +447,8 @@ TEST(EndToEnd, ReadersRefuseAFolder) {
     plat::Log::Clear();
     EXPECT_EQ(plat::Resources::LoadText("newdict"), std::nullopt);
     const auto& log = plat::Log::Lines();
-    EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const std::string& l) { return l.starts_with("Missing resource 'newdict'"); }));
+    EXPECT_TRUE(std::any_of(log.begin(), log.end(),
+                            [](const std::string& l) { return l.starts_with("Missing resource 'newdict'"); }));
     plat::Resources::SetRoot(ASSETS_DIR);
 }
 
@@ -464,8 +473,9 @@ TEST(EndToEnd, ResourceThatIsAFolderIsReportedMissing) {
         fs::create_directories(root / "assets" / c.resource / "inside");
         fs::copy_file(ZB_GAME_BINARY, root / "zorbatin");
         const std::string shot = game.File("shot.png").string();
-        const std::string command = "SDL_VIDEODRIVER=dummy '" + (root / "zorbatin").string() + "' --headless --seed 3 --screenshot '" +
-                                    shot + "' 2> '" + game.File("err.txt").string() + "'";
+        const std::string command = "SDL_VIDEODRIVER=dummy '" + (root / "zorbatin").string() +
+                                    "' --headless --seed 3 --screenshot '" + shot + "' 2> '" +
+                                    game.File("err.txt").string() + "'";
         const int raw = std::system(command.c_str());
         ASSERT_TRUE(WIFEXITED(raw));
         EXPECT_EQ(WEXITSTATUS(raw), 0);

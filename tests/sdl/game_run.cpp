@@ -33,16 +33,16 @@ static std::string Slurp(const fs::path& file) {
 }
 
 GameRun GameDriver::Run(const std::string& script, std::optional<std::uint64_t> seed,
-                        const std::vector<std::string>& extra,
-                        const std::string& environment) {
+                        const std::vector<std::string>& extra, const std::string& environment) {
     const std::string n = std::to_string(++runs_);
     const fs::path scriptFile = dir_ / ("script" + n + ".txt");
     const fs::path stateFile = dir_ / ("state" + n + ".json");
     const fs::path errFile = dir_ / ("stderr" + n + ".txt");
     std::ofstream(scriptFile) << script;
     std::string command = environment + " '" + ZB_GAME_BINARY + "' --headless" +
-                          (seed ? " --seed " + std::to_string(*seed) : std::string()) + " --data-dir '" + (dir_ / "data").string() + "' --script '" + scriptFile.string() +
-                          "' --dump-state '" + stateFile.string() + "'";
+                          (seed ? " --seed " + std::to_string(*seed) : std::string()) + " --data-dir '" +
+                          (dir_ / "data").string() + "' --script '" + scriptFile.string() + "' --dump-state '" +
+                          stateFile.string() + "'";
     for (const std::string& e : extra) command += " '" + e + "'";
     command += " 2> '" + errFile.string() + "'";
     GameRun run;

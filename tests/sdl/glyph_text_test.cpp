@@ -23,8 +23,8 @@ int Differences(TTF_Font* font, const std::string& text, int wrap, TextAlign ali
     TTF_SetFontWrappedAlign(font, align == TextAlign::Centre  ? TTF_WRAPPED_ALIGN_CENTER
                                   : align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                               : TTF_WRAPPED_ALIGN_LEFT);
-    SurfacePtr whole(TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), {255, 255, 255, 255},
-                                                    static_cast<Uint32>(wrap)));
+    SurfacePtr whole(
+        TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), {255, 255, 255, 255}, static_cast<Uint32>(wrap)));
     if (!whole) return -1;
     const int w = whole->w + 40;
     const int h = whole->h + 40;
@@ -118,8 +118,9 @@ TEST(GlyphText, LooksLikeTheWholeTextRenderedAtOnce) {
 }
 
 TEST(GlyphText, DecodesUtf8AndReplacesMalformedBytes) {
-    EXPECT_EQ(plat::sdl::DecodeUtf8("A\xC3\xA9\xE2\x96\x88\xF0\x9F\x98\x80"), (std::u32string{U'A', U'\u00E9', U'\u2588', U'\U0001F600'}));
-    EXPECT_EQ(plat::sdl::DecodeUtf8("a\xC3"), (std::u32string{U'a', U'\uFFFD'}));   // cut short
-    EXPECT_EQ(plat::sdl::DecodeUtf8("\x80z"), (std::u32string{U'\uFFFD', U'z'}));    // a stray continuation
+    EXPECT_EQ(plat::sdl::DecodeUtf8("A\xC3\xA9\xE2\x96\x88\xF0\x9F\x98\x80"),
+              (std::u32string{U'A', U'\u00E9', U'\u2588', U'\U0001F600'}));
+    EXPECT_EQ(plat::sdl::DecodeUtf8("a\xC3"), (std::u32string{U'a', U'\uFFFD'}));  // cut short
+    EXPECT_EQ(plat::sdl::DecodeUtf8("\x80z"), (std::u32string{U'\uFFFD', U'z'}));  // a stray continuation
     EXPECT_EQ(plat::sdl::DecodeUtf8("\xE2(x"), (std::u32string{U'\uFFFD', U'(', U'x'}));
 }

@@ -165,16 +165,17 @@ TEST(KeysOnly, TheLineSaysWhatABonusDid) {
                 found = true;
                 GameDriver game;
                 const std::string cell = "cell:" + std::to_string(group["cells"][0].get<int>());
-                const GameRun run = game.Run(FIRST_LAUNCH + StartGame("freePlayHard") + "tap " + cell +
-                                                 "\nframes 1\ndump " + game.File("said.json").string() +
-                                                 "\nwait 2.1\nmove " + cell + "\nframes 1\n",
-                                             seed);
+                const GameRun run =
+                    game.Run(FIRST_LAUNCH + StartGame("freePlayHard") + "tap " + cell + "\nframes 1\ndump " +
+                                 game.File("said.json").string() + "\nwait 2.1\nmove " + cell + "\nframes 1\n",
+                             seed);
                 ASSERT_EQ(run.status, 0) << run.errors;
                 EXPECT_EQ(GameDriver::ReadJson(game.File("said.json"))["prompt"],
                           kind == "extraLife" ? ">ATTEMPT RESTORED" : ">DUD REMOVED");
                 // After about two seconds the line shows what is lit again.
                 const int lit = run.state["cells"][group["cells"][0].get<std::size_t>()]["group"];
-                EXPECT_EQ(run.state["prompt"], ">" + run.state["groups"][std::to_string(lit)]["contents"].get<std::string>());
+                EXPECT_EQ(run.state["prompt"],
+                          ">" + run.state["groups"][std::to_string(lit)]["contents"].get<std::string>());
                 break;
             }
         }

@@ -233,8 +233,7 @@ TEST_F(Lifecycle, AWindowTurnedUprightIsLaidOutLiveAndAFingerSlidesToTheWordItMe
     for (const UI_Button* cell : TerminalCreator::Get().allCellButtons) {
         const std::string& text = GroupManager::GetContents(cell->groupID);
         if (text.size() > 3 && text.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ") == std::string::npos &&
-            text != PasswordGenerator::passwordWord &&
-            (words.empty() || words.back()->groupID != cell->groupID))
+            text != PasswordGenerator::passwordWord && (words.empty() || words.back()->groupID != cell->groupID))
             words.push_back(cell);
     }
     ASSERT_GE(words.size(), 2u);
@@ -263,13 +262,12 @@ TEST(IdleWait, SleepsExactlyUntilTheNextStepOrBlocks) {
     };
     const double never = std::numeric_limits<double>::infinity();
     const Case cases[] = {
-        {never, 0.0, true, -1},    // nothing due: wake only for input
-        {never, 0.0, false, 25},   // a polling backend (Android) still sleeps in steps
-        {2.0, 1.5, true, 500},     // the title's next swap
-        {2.0, 1.5, false, 25},
-        {1.0, 1.5, true, 0},       // overdue: no sleep at all
-        {1.5004, 1.5, true, 1},    // rounds up, so the deadline has passed on waking
-        {3601.0, 1.0, true, 3600000},  // a far step is slept to exactly, not in slices
+        {never, 0.0, true, -1},                             // nothing due: wake only for input
+        {never, 0.0, false, 25},                            // a polling backend (Android) still sleeps in steps
+        {2.0, 1.5, true, 500},                              // the title's next swap
+        {2.0, 1.5, false, 25},        {1.0, 1.5, true, 0},  // overdue: no sleep at all
+        {1.5004, 1.5, true, 1},                             // rounds up, so the deadline has passed on waking
+        {3601.0, 1.0, true, 3600000},                       // a far step is slept to exactly, not in slices
     };
     for (const Case& c : cases)
         EXPECT_EQ(plat::sdl::IdleWaitMs(c.wake, c.now, c.canWait), c.ms) << c.wake << " " << c.now << " " << c.canWait;
@@ -283,12 +281,11 @@ TEST(IdleWait, ASequenceWaitingOutAPauseIsSleptThrough) {
     };
     const double never = std::numeric_limits<double>::infinity();
     const Case cases[] = {
-        {true, false, never, 0.0, true},     // a repaint is owed
-        {false, false, 0.5, 0.0, false},     // a scheduled step alone: the idle wait sleeps to it
-        {false, true, 0.001, 0.0, true},     // the scramble: a step every frame
-        {false, true, 1.0 / 60.0, 0.0, true},
-        {false, true, 1.0, 0.0, false},      // the end screen's pause
-        {false, true, never, 0.0, true},     // a sequence that names no time is stepped each frame
+        {true, false, never, 0.0, true},  // a repaint is owed
+        {false, false, 0.5, 0.0, false},  // a scheduled step alone: the idle wait sleeps to it
+        {false, true, 0.001, 0.0, true},  // the scramble: a step every frame
+        {false, true, 1.0 / 60.0, 0.0, true}, {false, true, 1.0, 0.0, false},  // the end screen's pause
+        {false, true, never, 0.0, true},  // a sequence that names no time is stepped each frame
     };
     for (const Case& c : cases)
         EXPECT_EQ(plat::sdl::FrameDueNow(c.redraw, c.animating, c.wake, c.now), c.due)
@@ -379,8 +376,8 @@ TEST_F(Lifecycle, EveryPartialRepaintEqualsAFullOne) {
                 for (int x = 0; x < w; ++x)
                     // A window has no alpha channel: colours only.
                     if (((row[x] ^ shown[static_cast<std::size_t>(y * w + x)]) & 0xFFFFFFu) != 0) {
-                        firstMismatch = step + ", frame " + std::to_string(i) + ", pixel " + std::to_string(x) +
-                                        "," + std::to_string(y);
+                        firstMismatch = step + ", frame " + std::to_string(i) + ", pixel " + std::to_string(x) + "," +
+                                        std::to_string(y);
                         IMG_SavePNG(surface.get(), ZB_TEST_OUTPUT "/partial_repaint_expected.png");
                         plat::sdl::SurfacePtr got(SDL_CreateRGBSurfaceWithFormatFrom(shown.data(), w, h, 32, w * 4,
                                                                                      SDL_PIXELFORMAT_ARGB8888));
@@ -398,9 +395,9 @@ TEST_F(Lifecycle, EveryPartialRepaintEqualsAFullOne) {
     const auto tapWord = [&](bool password) {
         for (UI_Button* cell : TerminalCreator::Get().allCellButtons) {
             const std::string word = GroupManager::GetContents(cell->groupID);
-            const bool candidate = std::find(PasswordGenerator::possiblePasswords.begin(),
-                                             PasswordGenerator::possiblePasswords.end(),
-                                             word) != PasswordGenerator::possiblePasswords.end();
+            const bool candidate =
+                std::find(PasswordGenerator::possiblePasswords.begin(), PasswordGenerator::possiblePasswords.end(),
+                          word) != PasswordGenerator::possiblePasswords.end();
             if (candidate && (word == PasswordGenerator::passwordWord) == password && cell->buttonImage->IsShown() &&
                 cell->buttonImage->GetColour().a > 0.0f) {
                 scene.PointerMove(cell->buttonImage->WorldRect().Centre());

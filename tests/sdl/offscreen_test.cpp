@@ -73,14 +73,14 @@ TEST_F(Offscreen, LabelColourTintedImageAndMarginsAtAnOddAspect) {
     Render(scene, 300, 100);
     // Kept in the build tree to be looked at.
     IMG_SavePNG(surface, ZB_TEST_OUTPUT "/offscreen_small_scene.png");
-    EXPECT_EQ(At(10, 50), (Px{10, 20, 30}));   // left margin: camera colour
-    EXPECT_EQ(At(290, 50), (Px{10, 20, 30}));  // right margin
-    EXPECT_EQ(At(52, 2), (Px{200, 0, 0}));     // the block's corner, clear of the glyph
+    EXPECT_EQ(At(10, 50), (Px{10, 20, 30}));    // left margin: camera colour
+    EXPECT_EQ(At(290, 50), (Px{10, 20, 30}));   // right margin
+    EXPECT_EQ(At(52, 2), (Px{200, 0, 0}));      // the block's corner, clear of the glyph
     EXPECT_EQ(At(100, 50), (Px{255, 255, 0}));  // the glyph at the block's centre
     int green = 0;
     for (int y = 10; y < 90; ++y)
         for (int x = 170; x < 250; ++x) green += At(x, y) == Px{0, 255, 0};
-    EXPECT_GT(green, 500);  // the bars, tinted
+    EXPECT_GT(green, 500);                     // the bars, tinted
     EXPECT_EQ(At(210, 50), (Px{10, 20, 30}));  // between the bars: transparent
 }
 

@@ -107,7 +107,11 @@ TEST_F(PainterChanges, EveryKindOfEditRepaintsAsAFullPaintWould) {
         {"colour", [&] { block.SetColour(plat::Colour::FromBytes(0, 0, 255)); }, true},
         {"transparent", [&] { block.SetColour(plat::Colour::FromBytes(0, 0, 255, 0)); }, true},
         {"opaque again", [&] { block.SetColour(plat::Colour::FromBytes(90, 90, 90)); }, true},
-        {"a leaf moved", [&] { block.SetRect({100, 0, 30, 30}); }, true},
+        {"a leaf moved",
+         [&] {
+             block.SetRect({100, 0, 30, 30});
+         },
+         true},
         {"font size", [&] { label.SetFontSize(32); }, true},
         {"alignment", [&] { label.SetAlign(plat::TextAlign::Right); }, true},
         {"wrapped", [&] { label.SetWrap(true); }, true},
@@ -117,12 +121,15 @@ TEST_F(PainterChanges, EveryKindOfEditRepaintsAsAFullPaintWould) {
         {"picture again", [&] { picture.SetImage("icons/pause.png"); }, true},
         {"a hidden element edited", [&] { hidden.SetText("STILL HIDDEN"); }, false},
         {"shown", [&] { hidden.SetActive(true); }, false},
-        {"a parent moved", [&] { panel.SetRect({60, 40, 200, 100}); }, false},
+        {"a parent moved",
+         [&] {
+             panel.SetRect({60, 40, 200, 100});
+         },
+         false},
         {"a parent hidden", [&] { panel.SetActive(false); }, false},
         {"a parent shown", [&] { panel.SetActive(true); }, false},
         {"reordered", [&] { block.BringToFront(); }, false},
-        {"added",
-         [&] { panel.AddChild(plat::ElementKind::Image, "new").SetColour(plat::Colour::FromBytes(9, 9, 99)); },
+        {"added", [&] { panel.AddChild(plat::ElementKind::Image, "new").SetColour(plat::Colour::FromBytes(9, 9, 99)); },
          false},
         {"removed", [&] { scene.Destroy(label); }, false},
         {"camera", [&] { scene.SetCameraColour(plat::Colour::FromBytes(30, 0, 0)); }, false},

@@ -32,7 +32,9 @@ bool DrawnIn(const std::string& png, const json& layout, const json& rect) {
     const float scale = std::min(static_cast<float>(s->w) / w, static_cast<float>(s->h) / h);
     const float ox = (static_cast<float>(s->w) - w * scale) / 2.0f;
     const float oy = (static_cast<float>(s->h) - h * scale) / 2.0f;
-    auto at = [&](int x, int y) { return *reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4); };
+    auto at = [&](int x, int y) {
+        return *reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4);
+    };
     const int x0 = static_cast<int>(ox + rect[0].get<float>() * scale) + 1;
     const int y0 = static_cast<int>(oy + rect[1].get<float>() * scale) + 1;
     const int x1 = static_cast<int>(ox + (rect[0].get<float>() + rect[2].get<float>()) * scale) - 1;
@@ -55,7 +57,8 @@ TEST(PortraitEndToEnd, AWholeGameUprightOnAPhoneAndATabletDrawsTheBoardWhereTheD
         SCOPED_TRACE(c.size);
         GameDriver game;
         const std::string start = FIRST_LAUNCH + StartGame("freePlayMedium") + "frames 120\n";
-        const GameRun look = game.Run(start + "dump " + game.File("board.json").string() + "\n", 11, {"--size", c.size});
+        const GameRun look =
+            game.Run(start + "dump " + game.File("board.json").string() + "\n", 11, {"--size", c.size});
         ASSERT_EQ(look.status, 0) << look.errors;
         const json board = GameDriver::ReadJson(game.File("board.json"));
         ASSERT_EQ(board["layout"]["shape"], "portrait");
@@ -67,10 +70,10 @@ TEST(PortraitEndToEnd, AWholeGameUprightOnAPhoneAndATabletDrawsTheBoardWhereTheD
 
         GameDriver play;
         const std::string shot = std::string(ZB_TEST_OUTPUT) + "/portrait-" + c.size;
-        const GameRun run = play.Run(start + "tap cell:" + std::to_string(wrong[0]) + "\nframes 30\nscreenshot " + shot +
-                                         "-guess.png\ndump " + play.File("mid.json").string() + "\ntap cell:" +
-                                         std::to_string(password[0]) + "\nframes 30\nscreenshot " + shot +
-                                         "-won.png\nwait 12\nscreenshot " + shot + "-after.png\n",
+        const GameRun run = play.Run(start + "tap cell:" + std::to_string(wrong[0]) + "\nframes 30\nscreenshot " +
+                                         shot + "-guess.png\ndump " + play.File("mid.json").string() +
+                                         "\ntap cell:" + std::to_string(password[0]) + "\nframes 30\nscreenshot " +
+                                         shot + "-won.png\nwait 12\nscreenshot " + shot + "-after.png\n",
                                      11, {"--size", c.size});
         ASSERT_EQ(run.status, 0) << run.errors;
         const json mid = GameDriver::ReadJson(play.File("mid.json"));

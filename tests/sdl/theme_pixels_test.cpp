@@ -15,9 +15,7 @@ struct Rgb {
     friend bool operator==(const Rgb&, const Rgb&) = default;
 };
 
-std::ostream& operator<<(std::ostream& os, const Rgb& c) {
-    return os << "(" << c.r << "," << c.g << "," << c.b << ")";
-}
+std::ostream& operator<<(std::ostream& os, const Rgb& c) { return os << "(" << c.r << "," << c.g << "," << c.b << ")"; }
 
 class Picture {
 public:
@@ -53,8 +51,8 @@ TEST(ThemePixels, BackgroundAndCellsInADarkAndTheLightPalette) {
         std::ofstream(game.File("data/prefs.txt"))
             << "int FIRST_KEY 0\nint SHOW_RELEVANT_KEY 1\nint AGE_GROUP_KEY 16\nint THEME_KEY " << c.palette << "\n";
         // Cell 57 is hovered (highlighted); cell 80 rests.
-        const GameRun run = game.Run("frames 2\n" + StartGame("freePlayMedium") + "move cell:57\nframes 1\nscreenshot " +
-                                     game.File("shot.png").string() + "\n");
+        const GameRun run = game.Run("frames 2\n" + StartGame("freePlayMedium") +
+                                     "move cell:57\nframes 1\nscreenshot " + game.File("shot.png").string() + "\n");
         ASSERT_EQ(run.status, 0) << run.errors;
         const auto& hovered = run.state["cells"][57];
         const auto& resting = run.state["cells"][80];

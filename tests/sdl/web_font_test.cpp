@@ -69,8 +69,10 @@ TEST(WebFont, HoldsAndDrawsEveryCharacterTheGameDraws) {
         ASSERT_TRUE(whole && subset) << WEB_FONT;
         for (char32_t c : chars) {
             ASSERT_TRUE(TTF_GlyphIsProvided32(subset.get(), static_cast<Uint32>(c))) << "U+" << std::hex << +c;
-            plat::sdl::SurfacePtr a(TTF_RenderGlyph32_Blended(whole.get(), static_cast<Uint32>(c), {255, 255, 255, 255}));
-            plat::sdl::SurfacePtr b(TTF_RenderGlyph32_Blended(subset.get(), static_cast<Uint32>(c), {255, 255, 255, 255}));
+            plat::sdl::SurfacePtr a(
+                TTF_RenderGlyph32_Blended(whole.get(), static_cast<Uint32>(c), {255, 255, 255, 255}));
+            plat::sdl::SurfacePtr b(
+                TTF_RenderGlyph32_Blended(subset.get(), static_cast<Uint32>(c), {255, 255, 255, 255}));
             EXPECT_TRUE(SamePixels(a.get(), b.get())) << "U+" << std::hex << +c << " at " << std::dec << size;
         }
     }

@@ -2,8 +2,8 @@
 // size or state equals a fresh launch at that size, pixel for pixel, on both renderer paths.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <thread>
 
@@ -114,8 +114,12 @@ TEST_P(RealWindow, EverySizeAndFullscreenChangeShowsWhatAFreshLaunchShows) {
         {"shrink", "1600x900", "size 1000x700\n", {"--size", "1000x700"}, 1000, 700},
         {"fullscreen-in", "1280x720", "fullscreen on\n", {"--fullscreen"}, 3840, 2160},
         {"fullscreen-out", "1280x720", "fullscreen on\nframes 5\nfullscreen off\n", {"--size", "1280x720"}, 1280, 720},
-        {"drag", "1280x720", "size 1400x800\nframes 1\nsize 1700x1000\nframes 1\nsize 2100x1150\n",
-         {"--size", "2100x1150"}, 2100, 1150},
+        {"drag",
+         "1280x720",
+         "size 1400x800\nframes 1\nsize 1700x1000\nframes 1\nsize 2100x1150\n",
+         {"--size", "2100x1150"},
+         2100,
+         1150},
     };
     RealWindowCompare(*this, cases, nullptr, "window-");
 }
@@ -126,8 +130,12 @@ TEST_P(RealWindow, FullscreenInAndOutUnderAWindowManager) {
     ASSERT_EQ(bare.Error(), "");
     RealWindowCompare(*this,
                       {{"fullscreen-in", "1024x576", "fullscreen on\nwait 0.5\n", {"--fullscreen"}, 1600, 900},
-                       {"fullscreen-out", "1024x576", "fullscreen on\nwait 0.5\nfullscreen off\nwait 0.5\n",
-                        {"--size", "1024x576"}, 1024, 576}},
+                       {"fullscreen-out",
+                        "1024x576",
+                        "fullscreen on\nwait 0.5\nfullscreen off\nwait 0.5\n",
+                        {"--size", "1024x576"},
+                        1024,
+                        576}},
                       &bare, "managed-");
 }
 
@@ -156,8 +164,9 @@ TEST_P(RealWindow, MaximisedAndRestoredFromOutsideUnderAWindowManager) {
     // runs on a server of its own with no manager, where a size is taken as it is.
     const XDisplay bare(1600, 900);
     ASSERT_EQ(bare.Error(), "");
-    ExpectSame(maximised, Shown(Args("fresh-max", {"--size", Size(maximised.width, maximised.height)}),
-                                std::string(TO_SETTINGS) + "wait 0.5", nullptr, &bare),
+    ExpectSame(maximised,
+               Shown(Args("fresh-max", {"--size", Size(maximised.width, maximised.height)}),
+                     std::string(TO_SETTINGS) + "wait 0.5", nullptr, &bare),
                "managed-" + std::string(GetParam()) + "-maximised");
     ExpectSame(restored, Shown(Args("fresh-restored", {"--size", "1024x576"}), std::string(TO_SETTINGS) + "wait 0.5"),
                "managed-" + std::string(GetParam()) + "-restored");
@@ -179,9 +188,7 @@ TEST_F(RealScreen, FirstWindowFitsTheScreenAndAKeptOneComesBackWhereItFits) {
         Shown(Args("placed", std::move(args)), script, &state);
         return state["window"];
     };
-    const auto box = [](const nlohmann::json& w) {
-        return std::vector<int>{w["x"], w["y"], w["width"], w["height"]};
-    };
+    const auto box = [](const nlohmann::json& w) { return std::vector<int>{w["x"], w["y"], w["width"], w["height"]}; };
     // Nothing kept: the largest 16:9 inside the screen's margin, centred.
     nlohmann::json w = window({}, "frames 5");
     EXPECT_EQ(box(w), (std::vector<int>{64, 36, 1152, 648}));

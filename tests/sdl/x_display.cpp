@@ -73,8 +73,8 @@ XDisplay::XDisplay(int width, int height) {
         const int null = open("/dev/null", O_RDWR);
         if (null >= 0) dup2(null, 1), dup2(null, 2);
         const std::string fd = std::to_string(fds[1]);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
-               "-noreset", static_cast<char*>(nullptr));
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp", "-noreset",
+               static_cast<char*>(nullptr));
         _exit(127);
     }
     close(fds[1]);
@@ -131,8 +131,8 @@ bool CaptureWindow(const XDisplay& display, Picture& picture, std::string& error
         return false;
     }
     const auto word = [&](int i) { return BigEndian(bytes.data() + 4 * i); };
-    const std::uint32_t headerSize = word(0), format = word(2), width = word(4), height = word(5),
-                        byteOrder = word(7), bitsPerPixel = word(11), bytesPerLine = word(12), colours = word(19);
+    const std::uint32_t headerSize = word(0), format = word(2), width = word(4), height = word(5), byteOrder = word(7),
+                        bitsPerPixel = word(11), bytesPerLine = word(12), colours = word(19);
     const std::size_t start = headerSize + 12u * colours;
     if (format != 2 || bitsPerPixel != 32 || bytes.size() < start + std::size_t{bytesPerLine} * height) {
         error = "xwd wrote a layout this reader does not know";
@@ -164,11 +164,12 @@ bool SavePng(const Picture& picture, const fs::path& file) {
 
 std::string FirstDifference(const Picture& a, const Picture& b) {
     if (a.width != b.width || a.height != b.height)
-        return "sizes " + std::to_string(a.width) + "x" + std::to_string(a.height) + " and " +
-               std::to_string(b.width) + "x" + std::to_string(b.height);
+        return "sizes " + std::to_string(a.width) + "x" + std::to_string(a.height) + " and " + std::to_string(b.width) +
+               "x" + std::to_string(b.height);
     for (int y = 0; y < a.height; ++y)
         for (int x = 0; x < a.width; ++x) {
-            const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(a.width) + static_cast<std::size_t>(x);
+            const std::size_t i =
+                static_cast<std::size_t>(y) * static_cast<std::size_t>(a.width) + static_cast<std::size_t>(x);
             if (a.rgb[i] != b.rgb[i]) return std::to_string(x) + "," + std::to_string(y);
         }
     return {};

@@ -118,9 +118,9 @@ struct Failure {
 [[noreturn]] void Fail(const std::string& message) { throw Failure{message}; }
 
 // A macro, so the message is only built when the check fails.
-#define REQUIRE(ok, what)          \
-    do {                           \
-        if (!(ok)) Fail(what);     \
+#define REQUIRE(ok, what)      \
+    do {                       \
+        if (!(ok)) Fail(what); \
     } while (false)
 
 bool UpperWord(const std::string& s) {
@@ -128,7 +128,9 @@ bool UpperWord(const std::string& s) {
     return std::all_of(s.begin(), s.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
 }
 
-bool IsSymbol(const std::string& s) { return std::find(SYMBOL_TABLE.begin(), SYMBOL_TABLE.end(), s) != SYMBOL_TABLE.end(); }
+bool IsSymbol(const std::string& s) {
+    return std::find(SYMBOL_TABLE.begin(), SYMBOL_TABLE.end(), s) != SYMBOL_TABLE.end();
+}
 
 bool HasLetter(const std::string& s) {
     return std::any_of(s.begin(), s.end(), [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); });
@@ -148,8 +150,7 @@ std::optional<int> ScoreOfLabel(const std::string& text) {
 }
 
 bool HandlesPointer(const Element& e) {
-    return std::any_of(e.Components().begin(), e.Components().end(),
-                       [](const auto& c) { return c->HandlesPointer(); });
+    return std::any_of(e.Components().begin(), e.Components().end(), [](const auto& c) { return c->HandlesPointer(); });
 }
 
 struct Options {
@@ -205,8 +206,8 @@ public:
 
         const long long budget = 4000 + gamesWanted_ * 4000;
         while (finished_ < gamesWanted_) {
-            if (++step_ > budget) Fail("no progress: " + std::to_string(finished_) + " games in " +
-                                       std::to_string(step_) + " steps");
+            if (++step_ > budget)
+                Fail("no progress: " + std::to_string(finished_) + " games in " + std::to_string(step_) + " steps");
             ++totals_.steps;
             Act();
             CheckAll();
@@ -282,7 +283,8 @@ private:
         REQUIRE(refs_.terminal && refs_.menu && refs_.pages && refs_.pause && refs_.banner && refs_.guesses &&
                     refs_.lives && refs_.difficulty && refs_.controller && refs_.theme && refs_.title && refs_.daily,
                 "a component is missing from the scene");
-        REQUIRE(refs_.terminal->allCellButtons.size() == static_cast<std::size_t>(CELLS), "the terminal has not 250 cells");
+        REQUIRE(refs_.terminal->allCellButtons.size() == static_cast<std::size_t>(CELLS),
+                "the terminal has not 250 cells");
         refs_.resetPanel = s.Find<ResetManager>()->resetPanel;
         refs_.relevantPanel = s.Find<RelevantManager>()->relevantAdsPanel;
         refs_.agePanel = s.Find<NeutralAgeManager>()->neutralAgePanel;
@@ -304,9 +306,7 @@ private:
     UI_Button* Cell(int i) const { return refs_.terminal->allCellButtons[static_cast<std::size_t>(i)]; }
     static bool Separator(int i) { return i % TerminalCreator::TERMINAL_WIDTH == TerminalCreator::HEADER_LENGTH; }
     static bool Content(int i) { return i % TerminalCreator::TERMINAL_WIDTH >= CONTENT_COLUMN; }
-    static int ContentIndex(int j) {
-        return (j / 18) * TerminalCreator::TERMINAL_WIDTH + CONTENT_COLUMN + j % 18;
-    }
+    static int ContentIndex(int j) { return (j / 18) * TerminalCreator::TERMINAL_WIDTH + CONTENT_COLUMN + j % 18; }
     bool Shown(const Element* e) const { return e && e->IsShown(); }
     bool AnyPanel() const { return Shown(refs_.resetPanel) || Shown(refs_.relevantPanel) || Shown(refs_.agePanel); }
     // The leaderboard screen is a child of the root while it is up.
@@ -351,7 +351,7 @@ private:
     int endingFrames_ = 0;
     bool boardGenerated_ = false;
     bool dailyGame_ = false;
-    bool practiceGame_ = false;  // a past day again: counted nowhere
+    bool practiceGame_ = false;           // a past day again: counted nowhere
     std::set<std::string> guessedWords_;  // with the assist on, a repeat costs nothing
     // Finished games by guesses needed (1, 2, 3, 4 or more, lost), as the record keeps them.
     std::array<int, ModeRecord::BUCKETS> modelFree_{};
@@ -360,7 +360,8 @@ private:
     void Note(const std::string& what) {
         recent_.push_back("step " + std::to_string(step_) + ": " + what);
         if (recent_.size() > 24) recent_.pop_front();
-        if (options_.verbose) std::fprintf(stderr, "[%llu] step %lld: %s\n", static_cast<unsigned long long>(seed_), step_, what.c_str());
+        if (options_.verbose)
+            std::fprintf(stderr, "[%llu] step %lld: %s\n", static_cast<unsigned long long>(seed_), step_, what.c_str());
     }
 
     // What a tap on the handler h is expected to do to the game's state.
@@ -389,7 +390,8 @@ private:
                 if (!cell->isEnabled) return e;
                 e.cell = it->second;
                 e.group = cell->groupID;
-                if (lastPress_ && lastPress_->group == e.group && UI_Button::Sooner(plat::Clock::Time() - lastPress_->time)) {
+                if (lastPress_ && lastPress_->group == e.group &&
+                    UI_Button::Sooner(plat::Clock::Time() - lastPress_->time)) {
                     e.repeat = true;
                     return e;
                 }
@@ -438,71 +440,76 @@ private:
 
     void Settle(const Expect& e) {
         switch (e.kind) {
-        case Expect::Nothing:
-            return;
-        case Expect::Setup:
-            phase_ = Phase::Playing;
-            left_.valid = false;
-            factor_ = e.difficulty + 1;
-            modelGame_ = 0;
-            modelLives_ = LivesManager::STARTING_LIVES;
-            modelWrong_ = 0;
-            guessedWords_.clear();
-            modelRemoved_ = 0;
-            freshBoard_ = true;
-            boardGenerated_ = true;
-            CheckNewBoard(e.difficulty);
-            dailyGame_ = e.daily;
-            practiceGame_ = e.practice;
-            if (e.daily) CheckDailyBoard();
-            REQUIRE(refs_.daily->InPractice() == e.practice, "a practice game did not start as one, or another did");
-            return;
-        case Expect::Exit:
-            phase_ = Phase::Idle;
-            ++totals_.pauseExits;
-            if (dailyGame_ || practiceGame_) {
-                REQUIRE(Shown(refs_.recordPanel), "leaving a daily or practice game did not show the record");
-                if (dailyGame_) ++modelDaily_[ModeRecord::LOST_BUCKET];
-                dailyGame_ = false;
-                practiceGame_ = false;
-            } else {
-                REQUIRE(Shown(refs_.pages->freeplayPanel), "the pause overlay's exit did not show the free-play page");
+            case Expect::Nothing:
+                return;
+            case Expect::Setup:
+                phase_ = Phase::Playing;
+                left_.valid = false;
+                factor_ = e.difficulty + 1;
+                modelGame_ = 0;
+                modelLives_ = LivesManager::STARTING_LIVES;
+                modelWrong_ = 0;
+                guessedWords_.clear();
+                modelRemoved_ = 0;
+                freshBoard_ = true;
+                boardGenerated_ = true;
+                CheckNewBoard(e.difficulty);
+                dailyGame_ = e.daily;
+                practiceGame_ = e.practice;
+                if (e.daily) CheckDailyBoard();
+                REQUIRE(refs_.daily->InPractice() == e.practice,
+                        "a practice game did not start as one, or another did");
+                return;
+            case Expect::Exit:
+                phase_ = Phase::Idle;
+                ++totals_.pauseExits;
+                if (dailyGame_ || practiceGame_) {
+                    REQUIRE(Shown(refs_.recordPanel), "leaving a daily or practice game did not show the record");
+                    if (dailyGame_) ++modelDaily_[ModeRecord::LOST_BUCKET];
+                    dailyGame_ = false;
+                    practiceGame_ = false;
+                } else {
+                    REQUIRE(Shown(refs_.pages->freeplayPanel),
+                            "the pause overlay's exit did not show the free-play page");
+                }
+                RememberLeft();
+                return;
+            case Expect::Reset:
+                modelOverall_ = 0;
+                ++totals_.resets;
+                return;
+            case Expect::Bonus: {
+                ++totals_.bonuses;
+                if (e.extraLife) {
+                    modelLives_ = std::min(modelLives_ + 1, LivesManager::MAX_LIVES);
+                } else if (e.dudsBefore > 0) {
+                    ++modelRemoved_;
+                    REQUIRE(GroupManager::dudGroupIDs.size() == e.dudsBefore - 1,
+                            "a RemoveDud bonus did not take one dud off the list");
+                }
+                const CellGroup* g = GroupManager::Find(e.group);
+                REQUIRE(g && g->buttons.size() == 1 && !g->action,
+                        "a fired bonus pair was not split into single cells");
+                if (e.groupSize == 2) {
+                    const CellGroup* second = GroupManager::Find(e.group + 1);
+                    REQUIRE(second && second->buttons.size() == 1 && !second->action,
+                            "the second cell of a fired pair has no group of its own");
+                }
+                return;
             }
-            RememberLeft();
-            return;
-        case Expect::Reset:
-            modelOverall_ = 0;
-            ++totals_.resets;
-            return;
-        case Expect::Bonus: {
-            ++totals_.bonuses;
-            if (e.extraLife) {
-                modelLives_ = std::min(modelLives_ + 1, LivesManager::MAX_LIVES);
-            } else if (e.dudsBefore > 0) {
-                ++modelRemoved_;
-                REQUIRE(GroupManager::dudGroupIDs.size() == e.dudsBefore - 1, "a RemoveDud bonus did not take one dud off the list");
-            }
-            const CellGroup* g = GroupManager::Find(e.group);
-            REQUIRE(g && g->buttons.size() == 1 && !g->action, "a fired bonus pair was not split into single cells");
-            if (e.groupSize == 2) {
-                const CellGroup* second = GroupManager::Find(e.group + 1);
-                REQUIRE(second && second->buttons.size() == 1 && !second->action, "the second cell of a fired pair has no group of its own");
-            }
-            return;
-        }
-        case Expect::Guess:
-            if (!e.accepted) return;
-            modelGame_ += 2 * e.likeness + 2;
-            if (e.likeness == PasswordGenerator::passwordLength) {
-                modelGame_ += 80 * factor_;
-                EndGame(true);
-            } else {
-                guessedWords_.insert(e.word);
-                --modelLives_;
-                ++modelWrong_;
-                if (modelLives_ <= 0) EndGame(false);
-            }
-            return;
+            case Expect::Guess:
+                if (!e.accepted) return;
+                modelGame_ += 2 * e.likeness + 2;
+                if (e.likeness == PasswordGenerator::passwordLength) {
+                    modelGame_ += 80 * factor_;
+                    EndGame(true);
+                } else {
+                    guessedWords_.insert(e.word);
+                    --modelLives_;
+                    ++modelWrong_;
+                    if (modelLives_ <= 0) EndGame(false);
+                }
+                return;
         }
     }
 
@@ -515,10 +522,14 @@ private:
         ++finished_;
         ++totals_.games;
         if (effectThisGame_) ++totals_.effectGames;
-        if (won) ++totals_.wins;
-        else ++totals_.losses;
+        if (won)
+            ++totals_.wins;
+        else
+            ++totals_.losses;
         auto& model = dailyGame_ ? modelDaily_ : modelFree_;
-        if (!practiceGame_) ++model[static_cast<std::size_t>(won ? std::min(modelWrong_ + 1, ModeRecord::LOST_BUCKET) - 1 : ModeRecord::LOST_BUCKET)];
+        if (!practiceGame_)
+            ++model[static_cast<std::size_t>(won ? std::min(modelWrong_ + 1, ModeRecord::LOST_BUCKET) - 1
+                                                 : ModeRecord::LOST_BUCKET)];
         Note(std::string(won ? "won" : "lost") + " with " + std::to_string(modelGame_));
     }
 
@@ -601,8 +612,8 @@ private:
 
     // The screen turns or the window is resized to another shape, at any moment of a session.
     void Turn() {
-        static const std::vector<std::pair<int, int>> screens = {
-            {1600, 900}, {390, 844}, {1080, 1920}, {768, 1024}, {2400, 1080}, {800, 900}};
+        static const std::vector<std::pair<int, int>> screens = {{1600, 900}, {390, 844},   {1080, 1920},
+                                                                 {768, 1024}, {2400, 1080}, {800, 900}};
         screen_ = rng_.Pick(screens);
         Note("screen " + std::to_string(screen_.first) + "x" + std::to_string(screen_.second));
         refs_.scene->SetScreen(screen_.first, screen_.second);
@@ -618,13 +629,15 @@ private:
         REQUIRE(GameScoring::overallGameScore == modelOverall_,
                 "after a launch the overall score is " + std::to_string(GameScoring::overallGameScore) +
                     ", the finished games since the last reset make " + std::to_string(modelOverall_));
-        REQUIRE(prefs.GetInt(SaveLoad::FIRST_KEY, -1) == (everWon_ ? 0 : 1), "FIRST_KEY does not tell whether a game was ever won");
+        REQUIRE(prefs.GetInt(SaveLoad::FIRST_KEY, -1) == (everWon_ ? 0 : 1),
+                "FIRST_KEY does not tell whether a game was ever won");
         const bool tutorial = Shown(refs_.pages->tutorialPanel);
         const bool mainmenu = Shown(refs_.pages->mainmenuPanel);
         REQUIRE(everWon_ ? mainmenu : tutorial, everWon_ ? "a launch after a win did not open the main menu"
                                                          : "a launch before any win did not open the tutorial");
         const int relevant = prefs.GetInt(SaveLoad::SHOW_RELEVANT_KEY, -1);
-        REQUIRE(Shown(refs_.relevantPanel) == !(relevant == 0 || relevant == 1), "the relevant-ads panel disagrees with its stored answer");
+        REQUIRE(Shown(refs_.relevantPanel) == !(relevant == 0 || relevant == 1),
+                "the relevant-ads panel disagrees with its stored answer");
         const int age = prefs.GetInt(SaveLoad::AD_AGE_KEY, -1);
         REQUIRE(Shown(refs_.agePanel) == (age == -1), "the age panel disagrees with its stored answer");
         for (const auto& line : plat::Log::Lines())
@@ -659,8 +672,10 @@ private:
     }
 
     void TickSome() {
-        if (rng_.Chance(0.3)) Frames(rng_.Between(1, 8), rng_.Unit() * 3.0);
-        else Frames(rng_.Between(1, 12), FRAME);
+        if (rng_.Chance(0.3))
+            Frames(rng_.Between(1, 8), rng_.Unit() * 3.0);
+        else
+            Frames(rng_.Between(1, 12), FRAME);
     }
 
     void ActRelevant() {
@@ -881,10 +896,11 @@ private:
         if (r < 780) return Tap(Pos("pauseButton"), "the disabled pauseButton");
         if (r < 805) return Key(plat::Key::Escape, "escape during the end");
         if (r < 830) {
-            static const std::pair<plat::Key, const char*> KEYS[] = {
-                {plat::Key::Return, "return during the end"}, {plat::Key::Space, "space during the end"},
-                {plat::Key::Right, "right during the end"},   {plat::Key::Pause, "pause during the end"},
-                {plat::Key::Tab, "tab during the end"}};
+            static const std::pair<plat::Key, const char*> KEYS[] = {{plat::Key::Return, "return during the end"},
+                                                                     {plat::Key::Space, "space during the end"},
+                                                                     {plat::Key::Right, "right during the end"},
+                                                                     {plat::Key::Pause, "pause during the end"},
+                                                                     {plat::Key::Tab, "tab during the end"}};
             const auto& [key, name] = KEYS[rng_.Below(5)];
             return Key(key, name);
         }
@@ -910,9 +926,12 @@ private:
         CheckRecord();
         CheckRegistry();
         CheckScores();
-        if (phase_ == Phase::Playing) CheckPlaying();
-        else if (phase_ == Phase::Ending) CheckEnding();
-        else CheckIdle();
+        if (phase_ == Phase::Playing)
+            CheckPlaying();
+        else if (phase_ == Phase::Ending)
+            CheckEnding();
+        else
+            CheckIdle();
         // Palette changes repaint resting colours over a hidden highlighted cell, which the
         // next highlight or set-up corrects, so looks are checked while the board is in play.
         if (phase_ != Phase::Idle) CheckLooks();
@@ -951,10 +970,12 @@ private:
         REQUIRE(!Shown(refs_.banner->winConditionObj), "the result banner is shown outside a game's end");
         if (!left_.valid) return;
         REQUIRE(LivesManager::GetLives() == left_.lives, "lives changed from " + std::to_string(left_.lives) + " to " +
-                                                             std::to_string(LivesManager::GetLives()) + " after the game");
+                                                             std::to_string(LivesManager::GetLives()) +
+                                                             " after the game");
         REQUIRE(GameScoring::currentGameScore == left_.score || GameScoring::currentGameScore == 0,
                 "the last game's score changed after the game");
-        REQUIRE(static_cast<int>(refs_.guesses->guessContainer->ChildCount()) == left_.guesses, "the guess list changed after the game");
+        REQUIRE(static_cast<int>(refs_.guesses->guessContainer->ChildCount()) == left_.guesses,
+                "the guess list changed after the game");
         if (BoardRegistered()) {
             REQUIRE(GroupManager::dudGroupIDs == left_.duds, "the last board's duds changed after the game");
             REQUIRE(GroupManager::cellGroups.size() == left_.groups && BonusGroups() == left_.bonuses,
@@ -1048,7 +1069,8 @@ private:
         const bool menu = MenuRegistered();
         if (board)
             CheckBoard();
-        else if (menu) CheckMenu();
+        else if (menu)
+            CheckMenu();
         else
             REQUIRE(GroupManager::cellGroups.empty() && GroupManager::dudGroupIDs.empty(),
                     "the registry holds neither terminal");
@@ -1094,16 +1116,21 @@ private:
         const auto d = static_cast<std::size_t>(difficulty);
         const int length = PasswordGenerator::passwordLength;
         const int count = PasswordGenerator::numPasswords;
-        REQUIRE(Shown(refs_.pages->gamePanel) && !Shown(refs_.pages->pausePanel), "a set-up did not show the game page");
+        REQUIRE(Shown(refs_.pages->gamePanel) && !Shown(refs_.pages->pausePanel),
+                "a set-up did not show the game page");
         REQUIRE(length >= LENGTH[d][0] && length <= LENGTH[d][1], "the word length is out of the difficulty's range");
         REQUIRE(count >= COUNT[d][0] && count <= COUNT[d][1], "the number of words is out of the difficulty's range");
-        REQUIRE(static_cast<int>(PasswordGenerator::possiblePasswords.size()) == count, "the candidates are not as many as drawn");
+        REQUIRE(static_cast<int>(PasswordGenerator::possiblePasswords.size()) == count,
+                "the candidates are not as many as drawn");
         for (const auto& w : PasswordGenerator::possiblePasswords)
             REQUIRE(static_cast<int>(w.size()) == length && UpperWord(w), "candidate '" + w + "' has the wrong form");
-        REQUIRE(refs_.difficulty->difficultyValueText->Text() == LABEL[d], "the difficulty label does not name the game's difficulty");
-        REQUIRE(GameScoring::selectedDifficulty == difficulty + 1, "the difficulty factor is not the difficulty plus 1");
+        REQUIRE(refs_.difficulty->difficultyValueText->Text() == LABEL[d],
+                "the difficulty label does not name the game's difficulty");
+        REQUIRE(GameScoring::selectedDifficulty == difficulty + 1,
+                "the difficulty factor is not the difficulty plus 1");
         for (int i = 0; i < CELLS; ++i) {
-            REQUIRE(Cell(i)->isEnabled == !Separator(i), "a new board's cell " + std::to_string(i) + " has the wrong enabled flag");
+            REQUIRE(Cell(i)->isEnabled == !Separator(i),
+                    "a new board's cell " + std::to_string(i) + " has the wrong enabled flag");
             REQUIRE(!Cell(i)->Highlighted(), "a new board starts with cell " + std::to_string(i) + " highlighted");
         }
     }
@@ -1114,21 +1141,22 @@ private:
                                               ", the finished games since the last reset make " +
                                               std::to_string(modelOverall_));
         const int stored = plat::PrefStore::Current().GetInt(SaveLoad::SCORE_KEY, INT_MIN);
-        REQUIRE(stored == overall, "the stored score is " + std::to_string(stored) + ", the overall score " +
-                                       std::to_string(overall));
+        REQUIRE(stored == overall,
+                "the stored score is " + std::to_string(stored) + ", the overall score " + std::to_string(overall));
         REQUIRE(LivesManager::GetLives() <= LivesManager::MAX_LIVES, "more than 4 lives");
         const auto label = ScoreOfLabel(refs_.pages->scoreValue->Text());
         REQUIRE(label.has_value(), "the score label reads '" + refs_.pages->scoreValue->Text() + "'");
         if (!refs_.controller->HasRunningSequences()) {
-            REQUIRE(*label == overall, "the score label reads " + std::to_string(*label) + " at rest, the overall score is " +
-                                           std::to_string(overall));
+            REQUIRE(*label == overall, "the score label reads " + std::to_string(*label) +
+                                           " at rest, the overall score is " + std::to_string(overall));
         } else {
             const int pre = GameScoring::preOverallGameScore;
             REQUIRE(*label == overall || (*label >= pre && *label <= overall),
                     "the score label reads " + std::to_string(*label) + " while counting from " + std::to_string(pre) +
                         " to " + std::to_string(overall));
         }
-        if (everWon_) REQUIRE(plat::PrefStore::Current().GetInt(SaveLoad::FIRST_KEY, -1) == 0, "a win did not clear FIRST_KEY");
+        if (everWon_)
+            REQUIRE(plat::PrefStore::Current().GetInt(SaveLoad::FIRST_KEY, -1) == 0, "a win did not clear FIRST_KEY");
     }
 
     // Board cells only: the theme paints the menu's word labels in another colour at rest.
@@ -1147,21 +1175,24 @@ private:
     }
 
     void CheckGameCounters() {
-        REQUIRE(GameScoring::currentGameScore == modelGame_, "the game score is " + std::to_string(GameScoring::currentGameScore) +
+        REQUIRE(GameScoring::currentGameScore == modelGame_, "the game score is " +
+                                                                 std::to_string(GameScoring::currentGameScore) +
                                                                  ", the guesses make " + std::to_string(modelGame_));
-        REQUIRE(LivesManager::GetLives() == modelLives_, "lives are " + std::to_string(LivesManager::GetLives()) +
-                                                             ", expected " + std::to_string(modelLives_));
+        REQUIRE(LivesManager::GetLives() == modelLives_,
+                "lives are " + std::to_string(LivesManager::GetLives()) + ", expected " + std::to_string(modelLives_));
         REQUIRE(static_cast<int>(refs_.guesses->guessContainer->ChildCount()) - 1 == modelWrong_,
                 "the guess list does not hold one entry per wrong guess");
         const int lives = std::clamp(modelLives_, 0, static_cast<int>(refs_.lives->lifeIcon.size()));
         for (std::size_t i = 0; i < refs_.lives->lifeIcon.size(); ++i)
-            REQUIRE(refs_.lives->lifeIcon[i]->ActiveSelf() == (static_cast<int>(i) < lives), "the life icons do not show the lives");
+            REQUIRE(refs_.lives->lifeIcon[i]->ActiveSelf() == (static_cast<int>(i) < lives),
+                    "the life icons do not show the lives");
     }
 
     // The assist's marks follow the guesses made, from the model's own list; none with it off.
     void CheckMarks() {
         std::vector<rules::Guess> guesses;
-        for (const std::string& w : guessedWords_) guesses.push_back({w, rules::Likeness(w, PasswordGenerator::passwordWord)});
+        for (const std::string& w : guessedWords_)
+            guesses.push_back({w, rules::Likeness(w, PasswordGenerator::passwordWord)});
         const bool on = AssistManager::Get().Enabled();
         const std::vector<std::string>& words = PasswordGenerator::possiblePasswords;
         for (int i = 0; i < CELLS; ++i) {
@@ -1190,11 +1221,13 @@ private:
             REQUIRE(!h || !refs_.cellOf.contains(h), "the pointer still lights a cell while the key cursor shows");
             hovered = GroupManager::Find(Cell(cursor->Cell())->groupID);
         } else if (h) {
-            if (auto it = refs_.cellOf.find(h); it != refs_.cellOf.end()) hovered = GroupManager::Find(Cell(it->second)->groupID);
+            if (auto it = refs_.cellOf.find(h); it != refs_.cellOf.end())
+                hovered = GroupManager::Find(Cell(it->second)->groupID);
         }
         for (int i = 0; i < CELLS; ++i) {
             if (!Cell(i)->Highlighted()) continue;
-            const bool allowed = hovered && std::find(hovered->buttons.begin(), hovered->buttons.end(), Cell(i)) != hovered->buttons.end();
+            const bool allowed = hovered && std::find(hovered->buttons.begin(), hovered->buttons.end(), Cell(i)) !=
+                                                hovered->buttons.end();
             REQUIRE(allowed, "cell " + std::to_string(i) + " is highlighted but not under the pointer");
         }
         freshBoard_ = false;
@@ -1244,7 +1277,8 @@ private:
                 REQUIRE(cell->Highlighted(), at() + " of the password is not highlighted after the loss");
                 REQUIRE(UpperWord(cell->Label()), at() + " of the password lost its letter");
             } else {
-                REQUIRE(IsSymbol(cell->Label()) && !HasLetter(cell->Label()), at() + " still shows '" + cell->Label() + "' after the scramble");
+                REQUIRE(IsSymbol(cell->Label()) && !HasLetter(cell->Label()),
+                        at() + " still shows '" + cell->Label() + "' after the scramble");
             }
         }
     }

@@ -30,7 +30,8 @@ inline std::uint32_t LittleEndian(const std::string& s, std::size_t at, int byte
 }
 
 // Signed 16-bit little-endian samples, as SDL's disk audio driver writes them.
-inline std::vector<std::int16_t> ReadRawSamples(const std::string& bytes, std::size_t from = 0, std::size_t size = std::string::npos) {
+inline std::vector<std::int16_t> ReadRawSamples(const std::string& bytes, std::size_t from = 0,
+                                                std::size_t size = std::string::npos) {
     std::vector<std::int16_t> out;
     const std::size_t end = size == std::string::npos ? bytes.size() : std::min(bytes.size(), from + size);
     for (std::size_t i = from; i + 1 < end; i += 2) out.push_back(static_cast<std::int16_t>(LittleEndian(bytes, i, 2)));

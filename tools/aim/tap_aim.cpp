@@ -71,13 +71,17 @@ int main(int argc, char** argv) {
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string a = argv[i];
         const char* v = argv[i + 1];
-        if (a == "--taps") taps = std::atoi(v);
-        else if (a == "--mm") mm = std::atof(v);
-        else if (a == "--seed") seed = std::strtoull(v, nullptr, 10);
+        if (a == "--taps")
+            taps = std::atoi(v);
+        else if (a == "--mm")
+            mm = std::atof(v);
+        else if (a == "--seed")
+            seed = std::strtoull(v, nullptr, 10);
     }
     if (argc > 1 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-        std::puts("Usage: zb_tap_aim [--taps N] [--mm SIGMA] [--seed N]\n"
-                  "  the wrong-word rate of a simulated fingertip on Medium and Hard boards");
+        std::puts(
+            "Usage: zb_tap_aim [--taps N] [--mm SIGMA] [--seed N]\n"
+            "  the wrong-word rate of a simulated fingertip on Medium and Hard boards");
         return 0;
     }
     const Screen screens[] = {{"phone sideways 844x390", 844, 390}, {"phone upright 390x844", 390, 844}};
@@ -120,7 +124,8 @@ int main(int argc, char** argv) {
             }
             const char* name = level == Difficulty::Medium ? "Medium" : "Hard";
             auto row = [&](const char* test, const Tally& t) {
-                std::printf("%-24s %-7s %-34s %8.1f %8.1f\n", screen.name, name, test, t.Rate(t.wrong), t.Rate(t.nothing));
+                std::printf("%-24s %-7s %-34s %8.1f %8.1f\n", screen.name, name, test, t.Rate(t.wrong),
+                            t.Rate(t.nothing));
             };
             row("cell under the finger (old rule)", before);
             row("touch: cell, else nearest group", tap);

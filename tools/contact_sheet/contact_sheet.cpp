@@ -38,7 +38,8 @@ int main(int argc, char** argv) {
     SDL_FillRect(sheet, nullptr, SDL_MapRGB(sheet->format, 128, 128, 128));
     for (int i = 0; i < count; ++i) {
         SDL_Rect dst{gap + (i % columns) * (tileW + gap), gap + (i / columns) * (tileH + gap), tileW, tileH};
-        SDL_Surface* converted = SDL_ConvertSurfaceFormat(images[static_cast<std::size_t>(i)], SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_Surface* converted =
+            SDL_ConvertSurfaceFormat(images[static_cast<std::size_t>(i)], SDL_PIXELFORMAT_ARGB8888, 0);
         SDL_SetSurfaceBlendMode(converted, SDL_BLENDMODE_NONE);
         SDL_BlitScaled(converted, nullptr, sheet, &dst);
         SDL_FreeSurface(converted);

@@ -85,7 +85,7 @@ Shape polygon(std::vector<Point> v) {
             float h = std::clamp((wx * ex + wy * ey) / (ex * ex + ey * ey), 0.0f, 1.0f);
             float bx = wx - ex * h, by = wy - ey * h;
             d = std::min(d, bx * bx + by * by);
-            bool c1 = y >= v[i].y, c2 = y < v[j].y, c3 = ex * wy > ey * wx;
+            bool c1 = y >= v[i].y, c2 = y<v[j].y, c3 = ex * wy> ey * wx;
             if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
         }
         return s * std::sqrt(d);
@@ -126,8 +126,7 @@ struct Image {
     int size = 0;
     std::vector<float> alpha;
     float get(int x, int y) const {
-        return alpha[static_cast<std::size_t>(y) * static_cast<std::size_t>(size) +
-                     static_cast<std::size_t>(x)];
+        return alpha[static_cast<std::size_t>(y) * static_cast<std::size_t>(size) + static_cast<std::size_t>(x)];
     }
 };
 
@@ -196,9 +195,7 @@ struct Canvas {
     // sampling without mipmaps, like SDL's linear texture scaling.
     void draw(const Image& img, int x0, int y0, int size, Rgb c) {
         const float k = static_cast<float>(img.size) / static_cast<float>(size);
-        auto at = [&](int x, int y) {
-            return img.get(std::clamp(x, 0, img.size - 1), std::clamp(y, 0, img.size - 1));
-        };
+        auto at = [&](int x, int y) { return img.get(std::clamp(x, 0, img.size - 1), std::clamp(y, 0, img.size - 1)); };
         for (int y = 0; y < size; ++y)
             for (int x = 0; x < size; ++x) {
                 float u = (static_cast<float>(x) + 0.5f) * k - 0.5f;
@@ -217,7 +214,8 @@ struct Canvas {
         for (int y = 0; y < h; ++y) {
             auto* row = static_cast<Uint8*>(s->pixels) + y * s->pitch;
             for (int x = 0; x < w; ++x) {
-                const Rgb& c = px[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)];
+                const Rgb& c =
+                    px[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)];
                 row[3 * x + 0] = static_cast<Uint8>(std::lround(std::clamp(c.r, 0.0f, 255.0f)));
                 row[3 * x + 1] = static_cast<Uint8>(std::lround(std::clamp(c.g, 0.0f, 255.0f)));
                 row[3 * x + 2] = static_cast<Uint8>(std::lround(std::clamp(c.b, 0.0f, 255.0f)));
@@ -251,17 +249,15 @@ Shape lifeShape() {
     return offset(offset(unite(std::move(blocks)), -3.0f), 3.0f);
 }
 
-Shape pauseShape() {
-    return unite({box(26, 18, 54, 110, 6), box(74, 18, 102, 110, 6)});
-}
+Shape pauseShape() { return unite({box(26, 18, 54, 110, 6), box(74, 18, 102, 110, 6)}); }
 
 // A U-turn arrow: the head points left at the top, the shaft runs right,
 // bends down round a half circle and comes back left underneath.
 Shape returnShape() {
-    constexpr float w = 16.0f;     // stroke width
-    constexpr float top = 40.0f;   // upper shaft's centre line
+    constexpr float w = 16.0f;    // stroke width
+    constexpr float top = 40.0f;  // upper shaft's centre line
     constexpr float bottom = 102.0f;
-    constexpr float cx = 78.0f;    // centre of the bend
+    constexpr float cx = 78.0f;  // centre of the bend
     const float R = (bottom - top) / 2, cy = (top + bottom) / 2;
     Shape bend = intersect(ring(cx, cy, R, w), box(cx, 0, 200, 200));
     Shape upper = box(44, top - w / 2, cx, top + w / 2);
@@ -273,16 +269,16 @@ Shape returnShape() {
 // A cup with two handles on a stem and a stepped base.
 Shape trophyShape() {
     // Bowl: straight sides from the rim, closing in a half ellipse.
-    Shape bowl = unite({box(32, 14, 96, 50, 4),
-                        intersect(
-                            [](float x, float y) {
-                                // Ellipse centred (64,50), radii 32 x 34, as a scaled circle.
-                                float dx = (x - 64) / 32, dy = (y - 50) / 34;
-                                return (length(dx, dy) - 1) * 32;  // near enough: the radii are close
-                            },
-                            box(0, 40, 128, 128))});
-    Shape handles = unite({intersect(ring(32, 40, 16, 10), box(0, 0, 32, 128)),
-                           intersect(ring(96, 40, 16, 10), box(96, 0, 128, 128))});
+    Shape bowl =
+        unite({box(32, 14, 96, 50, 4), intersect(
+                                           [](float x, float y) {
+                                               // Ellipse centred (64,50), radii 32 x 34, as a scaled circle.
+                                               float dx = (x - 64) / 32, dy = (y - 50) / 34;
+                                               return (length(dx, dy) - 1) * 32;  // near enough: the radii are close
+                                           },
+                                           box(0, 40, 128, 128))});
+    Shape handles = unite(
+        {intersect(ring(32, 40, 16, 10), box(0, 0, 32, 128)), intersect(ring(96, 40, 16, 10), box(96, 0, 128, 128))});
     Shape stem = polygon({{57, 80}, {71, 80}, {74, 100}, {54, 100}});
     Shape base = unite({box(40, 98, 88, 108, 3), box(32, 106, 96, 118, 4)});
     return unite({bowl, handles, stem, base});
@@ -298,7 +294,7 @@ Shape monitorShape() {
 Shape promptShape() {
     constexpr float w = 18.0f;
     return unite({capsule(50, 52, 80, 76, w), capsule(80, 76, 50, 100, w),  // ">"
-                  box(96, 92, 142, 108, 3),                                   // "_"
+                  box(96, 92, 142, 108, 3),                                 // "_"
                   capsule(50, 134, 200, 134, 14), capsule(50, 160, 150, 160, 14)});
 }
 

@@ -58,9 +58,7 @@ public:
     void cut(int x, int y, float s) {
         if (float* d = at(x, y)) *d *= 1.0f - s;
     }
-    float get(int x, int y) const {
-        return alpha_[static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)];
-    }
+    float get(int x, int y) const { return alpha_[static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)]; }
 
 private:
     float* at(int x, int y) {
@@ -73,8 +71,10 @@ private:
 enum class Ink { Paint, Cut };
 
 void apply(Layer& layer, int x, int y, float s, Ink ink) {
-    if (ink == Ink::Paint) layer.paint(x, y, s);
-    else layer.cut(x, y, s);
+    if (ink == Ink::Paint)
+        layer.paint(x, y, s);
+    else
+        layer.cut(x, y, s);
 }
 
 struct Slide {
@@ -139,16 +139,17 @@ void fillConvex(Layer& layer, const std::vector<Point>& pts) {
 }
 
 // Arrow from (x0,y0) to its tip at (x1,y1).
-void arrow(Layer& layer, float x0, float y0, float x1, float y1, float thickness = 6.0f,
-           float head = 22.0f) {
+void arrow(Layer& layer, float x0, float y0, float x1, float y1, float thickness = 6.0f, float head = 22.0f) {
     float dx = x1 - x0, dy = y1 - y0;
     float len = std::sqrt(dx * dx + dy * dy);
-    float ux = dx / len, uy = dy / len;  // along
-    float nx = -uy, ny = ux;             // across
+    float ux = dx / len, uy = dy / len;              // along
+    float nx = -uy, ny = ux;                         // across
     float bx = x1 - ux * head, by = y1 - uy * head;  // base of the head
     float t = thickness / 2.0f;
-    fillConvex(layer, {{x0 + nx * t, y0 + ny * t}, {bx + nx * t, by + ny * t},
-                       {bx - nx * t, by - ny * t}, {x0 - nx * t, y0 - ny * t}});
+    fillConvex(layer, {{x0 + nx * t, y0 + ny * t},
+                       {bx + nx * t, by + ny * t},
+                       {bx - nx * t, by - ny * t},
+                       {x0 - nx * t, y0 - ny * t}});
     float w = head * 0.6f;
     fillConvex(layer, {{x1, y1}, {bx + nx * w, by + ny * w}, {bx - nx * w, by - ny * w}});
 }
@@ -167,8 +168,7 @@ int blit(Layer& layer, SDL_Surface* rendered, int x, int y, Ink ink) {
     }
     SDL_LockSurface(s);
     for (int yy = 0; yy < s->h; ++yy) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) +
-                                                          yy * s->pitch);
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + yy * s->pitch);
         for (int xx = 0; xx < s->w; ++xx) {
             Uint32 a = row[xx] >> 24;
             if (a) apply(layer, x + xx, y + yy, static_cast<float>(a) / 255.0f, ink);
@@ -207,23 +207,21 @@ void highlight(Slide& slide, TTF_Font* font, const std::u32string& cells, int x,
     fillRect(slide.back, x, y, w, h);
     fillRect(slide.fore, x, y, w, h);
     for (std::size_t i = 0; i < cells.size(); ++i)
-        blit(slide.fore, TTF_RenderGlyph32_Blended(font, cells[i], kWhite),
-             x + adv * static_cast<int>(i), y, Ink::Cut);
+        blit(slide.fore, TTF_RenderGlyph32_Blended(font, cells[i], kWhite), x + adv * static_cast<int>(i), y, Ink::Cut);
 }
 
 // Board cells one per grid column, so highlighted runs line up exactly.
 // Cells from `hiStart` for `hiLen` are drawn highlighted.
-void boardRow(Slide& slide, TTF_Font* font, const std::u32string& cells, int x, int y,
-              std::size_t hiStart = 0, std::size_t hiLen = 0) {
+void boardRow(Slide& slide, TTF_Font* font, const std::u32string& cells, int x, int y, std::size_t hiStart = 0,
+              std::size_t hiLen = 0) {
     int adv = advance(font);
     for (std::size_t i = 0; i < cells.size(); ++i) {
         if (i >= hiStart && i < hiStart + hiLen) continue;
         if (cells[i] == U' ') continue;
-        blit(slide.text, TTF_RenderGlyph32_Blended(font, cells[i], kWhite),
-             x + adv * static_cast<int>(i), y, Ink::Paint);
+        blit(slide.text, TTF_RenderGlyph32_Blended(font, cells[i], kWhite), x + adv * static_cast<int>(i), y,
+             Ink::Paint);
     }
-    if (hiLen) highlight(slide, font, cells.substr(hiStart, hiLen),
-                         x + adv * static_cast<int>(hiStart), y);
+    if (hiLen) highlight(slide, font, cells.substr(hiStart, hiLen), x + adv * static_cast<int>(hiStart), y);
 }
 
 // Heading, rule under it and the faint frame every slide shares.
@@ -233,8 +231,7 @@ void chrome(Slide& slide, const Fonts& f, const std::string& title) {
     fillRect(slide.fore, kMargin, 96, kWidth - 2 * kMargin, 4);
 }
 
-void lines(Layer& layer, TTF_Font* font, const std::vector<std::string>& ls, int x, int y,
-           int step = 46) {
+void lines(Layer& layer, TTF_Font* font, const std::vector<std::string>& ls, int x, int y, int step = 46) {
     for (const std::string& l : ls) {
         text(layer, font, l, x, y);
         y += step;
@@ -250,8 +247,8 @@ void lifeIcon(Layer& layer, int x, int y, int size, float opacity) {
     SDL_BlitScaled(gLifeIcon, nullptr, scaled, nullptr);
     SDL_LockSurface(scaled);
     for (int yy = 0; yy < size; ++yy) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(scaled->pixels) +
-                                                          yy * scaled->pitch);
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(scaled->pixels) + yy * scaled->pitch);
         for (int xx = 0; xx < size; ++xx) {
             const Uint32 a = row[xx] >> 24;
             if (a) apply(layer, x + xx, y + yy, opacity * static_cast<float>(a) / 255.0f, Ink::Paint);
@@ -272,9 +269,7 @@ void lifeIcons(Slide& slide, int x, int y, int filled, int empty) {
 void slideGoal(Slide& s, const Fonts& f) {
     chrome(s, f, "HACK THE TERMINAL");
     lines(s.text, f.body,
-          {"The password is one of the words hidden on",
-           "the board. Find it before you run out of",
-           "attempts."},
+          {"The password is one of the words hidden on", "the board. Find it before you run out of", "attempts."},
           kMargin, 130);
 
     int y1 = 330, y2 = 440;
@@ -290,8 +285,7 @@ void slideGoal(Slide& s, const Fonts& f) {
     fillRect(s.fore, 530, y1, bw, bh);
     text(s.fore, f.board, "TERMINAL ACCESSED", 550, y1 + 8, Ink::Cut);
     frameRect(s.fore, 530, y2, bw, bh, 4);
-    text(s.fore, f.board, "TERMINAL LOCKED", 530 + (bw - textWidth(f.board, "TERMINAL LOCKED")) / 2,
-         y2 + 8);
+    text(s.fore, f.board, "TERMINAL LOCKED", 530 + (bw - textWidth(f.board, "TERMINAL LOCKED")) / 2, y2 + 8);
 }
 
 // 1: what is on the board and how to guess.
@@ -299,13 +293,11 @@ void slideBoard(Slide& s, const Fonts& f) {
     chrome(s, f, "THE BOARD");
     int bx = 84, by = 138, step = 50;
     int adv = advance(f.board);
-    const std::array<std::u32string, 4> rows{
-        U"0xC3A0 ¬$[FLAME#<;%", U"0xC3AC )^*!=£{/?}>~", U"0xC3B8 ;£<[=%CRANE!",
-        U"0xC3C4 #/STONE+(]@&"};
+    const std::array<std::u32string, 4> rows{U"0xC3A0 ¬$[FLAME#<;%", U"0xC3AC )^*!=£{/?}>~", U"0xC3B8 ;£<[=%CRANE!",
+                                             U"0xC3C4 #/STONE+(]@&"};
     for (std::size_t r = 0; r < rows.size(); ++r) {
         bool hot = r == 3;
-        boardRow(s, f.board, rows[r], bx, by + step * static_cast<int>(r), hot ? 9 : 0,
-                 hot ? 5 : 0);
+        boardRow(s, f.board, rows[r], bx, by + step * static_cast<int>(r), hot ? 9 : 0, hot ? 5 : 0);
     }
     int boardW = adv * 19;
     frameRect(s.fore, bx - 22, by - 18, boardW + 44, step * 4 + 26, 3);
@@ -323,19 +315,16 @@ void slideBoard(Slide& s, const Fonts& f) {
     float tipX = static_cast<float>(bx + adv * 9) + static_cast<float>(adv * 5) / 2.0f;
     arrow(s.fore, tipX, 430, tipX, static_cast<float>(by + step * 3 + TTF_FontHeight(f.board) + 6));
 
-    lines(s.text, f.body,
-          {"Words hide among the symbols. Tap a word",
-           "to guess that it is the password."},
-          kMargin, 446);
+    lines(s.text, f.body, {"Words hide among the symbols. Tap a word", "to guess that it is the password."}, kMargin,
+          446);
 }
 
 // 2: likeness, worked through on one password.
 void slideLikeness(Slide& s, const Fonts& f) {
     chrome(s, f, "LIKENESS");
     lines(s.text, f.body,
-          {"A wrong guess shows its LIKENESS: how many",
-           "letters match the password in the same place."},
-          kMargin, 122);
+          {"A wrong guess shows its LIKENESS: how many", "letters match the password in the same place."}, kMargin,
+          122);
 
     const std::u32string password = U"STONE";
     const std::array<std::u32string, 2> guesses{U"STORE", U"CRANE"};
@@ -348,8 +337,7 @@ void slideLikeness(Slide& s, const Fonts& f) {
     for (std::size_t i = 0; i < password.size(); ++i) {
         int x = gx + cell * static_cast<int>(i);
         frameRect(s.fore, x, y0 - 3, cell - 6, h + 6, 2);
-        blit(s.text, TTF_RenderGlyph32_Blended(f.board, password[i], kWhite), x + pad - 3, y0,
-             Ink::Paint);
+        blit(s.text, TTF_RenderGlyph32_Blended(f.board, password[i], kWhite), x + pad - 3, y0, Ink::Paint);
     }
     for (std::size_t g = 0; g < guesses.size(); ++g) {
         int y = y0 + step * static_cast<int>(g + 1);
@@ -362,35 +350,30 @@ void slideLikeness(Slide& s, const Fonts& f) {
                 ++likeness;
                 fillRect(s.back, x, y - 3, cell - 6, h + 6);
                 fillRect(s.fore, x, y - 3, cell - 6, h + 6);
-                blit(s.fore, TTF_RenderGlyph32_Blended(f.board, c, kWhite), x + pad - 3, y,
-                     Ink::Cut);
+                blit(s.fore, TTF_RenderGlyph32_Blended(f.board, c, kWhite), x + pad - 3, y, Ink::Cut);
             } else {
-                blit(s.text, TTF_RenderGlyph32_Blended(f.board, c, kWhite), x + pad - 3, y,
-                     Ink::Paint);
+                blit(s.text, TTF_RenderGlyph32_Blended(f.board, c, kWhite), x + pad - 3, y, Ink::Paint);
             }
         }
         text(s.fore, f.board, "LIKENESS: " + std::to_string(likeness), gx + cell * 5 + 50, y);
     }
 
     lines(s.text, f.body,
-          {"The password shares exactly that many places",
-           "with each guess: rule out words that don't."},
-          kMargin, 470);
+          {"The password shares exactly that many places", "with each guess: rule out words that don't."}, kMargin,
+          470);
 }
 
 // 3: attempts as life icons.
 void slideAttempts(Slide& s, const Fonts& f) {
     chrome(s, f, "ATTEMPTS");
     int ix = 700, y = 140, step = 80;
-    lines(s.text, f.body,
-          {"You start with 3 attempts", "Each wrong guess costs one", "You can hold at most 4"},
+    lines(s.text, f.body, {"You start with 3 attempts", "Each wrong guess costs one", "You can hold at most 4"},
           kMargin, y, step);
     lifeIcons(s, ix, y + 4, 3, 0);
     lifeIcons(s, ix, y + step + 4, 2, 1);
     lifeIcons(s, ix, y + 2 * step + 4, 4, 0);
 
-    lines(s.text, f.body, {"Bonus pairs can give attempts back.", "When none are left:"},
-          kMargin, 400);
+    lines(s.text, f.body, {"Bonus pairs can give attempts back.", "When none are left:"}, kMargin, 400);
     int x = kMargin + textWidth(f.body, "When none are left:") + 24;
     int y2 = 446;
     int bw = textWidth(f.board, "TERMINAL LOCKED") + 32;
@@ -438,9 +421,8 @@ void slideDifficulty(Slide& s, const Fonts& f) {
         const char* words;
         const char* bonus;
     };
-    const std::array<Row, 3> rows{{{"EASY", "4-5", "5-6", "+80"},
-                                   {"MEDIUM", "5-6", "7-9", "+160"},
-                                   {"HARD", "6-7", "10-13", "+240"}}};
+    const std::array<Row, 3> rows{
+        {{"EASY", "4-5", "5-6", "+80"}, {"MEDIUM", "5-6", "7-9", "+160"}, {"HARD", "6-7", "10-13", "+240"}}};
     int c0 = kMargin, c1 = 330, c2 = 580, c3 = 830, y = 196, step = 62;
     text(s.text, f.small, "LETTERS", c1, 130);
     text(s.text, f.small, "WORDS", c2, 130);
@@ -453,8 +435,7 @@ void slideDifficulty(Slide& s, const Fonts& f) {
         text(s.fore, f.board, rows[i].bonus, c3, yy);
     }
     lines(s.text, f.body,
-          {"Every guess scores 2 x likeness + 2, and",
-           "harder games score more. Every game adds",
+          {"Every guess scores 2 x likeness + 2, and", "harder games score more. Every game adds",
            "to your overall score."},
           kMargin, 400);
 }
@@ -471,8 +452,7 @@ void save(const Layer& layer, const std::filesystem::path& path) {
     }
     SDL_UnlockSurface(s);
     if (IMG_SavePNG(s, path.string().c_str()) != 0) {
-        std::fprintf(stderr, "make_slides: cannot write %s: %s\n", path.string().c_str(),
-                     IMG_GetError());
+        std::fprintf(stderr, "make_slides: cannot write %s: %s\n", path.string().c_str(), IMG_GetError());
         std::exit(1);
     }
     SDL_FreeSurface(s);
@@ -484,9 +464,8 @@ void savePreview(const Slide& slide, const std::filesystem::path& path) {
         const Layer* layer;
         float r, g, b;
     };
-    const std::array<Tint, 3> order{{{&slide.back, 55, 55, 55},
-                                     {&slide.fore, 255, 78, 78},
-                                     {&slide.text, 231, 231, 231}}};
+    const std::array<Tint, 3> order{
+        {{&slide.back, 55, 55, 55}, {&slide.fore, 255, 78, 78}, {&slide.text, 231, 231, 231}}};
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_LockSurface(s);
     for (int y = 0; y < kHeight; ++y) {
@@ -511,8 +490,7 @@ void savePreview(const Slide& slide, const std::filesystem::path& path) {
 TTF_Font* openFont(const std::filesystem::path& path, int size) {
     TTF_Font* font = TTF_OpenFont(path.string().c_str(), size);
     if (!font) {
-        std::fprintf(stderr, "make_slides: cannot open %s: %s\n", path.string().c_str(),
-                     TTF_GetError());
+        std::fprintf(stderr, "make_slides: cannot open %s: %s\n", path.string().c_str(), TTF_GetError());
         std::exit(1);
     }
     return font;
@@ -559,8 +537,7 @@ int main(int argc, char** argv) {
     }
 
     using Draw = void (*)(Slide&, const Fonts&);
-    const std::array<Draw, 6> draws{slideGoal,    slideBoard,   slideLikeness,
-                                    slideAttempts, slideBonus, slideDifficulty};
+    const std::array<Draw, 6> draws{slideGoal, slideBoard, slideLikeness, slideAttempts, slideBonus, slideDifficulty};
     for (std::size_t i = 0; i < draws.size(); ++i) {
         Slide slide;
         draws[i](slide, f);

@@ -57,7 +57,8 @@ void Strike(Buffer& b, double at, double freq, double amp, double decay, double 
     for (int i = 0; i < n && start + i < static_cast<int>(b.size()); ++i) {
         const double t = static_cast<double>(i) / RATE;
         const double attack = std::min(1.0, t / 0.002);
-        b[static_cast<std::size_t>(start + i)] += amp * attack * std::exp(-t / decay) * SoftTone(2 * PI * freq * t, harmonics);
+        b[static_cast<std::size_t>(start + i)] +=
+            amp * attack * std::exp(-t / decay) * SoftTone(2 * PI * freq * t, harmonics);
     }
 }
 

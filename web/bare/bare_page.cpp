@@ -24,7 +24,9 @@ void Frame() {
         SDL_FreeSurface(text);
     }
     SDL_RenderPresent(renderer);
-    EM_ASM({ if (!Module['zbFirstFrame']) Module['zbFirstFrame'] = performance.now(); });
+    EM_ASM({
+        if (!Module['zbFirstFrame']) Module['zbFirstFrame'] = performance.now();
+    });
     emscripten_cancel_main_loop();
 }
 

@@ -25,7 +25,8 @@ AudioPlayer::~AudioPlayer() { Close(); }
 bool AudioPlayer::Failed(const std::string& why) {
     // A failed try costs tens of milliseconds (ALSA's watcher thread is joined): each one in a
     // row waits twice as long, up to a minute.
-    retryDelayMs_ = unavailable_ ? std::min(retryDelayMs_ * 2, std::max(options_.retryMs, MAX_RETRY_MS)) : options_.retryMs;
+    retryDelayMs_ =
+        unavailable_ ? std::min(retryDelayMs_ * 2, std::max(options_.retryMs, MAX_RETRY_MS)) : options_.retryMs;
     unavailable_ = true;
     failedAt_ = SDL_GetTicks64();
     ++counts_.failures;
@@ -104,7 +105,8 @@ void AudioPlayer::StartPending() {
 }
 
 void AudioPlayer::StopAll() {
-    if (options_.hold != Hold::Always) Close();
+    if (options_.hold != Hold::Always)
+        Close();
     else if (open_) {
         mix_->HaltChannel(-1);  // a recording goes on, silent
         pending_.clear();
@@ -117,8 +119,10 @@ void AudioPlayer::Update() {
     StartPending();
     if (!open_ || options_.hold != Hold::WhileSounding) return;
     const std::uint64_t now = SDL_GetTicks64();
-    if (mix_->Playing(-1) > 0) silentSince_ = now;
-    else if (now - silentSince_ >= options_.idleMs) Close();
+    if (mix_->Playing(-1) > 0)
+        silentSince_ = now;
+    else if (now - silentSince_ >= options_.idleMs)
+        Close();
 }
 
 std::int64_t AudioPlayer::WakeInMs() const {

@@ -11,12 +11,12 @@
 #include "platform/app_control.h"
 #include "platform/browser.h"
 #include "platform/clipboard.h"
-#include "platform/resources.h"
-#include "platform/sdl/rw_file.h"
-#include "platform/sdl/window_manager.h"
 #include "platform/clock.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
+#include "platform/resources.h"
+#include "platform/sdl/rw_file.h"
+#include "platform/sdl/window_manager.h"
 #include "platform/sound.h"
 #include "platform/window_state.h"
 
@@ -106,8 +106,7 @@ bool Backend::Init() {
     Resources::SetReader(ReadWholeFile);
 #ifndef __EMSCRIPTEN__
     // A headless run (a test, a replay) logs the address but starts no browser.
-    if (!options_.headless)
-        Browser::SetOpener([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
+    if (!options_.headless) Browser::SetOpener([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
     // Headless, the clipboard only keeps the text for tests; the web page installs the browser's.
     if (!options_.headless)
         Clipboard::SetWriter([](const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; });
@@ -368,12 +367,15 @@ Uint32 Backend::WakeEvent() {
 void Backend::WakeAt(Uint64 ms) {
     if (wakeTimer_ != 0 || WakeEvent() == static_cast<Uint32>(-1)) return;
     // A timer's event wakes a loop that waits for input; the frame it brings settles the size.
-    wakeTimer_ = SDL_AddTimer(static_cast<Uint32>(ms) + 1, [](Uint32, void*) -> Uint32 {
-        SDL_Event event{};
-        event.type = WakeEvent();
-        SDL_PushEvent(&event);
-        return 0;
-    }, nullptr);
+    wakeTimer_ = SDL_AddTimer(
+        static_cast<Uint32>(ms) + 1,
+        [](Uint32, void*) -> Uint32 {
+            SDL_Event event{};
+            event.type = WakeEvent();
+            SDL_PushEvent(&event);
+            return 0;
+        },
+        nullptr);
 }
 
 void Backend::TrackWindow() {
@@ -457,8 +459,10 @@ void Backend::TellScreen(Scene& scene) const {
     if (window_) SDL_GetWindowSizeInPixels(window_.get(), &out.w, &out.h);
     const int w = out.w - std::max(insets_.left, 0) - std::max(insets_.right, 0);
     const int h = out.h - std::max(insets_.top, 0) - std::max(insets_.bottom, 0);
-    if (w > 0 && h > 0) scene.SetScreen(w, h);
-    else scene.SetScreen(out.w, out.h);
+    if (w > 0 && h > 0)
+        scene.SetScreen(w, h);
+    else
+        scene.SetScreen(out.w, out.h);
 }
 
 Backend::Size Backend::OutputSize() const {
@@ -494,44 +498,45 @@ PointerSpace Backend::Space(const Scene& scene) const {
 
 void Backend::Handle(const SDL_Event& event, Scene& scene) {
     switch (router_.Route(event, scene, Space(scene))) {
-    case BackendRequest::None:
-        break;
-    case BackendRequest::Quit:
-        quit_ = true;
-        break;
-    case BackendRequest::Redraw:
-        // A new size or a turn of the phone can move a cut-out to another edge, and a new
-        // shape lays the scene out afresh before the next event is placed on it.
-        WatchInsets();
-        TellScreen(scene);
-        RedrawAll();
-        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) surfaceStale_ = true;
-        break;
-    case BackendRequest::EnterBackground:
-        // The phone may end a backgrounded app without a quit event: store now, draw nothing.
-        if (!background_ && onBackground_) onBackground_();
-        background_ = true;
-        break;
-    case BackendRequest::EnterForeground:
-        background_ = false;
-        WatchInsets();
-        RedrawAll();
-        break;
-    case BackendRequest::ResetTextures:
-        painter_.DropTextures();
-        ++textureResets_;
-        RedrawAll();
-        break;
-    case BackendRequest::ToggleFullscreen:
-        SetFullscreen(!Fullscreen());
-        break;
-    case BackendRequest::Minimised:
-        minimised_ = true;
-        break;
-    case BackendRequest::Restored:
-        minimised_ = false;
-        RedrawAll();
-        break;
+        case BackendRequest::None:
+            break;
+        case BackendRequest::Quit:
+            quit_ = true;
+            break;
+        case BackendRequest::Redraw:
+            // A new size or a turn of the phone can move a cut-out to another edge, and a new
+            // shape lays the scene out afresh before the next event is placed on it.
+            WatchInsets();
+            TellScreen(scene);
+            RedrawAll();
+            if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                surfaceStale_ = true;
+            break;
+        case BackendRequest::EnterBackground:
+            // The phone may end a backgrounded app without a quit event: store now, draw nothing.
+            if (!background_ && onBackground_) onBackground_();
+            background_ = true;
+            break;
+        case BackendRequest::EnterForeground:
+            background_ = false;
+            WatchInsets();
+            RedrawAll();
+            break;
+        case BackendRequest::ResetTextures:
+            painter_.DropTextures();
+            ++textureResets_;
+            RedrawAll();
+            break;
+        case BackendRequest::ToggleFullscreen:
+            SetFullscreen(!Fullscreen());
+            break;
+        case BackendRequest::Minimised:
+            minimised_ = true;
+            break;
+        case BackendRequest::Restored:
+            minimised_ = false;
+            RedrawAll();
+            break;
     }
     Sound::SetSuspended(background_ || minimised_);
 }
@@ -565,7 +570,8 @@ bool Backend::Frame(Scene& scene, double seconds) {
     }
     const bool changed = scene.ConsumeDirty();
     // A surface still to come is drawn in full once it is there.
-    if (surfacePending_) redraw_ = false;
+    if (surfacePending_)
+        redraw_ = false;
     else if ((changed || redraw_) && !background_ && !minimised_ && renderer_) {
         Paint(scene);
         redraw_ = false;
@@ -613,9 +619,12 @@ bool Backend::Step(Scene& scene, bool mayBlock) {
     if (mayBlock && !busy) {
         const bool canWait = CanWaitForEvents();
         const int ms = IdleWaitMs(wake, Clock::Time(), canWait);
-        if (ms < 0) SDL_WaitEvent(nullptr);
-        else if (ms > 0 && canWait) SDL_WaitEventTimeout(nullptr, ms);
-        else if (ms > 0) SDL_Delay(static_cast<Uint32>(ms));
+        if (ms < 0)
+            SDL_WaitEvent(nullptr);
+        else if (ms > 0 && canWait)
+            SDL_WaitEventTimeout(nullptr, ms);
+        else if (ms > 0)
+            SDL_Delay(static_cast<Uint32>(ms));
         sleptToStep = ms > 0 && std::isfinite(wake);
     }
     const Uint64 now = SDL_GetPerformanceCounter();

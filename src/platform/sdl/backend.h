@@ -178,7 +178,7 @@ private:
     Uint64 surfaceFetched_ = 0;       // when, in SDL ticks
     bool surfacePending_ = false;     // the window has a new size, its surface comes later
     SDL_TimerID wakeTimer_ = 0;
-    Size painted_;                    // the output size of the frame on screen
+    Size painted_;  // the output size of the frame on screen
     bool pendingShow_ = false;
     WindowSize minimum_;
     KeptWindow kept_;

@@ -37,8 +37,8 @@ TTF_Font* FontSet::At(int pixelSize) {
             failed_ = true;
             loaded_ = false;
             fonts_.clear();
-            Log::Warn("Damaged font '" + resource_ + "' (" + Resources::PathOf(resource_) + "): " +
-                       TTF_GetError() + "; no text will be drawn");
+            Log::Warn("Damaged font '" + resource_ + "' (" + Resources::PathOf(resource_) + "): " + TTF_GetError() +
+                      "; no text will be drawn");
             return nullptr;
         }
         it = fonts_.emplace(pixelSize, Sized{std::move(font), 0}).first;

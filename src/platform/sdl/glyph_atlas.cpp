@@ -86,9 +86,7 @@ const GlyphAtlas::Glyph& GlyphAtlas::Get(SDL_Renderer* renderer, TTF_Font* font,
 bool GlyphAtlas::Place(SDL_Renderer* renderer, const SDL_Surface& pixels, Glyph& glyph) {
     const int w = pixels.w;
     const int h = pixels.h;
-    const auto fits = [&](const Page& p) {
-        return p.x + w <= p.width && p.y + std::max(p.shelf, h) <= p.height;
-    };
+    const auto fits = [&](const Page& p) { return p.x + w <= p.width && p.y + std::max(p.shelf, h) <= p.height; };
     const auto nextShelf = [&](const Page& p) { return p.y + p.shelf + h <= p.height && w <= p.width; };
     Page* page = pages_.empty() ? nullptr : &pages_.back();
     if (page && !fits(*page) && nextShelf(*page)) {
@@ -103,11 +101,12 @@ bool GlyphAtlas::Place(SDL_Renderer* renderer, const SDL_Surface& pixels, Glyph&
         const int rows = 1 << std::min<std::size_t>(pages_.size(), 3);
         fresh.width = std::max(w, 16 * std::max(glyph.box.advance, 1));
         fresh.height = std::max(h, rows * h);
-        fresh.texture.reset(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                              fresh.width, fresh.height));
+        fresh.texture.reset(
+            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, fresh.width, fresh.height));
         if (!fresh.texture) return false;
         // Blank pixels: the copies never read outside a glyph, but a clean page is easy to inspect.
-        std::vector<std::uint32_t> clear(static_cast<std::size_t>(fresh.width) * static_cast<std::size_t>(fresh.height), 0);
+        std::vector<std::uint32_t> clear(static_cast<std::size_t>(fresh.width) * static_cast<std::size_t>(fresh.height),
+                                         0);
         if (staged_) {
             fresh.staging = std::move(clear);
             fresh.pending = {0, 0, fresh.width, fresh.height};
@@ -129,13 +128,15 @@ bool GlyphAtlas::Place(SDL_Renderer* renderer, const SDL_Surface& pixels, Glyph&
     glyph.source = SDL_Rect{page->x, page->y, w, h};
     if (staged_) {
         for (int row = 0; row < h; ++row) {
-            const auto* from = reinterpret_cast<const std::uint32_t*>(static_cast<const Uint8*>(source->pixels) +
-                                                                     row * source->pitch);
+            const auto* from =
+                reinterpret_cast<const std::uint32_t*>(static_cast<const Uint8*>(source->pixels) + row * source->pitch);
             std::copy(from, from + w,
                       page->staging.begin() + static_cast<std::ptrdiff_t>((page->y + row) * page->width + page->x));
         }
-        if (page->pending.w > 0) SDL_UnionRect(&page->pending, &glyph.source, &page->pending);
-        else page->pending = glyph.source;
+        if (page->pending.w > 0)
+            SDL_UnionRect(&page->pending, &glyph.source, &page->pending);
+        else
+            page->pending = glyph.source;
     } else {
         SDL_UpdateTexture(page->texture.get(), &glyph.source, source->pixels, source->pitch);
     }

@@ -41,9 +41,9 @@ private:
         TexturePtr texture;
         int width = 0;
         int height = 0;
-        int x = 0;      // the shelf being filled
+        int x = 0;  // the shelf being filled
         int y = 0;
-        int shelf = 0;  // its height
+        int shelf = 0;                       // its height
         std::vector<std::uint32_t> staging;  // staged atlases: the page's pixels
         SDL_Rect pending{};                  // what staging holds that the texture lacks
     };

@@ -32,10 +32,11 @@ const MixerLibrary* MixerLibrary::Load(std::string& error) {
         error = SDL_GetError();
         return nullptr;
     }
-    loaded = Resolve(library, "Mix_OpenAudio", mixer.OpenAudio) && Resolve(library, "Mix_CloseAudio", mixer.CloseAudio) &&
-             Resolve(library, "Mix_LoadWAV_RW", mixer.LoadWAV_RW) && Resolve(library, "Mix_FreeChunk", mixer.FreeChunk) &&
-             Resolve(library, "Mix_PlayChannelTimed", mixer.PlayChannelTimed) &&
-             Resolve(library, "Mix_HaltChannel", mixer.HaltChannel) && Resolve(library, "Mix_Playing", mixer.Playing);
+    loaded =
+        Resolve(library, "Mix_OpenAudio", mixer.OpenAudio) && Resolve(library, "Mix_CloseAudio", mixer.CloseAudio) &&
+        Resolve(library, "Mix_LoadWAV_RW", mixer.LoadWAV_RW) && Resolve(library, "Mix_FreeChunk", mixer.FreeChunk) &&
+        Resolve(library, "Mix_PlayChannelTimed", mixer.PlayChannelTimed) &&
+        Resolve(library, "Mix_HaltChannel", mixer.HaltChannel) && Resolve(library, "Mix_Playing", mixer.Playing);
     if (!loaded) error = SDL_GetError();
     return loaded ? &mixer : nullptr;
 }
@@ -43,7 +44,7 @@ const MixerLibrary* MixerLibrary::Load(std::string& error) {
 #elif defined(ZB_HAVE_SDL_MIXER)
 
 const MixerLibrary* MixerLibrary::Load(std::string&) {
-    static const MixerLibrary mixer{&Mix_OpenAudio, &Mix_CloseAudio,       &Mix_LoadWAV_RW, &Mix_FreeChunk,
+    static const MixerLibrary mixer{&Mix_OpenAudio,        &Mix_CloseAudio,  &Mix_LoadWAV_RW, &Mix_FreeChunk,
                                     &Mix_PlayChannelTimed, &Mix_HaltChannel, &Mix_Playing};
     return &mixer;
 }

@@ -35,7 +35,8 @@ void LogException(JNIEnv* env, const char* call) {
     if (thrown) {
         jmethodID toString = env->GetMethodID(env->GetObjectClass(thrown), "toString", "()Ljava/lang/String;");
         auto* described = toString ? static_cast<jstring>(env->CallObjectMethod(thrown, toString)) : nullptr;
-        if (env->ExceptionCheck()) env->ExceptionClear();
+        if (env->ExceptionCheck())
+            env->ExceptionClear();
         else if (described) {
             if (const char* chars = env->GetStringUTFChars(described, nullptr)) {
                 text = chars;
@@ -89,7 +90,8 @@ void LogReading(int api, const char* missing, const SafeInsets& safe) {
     static bool logged = false;
     static std::string last;
     std::string line = "Cut-out insets (Android API " + std::to_string(api) + "): ";
-    if (missing) line += std::string("none, no ") + missing;
+    if (missing)
+        line += std::string("none, no ") + missing;
     else
         line += "left " + std::to_string(safe.left) + ", top " + std::to_string(safe.top) + ", right " +
                 std::to_string(safe.right) + ", bottom " + std::to_string(safe.bottom);

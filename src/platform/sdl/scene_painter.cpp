@@ -13,8 +13,8 @@ constexpr std::size_t KEEP_ATLASES = 24;
 constexpr double FULL_SHARE = 0.5;
 
 std::uint32_t Pack(const Colour& c) {
-    return (std::uint32_t{ToByte(c.r)} << 24) | (std::uint32_t{ToByte(c.g)} << 16) |
-           (std::uint32_t{ToByte(c.b)} << 8) | ToByte(c.a);
+    return (std::uint32_t{ToByte(c.r)} << 24) | (std::uint32_t{ToByte(c.g)} << 16) | (std::uint32_t{ToByte(c.b)} << 8) |
+           ToByte(c.a);
 }
 Uint8 Channel(std::uint32_t rgba, int shift) { return static_cast<Uint8>((rgba >> shift) & 0xFFu); }
 
@@ -60,8 +60,8 @@ bool ScenePainter::Item::Same(const Item& o) const {
            pixelSize == o.pixelSize && align == o.align && name == o.name;
 }
 
-const std::vector<SDL_Rect>& ScenePainter::Paint(SDL_Renderer* renderer, Scene& scene, int pixelWidth,
-                                                 int pixelHeight, const SafeInsets& keepClear) {
+const std::vector<SDL_Rect>& ScenePainter::Paint(SDL_Renderer* renderer, Scene& scene, int pixelWidth, int pixelHeight,
+                                                 const SafeInsets& keepClear) {
     ++frame_;
     SDL_RendererInfo info{};
     // SDL's software blitter is about three times slower with colour modulation.
@@ -229,7 +229,8 @@ void ScenePainter::Draw(SDL_Renderer* renderer, const SDL_Rect& area) {
         if (!covered_[i]) DrawItem(renderer, item);
         // A covered picture is still loaded: it is ready once uncovered, and a missing one is
         // reported when the scene first holds it, as before.
-        else if (item.kind == ItemKind::Image) images_.Get(renderer, item.name);
+        else if (item.kind == ItemKind::Image)
+            images_.Get(renderer, item.name);
     }
 }
 
@@ -242,8 +243,9 @@ void ScenePainter::FindCovered(const SDL_Rect& whole) {
     std::vector<SDL_Rect> covers;
     for (std::size_t i = items_.size(); i-- > 0;) {
         const Item& item = items_[i];
-        covered_[i] = item.bounds.w > 0 && item.bounds.h > 0 &&
-                      std::any_of(covers.begin(), covers.end(), [&](const SDL_Rect& c) { return Inside(item.bounds, c); });
+        covered_[i] =
+            item.bounds.w > 0 && item.bounds.h > 0 &&
+            std::any_of(covers.begin(), covers.end(), [&](const SDL_Rect& c) { return Inside(item.bounds, c); });
         if (!covered_[i] && item.kind == ItemKind::Fill && Channel(item.colour, 0) == 255 &&
             static_cast<double>(item.dst.w) * static_cast<double>(item.dst.h) >= least)
             covers.push_back(item.dst);
@@ -297,12 +299,11 @@ GlyphAtlas* ScenePainter::Atlas(int pixelSize, std::uint32_t colour) {
     return entry.atlas.get();
 }
 
-TextLayout ScenePainter::Measure(GlyphAtlas& atlas, std::u32string_view text, int pixelSize,
-                                 int wrap, TextAlign align) {
+TextLayout ScenePainter::Measure(GlyphAtlas& atlas, std::u32string_view text, int pixelSize, int wrap,
+                                 TextAlign align) {
     TTF_Font* font = fonts_.At(pixelSize);
     if (!font) return {};
-    return LayOut(text, wrap, align, TTF_FontLineSkip(font),
-                  [&](char32_t c) { return atlas.Box(font, c); });
+    return LayOut(text, wrap, align, TTF_FontLineSkip(font), [&](char32_t c) { return atlas.Box(font, c); });
 }
 
 SDL_Rect ScenePainter::Extent(const TextLayout& layout, GlyphAtlas& atlas) {
@@ -340,8 +341,10 @@ ScenePainter::Item ScenePainter::MakeText(const Element& e, const Rect& world, c
     }
     if (cached.layout.width == 0) return item;
     int x = box.x;
-    if (e.Align() == TextAlign::Centre) x = box.x + (box.w - cached.layout.width) / 2;
-    else if (e.Align() == TextAlign::Right) x = box.x + box.w - cached.layout.width;
+    if (e.Align() == TextAlign::Centre)
+        x = box.x + (box.w - cached.layout.width) / 2;
+    else if (e.Align() == TextAlign::Right)
+        x = box.x + box.w - cached.layout.width;
     const int y = box.y + (box.h - cached.layout.height) / 2;
     item.kind = ItemKind::Text;
     item.dst = {x, y, cached.layout.width, cached.layout.height};
@@ -393,31 +396,31 @@ void ScenePainter::DrawItem(SDL_Renderer* renderer, const Item& item) {
     const Uint8 b = Channel(item.colour, 8);
     const Uint8 a = Channel(item.colour, 0);
     switch (item.kind) {
-    case ItemKind::None:
-        return;
-    case ItemKind::Fill:
-        // An opaque block in the clear colour over nothing drawn yet changes no pixel; every
-        // resting cell is one, and software renderers pay for each pixel they fill.
-        if (a == 255 && r == ToByte(cleared_.r) && g == ToByte(cleared_.g) && b == ToByte(cleared_.b) &&
-            !OverDrawn(item.dst))
+        case ItemKind::None:
             return;
-        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-        SDL_SetRenderDrawColor(renderer, r, g, b, a);
-        SDL_RenderFillRect(renderer, &item.dst);
-        drawn_.push_back(item.dst);
-        return;
-    case ItemKind::Image:
-        if (SDL_Texture* texture = images_.Get(renderer, item.name)) {
+        case ItemKind::Fill:
+            // An opaque block in the clear colour over nothing drawn yet changes no pixel; every
+            // resting cell is one, and software renderers pay for each pixel they fill.
+            if (a == 255 && r == ToByte(cleared_.r) && g == ToByte(cleared_.g) && b == ToByte(cleared_.b) &&
+                !OverDrawn(item.dst))
+                return;
+            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawColor(renderer, r, g, b, a);
+            SDL_RenderFillRect(renderer, &item.dst);
             drawn_.push_back(item.dst);
-            SDL_SetTextureColorMod(texture, r, g, b);
-            SDL_SetTextureAlphaMod(texture, a);
-            SDL_RenderCopy(renderer, texture, nullptr, &item.dst);
-        }
-        return;
-    case ItemKind::Text:
-        DrawText(renderer, item);
-        drawn_.push_back(item.bounds);
-        return;
+            return;
+        case ItemKind::Image:
+            if (SDL_Texture* texture = images_.Get(renderer, item.name)) {
+                drawn_.push_back(item.dst);
+                SDL_SetTextureColorMod(texture, r, g, b);
+                SDL_SetTextureAlphaMod(texture, a);
+                SDL_RenderCopy(renderer, texture, nullptr, &item.dst);
+            }
+            return;
+        case ItemKind::Text:
+            DrawText(renderer, item);
+            drawn_.push_back(item.bounds);
+            return;
     }
 }
 

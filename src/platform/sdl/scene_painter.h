@@ -66,7 +66,7 @@ private:
         std::uint32_t colour = 0;
         std::uint64_t revision = 0;  // texts: what the layout was made from
         int pixelSize = 0;
-        std::string name;       // images: the picture; GUI texts: the text
+        std::string name;  // images: the picture; GUI texts: the text
         const TextLayout* layout = nullptr;
         TextAlign align = TextAlign::Left;
         bool Same(const Item& o) const;
@@ -112,7 +112,7 @@ private:
     std::uint64_t droppedRenders_ = 0;
     std::vector<Item> items_;  // the elements' entries, then the OnGUI texts'
     std::size_t elementItems_ = 0;
-    std::vector<const Element*> itemElements_;  // by entry, while the shape holds
+    std::vector<const Element*> itemElements_;               // by entry, while the shape holds
     std::unordered_map<std::uint64_t, std::size_t> itemOf_;  // element id to its entry
     std::vector<Item> previous_;
     ChangeCursor changes_;
@@ -120,7 +120,7 @@ private:
     Viewport lastView_;
     std::vector<SDL_Rect> dirty_;
     std::vector<SDL_Rect> outlines_;
-    std::vector<bool> covered_;  // by item: hidden under a later opaque fill
+    std::vector<bool> covered_;    // by item: hidden under a later opaque fill
     std::vector<SDL_Rect> drawn_;  // this pass's drawn rectangles, in output pixels
     std::string drawnBy_;
     Colour cleared_;

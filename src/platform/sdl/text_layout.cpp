@@ -76,8 +76,10 @@ std::u32string DecodeUtf8(std::string_view text) {
                 break;
             }
             const auto cont = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
-            if ((cont >> 6) != 2) ok = false;
-            else c = (c << 6) | (cont & 0x3Fu);
+            if ((cont >> 6) != 2)
+                ok = false;
+            else
+                c = (c << 6) | (cont & 0x3Fu);
         }
         if (!ok) {
             out.push_back(U'\uFFFD');
@@ -146,8 +148,10 @@ TextLayout LayOut(std::u32string_view text, int wrapWidth, TextAlign align, int 
         const std::size_t first = layout.glyphs.size();
         PlaceLine(lines[i], box, static_cast<int>(i) * lineSkip, &layout.glyphs);
         int shift = 0;
-        if (align == TextAlign::Centre) shift = (layout.width - sizes[i].width + 1) / 2;
-        else if (align == TextAlign::Right) shift = layout.width - sizes[i].width;
+        if (align == TextAlign::Centre)
+            shift = (layout.width - sizes[i].width + 1) / 2;
+        else if (align == TextAlign::Right)
+            shift = layout.width - sizes[i].width;
         for (std::size_t g = first; g < layout.glyphs.size(); ++g) layout.glyphs[g].x += shift;
     }
     return layout;

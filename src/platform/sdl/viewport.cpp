@@ -23,8 +23,7 @@ int RoundPixel(float v) {
 Viewport Viewport::Fit(int pixelWidth, int pixelHeight, float referenceWidth, float referenceHeight,
                        const SafeInsets& keepClear) {
     Viewport v;
-    if (pixelWidth <= 0 || pixelHeight <= 0 || !(referenceWidth > 0.0f) || !(referenceHeight > 0.0f))
-        return v;
+    if (pixelWidth <= 0 || pixelHeight <= 0 || !(referenceWidth > 0.0f) || !(referenceHeight > 0.0f)) return v;
     SafeInsets clear{std::max(keepClear.left, 0), std::max(keepClear.top, 0), std::max(keepClear.right, 0),
                      std::max(keepClear.bottom, 0)};
     // Insets that leave no room are not believed: a layout under a notch beats no layout.
@@ -48,9 +47,7 @@ Vec2 Viewport::ToReference(Vec2 pixel) const {
     return {(pixel.x - offsetX) / scale, (pixel.y - offsetY) / scale};
 }
 
-Vec2 Viewport::ToPixels(Vec2 reference) const {
-    return {offsetX + reference.x * scale, offsetY + reference.y * scale};
-}
+Vec2 Viewport::ToPixels(Vec2 reference) const { return {offsetX + reference.x * scale, offsetY + reference.y * scale}; }
 
 PixelRect Viewport::Snap(const Rect& reference) const {
     const Vec2 a = ToPixels({reference.x, reference.y});
