@@ -242,3 +242,21 @@ Module['zbSafeInset'] = function (edge) {
     speak(said.join('. '));
   };
 })();
+
+// The old copy command, where the page's clipboard API is missing: true when it copied.
+Module['zbCopyByCommand'] = function (text) {
+  var area = document.createElement('textarea');
+  area.value = text;
+  area.setAttribute('readonly', '');
+  area.style.position = 'fixed';
+  area.style.opacity = '0';
+  document.body.appendChild(area);
+  area.select();
+  var copied = false;
+  try {
+    copied = document.execCommand('copy');
+  } catch (e) {
+  }
+  document.body.removeChild(area);
+  return copied;
+};

@@ -9,6 +9,7 @@ const path = require('node:path');
 const { execFileSync } = require('node:child_process');
 const { chromium } = require('playwright-core');
 const { start } = require('./serve');
+const { LIMIT, state, until, centre } = require('./game-hooks');
 
 const ROOT = path.resolve(__dirname, '../..');
 const BUILD = process.env.WEB_BUILD_DIR || path.join(ROOT, 'build/web');
@@ -16,7 +17,6 @@ const SHOTS = process.env.WEB_SHOTS_DIR || path.join(ROOT, 'build/web-test/shots
 const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
 const SEED = 7;
 const WEBSITE = 'https://zorbatin.example.org/';
-const LIMIT = 60000; // ms: a bound on a hung page, not a measure of speed
 
 // A phone held sideways: 844x390 CSS pixels at three device pixels each, with touch.
 const PHONE = { viewport: { width: 844, height: 390 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
@@ -53,38 +53,9 @@ async function shot(page, name) {
   await page.screenshot({ path: path.join(SHOTS, name + '.png') });
 }
 
-// The game's state (DumpState) from the test page's hook; null until the game runs.
-const STATE = () => {
-  if (!window.Module || !Module.calledRun) return null;
-  return JSON.parse(Module.ccall('zb_test_state', 'string', [], []));
-};
-
-async function state(page) {
-  return page.evaluate(STATE);
-}
-
-// Waits until `test(state)` holds in the page; returns that state.
-async function until(page, test, arg) {
-  const handle = await page.waitForFunction(
-    ({ stateSrc, testSrc, arg }) => {
-      const s = eval(stateSrc)();
-      return s && eval(testSrc)(s, arg) ? s : null;
-    },
-    { stateSrc: `(${STATE})`, testSrc: `(${test})`, arg },
-    { timeout: LIMIT });
-  return handle.jsonValue();
-}
-
 // A finger tap on the centre of a named element, once it is shown.
 async function tap(page, name) {
-  const handle = await page.waitForFunction((n) => {
-    if (!window.Module || !Module.calledRun) return null;
-    const r = JSON.parse(Module.ccall('zb_test_element', 'string', ['string'], [n]));
-    if (!r) return null;
-    const c = Module.canvas.getBoundingClientRect();
-    return { x: c.left + r.x + r.w / 2, y: c.top + r.y + r.h / 2 };
-  }, name, { timeout: LIMIT });
-  const p = await handle.jsonValue();
+  const p = await centre(page, name);
   await page.touchscreen.tap(p.x, p.y);
 }
 

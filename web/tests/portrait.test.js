@@ -8,12 +8,12 @@ const fs = require('node:fs');
 const path = require('node:path');
 const { chromium } = require('playwright-core');
 const { start } = require('./serve');
+const { LIMIT, state, until, centre } = require('./game-hooks');
 
 const ROOT = path.resolve(__dirname, '../..');
 const BUILD = process.env.WEB_BUILD_DIR || path.join(ROOT, 'build/web');
 const SHOTS = process.env.WEB_SHOTS_DIR || path.join(ROOT, 'build/web-test/shots');
 const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
-const LIMIT = 60000; // ms: a bound on a hung page, not a measure of speed
 
 const PHONE_UP = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
 const PHONE_SIDEWAYS = { width: 844, height: 390 };
@@ -21,38 +21,6 @@ const TABLET_UP = { viewport: { width: 768, height: 1024 }, deviceScaleFactor: 2
 
 let browser;
 let server;
-
-const STATE = () => {
-  if (!window.Module || !Module.calledRun) return null;
-  return JSON.parse(Module.ccall('zb_test_state', 'string', [], []));
-};
-
-async function state(page) {
-  return page.evaluate(STATE);
-}
-
-async function until(page, test, arg) {
-  const handle = await page.waitForFunction(
-    ({ stateSrc, testSrc, arg }) => {
-      const s = eval(stateSrc)();
-      return s && eval(testSrc)(s, arg) ? s : null;
-    },
-    { stateSrc: `(${STATE})`, testSrc: `(${test})`, arg },
-    { timeout: LIMIT });
-  return handle.jsonValue();
-}
-
-// The centre of a shown element in CSS pixels of the page, once it is shown.
-async function centre(page, name) {
-  const handle = await page.waitForFunction((n) => {
-    if (!window.Module || !Module.calledRun) return null;
-    const r = JSON.parse(Module.ccall('zb_test_element', 'string', ['string'], [n]));
-    if (!r) return null;
-    const c = Module.canvas.getBoundingClientRect();
-    return { x: c.left + r.x + r.w / 2, y: c.top + r.y + r.h / 2, w: r.w, h: r.h };
-  }, name, { timeout: LIMIT });
-  return handle.jsonValue();
-}
 
 async function tap(page, name) {
   const p = await centre(page, name);

@@ -42,20 +42,7 @@ EM_JS(int, ZbCopyText, (const char* text), {
             function(e) { console.warn("Zorbatin: the browser refused the copy: " + e); });
         return 1;
     }
-    var area = document.createElement("textarea");
-    area.value = t;
-    area.setAttribute("readonly", "");
-    area.style.position = "fixed";
-    area.style.opacity = "0";
-    document.body.appendChild(area);
-    area.select();
-    var copied = false;
-    try {
-        copied = document.execCommand("copy");
-    } catch (e) {
-    }
-    document.body.removeChild(area);
-    return copied ? 1 : 0;
+    return Module["zbCopyByCommand"](t) ? 1 : 0;
 });
 
 // The share sheet where the browser has one (phones), else the clipboard; the outcome comes
@@ -75,19 +62,7 @@ EM_JS(void, ZbShareText, (const char* text, int id), {
                 });
             return;
         }
-        var area = document.createElement("textarea");
-        area.value = t;
-        area.setAttribute("readonly", "");
-        area.style.position = "fixed";
-        area.style.opacity = "0";
-        document.body.appendChild(area);
-        area.select();
-        var copied = false;
-        try {
-            copied = document.execCommand("copy");
-        } catch (e) {
-        }
-        document.body.removeChild(area);
+        var copied = Module["zbCopyByCommand"](t);
         Promise.resolve().then(function() { done(copied ? 0 : 3); });
     };
     if (navigator.share && (!navigator.canShare || navigator.canShare({text : t}))) {

@@ -1,0 +1,40 @@
+'use strict';
+// Reading the game from a browser test, through the test page's hooks (web/test_hooks.cpp).
+
+const LIMIT = 60000; // ms: a bound on a hung page, not a measure of speed
+
+// The game's state (DumpState); null until the game runs.
+const STATE = () => {
+  if (!window.Module || !Module.calledRun) return null;
+  return JSON.parse(Module.ccall('zb_test_state', 'string', [], []));
+};
+
+async function state(page) {
+  return page.evaluate(STATE);
+}
+
+// Waits until `test(state)` holds in the page; returns that state.
+async function until(page, test, arg) {
+  const handle = await page.waitForFunction(
+    ({ stateSrc, testSrc, arg }) => {
+      const s = eval(stateSrc)();
+      return s && eval(testSrc)(s, arg) ? s : null;
+    },
+    { stateSrc: `(${STATE})`, testSrc: `(${test})`, arg },
+    { timeout: LIMIT });
+  return handle.jsonValue();
+}
+
+// The centre and size of a shown element in CSS pixels of the page, once it is shown.
+async function centre(page, name) {
+  const handle = await page.waitForFunction((n) => {
+    if (!window.Module || !Module.calledRun) return null;
+    const r = JSON.parse(Module.ccall('zb_test_element', 'string', ['string'], [n]));
+    if (!r) return null;
+    const c = Module.canvas.getBoundingClientRect();
+    return { x: c.left + r.x + r.w / 2, y: c.top + r.y + r.h / 2, w: r.w, h: r.h };
+  }, name, { timeout: LIMIT });
+  return handle.jsonValue();
+}
+
+module.exports = { LIMIT, STATE, state, until, centre };
