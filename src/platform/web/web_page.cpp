@@ -22,14 +22,11 @@ extern "C" int __main_argc_argv(int argc, char** argv);
 extern "C" int ZbMain(int argc, char** argv) __asm__("main");
 extern "C" int ZbMain(int argc, char** argv) { return __main_argc_argv(argc, argv); }
 
+// clang-format off
 // Defined in web/pre.js; before the stored data have been read back it does nothing, so an
 // early flush can never replace the stored files with an empty folder.
-EM_JS(void, ZbFlushDataFolder, (), {
-    if (Module['zbFlush']) Module['zbFlush']();
-});
-EM_JS(void, ZbFetchLater, (), {
-    if (Module['zbFetchLater']) Module['zbFetchLater']();
-});
+EM_JS(void, ZbFlushDataFolder, (), { if (Module['zbFlush']) Module['zbFlush'](); });
+EM_JS(void, ZbFetchLater, (), { if (Module['zbFetchLater']) Module['zbFetchLater'](); });
 
 // The browser's clipboard. SDL's own keeps text inside the page, so the share goes straight to
 // the page's clipboard API, which a tap a frame earlier allows; the old copy command serves where
@@ -38,8 +35,9 @@ EM_JS(int, ZbCopyText, (const char* text), {
     var t = UTF8ToString(text);
     Module["zbCopied"] = t;
     if (navigator.clipboard && navigator.clipboard.writeText) {
-        navigator.clipboard.writeText(t).catch(
-            function(e) { console.warn("Zorbatin: the browser refused the copy: " + e); });
+        navigator.clipboard.writeText(t).catch(function(e) {
+            console.warn("Zorbatin: the browser refused the copy: " + e);
+        });
         return 1;
     }
     return Module["zbCopyByCommand"](t) ? 1 : 0;
@@ -54,37 +52,28 @@ EM_JS(void, ZbShareText, (const char* text, int id), {
     var done = function(outcome) { Module["_ZbShareDone"](id, outcome); };
     var copy = function() {
         if (navigator.clipboard && navigator.clipboard.writeText) {
-            navigator.clipboard.writeText(t).then(
-                function() { done(0); },
-                function(e) {
-                    console.warn("Zorbatin: the browser refused the copy: " + e);
-                    done(3);
-                });
+            navigator.clipboard.writeText(t).then(function() { done(0); }, function(e) {
+                console.warn("Zorbatin: the browser refused the copy: " + e);
+                done(3);
+            });
             return;
         }
         var copied = Module["zbCopyByCommand"](t);
         Promise.resolve().then(function() { done(copied ? 0 : 3); });
     };
-    if (navigator.share && (!navigator.canShare || navigator.canShare({text : t}))) {
-        navigator.share({text : t})
-            .then(
-                function() { done(1); },
-                function(e) {
-                    // Closed by the player: nothing to say. Refused (no share target): copy instead.
-                    if (e&& e.name == = "AbortError")
-                        done(2);
-                    else
-                        copy();
-                });
+    if (navigator.share && (!navigator.canShare || navigator.canShare({text: t}))) {
+        navigator.share({text: t}).then(function() { done(1); }, function(e) {
+            // Closed by the player: nothing to say. Refused (no share target): copy instead.
+            if (e && e.name === "AbortError") done(2);
+            else copy();
+        });
         return;
     }
     copy();
 });
 
 // Tells the page what the game shows (web/pre.js).
-EM_JS(void, ZbReport, (const char* json), {
-    if (Module['zbReport']) Module['zbReport'](UTF8ToString(json));
-});
+EM_JS(void, ZbReport, (const char* json), { if (Module['zbReport']) Module['zbReport'](UTF8ToString(json)); });
 
 // Two 32-bit halves, as a JavaScript number cannot hold 64 bits exactly.
 EM_JS(unsigned, ZbEntropyHalf, (), {
@@ -95,12 +84,13 @@ EM_JS(unsigned, ZbEntropyHalf, (), {
 
 // Sets the page's CSS colour variables, each given as 0xRRGGBB.
 EM_JS(void, ZbSetPageColours, (int back, int text, int accent), {
-    var css = function(c) { return '#' + (0x1000000 + c).toString(16).slice(1); };
-    var style = document.documentElement.style;
-    style.setProperty('--zb-back', css(back));
-    style.setProperty('--zb-text', css(text));
-    style.setProperty('--zb-accent', css(accent));
+  var css = function (c) { return '#' + (0x1000000 + c).toString(16).slice(1); };
+  var style = document.documentElement.style;
+  style.setProperty('--zb-back', css(back));
+  style.setProperty('--zb-text', css(text));
+  style.setProperty('--zb-accent', css(accent));
 });
+// clang-format on
 
 namespace plat::web {
 namespace {
