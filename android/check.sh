@@ -63,7 +63,7 @@ fi
 for target in "${TARGETS[@]}"; do
   [[ -d ${TARGET_LIBC[$target]} ]] || fail "no C headers for $target at ${TARGET_LIBC[$target]}"
 done
-# The JDK's own <jni.h>, which declares the whole interface as Java's specification does.
+# The JDK's own <jni.h>: the whole native interface, as a real build sees it.
 JNI_INCLUDE="$(dirname "$(readlink -f "$(command -v javac)")")/../include"
 [[ -f $JNI_INCLUDE/jni.h && -f $JNI_INCLUDE/linux/jni_md.h ]] || fail "no jni.h in the JDK at $JNI_INCLUDE"
 JNI_INCLUDE="$(cd "$JNI_INCLUDE" && pwd)"
