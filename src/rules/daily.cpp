@@ -113,14 +113,21 @@ std::string FormatMarks(const std::vector<Mark>& marks) {
     return text;
 }
 
-std::vector<Mark> ParseMarks(const std::string& text) {
-    std::vector<Mark> marks;
+std::vector<std::string_view> SpaceSeparated(std::string_view text) {
+    std::vector<std::string_view> items;
     std::size_t at = 0;
     while (at < text.size()) {
         std::size_t end = text.find(' ', at);
-        if (end == std::string::npos) end = text.size();
-        const std::string item = text.substr(at, end - at);
+        if (end == std::string_view::npos) end = text.size();
+        items.push_back(text.substr(at, end - at));
         at = end + 1;
+    }
+    return items;
+}
+
+std::vector<Mark> ParseMarks(const std::string& text) {
+    std::vector<Mark> marks;
+    for (const std::string_view item : SpaceSeparated(text)) {
         const std::size_t slash = item.find('/');
         Mark mark;
         if (slash == std::string::npos) continue;

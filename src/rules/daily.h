@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The rules of the daily terminal as plain values: days, the seed of a day, streaks and the
@@ -43,6 +44,9 @@ struct DayNotes {
 };
 std::string ShareText(const std::string& date, int result, const std::vector<Mark>& marks, const DayNotes& notes);
 std::string GuessesText(int n);
+
+// The items of a stored list, separated by single spaces (an empty item is kept, and skipped by its reader).
+std::vector<std::string_view> SpaceSeparated(std::string_view text);
 
 // Marks kept as text in the store: "likeness/length" per guess, separated by spaces.
 std::string FormatMarks(const std::vector<Mark>& marks);

@@ -58,14 +58,9 @@ std::string PlayerRecord::FormatHistory(const std::map<int, int>& history) {
 
 std::map<int, int> PlayerRecord::ParseHistory(const std::string& text) {
     std::map<int, int> history;
-    std::size_t at = 0;
-    while (at < text.size()) {
-        std::size_t end = text.find(' ', at);
-        if (end == std::string::npos) end = text.size();
-        const std::string item = text.substr(at, end - at);
-        at = end + 1;
+    for (const std::string_view item : daily::SpaceSeparated(text)) {
         // A damaged item costs only itself.
-        const auto day = daily::ParseDay(item.substr(0, 10));
+        const auto day = daily::ParseDay(std::string(item.substr(0, 10)));
         int result = 0;
         if (!day || item.size() < 12 || item[10] != ':') continue;
         const auto [ptr, ec] = std::from_chars(item.data() + 11, item.data() + item.size(), result);
