@@ -4,7 +4,8 @@
 # installs what is missing. Screenshots of each step: build/web-test/shots/.
 # Env: WEB_BUILD_DIR, WEB_DEPS_CACHE, WEB_DEPS_JOBS (see web/build.sh), WEB_SHOTS_DIR.
 # With --first-frame it measures, instead of testing, when the page's first frame is drawn
-# against the smallest SDL2 page built the same way (web/tests/first-frame.js).
+# against the smallest SDL2 page built the same way (web/tests/first-frame.js); with --tasks it
+# lists the launch's long browser tasks from a performance trace (web/tests/launch-tasks.js).
 set -Eeuo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -53,6 +54,11 @@ export CHROMIUM="${CHROMIUM:-$(command -v chromium)}"
 if [[ "${1:-}" == "--first-frame" ]]; then
   log "first frame: the game's page against the smallest SDL2 page"
   NODE_PATH="$NODE_DIR/node_modules" node "$ROOT/web/tests/first-frame.js"
+  exit 0
+fi
+if [[ "${1:-}" == "--tasks" ]]; then
+  log "launch tasks: a performance trace of the shipped page's load"
+  NODE_PATH="$NODE_DIR/node_modules" node "$ROOT/web/tests/launch-tasks.js"
   exit 0
 fi
 if [[ "${1:-}" == "--lighthouse" ]]; then

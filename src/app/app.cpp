@@ -25,6 +25,7 @@
 #include "platform/random.h"
 #include "platform/scene.h"
 #include "platform/sound.h"
+#include "platform/staged_start.h"
 #include "services/neutral_age_manager.h"
 #include "services/play_games_manager.h"
 #include "storage/save_load.h"
@@ -43,6 +44,23 @@ void App::ResetGameState() {
 }
 
 void App::Launch() {
+    plat::StagedStart start;
+    AddLaunchSteps(start);
+    start.RunAll();
+}
+
+void App::AddLaunchSteps(plat::StagedStart& start) {
+    start.Add([this] { OpenStore(); });
+    start.Add([this] {
+        scene_ = std::make_unique<plat::Scene>(REFERENCE_WIDTH, REFERENCE_HEIGHT);
+        scene_->MakeCurrent();
+        BuildScene(*scene_, options_.config);
+    });
+    // The first activation: the saved theme, the word list, the first page.
+    start.Add([this] { scene_->ActivatePending(); });
+}
+
+void App::OpenStore() {
     scene_.reset();
     ResetGameState();
     plat::Clock::Reset();
@@ -80,11 +98,6 @@ void App::Launch() {
         plat::Log::Warn("Another game is using the data folder " + options_.dataDir.string() +
                         "; this one plays on but saves nothing");
     }
-
-    scene_ = std::make_unique<plat::Scene>(REFERENCE_WIDTH, REFERENCE_HEIGHT);
-    scene_->MakeCurrent();
-    BuildScene(*scene_, options_.config);
-    scene_->ActivatePending();
 }
 
 void App::Relaunch() {

@@ -11,7 +11,8 @@
 
 namespace plat {
 class Scene;
-}
+class StagedStart;
+}  // namespace plat
 
 // One run of the game: the scene, the stored data it opens and the launch.
 // Relaunching starts everything afresh on the same data folder, as a new process would.
@@ -38,6 +39,9 @@ public:
 
     // Builds the scene and runs the launch (its first activation).
     void Launch();
+    // The same launch as steps (the store opened, the scene built, its first activation), for
+    // a start that lets a browser paint between them; Scene() is there after the last.
+    void AddLaunchSteps(plat::StagedStart& start);
     void Relaunch();
     plat::Scene& Scene() { return *scene_; }
 
@@ -45,6 +49,9 @@ public:
     static void ResetGameState();
 
 private:
+    // Forgets the last run and opens the data folder and its stores.
+    void OpenStore();
+
     Options options_;
     // Held while this run uses its data folder; a second game on it plays without saving.
     plat::FolderLock lock_;

@@ -19,6 +19,7 @@
 #include "platform/resources.h"
 #include "platform/scene.h"
 #include "platform/sdl/backend.h"
+#include "platform/staged_start.h"
 #include "rules/daily.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/web/web_page.h"
@@ -284,18 +285,30 @@ int main(int argc, char** argv) {
         options.noDataFolder = options.dataDir.empty();
     }
     App app(options);
-    app.Launch();
-    plat::Scene& scene = app.Scene();
-    backend.SetOnBackground([] { plat::PrefStore::Current().Save(); });
+    // The launch and the hooks that need its scene, in steps: back to back here, one browser
+    // task each on the web, so the page answers and paints between them.
+    plat::StagedStart start;
+    app.AddLaunchSteps(start);
+    plat::Scene* launched = nullptr;
+    start.Add([&app, &backend, &launched] {
+        launched = &app.Scene();
+        backend.SetOnBackground([] { plat::PrefStore::Current().Save(); });
 #ifdef __EMSCRIPTEN__
-    plat::web::SetPageColours([] {
-        const Palette& p =
-            Palette::palettes[static_cast<std::size_t>(std::clamp(ThemeManager::currentPaletteID, 0, 5))];
-        return plat::web::PageColours{p.back, p.textContrast, p.fore};
-    });
-    plat::web::ReportToPage([&scene] { return PageReport(scene); }, [&scene] { PauseForBrowserBack(scene); });
-    plat::web::Run(backend, scene);  // the browser calls the frames from here on
+        plat::web::SetPageColours([] {
+            const Palette& p =
+                Palette::palettes[static_cast<std::size_t>(std::clamp(ThemeManager::currentPaletteID, 0, 5))];
+            return plat::web::PageColours{p.back, p.textContrast, p.fore};
+        });
+        plat::web::ReportToPage([scene = launched] { return PageReport(*scene); },
+                                [scene = launched] { PauseForBrowserBack(*scene); });
 #endif
+    });
+#ifdef __EMSCRIPTEN__
+    // The browser runs the rest of the start, then calls the frames.
+    plat::web::Run(backend, start, [&launched]() -> plat::Scene& { return *launched; });
+#endif
+    start.RunAll();
+    plat::Scene& scene = *launched;
 
     Host host(backend, scene);
     int status = 0;

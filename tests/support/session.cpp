@@ -17,6 +17,7 @@
 #include "platform/element.h"
 #include "platform/resources.h"
 #include "platform/scene.h"
+#include "platform/staged_start.h"
 
 namespace fs = std::filesystem;
 
@@ -64,7 +65,14 @@ plat::Scene& Session::Launch(Options options) {
     o.config.runEffect = options.runEffect;
     o.config.startMuted = options.startMuted;
     app_ = std::make_unique<App>(o);
-    app_->Launch();
+    if (options.launchInSteps) {
+        plat::StagedStart start;
+        app_->AddLaunchSteps(start);
+        while (start.RunNext()) {
+        }
+    } else {
+        app_->Launch();
+    }
     if (options.firstLaunchTaps) FirstLaunchTaps();
     return app_->Scene();
 }

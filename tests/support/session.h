@@ -55,6 +55,8 @@ public:
         bool runEffect = true;
         bool startMuted = false;
         bool noDataFolder = false;  // as when no data folder can be found: nothing is kept
+        // The launch one step at a time, as a browser runs it, instead of in one call.
+        bool launchInSteps = false;
     };
 
     // Launched at once, the store in the options' folder (or in memory).

@@ -1,6 +1,7 @@
 #include "platform/web/web_page.h"
 
 #include <emscripten.h>
+#include <emscripten/eventloop.h>
 
 #include <algorithm>
 #include <array>
@@ -15,6 +16,7 @@
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/sdl/backend.h"
+#include "platform/staged_start.h"
 
 // clang 16 gives main(int, char**) the symbol __main_argc_argv on WebAssembly, while the
 // runtime of emscripten 3.1.6 starts the program by calling "main".
@@ -27,6 +29,18 @@ extern "C" int ZbMain(int argc, char** argv) { return __main_argc_argv(argc, arg
 // early flush can never replace the stored files with an empty folder.
 EM_JS(void, ZbFlushDataFolder, (), { if (Module['zbFlush']) Module['zbFlush'](); });
 EM_JS(void, ZbFetchLater, (), { if (Module['zbFetchLater']) Module['zbFetchLater'](); });
+
+// The next step of the start, in a task of its own: a message to ourselves runs after whatever
+// the page has waiting (input, a paint), and unlike an animation frame it does not wait for
+// the display.
+EM_JS(void, ZbPostStartStep, (), {
+    var channel = Module['zbStartChannel'];
+    if (!channel) {
+        channel = Module['zbStartChannel'] = new MessageChannel();
+        channel.port1.onmessage = function() { Module['_ZbStartStep'](); };
+    }
+    channel.port2.postMessage(0);
+});
 
 // The browser's clipboard. SDL's own keeps text inside the page, so the share goes straight to
 // the page's clipboard API, which a tap a frame earlier allows; the old copy command serves where
@@ -96,6 +110,8 @@ namespace plat::web {
 namespace {
 
 Running running;
+StagedStart* starting = nullptr;
+std::function<Scene&()> startedScene;
 std::function<PageColours()> coloursSource;
 std::optional<std::array<int, 3>> shownColours;
 
@@ -139,10 +155,12 @@ void Frame() {
     ShowPageColours();
     ReportChanges();
     if (going) {
-        // The first frame is up: now the pictures it did not need.
+        // The first frame is up: now what it did not need, the store's first write and the
+        // pictures and sounds that come later.
         static bool fetching = false;
         if (!fetching && running.backend->Paints() > 0) {
             fetching = true;
+            StoreAfterEverySave();
             ZbFetchLater();
         }
         return;
@@ -152,6 +170,18 @@ void Frame() {
     PrefStore::Current().Save();
     FlushDataFolder();
     Log::Write("The game has ended; reload the page to play again");
+}
+
+void StartStep() {
+    if (!starting) return;
+    if (starting->RunNext() && !starting->Done()) {
+        ZbPostStartStep();
+        return;
+    }
+    starting = nullptr;
+    running.scene = &startedScene();
+    // 0 frames per second: the browser's animation frames, which stop while the tab is hidden.
+    emscripten_set_main_loop(Frame, 0, 0);
 }
 
 }  // namespace
@@ -185,17 +215,17 @@ void StoreAfterEverySave() {
     FlushDataFolder();
 }
 
-void Run(sdl::Backend& backend, Scene& scene) {
-    running = {&backend, &scene};
+void Run(sdl::Backend& backend, StagedStart& start, std::function<Scene&()> scene) {
+    running = {&backend, nullptr};
+    starting = &start;
+    startedScene = std::move(scene);
     Clipboard::SetWriter([](const std::string& text) { return ZbCopyText(text.c_str()) != 0; });
     Clipboard::SetSharer([](const std::string& text, Clipboard::Done done) {
         sharing[++lastShare] = std::move(done);
         ZbShareText(text.c_str(), lastShare);
     });
-    StoreAfterEverySave();
-    // 0 frames per second: the browser's animation frames, which stop while the tab is hidden.
-    emscripten_set_main_loop(Frame, 0, 1);
-    std::abort();  // not reached: the call above unwinds to the browser
+    ZbPostStartStep();
+    emscripten_unwind_to_js_event_loop();
 }
 
 void SetPageColours(std::function<PageColours()> source) {
@@ -215,10 +245,13 @@ const Running& Current() { return running; }
 // Called by web/pre.js once the assets fetched after the first frame are in the file system.
 extern "C" EMSCRIPTEN_KEEPALIVE void ZbAssetsArrived() {
     const plat::web::Running& running = plat::web::Current();
-    if (!running.backend) return;
+    if (!running.backend || !running.scene) return;
     running.backend->RetryMissingImages();
     running.scene->MarkDirty();
 }
+
+// The next step of the start, from the message ZbPostStartStep sent.
+extern "C" EMSCRIPTEN_KEEPALIVE void ZbStartStep() { plat::web::StartStep(); }
 
 // The page's answer to an offer to share (ZbShareText).
 extern "C" EMSCRIPTEN_KEEPALIVE void ZbShareDone(int id, int outcome) {

@@ -9,6 +9,7 @@
 
 namespace plat {
 class Scene;
+class StagedStart;
 namespace sdl {
 class Backend;
 }
@@ -50,11 +51,13 @@ void SetPageColours(std::function<PageColours()> source);
 // browser's back button is used while the page guards a daily game.
 void ReportToPage(std::function<std::string()> report, std::function<void()> back);
 
-// One Step of the backend per animation frame from here on. Does not return: the page keeps
-// main()'s locals alive while the browser calls the frames.
-[[noreturn]] void Run(sdl::Backend& backend, Scene& scene);
+// The rest of `start`, one step per browser task (each after the page has had its turn, without
+// waiting for an animation frame), then one Step of the backend per animation frame on the
+// scene that `scene` names once the start is done. Does not return: the page keeps main()'s
+// locals alive while the browser calls the steps and the frames.
+[[noreturn]] void Run(sdl::Backend& backend, StagedStart& start, std::function<Scene&()> scene);
 
-// The running game, for a test page's hooks; null members before Run.
+// The running game, for a test page's hooks; a null scene until the start is done.
 struct Running {
     sdl::Backend* backend = nullptr;
     Scene* scene = nullptr;
