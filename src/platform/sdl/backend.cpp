@@ -169,6 +169,17 @@ bool Backend::Init() {
     if (options_.headless) return true;
 
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+#ifdef __EMSCRIPTEN__
+    // A page draws only with SDL's OpenGL ES renderer. A window made for it at once is not made
+    // again by the renderer, which would resize the canvas (and the page's ready-made WebGL
+    // context, web/index.html) twice more; and a 2D renderer never reads a depth buffer, which
+    // costs 12 MB at a phone's size. The page's context is made with the same attributes.
+    flags |= SDL_WINDOW_OPENGL;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+#endif
     int x = static_cast<int>(SDL_WINDOWPOS_CENTERED);
     int y = x;
     PlaceFirstWindow(x, y);

@@ -150,7 +150,8 @@ void ShowPageColours() {
 
 void FlushDataFolder() { ZbFlushDataFolder(); }
 
-void Frame() {
+// One frame; false once the game has ended.
+bool Frame() {
     const bool going = running.backend->Step(*running.scene, false);
     ShowPageColours();
     ReportChanges();
@@ -163,13 +164,17 @@ void Frame() {
             StoreAfterEverySave();
             ZbFetchLater();
         }
-        return;
+        return true;
     }
     // A page cannot close itself: the game stops, with everything stored.
-    emscripten_cancel_main_loop();
     PrefStore::Current().Save();
     FlushDataFolder();
     Log::Write("The game has ended; reload the page to play again");
+    return false;
+}
+
+void AnimationFrame() {
+    if (!Frame()) emscripten_cancel_main_loop();
 }
 
 void StartStep() {
@@ -180,8 +185,10 @@ void StartStep() {
     }
     starting = nullptr;
     running.scene = &startedScene();
-    // 0 frames per second: the browser's animation frames, which stop while the tab is hidden.
-    emscripten_set_main_loop(Frame, 0, 0);
+    // The first frame at once, in this task: the browser shows it at its next paint, which an
+    // animation frame would only wait for. Then 0 frames per second: the browser's animation
+    // frames, which stop while the tab is hidden.
+    if (Frame()) emscripten_set_main_loop(AnimationFrame, 0, 0);
 }
 
 }  // namespace
