@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/log.h"
 #include "platform/resources.h"
@@ -68,6 +69,32 @@ TEST(ImageCache, RefusesPicturesBeyondWhatTheGameCanUseBeforeDecoding) {
     plat::Resources::SetRoot(ASSETS_DIR);
     EXPECT_NE(cache.Get(renderer.get(), "tutorial/text0.png"), nullptr);
     EXPECT_EQ(cache.Loads(), 1u);
+    plat::Resources::SetRoot(previousRoot);
+}
+
+// The web page's late pictures: those that were missing are listed, and each is loaded on its
+// own once its file is there, while the ones not retried yet stay missing without a new try.
+TEST(ImageCache, RetriesOneMissingPictureAtATime) {
+    const TempDir root("zb-images-");
+    const std::string previousRoot = plat::Resources::Root();
+    plat::Resources::SetRoot(root.Path().string());
+    plat::sdl::SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888));
+    ASSERT_TRUE(surface);
+    plat::sdl::RendererPtr renderer(SDL_CreateSoftwareRenderer(surface.get()));
+    ASSERT_TRUE(renderer);
+    plat::sdl::ImageCache cache;
+    for (const char* name : {"icons/pause.png", "icons/life.png", "icons/trophy.png"})
+        EXPECT_EQ(cache.Get(renderer.get(), name), nullptr);
+    EXPECT_EQ(cache.Failures(), (std::vector<std::string>{"icons/life.png", "icons/pause.png", "icons/trophy.png"}));
+    plat::Resources::SetRoot(ASSETS_DIR);  // the files have arrived
+    EXPECT_NE(cache.Retry(renderer.get(), "icons/pause.png"), nullptr);
+    EXPECT_EQ(cache.Failures(), (std::vector<std::string>{"icons/life.png", "icons/trophy.png"}));
+    EXPECT_EQ(cache.Get(renderer.get(), "icons/life.png"), nullptr);
+    EXPECT_EQ(cache.Loads(), 1u);
+    // A retry of a picture still missing fails again, and stays listed.
+    plat::Resources::SetRoot(root.Path().string());
+    EXPECT_EQ(cache.Retry(renderer.get(), "icons/trophy.png"), nullptr);
+    EXPECT_EQ(cache.Failures(), (std::vector<std::string>{"icons/life.png", "icons/trophy.png"}));
     plat::Resources::SetRoot(previousRoot);
 }
 

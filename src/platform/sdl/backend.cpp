@@ -446,6 +446,10 @@ void Backend::RetryMissingImages() {
     RedrawAll();
 }
 
+void Backend::RetryImage(const std::string& name) {
+    if (renderer_) painter_.RetryImage(renderer_.get(), name);
+}
+
 void Backend::RedrawAll() {
     redraw_ = true;
     painter_.Invalidate();

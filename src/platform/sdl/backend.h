@@ -100,6 +100,11 @@ public:
     // Pictures that were missing are looked for again (they arrive after the first frame on
     // the web) and the next frame is drawn in full.
     void RetryMissingImages();
+    // The same one picture at a time, so a page can decode them in tasks of their own first:
+    // the pictures that were missing, and one of them loaded now (RetryMissingImages then
+    // draws them).
+    std::vector<std::string> MissingImages() const { return painter_.MissingImages(); }
+    void RetryImage(const std::string& name);
 
     // Called before the app may be killed in the background: store everything.
     void SetOnBackground(std::function<void()> hook) { onBackground_ = std::move(hook); }

@@ -2,6 +2,7 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <utility>
@@ -65,6 +66,17 @@ SDL_Texture* ImageCache::Get(SDL_Renderer* renderer, const std::string& name) {
     SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
     return textures_.emplace(name, std::move(texture)).first->second.get();
+}
+
+std::vector<std::string> ImageCache::Failures() const {
+    std::vector<std::string> names(failed_.begin(), failed_.end());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+SDL_Texture* ImageCache::Retry(SDL_Renderer* renderer, const std::string& name) {
+    failed_.erase(name);
+    return Get(renderer, name);
 }
 
 }  // namespace plat::sdl

@@ -4,6 +4,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "platform/sdl/sdl_handles.h"
 
@@ -22,6 +23,9 @@ public:
     void Clear() { textures_.clear(); }
     // A picture that failed is looked for again (and logged again if still missing).
     void ForgetFailures() { failed_.clear(); }
+    // The pictures that failed, by name in order; one of them looked for again now.
+    std::vector<std::string> Failures() const;
+    SDL_Texture* Retry(SDL_Renderer* renderer, const std::string& name);
     std::uint64_t Loads() const { return loads_; }
 
 private:

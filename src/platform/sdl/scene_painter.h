@@ -45,6 +45,9 @@ public:
         images_.ForgetFailures();
         valid_ = false;
     }
+    std::vector<std::string> MissingImages() const { return images_.Failures(); }
+    // One that failed is loaded now, ready for its next use.
+    void RetryImage(SDL_Renderer* renderer, const std::string& name) { images_.Retry(renderer, name); }
     // Every texture goes; the next frame renders and loads them again, in full.
     void DropTextures();
 

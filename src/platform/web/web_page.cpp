@@ -30,14 +30,14 @@ extern "C" int ZbMain(int argc, char** argv) { return __main_argc_argv(argc, arg
 EM_JS(void, ZbFlushDataFolder, (), { if (Module['zbFlush']) Module['zbFlush'](); });
 EM_JS(void, ZbFetchLater, (), { if (Module['zbFetchLater']) Module['zbFetchLater'](); });
 
-// The next step of the start, in a task of its own: a message to ourselves runs after whatever
-// the page has waiting (input, a paint), and unlike an animation frame it does not wait for
-// the display.
-EM_JS(void, ZbPostStartStep, (), {
+// The next step of the start (or of later work split the same way), in a task of its own: a
+// message to ourselves runs after whatever the page has waiting (input, a paint), and unlike
+// an animation frame it does not wait for the display.
+EM_JS(void, ZbPostStep, (), {
     var channel = Module['zbStartChannel'];
     if (!channel) {
         channel = Module['zbStartChannel'] = new MessageChannel();
-        channel.port1.onmessage = function() { Module['_ZbStartStep'](); };
+        channel.port1.onmessage = function() { Module['_ZbStep'](); };
     }
     channel.port2.postMessage(0);
 });
@@ -111,6 +111,8 @@ namespace {
 
 Running running;
 StagedStart* starting = nullptr;
+// After the start: the late pictures decoded one per task, then drawn.
+StagedStart arrivals;
 std::function<Scene&()> startedScene;
 std::function<PageColours()> coloursSource;
 std::optional<std::array<int, 3>> shownColours;
@@ -177,10 +179,13 @@ void AnimationFrame() {
     if (!Frame()) emscripten_cancel_main_loop();
 }
 
-void StartStep() {
-    if (!starting) return;
+void Step() {
+    if (!starting) {
+        if (arrivals.RunNext() && !arrivals.Done()) ZbPostStep();
+        return;
+    }
     if (starting->RunNext() && !starting->Done()) {
-        ZbPostStartStep();
+        ZbPostStep();
         return;
     }
     starting = nullptr;
@@ -231,7 +236,7 @@ void Run(sdl::Backend& backend, StagedStart& start, std::function<Scene&()> scen
         sharing[++lastShare] = std::move(done);
         ZbShareText(text.c_str(), lastShare);
     });
-    ZbPostStartStep();
+    ZbPostStep();
     emscripten_unwind_to_js_event_loop();
 }
 
@@ -250,15 +255,24 @@ const Running& Current() { return running; }
 }  // namespace plat::web
 
 // Called by web/pre.js once the assets fetched after the first frame are in the file system.
+// Each picture that was missing is decoded in a task of its own (a first launch holds three
+// slides under its panels: one task of them all would be long), then the next frame draws them.
 extern "C" EMSCRIPTEN_KEEPALIVE void ZbAssetsArrived() {
     const plat::web::Running& running = plat::web::Current();
     if (!running.backend || !running.scene) return;
-    running.backend->RetryMissingImages();
-    running.scene->MarkDirty();
+    plat::StagedStart& arrivals = plat::web::arrivals;
+    arrivals = plat::StagedStart();
+    for (const std::string& name : running.backend->MissingImages())
+        arrivals.Add([name] { plat::web::Current().backend->RetryImage(name); });
+    arrivals.Add([] {
+        plat::web::Current().backend->RetryMissingImages();
+        plat::web::Current().scene->MarkDirty();
+    });
+    ZbPostStep();
 }
 
-// The next step of the start, from the message ZbPostStartStep sent.
-extern "C" EMSCRIPTEN_KEEPALIVE void ZbStartStep() { plat::web::StartStep(); }
+// The next step, from the message ZbPostStep sent.
+extern "C" EMSCRIPTEN_KEEPALIVE void ZbStep() { plat::web::Step(); }
 
 // The page's answer to an offer to share (ZbShareText).
 extern "C" EMSCRIPTEN_KEEPALIVE void ZbShareDone(int id, int outcome) {
