@@ -197,8 +197,8 @@ TEST_F(Board, RandomTapsKeepLivesScoresAndBonusesRight) {
 
 // A life bonus says what it did: a life restored below the most, and nothing at the most.
 TEST_F(Board, ALifeBonusAtTheMostAttemptsSaysSo) {
-    for (const auto& [lives, said] : {std::pair{3, PromptLine::ATTEMPT_RESTORED},
-                                      std::pair{LivesManager::MAX_LIVES, PromptLine::ATTEMPTS_FULL}}) {
+    for (const auto& [lives, said] :
+         {std::pair{3, PromptLine::ATTEMPT_RESTORED}, std::pair{LivesManager::MAX_LIVES, PromptLine::ATTEMPTS_FULL}}) {
         SCOPED_TRACE(lives);
         int pair = -1;
         for (std::uint64_t seed = 1; seed < 200 && pair < 0; ++seed) {
