@@ -179,6 +179,25 @@ idle_run "$GAME"
 echo "== idle after a sound (the settings page), and what a sound costs at its event"
 bash "$ROOT/tools/sound-idle.sh" "$BUILD" "$IDLE" | tee sound-idle.txt
 
+# CPU per frame inside one run, from the dumps' cpuMs: a script dumps twice back to back, runs
+# the frames and dumps again, and ((third - second) - (second - first)) / frames takes out the
+# launch and what a dump costs. $1 a name, $2 the script's start, $3 the frames, $4 a command
+# run before each run (or ""), then the game's command line (without --script). Prints the
+# median over CPU_ROUNDS runs and their spread.
+inside_per_frame() {
+  local name=$1 start=$2 frames=$3 prep=$4 r
+  shift 4
+  { cat "$start"; printf 'dump %s\ndump %s\nframes %d\ndump %s\nquit\n' "$OUT/$name-d0.json" \
+      "$OUT/$name-d1.json" "$frames" "$OUT/$name-d2.json"; } >"$name-inside.txt"
+  for ((r = 0; r < CPU_ROUNDS; r++)); do
+    [[ -n "$prep" ]] && bash -c "$prep"
+    "$@" --script "$OUT/$name-inside.txt" >/dev/null 2>&1 || { echo "failed: $* ($name)" >&2; return 1; }
+    jq -n --argjson n "$frames" --slurpfile a "$name-d0.json" --slurpfile b "$name-d1.json" \
+      --slurpfile c "$name-d2.json" '((($c[0].cpuMs - $b[0].cpuMs) - ($b[0].cpuMs - $a[0].cpuMs)) / $n)'
+  done | sort -g | awk '{ a[NR] = $1 } END { m = (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2;
+    printf "%.3f (%.3f to %.3f)", m, a[1], a[NR] }'
+}
+
 echo "== CPU per frame of the end scramble (real window)"
 # The same seed lays out the same board: find the password headless, then win it in a window.
 printf 'frames 1\ntap freePlay\nframes 1\ntap freePlayEasy\nframes 1\n' >start.txt
@@ -229,6 +248,10 @@ spread_of() {
     END { for (r in x) if (r in y) print (y[r] - x[r]) / n }' "$1" | sort -g | awk 'NR == 1 { lo = $1 } { hi = $1 }
     END { printf "%.3f to %.3f", lo, hi }'
 }
+{ cat start.txt; printf 'tap cell:%s\n' "$cell"; } >tapped.txt
+scramble_inside=$(inside_per_frame scramble tapped.txt "$SCRAMBLE_FRAMES" "bash $OUT/fresh-data.sh" \
+  "$GAME" --seed 7 --data-dir "$OUT/scramble-data")
+echo "CPU per scramble frame inside one run (median of $CPU_ROUNDS runs, lowest to highest): $scramble_inside ms"
 cpu_pair scramble.cpu won scramble "$OUT/won.txt" "$OUT/scramble.txt"
 per_frame=$(per_frame_of scramble.cpu won scramble "$SCRAMBLE_FRAMES")
 echo "CPU per scramble frame: $per_frame ms (rounds: $(spread_of scramble.cpu won scramble "$SCRAMBLE_FRAMES"))"
@@ -246,6 +269,10 @@ echo "== CPU per frame of the score count-up (real window)"
 COUNT_FRAMES=80
 { cat start.txt; printf 'tap cell:%s\nframes 245\nquit\n' "$cell"; } >counting.txt
 { cat start.txt; printf 'tap cell:%s\nframes %d\nquit\n' "$cell" $((245 + COUNT_FRAMES)); } >counted.txt
+{ cat start.txt; printf 'tap cell:%s\nframes 245\n' "$cell"; } >counting-start.txt
+count_inside=$(inside_per_frame countup counting-start.txt "$COUNT_FRAMES" "bash $OUT/fresh-data.sh" \
+  "$GAME" --seed 7 --data-dir "$OUT/scramble-data")
+echo "CPU per count-up frame inside one run: $count_inside ms"
 cpu_pair countup.cpu counting counted "$OUT/counting.txt" "$OUT/counted.txt"
 count_frame=$(per_frame_of countup.cpu counting counted "$COUNT_FRAMES")
 echo "CPU per count-up frame: $count_frame ms (rounds: $(spread_of countup.cpu counting counted "$COUNT_FRAMES"))"
@@ -266,6 +293,13 @@ quiet_cmds=(quiet_short "$GAME --data-dir $OUT/data --script $OUT/quiet-short.tx
 [[ -n "$AGAINST" ]] && quiet_cmds+=(
   then_quiet_short "$THEN/zorbatin --data-dir $OUT/data --script $OUT/quiet-short.txt"
   then_quiet_long "$THEN/zorbatin --data-dir $OUT/data --script $OUT/quiet-long.txt")
+printf 'frames 1\ntap settings\nframes 60\n' >quiet-start.txt
+quiet_inside=$(inside_per_frame quiet quiet-start.txt "$QUIET_FRAMES" "" "$GAME" --data-dir "$OUT/data")
+bare_inside=$(for ((r = 0; r < CPU_ROUNDS; r++)); do "$BARE" --frames "$QUIET_FRAMES" |
+  awk -v n="$QUIET_FRAMES" '$3 == "cpu_ms" { print $4 / n }'; done | sort -g |
+  awk '{ a[NR] = $1 } END { m = (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2;
+    printf "%.3f (%.3f to %.3f)", m, a[1], a[NR] }')
+echo "inside one run: a frame that changes nothing $quiet_inside ms; the bare loop's frame $bare_inside ms"
 cpu_rounds quiet.cpu "" "${quiet_cmds[@]}"
 quiet_frame=$(per_frame_of quiet.cpu quiet_short quiet_long "$QUIET_FRAMES")
 bare_frame=$(per_frame_of quiet.cpu bare_short bare_long "$QUIET_FRAMES")
@@ -317,9 +351,9 @@ partial_us=$(median_us "BM_ScrambleFramePartial")
   echo "  CPU of those runs: zorbatin $(f1 "$game_cpu") ms, bare_sdl $(f1 "$bare_cpu") ms: ratio $(ratio "$game_cpu" "$bare_cpu")"
   echo "peak memory: zorbatin $game_kb KiB, bare_sdl (software) $bare_kb KiB: ratio $(ratio "$game_kb" "$bare_kb"); bare_sdl --accelerated $gl_kb KiB: ratio $(ratio "$game_kb" "$gl_kb")"
   echo "idle on the main menu, $IDLE s: $idle_wakeups context switches/s and $idle_cpu % CPU (/proc); $perf_wakeups/s and $perf_cpu % CPU (perf)"
-  echo "end scramble, real window: $per_frame ms CPU per frame: $(percent "$per_frame" 16.667) of a 60 Hz frame"
-  echo "score count-up, real window: $count_frame ms CPU per frame: $(percent "$count_frame" 16.667) of a 60 Hz frame"
-  echo "a frame that changes nothing, real window: $quiet_frame ms CPU, bare SDL loop $bare_frame ms: ratio $(ratio "$quiet_frame" "$bare_frame"), the game's beyond the loop's $over_bare ms; benchmark (scene frame and paint): $quiet_us us"
+  echo "end scramble, real window: $per_frame ms CPU per frame: $(percent "$per_frame" 16.667) of a 60 Hz frame; inside one run $scramble_inside ms"
+  echo "score count-up, real window: $count_frame ms CPU per frame: $(percent "$count_frame" 16.667) of a 60 Hz frame; inside one run $count_inside ms"
+  echo "a frame that changes nothing, real window: $quiet_frame ms CPU, bare SDL loop $bare_frame ms: ratio $(ratio "$quiet_frame" "$bare_frame"), the game's beyond the loop's $over_bare ms; inside one run $quiet_inside ms against the loop's $bare_inside ms; benchmark (scene frame and paint): $quiet_us us"
   echo "resize on a 4K screen, real window: $resize_ms ms CPU per step of a drag from 2000x1125 to 3800x2125: $(percent "$resize_ms" 16.667) of a 60 Hz frame"
   echo "board: hard game set-up $setup_us us, generator alone $gen_us us: $(percent "$setup_us" 16667) of a 60 Hz frame"
   echo "software renderer, 1600x900: game frame $frame_us us, scramble frame $scramble_us us (partial $partial_us us); hover change $hover_us us"
