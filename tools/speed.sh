@@ -59,6 +59,13 @@ if [[ -z "${INSIDE:-}" ]]; then
     rm -rf "$src"
     mkdir -p "$src"
     git -C "$ROOT" archive "$AGAINST" | tar -x -C "$src"
+    # The archive's files carry the commit's time, older than objects built from another
+    # revision: a build folder of another revision would keep those objects.
+    stamp="$ROOT/build/bench-against/revision"
+    rev=$(git -C "$ROOT" rev-parse "$AGAINST")
+    [[ -f "$stamp" && "$(cat "$stamp")" == "$rev" ]] || rm -rf "$ROOT/build/bench-against/build"
+    mkdir -p "$ROOT/build/bench-against/build"
+    echo "$rev" >"$stamp"
     cmake -S "$src" -B "$ROOT/build/bench-against/build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZB_BENCH=ON \
       -DZB_TESTS=OFF >/dev/null
     cmake --build "$ROOT/build/bench-against/build" --parallel 4 --target zorbatin zb_bench
