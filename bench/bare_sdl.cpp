@@ -4,12 +4,14 @@
 // own surface, no GL loaded. --accelerated asks for SDL's accelerated renderer instead, which
 // without a GPU loads a software GL rasteriser: the slower floor older figures were taken on.
 // --frames N then runs N frames that draw nothing, each polling the events and sleeping out
-// 16 ms as the game's windowed replay does: the floor of a frame that changes nothing.
+// 16 ms as the game's windowed replay does: the floor of a frame that changes nothing; it
+// prints the CPU those frames took.
 #include <SDL.h>
 #include <SDL_ttf.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 
 int main(int argc, char** argv) {
@@ -66,12 +68,17 @@ int main(int argc, char** argv) {
         SDL_FreeSurface(surface);
     }
     SDL_RenderPresent(renderer);
+    const std::clock_t before = std::clock();
     for (long f = 0; f < frames; ++f) {
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
         }
         SDL_Delay(16);
     }
+    // The frames' own CPU, without the launch, for tools/speed.sh.
+    if (frames > 0)
+        std::printf("frames %ld cpu_ms %.3f\n", frames,
+                    1000.0 * static_cast<double>(std::clock() - before) / CLOCKS_PER_SEC);
     TTF_CloseFont(face);
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);

@@ -136,7 +136,9 @@ TEST_F(Board, RandomTapsKeepLivesScoresAndBonusesRight) {
                     ASSERT_EQ(LivesManager::GetLives(), std::min(livesBefore + 1, LivesManager::MAX_LIVES)) << seed;
                     ASSERT_EQ(GroupManager::dudGroupIDs, dudsBeforeTap) << "seed " << seed;
                     ASSERT_EQ(wordsAfter, wordsBefore) << "seed " << seed;
-                    ASSERT_EQ(PromptLine::Get().Text(), ">" + PromptLine::ATTEMPT_RESTORED);
+                    ASSERT_EQ(PromptLine::Get().Text(),
+                              ">" + (livesBefore == LivesManager::MAX_LIVES ? PromptLine::ATTEMPTS_FULL
+                                                                            : PromptLine::ATTEMPT_RESTORED));
                 } else {
                     ASSERT_EQ(LivesManager::GetLives(), livesBefore) << "seed " << seed;
                     ASSERT_EQ(GroupManager::dudGroupIDs.size(), dudsBefore == 0 ? 0 : dudsBefore - 1) << seed;
@@ -190,6 +192,26 @@ TEST_F(Board, RandomTapsKeepLivesScoresAndBonusesRight) {
         }
         // Let any end sequence finish before the next board.
         for (int f = 0; over && f < 1200 && Scene().Animating(); ++f) Frames(1);
+    }
+}
+
+// A life bonus says what it did: a life restored below the most, and nothing at the most.
+TEST_F(Board, ALifeBonusAtTheMostAttemptsSaysSo) {
+    for (const auto& [lives, said] :
+         {std::pair{3, PromptLine::ATTEMPT_RESTORED}, std::pair{LivesManager::MAX_LIVES, PromptLine::ATTEMPTS_FULL}}) {
+        SCOPED_TRACE(lives);
+        int pair = -1;
+        for (std::uint64_t seed = 1; seed < 200 && pair < 0; ++seed) {
+            NewGame(2, seed);
+            for (const auto& [id, group] : GroupManager::cellGroups)
+                if (dynamic_cast<const ExtraLife*>(group.action.get())) pair = id;
+        }
+        ASSERT_GE(pair, 0) << "no board with a life bonus in the seeds tried";
+        LivesManager::SetLives(lives);
+        Scene().Tap(GroupManager::Find(pair)->buttons.front()->buttonImage->WorldRect().Centre());
+        Frames(1);
+        EXPECT_EQ(LivesManager::GetLives(), std::min(lives + 1, LivesManager::MAX_LIVES));
+        EXPECT_EQ(PromptLine::Get().Text(), ">" + said);
     }
 }
 

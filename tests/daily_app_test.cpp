@@ -375,6 +375,12 @@ TEST_F(Daily, EachDateIsDealtOnceWhateverTheClockSays) {
         PageManager::Get().ShowFreePlay();
         EXPECT_EQ(Named("freePlayDaily").Text(), l.entry);
         EXPECT_EQ(DailyDump(GetApp())["entryEnabled"], l.enabled);
+        // An entry that cannot be played is faded beside RECORD, in every palette.
+        for (int palette = 0; palette < 6; ++palette) {
+            EXPECT_EQ(Named("freePlayDaily").GetColour() == Named("freePlayRecord").GetColour(), l.enabled)
+                << "palette " << ThemeManager::Get().GetCurrentTheme();
+            ThemeManager::Get().CyclePalette();
+        }
         EXPECT_NE(Named("freePlayDailyNote").Text().find(l.note), std::string::npos)
             << Named("freePlayDailyNote").Text();
         Manager().OnDaily();  // as a tap would, even on a disabled entry
@@ -445,6 +451,8 @@ TEST_F(Daily, AClockOutsideTheDatesGivesNoDaily) {
         Manager().Refresh();
         EXPECT_FALSE(DailyDump(GetApp())["entryEnabled"]);
         EXPECT_NE(Named("freePlayDailyNote").Text().find("1970 to 9999"), std::string::npos);
+        // Faded as soon as the clock closes the day, not only from the next launch.
+        EXPECT_FALSE(Named("freePlayDaily").GetColour() == Named("freePlayRecord").GetColour());
         Manager().OnDaily();
         DailyManager::systemSeconds = nullptr;
         EXPECT_FALSE(Manager().InDailyGame());

@@ -213,12 +213,10 @@ TEST_F(ByShape, MenuWordsAndSettingsRowsAreFingerTallWithoutMovingWhatTheyDraw) 
             if (s.w > s.h) {
                 EXPECT_EQ(e->WorldRect(), built.at(e->Name()).first) << e->Name();
             }
-            // Sideways the seven settings rows stand closer than that: each reaches its neighbours.
-            const bool packed = s.w > s.h && i > words && i + 1 < rows.size();
-            if (!packed) {
-                EXPECT_GE(e->HitRect().h, MIN_TOUCH_HEIGHT) << e->Name();
-            } else {
-                EXPECT_EQ(e->HitRect().y, rows[i - 1]->HitRect().y + rows[i - 1]->HitRect().h) << e->Name();
+            EXPECT_GE(e->HitRect().h, MIN_TOUCH_HEIGHT) << e->Name();
+            // No two targets of a page overlap, so a tap between two rows picks one.
+            if (i > words) {
+                EXPECT_LE(rows[i - 1]->HitRect().y + rows[i - 1]->HitRect().h, e->HitRect().y) << e->Name();
             }
         }
     }

@@ -16,7 +16,8 @@
 # With --against REV the same figures are taken in the same run for the game as it was at git
 # revision REV (built in build/bench-against), and each is given as a ratio now / then.
 #
-# Usage: tools/speed.sh [--idle SECONDS] [--runs N] [--against REV]
+# Usage: tools/speed.sh [--idle SECONDS] [--runs N] [--cpu-rounds N] [--against REV]
+# (--runs: launch rounds, 30; --cpu-rounds: rounds of the per-frame CPU runs, 11)
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -24,15 +25,17 @@ BUILD="$ROOT/build/bench-release"
 OUT="$BUILD/speed"
 IDLE=30
 RUNS=30
+CPU_ROUNDS=11
 AGAINST=""
 
 while (($#)); do
   case "$1" in
     --idle) IDLE="$2"; shift 2 ;;
     --runs) RUNS="$2"; shift 2 ;;
+    --cpu-rounds) CPU_ROUNDS="$2"; shift 2 ;;
     --against) AGAINST="$2"; shift 2 ;;
     --inside) INSIDE=1; shift ;;
-    *) echo "usage: tools/speed.sh [--idle SECONDS] [--runs N] [--against REV]" >&2; exit 2 ;;
+    *) echo "usage: tools/speed.sh [--idle SECONDS] [--runs N] [--cpu-rounds N] [--against REV]" >&2; exit 2 ;;
   esac
 done
 
@@ -56,11 +59,18 @@ if [[ -z "${INSIDE:-}" ]]; then
     rm -rf "$src"
     mkdir -p "$src"
     git -C "$ROOT" archive "$AGAINST" | tar -x -C "$src"
+    # The archive's files carry the commit's time, older than objects built from another
+    # revision: a build folder of another revision would keep those objects.
+    stamp="$ROOT/build/bench-against/revision"
+    rev=$(git -C "$ROOT" rev-parse "$AGAINST")
+    [[ -f "$stamp" && "$(cat "$stamp")" == "$rev" ]] || rm -rf "$ROOT/build/bench-against/build"
+    mkdir -p "$ROOT/build/bench-against/build"
+    echo "$rev" >"$stamp"
     cmake -S "$src" -B "$ROOT/build/bench-against/build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZB_BENCH=ON \
       -DZB_TESTS=OFF >/dev/null
     cmake --build "$ROOT/build/bench-against/build" --parallel 4 --target zorbatin zb_bench
   fi
-  exec xvfb-run -a -s "-screen 0 1920x1080x24" "$0" --inside --idle "$IDLE" --runs "$RUNS" ${AGAINST:+--against "$AGAINST"}
+  exec xvfb-run -a -s "-screen 0 1920x1080x24" "$0" --inside --idle "$IDLE" --runs "$RUNS" --cpu-rounds "$CPU_ROUNDS" ${AGAINST:+--against "$AGAINST"}
 fi
 
 GAME="$BUILD/zorbatin"
@@ -176,6 +186,25 @@ idle_run "$GAME"
 echo "== idle after a sound (the settings page), and what a sound costs at its event"
 bash "$ROOT/tools/sound-idle.sh" "$BUILD" "$IDLE" | tee sound-idle.txt
 
+# CPU per frame inside one run, from the dumps' cpuMs: a script dumps twice back to back, runs
+# the frames and dumps again, and ((third - second) - (second - first)) / frames takes out the
+# launch and what a dump costs. $1 a name, $2 the script's start, $3 the frames, $4 a command
+# run before each run (or ""), then the game's command line (without --script). Prints the
+# median over CPU_ROUNDS runs and their spread.
+inside_per_frame() {
+  local name=$1 start=$2 frames=$3 prep=$4 r
+  shift 4
+  { cat "$start"; printf 'dump %s\ndump %s\nframes %d\ndump %s\nquit\n' "$OUT/$name-d0.json" \
+      "$OUT/$name-d1.json" "$frames" "$OUT/$name-d2.json"; } >"$name-inside.txt"
+  for ((r = 0; r < CPU_ROUNDS; r++)); do
+    [[ -n "$prep" ]] && bash -c "$prep"
+    "$@" --script "$OUT/$name-inside.txt" >/dev/null 2>&1 || { echo "failed: $* ($name)" >&2; return 1; }
+    jq -n --argjson n "$frames" --slurpfile a "$name-d0.json" --slurpfile b "$name-d1.json" \
+      --slurpfile c "$name-d2.json" '((($c[0].cpuMs - $b[0].cpuMs) - ($b[0].cpuMs - $a[0].cpuMs)) / $n)'
+  done | sort -g | awk '{ a[NR] = $1 } END { m = (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2;
+    printf "%.3f (%.3f to %.3f)", m, a[1], a[NR] }'
+}
+
 echo "== CPU per frame of the end scramble (real window)"
 # The same seed lays out the same board: find the password headless, then win it in a window.
 printf 'frames 1\ntap freePlay\nframes 1\ntap freePlayEasy\nframes 1\n' >start.txt
@@ -187,31 +216,58 @@ SCRAMBLE_FRAMES=170
 { cat start.txt; printf 'tap cell:%s\nquit\n' "$cell"; } >won.txt
 printf 'rm -rf "%s" && mkdir -p "%s" && cp "%s" "%s"\n' "$OUT/scramble-data" "$OUT/scramble-data" \
   "$OUT/data/prefs.txt" "$OUT/scramble-data/" >fresh-data.sh
-# Windowed runs of two scripts under hyperfine, and with --against of the old game too:
-# $1 the JSON file, $2 $3 the runs' names, $4 $5 their scripts.
+# CPU of whole windowed runs in rounds: each named command once a round, in turn, so a change
+# in the machine's load moves both runs of a pair alike. CPU is perf's task-clock, exact, where
+# the rusage times hyperfine reports move in scheduler ticks of 4 ms. $1 the output file ("round
+# name ms" a line), $2 a command run before each run (or ""), then pairs of name and command.
+cpu_rounds() {
+  local out=$1 prep=$2 r i
+  shift 2
+  local args=("$@")
+  : >"$out"
+  for ((r = 0; r < CPU_ROUNDS; r++)); do
+    for ((i = 0; i < ${#args[@]}; i += 2)); do
+      [[ -n "$prep" ]] && bash -c "$prep"
+      # shellcheck disable=SC2086  # the command is a word list
+      perf stat -x, -e task-clock -o cpu-run.csv -- ${args[i + 1]} >/dev/null 2>&1 ||
+        { echo "failed: ${args[i + 1]}" >&2; return 1; }
+      echo "$r ${args[i]} $(awk -F, '$3 == "task-clock" { print $1 }' cpu-run.csv)" >>"$out"
+    done
+  done
+}
+# The scramble's runs, and with --against the old game's: $1 the file, $2 $3 the names, $4 $5 the scripts.
 cpu_pair() {
-  local then_cmd=()
-  [[ -n "$AGAINST" ]] && then_cmd=(
-    -n "then_$2" "$THEN/zorbatin --seed 7 --data-dir $OUT/scramble-data --script $4"
-    -n "then_$3" "$THEN/zorbatin --seed 7 --data-dir $OUT/scramble-data --script $5")
-  hyperfine -N --warmup 1 --runs 10 --export-json "$1" -p "bash $OUT/fresh-data.sh" \
-    -n "$2" "$GAME --seed 7 --data-dir $OUT/scramble-data --script $4" \
-    -n "$3" "$GAME --seed 7 --data-dir $OUT/scramble-data --script $5" "${then_cmd[@]}"
+  local cmds=("$2" "$GAME --seed 7 --data-dir $OUT/scramble-data --script $4"
+    "$3" "$GAME --seed 7 --data-dir $OUT/scramble-data --script $5")
+  [[ -n "$AGAINST" ]] && cmds+=("then_$2" "$THEN/zorbatin --seed 7 --data-dir $OUT/scramble-data --script $4"
+    "then_$3" "$THEN/zorbatin --seed 7 --data-dir $OUT/scramble-data --script $5")
+  cpu_rounds "$1" "bash $OUT/fresh-data.sh" "${cmds[@]}"
 }
-# CPU ms per frame from run $2 to run $3 of the JSON file $1, over $4 frames.
+# CPU ms per frame from run $2 to run $3 of file $1 over $4 frames: the median over the rounds
+# of each round's difference.
 per_frame_of() {
-  local a b
-  a=$(jq --arg n "$2" '.results[] | select(.command == $n) | (.user + .system) * 1000' "$1")
-  b=$(jq --arg n "$3" '.results[] | select(.command == $n) | (.user + .system) * 1000' "$1")
-  awk -v a="$a" -v b="$b" -v n="$4" 'BEGIN { printf "%.3f", (b - a) / n }'
+  awk -v a="$2" -v b="$3" '$2 == a { x[$1] = $3 } $2 == b { y[$1] = $3 }
+    END { for (r in x) if (r in y) print y[r] - x[r] }' "$1" | median | awk -v n="$4" '{ printf "%.3f", $1 / n }'
 }
-cpu_pair scramble.json won scramble "$OUT/won.txt" "$OUT/scramble.txt" >scramble.txt.out
-cat scramble.txt.out
-per_frame=$(per_frame_of scramble.json won scramble "$SCRAMBLE_FRAMES")
-echo "CPU per scramble frame: $per_frame ms (of a 16.7 ms frame at 60 Hz)"
+# The spread of those per-frame differences: "lowest to highest" over the rounds.
+spread_of() {
+  awk -v a="$2" -v b="$3" -v n="$4" '$2 == a { x[$1] = $3 } $2 == b { y[$1] = $3 }
+    END { for (r in x) if (r in y) print (y[r] - x[r]) / n }' "$1" | sort -g | awk 'NR == 1 { lo = $1 } { hi = $1 }
+    END { printf "%.3f to %.3f", lo, hi }'
+}
+{ cat start.txt; printf 'tap cell:%s\n' "$cell"; } >tapped.txt
+scramble_inside=$(inside_per_frame scramble tapped.txt "$SCRAMBLE_FRAMES" "bash $OUT/fresh-data.sh" \
+  "$GAME" --seed 7 --data-dir "$OUT/scramble-data")
+echo "CPU per scramble frame inside one run (median of $CPU_ROUNDS runs, lowest to highest): $scramble_inside ms"
+cpu_pair scramble.cpu won scramble "$OUT/won.txt" "$OUT/scramble.txt"
+per_frame=$(per_frame_of scramble.cpu won scramble "$SCRAMBLE_FRAMES")
+echo "CPU per scramble frame: $per_frame ms (rounds: $(spread_of scramble.cpu won scramble "$SCRAMBLE_FRAMES"))"
 if [[ -n "$AGAINST" ]]; then
-  then_frame=$(per_frame_of scramble.json then_won then_scramble "$SCRAMBLE_FRAMES")
-  echo "then: $then_frame ms"
+  then_frame=$(per_frame_of scramble.cpu then_won then_scramble "$SCRAMBLE_FRAMES")
+  echo "then: $then_frame ms (rounds: $(spread_of scramble.cpu then_won then_scramble "$SCRAMBLE_FRAMES"))"
+  echo "now / then, each round's pair: $(awk '{ c[$1 " " $2] = $3 } END { for (k in c) { split(k, p, " ");
+    if (p[2] == "won") { r = p[1]; n = c[r " scramble"] - c[r " won"]; t = c[r " then_scramble"] - c[r " then_won"];
+      if (t > 0) print n / t } } }' scramble.cpu | median | awk '{ printf "%.2f", $1 }') (median)"
 fi
 
 echo "== CPU per frame of the score count-up (real window)"
@@ -220,12 +276,15 @@ echo "== CPU per frame of the score count-up (real window)"
 COUNT_FRAMES=80
 { cat start.txt; printf 'tap cell:%s\nframes 245\nquit\n' "$cell"; } >counting.txt
 { cat start.txt; printf 'tap cell:%s\nframes %d\nquit\n' "$cell" $((245 + COUNT_FRAMES)); } >counted.txt
-cpu_pair countup.json counting counted "$OUT/counting.txt" "$OUT/counted.txt" >countup.txt.out
-cat countup.txt.out
-count_frame=$(per_frame_of countup.json counting counted "$COUNT_FRAMES")
-echo "CPU per count-up frame: $count_frame ms"
+{ cat start.txt; printf 'tap cell:%s\nframes 245\n' "$cell"; } >counting-start.txt
+count_inside=$(inside_per_frame countup counting-start.txt "$COUNT_FRAMES" "bash $OUT/fresh-data.sh" \
+  "$GAME" --seed 7 --data-dir "$OUT/scramble-data")
+echo "CPU per count-up frame inside one run: $count_inside ms"
+cpu_pair countup.cpu counting counted "$OUT/counting.txt" "$OUT/counted.txt"
+count_frame=$(per_frame_of countup.cpu counting counted "$COUNT_FRAMES")
+echo "CPU per count-up frame: $count_frame ms (rounds: $(spread_of countup.cpu counting counted "$COUNT_FRAMES"))"
 if [[ -n "$AGAINST" ]]; then
-  then_count=$(per_frame_of countup.json then_counting then_counted "$COUNT_FRAMES")
+  then_count=$(per_frame_of countup.cpu then_counting then_counted "$COUNT_FRAMES")
   echo "then: $then_count ms"
 fi
 
@@ -235,19 +294,29 @@ echo "== CPU per frame that changes nothing (settings page, real window)"
 QUIET_FRAMES=600
 printf 'frames 1\ntap settings\nframes 60\nquit\n' >quiet-short.txt
 printf 'frames 1\ntap settings\nframes %d\nquit\n' $((60 + QUIET_FRAMES)) >quiet-long.txt
-quiet_cmds=(-n quiet_short "$GAME --data-dir $OUT/data --script $OUT/quiet-short.txt"
-  -n quiet_long "$GAME --data-dir $OUT/data --script $OUT/quiet-long.txt"
-  -n bare_short "$BARE --frames 60" -n bare_long "$BARE --frames $((60 + QUIET_FRAMES))")
+quiet_cmds=(quiet_short "$GAME --data-dir $OUT/data --script $OUT/quiet-short.txt"
+  quiet_long "$GAME --data-dir $OUT/data --script $OUT/quiet-long.txt"
+  bare_short "$BARE --frames 60" bare_long "$BARE --frames $((60 + QUIET_FRAMES))")
 [[ -n "$AGAINST" ]] && quiet_cmds+=(
-  -n then_quiet_short "$THEN/zorbatin --data-dir $OUT/data --script $OUT/quiet-short.txt"
-  -n then_quiet_long "$THEN/zorbatin --data-dir $OUT/data --script $OUT/quiet-long.txt")
-hyperfine -N --warmup 1 --runs 10 --export-json quiet.json "${quiet_cmds[@]}" >quiet.txt.out
-cat quiet.txt.out
-quiet_frame=$(per_frame_of quiet.json quiet_short quiet_long "$QUIET_FRAMES")
-bare_frame=$(per_frame_of quiet.json bare_short bare_long "$QUIET_FRAMES")
-echo "CPU per frame that changes nothing: $quiet_frame ms; bare SDL loop (poll, sleep): $bare_frame ms"
+  then_quiet_short "$THEN/zorbatin --data-dir $OUT/data --script $OUT/quiet-short.txt"
+  then_quiet_long "$THEN/zorbatin --data-dir $OUT/data --script $OUT/quiet-long.txt")
+printf 'frames 1\ntap settings\nframes 60\n' >quiet-start.txt
+quiet_inside=$(inside_per_frame quiet quiet-start.txt "$QUIET_FRAMES" "" "$GAME" --data-dir "$OUT/data")
+bare_inside=$(for ((r = 0; r < CPU_ROUNDS; r++)); do "$BARE" --frames "$QUIET_FRAMES" |
+  awk -v n="$QUIET_FRAMES" '$3 == "cpu_ms" { print $4 / n }'; done | sort -g |
+  awk '{ a[NR] = $1 } END { m = (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2;
+    printf "%.3f (%.3f to %.3f)", m, a[1], a[NR] }')
+echo "inside one run: a frame that changes nothing $quiet_inside ms; the bare loop's frame $bare_inside ms"
+cpu_rounds quiet.cpu "" "${quiet_cmds[@]}"
+quiet_frame=$(per_frame_of quiet.cpu quiet_short quiet_long "$QUIET_FRAMES")
+bare_frame=$(per_frame_of quiet.cpu bare_short bare_long "$QUIET_FRAMES")
+# The game's frame beyond the bare loop's, round by round.
+over_bare=$(awk -v n="$QUIET_FRAMES" '{ c[$1 " " $2] = $3 } END { for (k in c) { split(k, p, " ");
+  if (p[2] == "quiet_short") { r = p[1]; print ((c[r " quiet_long"] - c[r " quiet_short"]) - (c[r " bare_long"] - c[r " bare_short"])) / n } } }' \
+  quiet.cpu | median | awk '{ printf "%.3f", $1 }')
+echo "CPU per frame that changes nothing: $quiet_frame ms; bare SDL loop (poll, sleep): $bare_frame ms; the game's beyond the loop's: $over_bare ms"
 if [[ -n "$AGAINST" ]]; then
-  then_quiet=$(per_frame_of quiet.json then_quiet_short then_quiet_long "$QUIET_FRAMES")
+  then_quiet=$(per_frame_of quiet.cpu then_quiet_short then_quiet_long "$QUIET_FRAMES")
   echo "then: $then_quiet ms"
 fi
 
@@ -259,11 +328,11 @@ RESIZE_STEPS=40
     printf 'size %dx%d\nframes 1\n' $((2000 + i * 45)) $((1125 + i * 25)); done; printf 'quit\n'; } >drag.txt
 { printf 'frames 2\n'; for _ in $(seq 1 $RESIZE_STEPS); do printf 'frames 1\n'; done; printf 'quit\n'; } >still.txt
 seed_data "$OUT/resize-data"
-xvfb-run -a -s "-screen 0 3840x2160x24" hyperfine -N --warmup 1 --runs 10 --export-json resize.json \
-  -n still "$GAME --seed 7 --mute --size 2000x1125 --data-dir $OUT/resize-data --script $OUT/still.txt" \
-  -n drag "$GAME --seed 7 --mute --size 2000x1125 --data-dir $OUT/resize-data --script $OUT/drag.txt" >resize.txt.out
-cat resize.txt.out
-resize_ms=$(per_frame_of resize.json still drag "$RESIZE_STEPS")
+export -f cpu_rounds
+CPU_ROUNDS=$CPU_ROUNDS OUT=$OUT xvfb-run -a -s "-screen 0 3840x2160x24" bash -c 'cpu_rounds resize.cpu "" "$@"' _ \
+  still "$GAME --seed 7 --mute --size 2000x1125 --data-dir $OUT/resize-data --script $OUT/still.txt" \
+  drag "$GAME --seed 7 --mute --size 2000x1125 --data-dir $OUT/resize-data --script $OUT/drag.txt"
+resize_ms=$(per_frame_of resize.cpu still drag "$RESIZE_STEPS")
 echo "CPU per resize step at 4K: $resize_ms ms"
 
 echo "== Google Benchmark"
@@ -289,9 +358,9 @@ partial_us=$(median_us "BM_ScrambleFramePartial")
   echo "  CPU of those runs: zorbatin $(f1 "$game_cpu") ms, bare_sdl $(f1 "$bare_cpu") ms: ratio $(ratio "$game_cpu" "$bare_cpu")"
   echo "peak memory: zorbatin $game_kb KiB, bare_sdl (software) $bare_kb KiB: ratio $(ratio "$game_kb" "$bare_kb"); bare_sdl --accelerated $gl_kb KiB: ratio $(ratio "$game_kb" "$gl_kb")"
   echo "idle on the main menu, $IDLE s: $idle_wakeups context switches/s and $idle_cpu % CPU (/proc); $perf_wakeups/s and $perf_cpu % CPU (perf)"
-  echo "end scramble, real window: $per_frame ms CPU per frame: $(percent "$per_frame" 16.667) of a 60 Hz frame"
-  echo "score count-up, real window: $count_frame ms CPU per frame: $(percent "$count_frame" 16.667) of a 60 Hz frame"
-  echo "a frame that changes nothing, real window: $quiet_frame ms CPU, bare SDL loop $bare_frame ms: ratio $(ratio "$quiet_frame" "$bare_frame"); benchmark (scene frame and paint): $quiet_us us"
+  echo "end scramble, real window: $per_frame ms CPU per frame: $(percent "$per_frame" 16.667) of a 60 Hz frame; inside one run $scramble_inside ms"
+  echo "score count-up, real window: $count_frame ms CPU per frame: $(percent "$count_frame" 16.667) of a 60 Hz frame; inside one run $count_inside ms"
+  echo "a frame that changes nothing, real window: $quiet_frame ms CPU, bare SDL loop $bare_frame ms: ratio $(ratio "$quiet_frame" "$bare_frame"), the game's beyond the loop's $over_bare ms; inside one run $quiet_inside ms against the loop's $bare_inside ms; benchmark (scene frame and paint): $quiet_us us"
   echo "resize on a 4K screen, real window: $resize_ms ms CPU per step of a drag from 2000x1125 to 3800x2125: $(percent "$resize_ms" 16.667) of a 60 Hz frame"
   echo "board: hard game set-up $setup_us us, generator alone $gen_us us: $(percent "$setup_us" 16667) of a 60 Hz frame"
   echo "software renderer, 1600x900: game frame $frame_us us, scramble frame $scramble_us us (partial $partial_us us); hover change $hover_us us"

@@ -189,6 +189,7 @@ public:
     bool Dump(const std::string& file) override { return WriteState(scene_, file); }
     void Resize(int w, int h) override { backend_.SetWindowSize(w, h); }
     void Fullscreen(bool on) override { backend_.SetFullscreen(on); }
+    void ToggleFullscreen() override { backend_.SetFullscreen(!backend_.Fullscreen()); }
 
 private:
     // Frame k ends k/60 s after the first began, so a sound lands at its frame's moment of the

@@ -373,10 +373,13 @@ void BuildRecord(Element& page, ThemeManager& theme) {
 
 void BuildSettings(Element& page, ThemeManager& theme, PlayGamesManager& games, SoundManager& sound,
                    AssistManager& assist) {
-    theme.settingsTitle = &Label(page, "settingsTitle", {0, 30, W, 120}, "SETTINGS", 88);
-    // Seven entries between the title and the return icon.
+    theme.settingsTitle = &Label(page, "settingsTitle", {0, 14, W, 110}, "SETTINGS", 88);
+    // Seven entries below the title, a finger's height apart so that each touch target grows
+    // to MIN_TOUCH_HEIGHT without reaching a neighbour's. The last ends above the return
+    // icon's middle, so the keyboard reaches the icon after it.
     auto entry = [&](const char* name, int i, const std::string& text, std::function<void()> f) {
-        return &TextButton(page, name, {350, 152.0f + 90.0f * static_cast<float>(i), 900, 84}, text, 52, std::move(f));
+        const float y = 132.0f + MIN_TOUCH_HEIGHT * static_cast<float>(i);
+        return &TextButton(page, name, {350, y, 900, 76}, text, 52, std::move(f));
     };
     theme.settingsCycle = entry("settingsCycle", 0, "CHANGE PALETTE", [] { ThemeManager::Get().CyclePalette(); });
     theme.settingsSound = entry("settingsSound", 1, SoundManager::ON_TEXT, [] { SoundManager::Get().ToggleSound(); });

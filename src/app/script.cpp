@@ -238,7 +238,11 @@ std::string RunScript(const std::vector<ScriptCommand>& commands, plat::Scene& s
                 break;
             }
             case Op::Key:
-                if (auto key = KeyNamed(c.argument)) scene.KeyPress(*key);
+                // F11 belongs to the window, as the real key does; every other key to the scene.
+                if (auto key = KeyNamed(c.argument); key && *key == plat::Key::F11)
+                    host.ToggleFullscreen();
+                else if (key)
+                    scene.KeyPress(*key);
                 break;
             case Op::Pad:
                 // Pressed and let go, as a controller's button is.

@@ -48,6 +48,7 @@ public:
     // change is drawn by the frames after it.
     virtual void Resize(int w, int h) = 0;
     virtual void Fullscreen(bool on) = 0;
+    virtual void ToggleFullscreen() = 0;
 };
 
 // The centre of a target in reference units: `cell:I`, `menu:I` or an element's name.

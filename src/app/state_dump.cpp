@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <typeinfo>
 #include <unordered_map>
@@ -303,8 +304,14 @@ json DumpState(plat::Scene& scene) {
 }
 
 bool WriteState(plat::Scene& scene, const std::string& file) {
+    // Read first, so that the dump's own work falls after it: two dumps of a script time the
+    // frames between them to the microsecond, with no launch in the figure. Only the file has
+    // it: the state itself stays the same for the same game.
+    const double cpuMs = 1000.0 * static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
+    json state = DumpState(scene);
+    state["cpuMs"] = cpuMs;
     // Invalid UTF-8 in a label is replaced rather than thrown at a bug report.
-    const std::string text = DumpState(scene).dump(2, ' ', false, json::error_handler_t::replace) + '\n';
+    const std::string text = state.dump(2, ' ', false, json::error_handler_t::replace) + '\n';
     // stdio, not a file stream: the web page then links none of the standard library's streams.
     std::FILE* out = std::fopen(file.c_str(), "wb");
     if (!out) return false;

@@ -140,9 +140,12 @@ void GroupManager::ApplyBonus(int _groupID) {
     // The action may split other groups (a removed dud) but never this one, and
     // std::map keeps references stable across insertions.
     const bool life = dynamic_cast<const ExtraLife*>(group->action.get()) != nullptr;
-    lastBonusOutcome = life                  ? BonusOutcome::LifeAdded
-                       : dudGroupIDs.empty() ? BonusOutcome::NoDudLeft
-                                             : BonusOutcome::DudRemoved;
+    // A life at the most, like a removal with no dud left, changes nothing, and says so.
+    if (life)
+        lastBonusOutcome =
+            LivesManager::GetLives() >= LivesManager::MAX_LIVES ? BonusOutcome::LivesFull : BonusOutcome::LifeAdded;
+    else
+        lastBonusOutcome = dudGroupIDs.empty() ? BonusOutcome::NoDudLeft : BonusOutcome::DudRemoved;
     ++bonusesFired;
     group->ApplyBonus();
     RemoveBonus(_groupID);

@@ -13,7 +13,7 @@
 class GroupManager {
 public:
     // What the last bonus did, for the prompt line.
-    enum class BonusOutcome { LifeAdded, DudRemoved, NoDudLeft };
+    enum class BonusOutcome { LifeAdded, LivesFull, DudRemoved, NoDudLeft };
 
 private:
     struct State {

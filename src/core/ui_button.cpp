@@ -25,22 +25,18 @@ void UI_Button::Awake() {
 }
 
 namespace {
-plat::Colour Mix(const plat::Colour& from, const plat::Colour& to, float share) {
-    return {from.r + (to.r - from.r) * share, from.g + (to.g - from.g) * share, from.b + (to.b - from.b) * share,
-            from.a};
-}
 // Far enough from the resting look to be seen in every palette, near enough to read.
 constexpr float GUESSED_TINT = 0.3f;
 constexpr float RULED_OUT_FADE = 0.55f;
 }  // namespace
 
 plat::Colour UI_Button::RestingTextColour() const {
-    return mark == rules::WordMark::RuledOut ? Mix(hoverExitTextColour, hoverExitImageColour, RULED_OUT_FADE)
+    return mark == rules::WordMark::RuledOut ? plat::Mix(hoverExitTextColour, hoverExitImageColour, RULED_OUT_FADE)
                                              : hoverExitTextColour;
 }
 
 plat::Colour UI_Button::RestingImageColour() const {
-    return mark == rules::WordMark::Guessed ? Mix(hoverExitImageColour, hoverExitTextColour, GUESSED_TINT)
+    return mark == rules::WordMark::Guessed ? plat::Mix(hoverExitImageColour, hoverExitTextColour, GUESSED_TINT)
                                             : hoverExitImageColour;
 }
 

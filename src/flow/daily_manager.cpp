@@ -18,6 +18,7 @@
 #include "platform/prefs.h"
 #include "platform/random.h"
 #include "rules/assist.h"
+#include "theme/theme_manager.h"
 
 namespace {
 
@@ -112,6 +113,7 @@ void DailyManager::Refresh() {
         // A day that cannot be counted is not offered; the note says why.
         if (auto* button = dailyButton->GetComponent<plat::Button>())
             button->interactable = ClosedReason().empty() || EntryText() != "DAILY";
+        if (ThemeManager* theme = ThemeManager::Instance.TryGet()) theme->PaintDailyEntry();
     }
     if (dailyNote) dailyNote->SetText(NoteText());
 }

@@ -21,6 +21,9 @@ void PromptLine::Update() {
             case GroupManager::BonusOutcome::LifeAdded:
                 message_ = ATTEMPT_RESTORED;
                 break;
+            case GroupManager::BonusOutcome::LivesFull:
+                message_ = ATTEMPTS_FULL;
+                break;
             case GroupManager::BonusOutcome::DudRemoved:
                 message_ = DUD_REMOVED;
                 break;

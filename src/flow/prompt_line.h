@@ -16,6 +16,7 @@ public:
     static inline const std::string CURSOR = "\xE2\x96\x88";  // a full block
     static inline const std::string DUD_REMOVED = "DUD REMOVED";
     static inline const std::string ATTEMPT_RESTORED = "ATTEMPT RESTORED";
+    static inline const std::string ATTEMPTS_FULL = "ATTEMPTS FULL";
     // A removal that found every dud gone already.
     static inline const std::string NO_DUD_LEFT = "NO DUD LEFT";
     static inline const std::string ALREADY_GUESSED = "ALREADY GUESSED";

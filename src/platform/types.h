@@ -18,6 +18,12 @@ struct Colour {
     friend bool operator==(const Colour&, const Colour&) = default;
 };
 
+// The colour a share of the way from one colour to another, keeping the first's opacity.
+constexpr Colour Mix(const Colour& from, const Colour& to, float share) {
+    return {from.r + (to.r - from.r) * share, from.g + (to.g - from.g) * share, from.b + (to.b - from.b) * share,
+            from.a};
+}
+
 // Nearest 8-bit value of a 0..1 component, clamped.
 std::uint8_t ToByte(float component);
 

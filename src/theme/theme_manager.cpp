@@ -3,11 +3,15 @@
 #include <initializer_list>
 
 #include "core/ui_button.h"
+#include "platform/button.h"
 #include "platform/element.h"
 #include "storage/save_load.h"
 #include "theme/palette.h"
 
 namespace {
+// Far enough from the text colour to read as off in every palette, near enough to read.
+constexpr float DISABLED_FADE = 0.55f;
+
 void Paint(plat::Element* e, const plat::Colour& c) {
     if (e) e->SetColour(c);
 }
@@ -105,9 +109,18 @@ void ThemeManager::DrawSavedTheme() {
              p.textContrast);
     PaintAll({freePlayDailyNote}, p.fore);
     PaintAll({dailyHeader, pauseExitNote, notSavedNotice}, p.fore);
-    PaintAll({freePlayDaily, freePlayRecord}, p.textContrast);
+    PaintAll({freePlayRecord}, p.textContrast);
+    PaintDailyEntry();
     for (plat::Element* e : recordAccent) Paint(e, p.fore);
     for (plat::Element* e : recordText) Paint(e, p.textContrast);
+}
+
+void ThemeManager::PaintDailyEntry() {
+    if (!freePlayDaily) return;
+    const Palette& p = Palette::palettes[static_cast<std::size_t>(currentPaletteID)];
+    const plat::Button* button = freePlayDaily->GetComponent<plat::Button>();
+    const bool open = !button || button->interactable;
+    freePlayDaily->SetColour(open ? p.textContrast : plat::Mix(p.textContrast, p.back, DISABLED_FADE));
 }
 
 void ThemeManager::DrawTestTheme() {

@@ -22,6 +22,9 @@ public:
     void SaveCurrentTheme();
     int GetCurrentTheme() const { return currentPaletteID; }
     void DrawTestTheme();
+    // The daily entry in the text colour, or faded towards the background while it cannot be
+    // played (its note says why).
+    void PaintDailyEntry();
 
     using E = plat::Element*;
     plat::Scene* mainCamera = nullptr;

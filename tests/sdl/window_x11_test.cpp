@@ -113,6 +113,7 @@ TEST_P(RealWindow, EverySizeAndFullscreenChangeShowsWhatAFreshLaunchShows) {
         {"grow", "1600x900", "size 2000x1200\n", {"--size", "2000x1200"}, 2000, 1200},
         {"shrink", "1600x900", "size 1000x700\n", {"--size", "1000x700"}, 1000, 700},
         {"fullscreen-in", "1280x720", "fullscreen on\n", {"--fullscreen"}, 3840, 2160},
+        {"f11", "1280x720", "key f11\n", {"--fullscreen"}, 3840, 2160},
         {"fullscreen-out", "1280x720", "fullscreen on\nframes 5\nfullscreen off\n", {"--size", "1280x720"}, 1280, 720},
         {"drag",
          "1280x720",
