@@ -14,7 +14,7 @@
 
 namespace {
 
-TEST(StagedStart, RunsOneStepAtATimeInOrderStepsAddedOnTheWayLastAndStopsAtAFailure) {
+TEST(StagedStart, RunsOneStepAtATimeInOrderAndStepsAddedOnTheWayLast) {
     plat::StagedStart start;
     std::vector<std::string> ran;
     start.Add([&] {
@@ -29,18 +29,6 @@ TEST(StagedStart, RunsOneStepAtATimeInOrderStepsAddedOnTheWayLastAndStopsAtAFail
     EXPECT_EQ(ran, (std::vector<std::string>{"a", "b", "added by a"}));
     EXPECT_TRUE(start.Done());
     EXPECT_FALSE(start.RunNext());
-
-    // A step that fails ends the start: the steps after it never run.
-    plat::StagedStart failing;
-    ran.clear();
-    failing.Add([&] {
-        ran.push_back("fails");
-        failing.Stop();
-    });
-    failing.Add([&] { ran.push_back("never"); });
-    failing.RunAll();
-    EXPECT_EQ(ran, (std::vector<std::string>{"fails"}));
-    EXPECT_TRUE(failing.Done());
 }
 
 // A seeded run replays exactly however its launch was run: the first launch (consent panels

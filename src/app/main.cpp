@@ -262,7 +262,7 @@ int main(int argc, char** argv) {
     backendOptions.renderer = args.renderer;
     backendOptions.showDirty = args.showDirty;
     plat::sdl::Backend backend(backendOptions);
-    if (!backend.Open()) {
+    if (!backend.Init()) {
         if (backend.NoDisplay())
             Fail("no display found (" + backend.Error() + "); run with --headless to play without a window");
         else
@@ -289,14 +289,6 @@ int main(int argc, char** argv) {
     // The launch and the hooks that need its scene, in steps: back to back here, one browser
     // task each on the web, so the page answers and paints between them.
     plat::StagedStart start;
-    // The renderer first, in a step of its own: on the web it compiles SDL's shaders.
-    bool drawing = true;
-    start.Add([&backend, &start, &drawing] {
-        drawing = backend.StartDrawing();
-        if (drawing) return;
-        Fail(backend.Error());
-        start.Stop();
-    });
     app.AddLaunchSteps(start);
     plat::Scene* launched = nullptr;
     start.Add([&app, &backend, &launched] {
@@ -314,10 +306,9 @@ int main(int argc, char** argv) {
     });
 #ifdef __EMSCRIPTEN__
     // The browser runs the rest of the start, then calls the frames.
-    plat::web::Run(backend, start, [&launched] { return launched; });
+    plat::web::Run(backend, start, [&launched]() -> plat::Scene& { return *launched; });
 #endif
     start.RunAll();
-    if (!drawing) return 1;
     plat::Scene& scene = *launched;
 
     Host host(backend, scene);

@@ -25,8 +25,6 @@ public:
         }
     }
     bool Done() const { return next_ >= steps_.size(); }
-    // The steps left are dropped: a step that failed ends the start.
-    void Stop() { next_ = steps_.size(); }
 
 private:
     std::vector<std::function<void()>> steps_;

@@ -93,7 +93,7 @@ Backend::~Backend() {
     if (sdlStarted_) SDL_Quit();
 }
 
-bool Backend::Open() {
+bool Backend::Init() {
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     // The accelerometer would otherwise open as a joystick and make SDL poll every millisecond.
     SDL_SetHint(SDL_HINT_ACCELEROMETER_AS_JOYSTICK, "0");
@@ -198,12 +198,7 @@ bool Backend::Open() {
         return false;
     }
     if (minimum_.w > 0) SDL_SetWindowMinimumSize(window_.get(), minimum_.w, minimum_.h);
-    return true;
-}
-
-bool Backend::StartDrawing() {
-    if (!window_) return options_.headless;
-    if (!renderer_ && !CreateRenderer()) return false;
+    if (!CreateRenderer()) return false;
     WatchInsets();
     return true;
 }

@@ -67,12 +67,8 @@ public:
     Backend(const Backend&) = delete;
     Backend& operator=(const Backend&) = delete;
 
-    // False with a one-line Error(); NoDisplay() tells that no display was found. Init is Open
-    // (SDL and the window) then StartDrawing (the renderer), which a start in steps runs apart:
-    // on the web the renderer compiles its shaders, a task of its own.
-    bool Init() { return Open() && StartDrawing(); }
-    bool Open();
-    bool StartDrawing();
+    // False with a one-line Error(); NoDisplay() tells that no display was found.
+    bool Init();
     const std::string& Error() const { return error_; }
     bool NoDisplay() const { return noDisplay_; }
 

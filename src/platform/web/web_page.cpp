@@ -113,7 +113,7 @@ Running running;
 StagedStart* starting = nullptr;
 // After the start: the late pictures decoded one per task, then drawn.
 StagedStart arrivals;
-std::function<Scene*()> startedScene;
+std::function<Scene&()> startedScene;
 std::function<PageColours()> coloursSource;
 std::optional<std::array<int, 3>> shownColours;
 
@@ -189,12 +189,7 @@ void Step() {
         return;
     }
     starting = nullptr;
-    running.scene = startedScene();
-    if (!running.scene) {
-        // The runtime's abort tells the page, which says the game could not start.
-        Log::Warn("The game could not start");
-        std::abort();
-    }
+    running.scene = &startedScene();
     // The first frame at once, in this task: the browser shows it at its next paint, which an
     // animation frame would only wait for. Then 0 frames per second: the browser's animation
     // frames, which stop while the tab is hidden.
@@ -232,7 +227,7 @@ void StoreAfterEverySave() {
     FlushDataFolder();
 }
 
-void Run(sdl::Backend& backend, StagedStart& start, std::function<Scene*()> scene) {
+void Run(sdl::Backend& backend, StagedStart& start, std::function<Scene&()> scene) {
     running = {&backend, nullptr};
     starting = &start;
     startedScene = std::move(scene);

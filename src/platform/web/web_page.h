@@ -53,10 +53,9 @@ void ReportToPage(std::function<std::string()> report, std::function<void()> bac
 
 // The rest of `start`, one step per browser task (each after the page has had its turn, without
 // waiting for an animation frame), then one Step of the backend per animation frame on the
-// scene that `scene` names once the start is done (none: the start failed, and the page says
-// the game could not start). Does not return: the page keeps main()'s locals alive while the
-// browser calls the steps and the frames.
-[[noreturn]] void Run(sdl::Backend& backend, StagedStart& start, std::function<Scene*()> scene);
+// scene that `scene` names once the start is done. Does not return: the page keeps main()'s
+// locals alive while the browser calls the steps and the frames.
+[[noreturn]] void Run(sdl::Backend& backend, StagedStart& start, std::function<Scene&()> scene);
 
 // The running game, for a test page's hooks; a null scene until the start is done.
 struct Running {
