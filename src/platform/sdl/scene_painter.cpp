@@ -108,7 +108,7 @@ const std::vector<SDL_Rect>& ScenePainter::Paint(SDL_Renderer* renderer, Scene& 
     if (full) dirty_.assign(1, whole);
 
     cleared_ = scene.CameraColour();
-    FindCovered(whole);
+    FindCovers(whole);
     for (const auto& area : dirty_) Draw(renderer, full ? SDL_Rect{} : area);
     SDL_RenderSetClipRect(renderer, nullptr);
     outlines_.clear();
@@ -226,7 +226,7 @@ void ScenePainter::Draw(SDL_Renderer* renderer, const SDL_Rect& area) {
     for (std::size_t i = 0; i < items_.size(); ++i) {
         const Item& item = items_[i];
         if (clipped && !Overlap(item.bounds, area)) continue;
-        if (!covered_[i]) DrawItem(renderer, item);
+        if (!Covered(i)) DrawItem(renderer, item);
         // A covered picture is still loaded: it is ready once uncovered, and a missing one is
         // reported when the scene first holds it, as before.
         else if (item.kind == ItemKind::Image)
@@ -234,22 +234,29 @@ void ScenePainter::Draw(SDL_Renderer* renderer, const SDL_Rect& area) {
     }
 }
 
-void ScenePainter::FindCovered(const SDL_Rect& whole) {
+void ScenePainter::FindCovers(const SDL_Rect& whole) {
     // An item wholly under a later opaque fill changes no pixel, so it is not drawn and its
     // glyphs are not rendered (a first launch shows a consent panel over the whole tutorial).
-    // Only large fills are looked for: a cell covers nothing drawn before it.
+    // Only large fills are looked for: a cell covers nothing drawn before it. A fill that is
+    // itself covered may stay a cover: what it holds, the fill over it holds too.
     const double least = static_cast<double>(whole.w) * static_cast<double>(whole.h) / 16.0;
-    covered_.assign(items_.size(), false);
-    std::vector<SDL_Rect> covers;
-    for (std::size_t i = items_.size(); i-- > 0;) {
+    covers_.clear();
+    for (std::size_t i = 0; i < items_.size(); ++i) {
         const Item& item = items_[i];
-        covered_[i] =
-            item.bounds.w > 0 && item.bounds.h > 0 &&
-            std::any_of(covers.begin(), covers.end(), [&](const SDL_Rect& c) { return Inside(item.bounds, c); });
-        if (!covered_[i] && item.kind == ItemKind::Fill && Channel(item.colour, 0) == 255 &&
+        if (item.kind == ItemKind::Fill && Channel(item.colour, 0) == 255 &&
             static_cast<double>(item.dst.w) * static_cast<double>(item.dst.h) >= least)
-            covers.push_back(item.dst);
+            covers_.emplace_back(i, item.dst);
     }
+}
+
+// Asked only of the items a repaint reaches, so a frame that repaints a few cells looks at a
+// few items, not at every item against every cover.
+bool ScenePainter::Covered(std::size_t index) const {
+    const SDL_Rect& bounds = items_[index].bounds;
+    if (bounds.w <= 0 || bounds.h <= 0) return false;
+    for (auto c = covers_.rbegin(); c != covers_.rend() && c->first > index; ++c)
+        if (Inside(bounds, c->second)) return true;
+    return false;
 }
 
 void ScenePainter::Collect(const Element& e, Vec2 origin, const Viewport& view) {

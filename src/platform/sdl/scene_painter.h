@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/scene.h"
@@ -93,7 +94,8 @@ private:
     void Refresh(Scene& scene, int pixelWidth, int pixelHeight, const Viewport& view, std::vector<SDL_Rect>& dirty);
     void Grow(std::vector<SDL_Rect>& dirty) const;
     void Draw(SDL_Renderer* renderer, const SDL_Rect& area);
-    void FindCovered(const SDL_Rect& whole);
+    void FindCovers(const SDL_Rect& whole);
+    bool Covered(std::size_t item) const;
     void DrawItem(SDL_Renderer* renderer, const Item& item);
     void DrawText(SDL_Renderer* renderer, const Item& item);
     GlyphAtlas* Atlas(int pixelSize, std::uint32_t colour);
@@ -123,7 +125,8 @@ private:
     Viewport lastView_;
     std::vector<SDL_Rect> dirty_;
     std::vector<SDL_Rect> outlines_;
-    std::vector<bool> covered_;    // by item: hidden under a later opaque fill
+    // The large opaque fills, by item index in drawing order: what they wholly hold is hidden.
+    std::vector<std::pair<std::size_t, SDL_Rect>> covers_;
     std::vector<SDL_Rect> drawn_;  // this pass's drawn rectangles, in output pixels
     std::string drawnBy_;
     Colour cleared_;
