@@ -328,8 +328,10 @@ RESIZE_STEPS=40
     printf 'size %dx%d\nframes 1\n' $((2000 + i * 45)) $((1125 + i * 25)); done; printf 'quit\n'; } >drag.txt
 { printf 'frames 2\n'; for _ in $(seq 1 $RESIZE_STEPS); do printf 'frames 1\n'; done; printf 'quit\n'; } >still.txt
 seed_data "$OUT/resize-data"
-export -f cpu_rounds
-CPU_ROUNDS=$CPU_ROUNDS OUT=$OUT xvfb-run -a -s "-screen 0 3840x2160x24" bash -c 'cpu_rounds resize.cpu "" "$@"' _ \
+# xvfb-run runs its command through sh, which drops exported bash functions: pass it as a file.
+declare -f cpu_rounds >cpu-rounds.sh
+CPU_ROUNDS=$CPU_ROUNDS OUT=$OUT xvfb-run -a -s "-screen 0 3840x2160x24" \
+  bash -c 'source ./cpu-rounds.sh && cpu_rounds resize.cpu "" "$@"' _ \
   still "$GAME --seed 7 --mute --size 2000x1125 --data-dir $OUT/resize-data --script $OUT/still.txt" \
   drag "$GAME --seed 7 --mute --size 2000x1125 --data-dir $OUT/resize-data --script $OUT/drag.txt"
 resize_ms=$(per_frame_of resize.cpu still drag "$RESIZE_STEPS")
