@@ -105,6 +105,11 @@ for ((round = 0; round < RUNS; round++)); do
   hyperfine -N --runs 1 --export-json "launch-$round.json" "${launch_cmds[@]}" >/dev/null
 done
 median() { sort -g | awk '{ a[NR] = $1 } END { if (NR == 0) print ""; else if (NR % 2) print a[(NR + 1) / 2]; else print (a[NR / 2] + a[NR / 2 + 1]) / 2 }'; }
+# The median of the numbers on standard input and their range: "median (lowest to highest)".
+median_spread() {
+  sort -g | awk '{ a[NR] = $1 } END { m = (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2;
+    printf "%.3f (%.3f to %.3f)", m, a[1], a[NR] }'
+}
 # The median over the rounds of command $1's wall (or, with $2 = cpu, user + system) ms.
 launch_ms() {
   local field='.mean'
@@ -201,8 +206,7 @@ inside_per_frame() {
     "$@" --script "$OUT/$name-inside.txt" >/dev/null 2>&1 || { echo "failed: $* ($name)" >&2; return 1; }
     jq -n --argjson n "$frames" --slurpfile a "$name-d0.json" --slurpfile b "$name-d1.json" \
       --slurpfile c "$name-d2.json" '((($c[0].cpuMs - $b[0].cpuMs) - ($b[0].cpuMs - $a[0].cpuMs)) / $n)'
-  done | sort -g | awk '{ a[NR] = $1 } END { m = (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2;
-    printf "%.3f (%.3f to %.3f)", m, a[1], a[NR] }'
+  done | median_spread
 }
 
 echo "== CPU per frame of the end scramble (real window)"
@@ -303,9 +307,7 @@ quiet_cmds=(quiet_short "$GAME --data-dir $OUT/data --script $OUT/quiet-short.tx
 printf 'frames 1\ntap settings\nframes 60\n' >quiet-start.txt
 quiet_inside=$(inside_per_frame quiet quiet-start.txt "$QUIET_FRAMES" "" "$GAME" --data-dir "$OUT/data")
 bare_inside=$(for ((r = 0; r < CPU_ROUNDS; r++)); do "$BARE" --frames "$QUIET_FRAMES" |
-  awk -v n="$QUIET_FRAMES" '$3 == "cpu_ms" { print $4 / n }'; done | sort -g |
-  awk '{ a[NR] = $1 } END { m = (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2;
-    printf "%.3f (%.3f to %.3f)", m, a[1], a[NR] }')
+  awk -v n="$QUIET_FRAMES" '$3 == "cpu_ms" { print $4 / n }'; done | median_spread)
 echo "inside one run: a frame that changes nothing $quiet_inside ms; the bare loop's frame $bare_inside ms"
 cpu_rounds quiet.cpu "" "${quiet_cmds[@]}"
 quiet_frame=$(per_frame_of quiet.cpu quiet_short quiet_long "$QUIET_FRAMES")
