@@ -297,6 +297,31 @@ describe('the test page on a phone', { timeout: 10 * LIMIT }, () => {
     await shot(page, '10-reload-free-play-score');
   });
 
+  it('a settings row takes a finger that lands beside its text, sideways', async () => {
+    await tap(page, 'freePlayReturn');
+    await until(page, (s) => s.page === 'mainmenu');
+    await tap(page, 'settings');
+    const prior = await until(page, (s) => s.page === 'settings');
+    // A finger's target reaches past the drawn row: a tap 20 CSS px off the middle of SOUND,
+    // below its text, and as far above the middle of ASSIST, each changes its own row only.
+    const sound = await centre(page, 'settingsSound');
+    const assist = await centre(page, 'settingsAssist');
+    assert.ok(sound.h < 40 && assist.y - sound.y >= 44, `rows: ${JSON.stringify({ sound, assist })}`);
+    await page.touchscreen.tap(sound.x, sound.y + 20);
+    const toggled = await until(page, (s, was) => s.sound !== was, prior.sound);
+    assert.equal(toggled.assist, prior.assist);
+    await page.touchscreen.tap(assist.x, assist.y - 20);
+    const assisted = await until(page, (s, was) => s.assist !== was, prior.assist);
+    assert.equal(assisted.sound, toggled.sound);
+    await tap(page, 'settingsSound');
+    await tap(page, 'settingsAssist');
+    await until(page, (s, was) => s.sound === was.sound && s.assist === was.assist, prior);
+    await tap(page, 'settingsReturn');
+    await until(page, (s) => s.page === 'mainmenu');
+    await tap(page, 'freePlay');
+    await until(page, (s) => s.page === 'freeplay');
+  });
+
   it('a palette change survives a reload', async () => {
     await tap(page, 'freePlayReturn');
     await until(page, (s) => s.page === 'mainmenu');
