@@ -1,12 +1,15 @@
 // The phone's life cycle, the back key, touch, keys and game controllers, through SDL's real
-// event queue and a window on the dummy video driver.
+// event queue and a window on the dummy video driver (or, where the loop's sleep matters, on a
+// private X server).
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
 #include <fstream>
+#include <thread>
 
 #include "core/group_manager.h"
 #include "core/password_generator.h"
@@ -20,6 +23,8 @@
 #include "platform/resources.h"
 #include "platform/scene.h"
 #include "platform/sdl/backend.h"
+#include "platform/window_state.h"
+#include "sdl/x_display.h"
 #include "support/session.h"
 #include "theme/theme_manager.h"
 
@@ -112,6 +117,20 @@ protected:
         e.tfinger.x = at.first / static_cast<float>(backend->OutputWidth());
         e.tfinger.y = at.second / static_cast<float>(backend->OutputHeight());
         SDL_PushEvent(&e);
+    }
+    // A game controller plugged in while the game runs, as SDL's virtual joystick; the caller
+    // holds it open to press its buttons.
+    static SDL_Joystick* PlugInPad(int& index) {
+        // SDL drops controller input while no window has the keyboard focus, which a test's window never has.
+        SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+        SDL_VirtualJoystickDesc desc{};
+        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+        desc.name = "Test controller";
+        index = SDL_JoystickAttachVirtualEx(&desc);
+        return index >= 0 ? SDL_JoystickOpen(index) : nullptr;
     }
     std::string Page() {
         const PageManager& p = PageManager::Get();
@@ -508,21 +527,14 @@ TEST_F(Lifecycle, AKeyCostsOneRepaintAndPointerPlayersSeeTheSamePixels) {
 }
 
 TEST_F(Lifecycle, AVirtualControllerPlaysAndMayBePulledOutMidPress) {
-    // SDL drops controller input while no window has the keyboard focus, which a dummy window never has.
-    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     Start(1600, 900, true);
-    SDL_VirtualJoystickDesc desc{};
-    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-    desc.name = "Test controller";
-    const int index = SDL_JoystickAttachVirtualEx(&desc);
-    ASSERT_GE(index, 0) << SDL_GetError();
-    SDL_Joystick* stick = SDL_JoystickOpen(index);
+    int index = -1;
+    SDL_Joystick* stick = PlugInPad(index);
     ASSERT_NE(stick, nullptr) << SDL_GetError();
-    Frames(2);
+    Frames(1);
     ASSERT_EQ(backend->OpenControllers(), 1u);
+    // The frames read the pad themselves: every press below arrives in the frame after it.
+    EXPECT_FALSE(SDL_GetHintBoolean(SDL_HINT_AUTO_UPDATE_JOYSTICKS, SDL_TRUE));
     auto button = [&](SDL_GameControllerButton b, bool down) {
         SDL_JoystickSetVirtualButton(stick, b, down ? 1 : 0);
         Frames(1);
@@ -560,6 +572,54 @@ TEST_F(Lifecycle, AVirtualControllerPlaysAndMayBePulledOutMidPress) {
     EXPECT_EQ(cursor->Cell(), at);
 }
 
+// In a real X window the idle loop sleeps in SDL's wait for events; a pad's press must still
+// wake it, although the frames read the pads themselves.
+class LifecycleOnX : public Lifecycle {
+protected:
+    void SetUp() override {
+        Lifecycle::SetUp();
+        x = std::make_unique<XDisplay>(1280, 720);
+        ASSERT_EQ(x->Error(), "");
+        SDL_setenv("DISPLAY", x->Name().c_str(), 1);
+        SDL_setenv("SDL_VIDEODRIVER", "x11", 1);
+    }
+    std::unique_ptr<XDisplay> x;  // outlives the window: it goes after TearDown
+};
+
+TEST_F(LifecycleOnX, APadPressWakesTheSleepingLoop) {
+    Start(1280, 720, true);
+    ASSERT_TRUE(plat::sdl::Backend::CanWaitForEvents());
+    PageManager::Get().ShowSettings();
+    int index = -1;
+    SDL_Joystick* stick = PlugInPad(index);
+    ASSERT_NE(stick, nullptr) << SDL_GetError();
+    Frames(5);
+    ASSERT_EQ(backend->OpenControllers(), 1u);
+    ASSERT_FALSE(std::isfinite(backend->NextWakeTime(game.Scene())));  // nothing scheduled: a step waits for input
+    ASSERT_EQ(Focused(), "");
+    std::atomic<bool> seen = false;
+    std::thread player([&] {
+        SDL_Delay(100);
+        SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_DPAD_DOWN, 1);
+        // Should the press never wake the loop, an event of the test's own ends its wait.
+        for (int i = 0; i < 300 && !seen; ++i) SDL_Delay(10);
+        SDL_Event e{};
+        e.type = SDL_USEREVENT;
+        SDL_PushEvent(&e);
+    });
+    const Uint64 start = SDL_GetTicks64();
+    while (Focused().empty() && SDL_GetTicks64() - start < 3000) backend->Step(game.Scene(), true);
+    const Uint64 took = SDL_GetTicks64() - start;
+    seen = true;
+    player.join();
+    EXPECT_NE(Focused(), "");  // the first press shows the focus
+    EXPECT_LT(took, 1000u);
+    SDL_JoystickClose(stick);
+    SDL_JoystickDetachVirtual(index);
+    Frames(1);
+    EXPECT_EQ(backend->OpenControllers(), 0u);
+}
+
 // After a resize the pointer lands on what the new frame draws, at the new scale and margins.
 TEST_F(Lifecycle, PointerMapsToTheFrameDrawnAtEachNewSize) {
     Start(1280, 720);
@@ -567,6 +627,11 @@ TEST_F(Lifecycle, PointerMapsToTheFrameDrawnAtEachNewSize) {
     Frames(2);
     for (const auto& [w, h] : std::vector<std::pair<int, int>>{{1920, 1200}, {900, 800}, {2000, 700}}) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        if (w == 2000) {
+            // The last size comes long after anything moved, when frames no longer ask the window.
+            SDL_Delay(plat::sdl::Backend::WINDOW_WATCH_MS + 50);
+            Frames(2);
+        }
         SDL_SetWindowSize(backend->Window(), w, h);
         Frames(1);
         // Sizes that come faster than SURFACE_EVERY_MS wait for the last one to stand.
@@ -575,6 +640,7 @@ TEST_F(Lifecycle, PointerMapsToTheFrameDrawnAtEachNewSize) {
             Frames(1);
         }
         ASSERT_EQ(backend->OutputWidth(), w);
+        EXPECT_EQ(plat::WindowState::Current().width, w);  // as the dump shows it
         const int palette = ThemeManager::currentPaletteID;
         const auto [x, y] = OnScreen("settingsCycle");
         SDL_Event e{};

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <filesystem>
 #include <string_view>
+#include <tuple>
 
 #include "platform/app_control.h"
 #include "platform/browser.h"
@@ -306,6 +307,7 @@ void Backend::SetWindowSize(int w, int h) {
     // A script's first line may come before the first frame: the kept geometry goes first.
     if (pendingShow_) ShowWindow();
     SDL_SetWindowSize(window_.get(), w, h);
+    windowTouched_ = true;
 }
 
 bool Backend::Fullscreen() const {
@@ -391,11 +393,10 @@ void Backend::WakeAt(Uint64 ms) {
 
 void Backend::TrackWindow() {
     WindowState state;
-    state.renderer = rendererName_;
     if (!window_) {
         state.width = state.pixelWidth = options_.width;
         state.height = state.pixelHeight = options_.height;
-        WindowState::Set(std::move(state));
+        SetWindowState(std::move(state));
         return;
     }
     SDL_Window* window = window_.get();
@@ -421,6 +422,18 @@ void Backend::TrackWindow() {
             kept_ = kept;
         }
     }
+    SetWindowState(std::move(state));
+}
+
+void Backend::SetWindowState(WindowState state) const {
+    // The renderer's name is copied only when the state it belongs to is new.
+    const WindowState& now = WindowState::Current();
+    const auto geometry = [](const WindowState& s) {
+        return std::tie(s.present, s.x, s.y, s.width, s.height, s.pixelWidth, s.pixelHeight, s.minWidth, s.minHeight,
+                        s.fullscreen, s.maximised, s.display);
+    };
+    if (geometry(state) == geometry(now) && now.renderer == rendererName_) return;
+    state.renderer = rendererName_;
     WindowState::Set(std::move(state));
 }
 
@@ -452,6 +465,7 @@ void Backend::RetryImage(const std::string& name) {
 
 void Backend::RedrawAll() {
     redraw_ = true;
+    windowTouched_ = true;
     painter_.Invalidate();
 }
 
@@ -558,24 +572,58 @@ void Backend::Handle(const SDL_Event& event, Scene& scene) {
 
 void Backend::StartControllers() {
     controllersDue_ = false;
+    // Left to itself SDL reads every input device, and looks for new ones, at each event pump:
+    // most of what a frame that changes nothing costs beyond the bare loop. The frame reads
+    // them instead (ReadControllers), and SDL only while the loop sleeps (Step).
+    SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, "0");
     // Without controllers the game still plays: a failure here is only logged.
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
         Log::Write(std::string("Game controllers are not available: ") + SDL_GetError());
+        SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, "1");
+        return;
+    }
+    controllersOn_ = true;
+}
+
+void Backend::ReadControllers(Uint64 now) {
+    if (!controllersOn_) return;
+    // An open pad is read every frame, so its buttons arrive in the frame after the press; with
+    // none open, a pad plugged in is looked for a few times a second.
+    if (router_.OpenControllers() == 0 && now < nextDeviceScan_) return;
+    SDL_JoystickUpdate();
+    nextDeviceScan_ = now + DEVICE_SCAN_MS;
+}
+
+void Backend::SleepingReadsControllers(bool on) {
+    // While SDL waits for events it reads the pads itself: an open one is polled every
+    // millisecond, so its buttons wake the loop, and the wait looks for new pads as before.
+    if (controllersOn_) SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, on ? "1" : "0");
 }
 
 bool Backend::Frame(Scene& scene, double seconds) {
     if (pendingShow_) ShowWindow();
     if (controllersDue_ && framesRun_ > 0) StartControllers();
     ++framesRun_;
+    const Uint64 now = SDL_GetTicks64();
+    ReadControllers(now);
     SDL_Event event;
     while (!quit_ && SDL_PollEvent(&event)) {
         if (event.type == WakeEvent()) wakeTimer_ = 0;
         Handle(event, scene);
+        windowTouched_ = true;
     }
     if (quit_) return false;
-    SettleOutput();
-    TrackWindow();
-    if (SDL_GetTicks64() < insetsWatchUntil_) RefreshInsets();
+    // The window changes only with an event or a request of ours; its state is read for a while
+    // after one, as the system may settle it a little later. A frame long after asks it nothing.
+    if (windowTouched_) {
+        windowTouched_ = false;
+        windowWatchUntil_ = now + WINDOW_WATCH_MS;
+    }
+    if (now < windowWatchUntil_ || surfacePending_) {
+        SettleOutput();
+        TrackWindow();
+    }
+    if (now < insetsWatchUntil_) RefreshInsets();
     TellScreen(scene);
     scene.Tick(seconds);
     if (audio_) audio_->Update();
@@ -634,12 +682,16 @@ bool Backend::Step(Scene& scene, bool mayBlock) {
     if (mayBlock && !busy) {
         const bool canWait = CanWaitForEvents();
         const int ms = IdleWaitMs(wake, Clock::Time(), canWait);
-        if (ms < 0)
-            SDL_WaitEvent(nullptr);
-        else if (ms > 0 && canWait)
-            SDL_WaitEventTimeout(nullptr, ms);
-        else if (ms > 0)
+        if (ms < 0 || (ms > 0 && canWait)) {
+            SleepingReadsControllers(true);
+            if (ms < 0)
+                SDL_WaitEvent(nullptr);
+            else
+                SDL_WaitEventTimeout(nullptr, ms);
+            SleepingReadsControllers(false);
+        } else if (ms > 0) {
             SDL_Delay(static_cast<Uint32>(ms));
+        }
         sleptToStep = ms > 0 && std::isfinite(wake);
     }
     const Uint64 now = SDL_GetPerformanceCounter();

@@ -14,6 +14,7 @@
 #include "platform/sdl/scene_painter.h"
 #include "platform/sdl/sdl_handles.h"
 #include "platform/sdl/window_placement.h"
+#include "platform/window_state.h"
 
 namespace plat::sdl {
 
@@ -85,6 +86,9 @@ public:
     // During a drag the window surface is made again at most this often (a 4K one costs more
     // than a frame); the last size is drawn once it has stood this long.
     static constexpr Uint64 SURFACE_EVERY_MS = 100;
+    // After an event or a window request of ours, the window's size, surface and state are
+    // read every frame for this long; later frames ask the window nothing.
+    static constexpr Uint64 WINDOW_WATCH_MS = 1000;
 
     // The window's last drawn frame as ARGB pixels (tests compare frames across a device reset).
     bool ReadFrame(std::vector<std::uint32_t>& pixels) const;
@@ -152,6 +156,13 @@ private:
     void SettleOutput();
     // The window as the dump shows it and the store keeps it.
     void TrackWindow();
+    void SetWindowState(WindowState state) const;
+    // Game controllers: read at the frame's start (see StartControllers), and by SDL itself
+    // only around the idle loop's waits.
+    void ReadControllers(Uint64 now);
+    void SleepingReadsControllers(bool on);
+    // How often a frame looks for a new pad while none is open.
+    static constexpr Uint64 DEVICE_SCAN_MS = 250;
     // A frame runs in `ms` even if no input comes (once; later calls wait for it).
     void WakeAt(Uint64 ms);
     static Uint32 WakeEvent();
@@ -170,6 +181,8 @@ private:
     bool noDisplay_ = false;
     bool sdlStarted_ = false;
     bool controllersDue_ = false;
+    bool controllersOn_ = false;  // the subsystem is up, and SDL leaves reading pads to the frame
+    Uint64 nextDeviceScan_ = 0;
     std::uint64_t framesRun_ = 0;
     bool ttfStarted_ = false;
     bool imgStarted_ = false;
@@ -203,6 +216,8 @@ private:
     std::uint64_t textureResets_ = 0;
     SafeInsets insets_;
     Uint64 insetsWatchUntil_ = 0;
+    bool windowTouched_ = true;  // an event or a request of ours since the last frame
+    Uint64 windowWatchUntil_ = 0;
 };
 
 }  // namespace plat::sdl
