@@ -9,6 +9,7 @@
 
 #include "platform/scene.h"
 #include "platform/sdl/audio_player.h"
+#include "platform/sdl/canvas_surface.h"
 #include "platform/sdl/event_router.h"
 #include "platform/sdl/safe_area.h"
 #include "platform/sdl/scene_painter.h"
@@ -182,6 +183,9 @@ private:
     bool surfaceStale_ = false;       // a size change made SDL drop it
     Uint64 surfaceFetched_ = 0;       // when, in SDL ticks
     bool surfacePending_ = false;     // the window has a new size, its surface comes later
+#ifdef __EMSCRIPTEN__
+    CanvasSurface canvas_;  // a page's: drawn on and put on the canvas by the backend
+#endif
     SDL_TimerID wakeTimer_ = 0;
     Size painted_;  // the output size of the frame on screen
     bool pendingShow_ = false;

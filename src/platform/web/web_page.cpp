@@ -217,6 +217,10 @@ std::string DateFromAddress() {
 #endif
 }
 
+std::string RendererFromAddress() {
+    return emscripten_run_script_string("new URLSearchParams(location.search).get('renderer') || ''");
+}
+
 std::uint64_t EntropySeed() {
     const std::uint64_t high = ZbEntropyHalf();
     return (high << 32u) | ZbEntropyHalf();
