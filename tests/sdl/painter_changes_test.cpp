@@ -7,6 +7,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -194,4 +195,74 @@ TEST_F(PainterChanges, ReadersAtDifferentPlacesEachSeeEveryChange) {
     EXPECT_EQ(seen, std::vector<std::uint64_t>{cells[3]->Id()});
     cells[3]->SetActive(false);
     EXPECT_FALSE(scene.TakeChanges(late, seen));  // a new shape: everything is looked at
+}
+
+// The software renderer draws a scaled, tinted picture from a copy made once at its size on
+// screen: what shows is SDL's own scaled, tinted draw of the file, and a repaint over part of
+// it still equals a full one.
+TEST_F(PainterChanges, AScaledTintedPictureLooksAsSdlDrawsItAndRepaintsInPart) {
+    plat::Scene scene(320, 180);
+    scene.SetCameraColour(plat::Colour::FromBytes(30, 30, 60));
+    plat::Element& picture = scene.Root().AddChild(plat::ElementKind::Image, "picture");
+    const SDL_Rect dst{40, 10, 150, 150};  // the file is 128 pixels a side
+    picture.SetRect({40, 10, 150, 150});
+    picture.SetImage("icons/trophy.png");
+    picture.SetColour(plat::Colour::FromBytes(240, 80, 60, 200));
+    plat::Element& label = scene.Root().AddChild(plat::ElementKind::Text, "label");
+    label.SetRect({60, 60, 200, 40});
+    label.SetText("OVER");
+    label.SetFontSize(24);
+    label.SetColour(plat::Colour::FromBytes(0, 255, 0));
+    ASSERT_EQ(Mismatch(scene), "");
+    EXPECT_EQ(painter.Baked().Count(), 1u);
+
+    SDL_Surface* direct = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(direct);
+    SDL_SetRenderDrawColor(renderer, 30, 30, 60, 255);
+    SDL_RenderClear(renderer);
+    SDL_Texture* texture = IMG_LoadTexture(renderer, (std::string(ASSETS_DIR) + "/icons/trophy.png").c_str());
+    ASSERT_NE(texture, nullptr);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    SDL_SetTextureColorMod(texture, 240, 80, 60);
+    SDL_SetTextureAlphaMod(texture, 200);
+    SDL_RenderCopy(renderer, texture, nullptr, &dst);
+    SDL_RenderFlush(renderer);
+    // Outside the label, channel by channel, within SDL's rounding.
+    int worst = 0;
+    for (int y = dst.y; y < dst.y + dst.h; ++y)
+        for (int x = dst.x; x < dst.x + dst.w; ++x) {
+            if (y >= 55 && y < 105) continue;
+            const auto a = static_cast<const Uint32*>(kept->pixels)[y * kept->pitch / 4 + x];
+            const auto b = static_cast<const Uint32*>(direct->pixels)[y * direct->pitch / 4 + x];
+            for (int shift : {0, 8, 16})
+                worst = std::max(
+                    worst, std::abs(static_cast<int>((a >> shift) & 0xFFu) - static_cast<int>((b >> shift) & 0xFFu)));
+        }
+    EXPECT_LE(worst, 2);
+    SDL_DestroyTexture(texture);
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(direct);
+
+    label.SetText("OVER IT");
+    EXPECT_EQ(Mismatch(scene), "");
+    picture.SetColour(plat::Colour::FromBytes(60, 240, 80, 255));  // a hover's colour: a copy of its own
+    EXPECT_EQ(Mismatch(scene), "");
+    EXPECT_EQ(painter.Baked().Count(), 2u);
+}
+
+// Pictures at ever new sizes (a window dragged larger) keep the copies within their budget,
+// and the one on screen is never the one let go.
+TEST_F(PainterChanges, BakedPicturesStayWithinTheirBudget) {
+    plat::Scene scene(320, 180);
+    plat::Element& picture = scene.Root().AddChild(plat::ElementKind::Image, "picture");
+    picture.SetImage("icons/logo_back.png");
+    picture.SetColour(plat::Colour::FromBytes(200, 200, 0));
+    for (int side = 1200; side <= 2400; side += 200) {
+        picture.SetRect({0, 0, static_cast<float>(side), static_cast<float>(side)});
+        ASSERT_EQ(Mismatch(scene), "") << side;
+        EXPECT_LE(painter.Baked().Bytes(), plat::sdl::BakedImages::BUDGET_BYTES) << side;
+        EXPECT_GE(painter.Baked().Count(), 1u) << side;
+    }
+    EXPECT_LT(painter.Baked().Count(), 7u);
 }
