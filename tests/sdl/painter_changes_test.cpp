@@ -15,6 +15,7 @@
 #include "platform/element.h"
 #include "platform/resources.h"
 #include "platform/scene.h"
+#include "platform/sdl/baked_images.h"
 #include "platform/sdl/scene_painter.h"
 
 namespace {
@@ -228,7 +229,8 @@ TEST_F(PainterChanges, AScaledTintedPictureLooksAsSdlDrawsItAndRepaintsInPart) {
     SDL_SetTextureAlphaMod(texture, 200);
     SDL_RenderCopy(renderer, texture, nullptr, &dst);
     SDL_RenderFlush(renderer);
-    // Outside the label, channel by channel, within SDL's rounding.
+    // Outside the label, channel by channel, within rounding: SDL's scaler places a pixel to a
+    // 128th and tints after scaling, the copy to a 256th and tints before.
     int worst = 0;
     for (int y = dst.y; y < dst.y + dst.h; ++y)
         for (int x = dst.x; x < dst.x + dst.w; ++x) {
@@ -239,7 +241,7 @@ TEST_F(PainterChanges, AScaledTintedPictureLooksAsSdlDrawsItAndRepaintsInPart) {
                 worst = std::max(
                     worst, std::abs(static_cast<int>((a >> shift) & 0xFFu) - static_cast<int>((b >> shift) & 0xFFu)));
         }
-    EXPECT_LE(worst, 2);
+    EXPECT_LE(worst, 3);
     SDL_DestroyTexture(texture);
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(direct);
@@ -265,4 +267,42 @@ TEST_F(PainterChanges, BakedPicturesStayWithinTheirBudget) {
         EXPECT_GE(painter.Baked().Count(), 1u) << side;
     }
     EXPECT_LT(painter.Baked().Count(), 7u);
+}
+
+// The painter's own stretch against SDL's linear one, on a picture of random pixels with
+// straight alpha, up, down, one way each and to a single pixel.
+TEST(StretchLinear, ScalesAsSdlDoesWithinRounding) {
+    constexpr int SW = 37;
+    constexpr int SH = 23;
+    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormat(0, SW, SH, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(source, nullptr);
+    ASSERT_EQ(source->pitch, SW * 4);
+    std::uint32_t state = 12345;
+    for (int i = 0; i < SW * SH; ++i) {
+        state = state * 1664525u + 1013904223u;
+        static_cast<Uint32*>(source->pixels)[i] = state;
+    }
+    struct Case {
+        int w, h;
+    };
+    for (const Case c : {Case{SW, SH}, Case{74, 46}, Case{100, 9}, Case{5, 50}, Case{1, 1}, Case{90, 61}}) {
+        SDL_Surface* theirs = SDL_CreateRGBSurfaceWithFormat(0, c.w, c.h, 32, SDL_PIXELFORMAT_ARGB8888);
+        ASSERT_EQ(SDL_SoftStretchLinear(source, nullptr, theirs, nullptr), 0) << SDL_GetError();
+        std::vector<Uint32> ours(static_cast<std::size_t>(c.w * c.h));
+        plat::sdl::StretchLinear(static_cast<const Uint32*>(source->pixels), SW, SH, ours.data(), c.w, c.h, c.w);
+        int worst = 0;
+        for (int y = 0; y < c.h; ++y)
+            for (int x = 0; x < c.w; ++x) {
+                const Uint32 a = ours[static_cast<std::size_t>(y * c.w + x)];
+                const Uint32 b = static_cast<const Uint32*>(theirs->pixels)[y * theirs->pitch / 4 + x];
+                for (int shift : {0, 8, 16, 24})
+                    worst = std::max(worst, std::abs(static_cast<int>((a >> shift) & 0xFFu) -
+                                                     static_cast<int>((b >> shift) & 0xFFu)));
+            }
+        // Neighbours here differ by up to 255, and SDL holds a position to a 128th: two levels
+        // a direction.
+        EXPECT_LE(worst, 4) << c.w << "x" << c.h;
+        SDL_FreeSurface(theirs);
+    }
+    SDL_FreeSurface(source);
 }

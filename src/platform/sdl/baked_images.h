@@ -12,6 +12,11 @@
 
 namespace plat::sdl {
 
+// Scales straight-alpha ARGB pixels (rows packed) to w x h as SDL's linear scaling does:
+// output pixel centres mapped onto the source's, edges held, bilinear between. dstPitch in
+// pixels.
+void StretchLinear(const Uint32* src, int sw, int sh, Uint32* dst, int w, int h, int dstPitch);
+
 // Pictures as SDL's software renderer draws them fastest: scaled to their size on screen and
 // tinted once, then copied pixel for pixel. Drawn as they are, a scaled and tinted picture is
 // stretched into a fresh surface and blended with colour modulation at every draw: 47 ms for
