@@ -614,7 +614,7 @@ bool Backend::Frame(Scene& scene, double seconds) {
     // A surface still to come is drawn in full once it is there.
     if (surfacePending_)
         redraw_ = false;
-    else if ((changed || redraw_) && !background_ && !minimised_ && renderer_) {
+    else if ((changed || redraw_ || Unshown()) && !background_ && !minimised_ && renderer_) {
         Paint(scene);
         redraw_ = false;
     }
@@ -625,14 +625,21 @@ void Backend::Paint(Scene& scene) {
     const Size out = OutputSize();
     const std::vector<SDL_Rect>& changed = painter_.Paint(renderer_.get(), scene, out.w, out.h, insets_);
     painted_ = out;
+#ifdef __EMSCRIPTEN__
+    if (onSurface_) {
+        if (!changed.empty()) SDL_RenderFlush(renderer_.get());
+        unshown_.insert(unshown_.end(), changed.begin(), changed.end());
+        if (holdShow_ || unshown_.empty()) return;
+        canvas_.Show(unshown_);
+        unshown_.clear();
+        ++paints_;
+        return;
+    }
+#endif
     if (changed.empty()) return;  // nothing looks different: no present
     if (onSurface_) {
         SDL_RenderFlush(renderer_.get());
-#ifdef __EMSCRIPTEN__
-        canvas_.Show(changed);
-#else
         SDL_UpdateWindowSurfaceRects(window_.get(), changed.data(), static_cast<int>(changed.size()));
-#endif
     } else {
         SDL_RenderPresent(renderer_.get());
     }

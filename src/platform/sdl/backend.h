@@ -87,6 +87,12 @@ public:
     // than a frame); the last size is drawn once it has stood this long.
     static constexpr Uint64 SURFACE_EVERY_MS = 100;
 
+#ifdef __EMSCRIPTEN__
+    // While held, frames are drawn on the canvas's surface but not put on the canvas; the next
+    // frame shows all of it. A page's first frame is drawn in one task and shown in the next.
+    void HoldShow(bool hold) { holdShow_ = hold; }
+#endif
+
     // The window's last drawn frame as ARGB pixels (tests compare frames across a device reset).
     bool ReadFrame(std::vector<std::uint32_t>& pixels) const;
     // Draws the scene as it stands into a PNG at the output size.
@@ -185,6 +191,11 @@ private:
     bool surfacePending_ = false;     // the window has a new size, its surface comes later
 #ifdef __EMSCRIPTEN__
     CanvasSurface canvas_;  // a page's: drawn on and put on the canvas by the backend
+    bool holdShow_ = false;
+    std::vector<SDL_Rect> unshown_;  // drawn on the canvas's surface, not yet put on the canvas
+    bool Unshown() const { return !unshown_.empty(); }
+#else
+    static bool Unshown() { return false; }
 #endif
     SDL_TimerID wakeTimer_ = 0;
     Size painted_;  // the output size of the frame on screen
