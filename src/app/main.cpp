@@ -232,6 +232,10 @@ int main(int argc, char** argv) {
     args.dataDir = plat::web::DATA_DIR;
     args.seed = plat::web::SeedFromAddress();
     args.date = plat::web::DateFromAddress();
+    if (const std::string drawing = plat::web::RendererFromAddress(); drawing == "gpu")
+        args.renderer = plat::sdl::RendererChoice::Gpu;
+    else if (drawing == "software")
+        args.renderer = plat::sdl::RendererChoice::Software;
     if (!args.seed) args.seed = plat::web::EntropySeed();
 #else
     // Without a seed every launch deals its own boards; the seed in use is logged and dumped.

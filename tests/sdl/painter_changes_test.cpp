@@ -7,6 +7,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "platform/element.h"
 #include "platform/resources.h"
 #include "platform/scene.h"
+#include "platform/sdl/baked_images.h"
 #include "platform/sdl/scene_painter.h"
 
 namespace {
@@ -194,4 +196,113 @@ TEST_F(PainterChanges, ReadersAtDifferentPlacesEachSeeEveryChange) {
     EXPECT_EQ(seen, std::vector<std::uint64_t>{cells[3]->Id()});
     cells[3]->SetActive(false);
     EXPECT_FALSE(scene.TakeChanges(late, seen));  // a new shape: everything is looked at
+}
+
+// The software renderer draws a scaled, tinted picture from a copy made once at its size on
+// screen: what shows is SDL's own scaled, tinted draw of the file, and a repaint over part of
+// it still equals a full one.
+TEST_F(PainterChanges, AScaledTintedPictureLooksAsSdlDrawsItAndRepaintsInPart) {
+    plat::Scene scene(320, 180);
+    scene.SetCameraColour(plat::Colour::FromBytes(30, 30, 60));
+    plat::Element& picture = scene.Root().AddChild(plat::ElementKind::Image, "picture");
+    const SDL_Rect dst{40, 10, 150, 150};  // the file is 128 pixels a side
+    picture.SetRect({40, 10, 150, 150});
+    picture.SetImage("icons/trophy.png");
+    picture.SetColour(plat::Colour::FromBytes(240, 80, 60, 200));
+    plat::Element& label = scene.Root().AddChild(plat::ElementKind::Text, "label");
+    label.SetRect({60, 60, 200, 40});
+    label.SetText("OVER");
+    label.SetFontSize(24);
+    label.SetColour(plat::Colour::FromBytes(0, 255, 0));
+    ASSERT_EQ(Mismatch(scene), "");
+    EXPECT_EQ(painter.Baked().Count(), 1u);
+
+    SDL_Surface* direct = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(direct);
+    SDL_SetRenderDrawColor(renderer, 30, 30, 60, 255);
+    SDL_RenderClear(renderer);
+    SDL_Texture* texture = IMG_LoadTexture(renderer, (std::string(ASSETS_DIR) + "/icons/trophy.png").c_str());
+    ASSERT_NE(texture, nullptr);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    SDL_SetTextureColorMod(texture, 240, 80, 60);
+    SDL_SetTextureAlphaMod(texture, 200);
+    SDL_RenderCopy(renderer, texture, nullptr, &dst);
+    SDL_RenderFlush(renderer);
+    // Outside the label, channel by channel, within rounding: SDL's scaler places a pixel to a
+    // 128th and tints after scaling, the copy to a 256th and tints before.
+    int worst = 0;
+    for (int y = dst.y; y < dst.y + dst.h; ++y)
+        for (int x = dst.x; x < dst.x + dst.w; ++x) {
+            if (y >= 55 && y < 105) continue;
+            const auto a = static_cast<const Uint32*>(kept->pixels)[y * kept->pitch / 4 + x];
+            const auto b = static_cast<const Uint32*>(direct->pixels)[y * direct->pitch / 4 + x];
+            for (int shift : {0, 8, 16})
+                worst = std::max(
+                    worst, std::abs(static_cast<int>((a >> shift) & 0xFFu) - static_cast<int>((b >> shift) & 0xFFu)));
+        }
+    EXPECT_LE(worst, 3);
+    SDL_DestroyTexture(texture);
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(direct);
+
+    label.SetText("OVER IT");
+    EXPECT_EQ(Mismatch(scene), "");
+    picture.SetColour(plat::Colour::FromBytes(60, 240, 80, 255));  // a hover's colour: a copy of its own
+    EXPECT_EQ(Mismatch(scene), "");
+    EXPECT_EQ(painter.Baked().Count(), 2u);
+}
+
+// Pictures at ever new sizes (a window dragged larger) keep the copies within their budget,
+// and the one on screen is never the one let go.
+TEST_F(PainterChanges, BakedPicturesStayWithinTheirBudget) {
+    plat::Scene scene(320, 180);
+    plat::Element& picture = scene.Root().AddChild(plat::ElementKind::Image, "picture");
+    picture.SetImage("icons/logo_back.png");
+    picture.SetColour(plat::Colour::FromBytes(200, 200, 0));
+    for (int side = 1200; side <= 2400; side += 200) {
+        picture.SetRect({0, 0, static_cast<float>(side), static_cast<float>(side)});
+        ASSERT_EQ(Mismatch(scene), "") << side;
+        EXPECT_LE(painter.Baked().Bytes(), plat::sdl::BakedImages::BUDGET_BYTES) << side;
+        EXPECT_GE(painter.Baked().Count(), 1u) << side;
+    }
+    EXPECT_LT(painter.Baked().Count(), 7u);
+}
+
+// The painter's own stretch against SDL's linear one, on a picture of random pixels with
+// straight alpha, up, down, one way each and to a single pixel.
+TEST(StretchLinear, ScalesAsSdlDoesWithinRounding) {
+    constexpr int SW = 37;
+    constexpr int SH = 23;
+    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormat(0, SW, SH, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(source, nullptr);
+    ASSERT_EQ(source->pitch, SW * 4);
+    std::uint32_t state = 12345;
+    for (int i = 0; i < SW * SH; ++i) {
+        state = state * 1664525u + 1013904223u;
+        static_cast<Uint32*>(source->pixels)[i] = state;
+    }
+    struct Case {
+        int w, h;
+    };
+    for (const Case c : {Case{SW, SH}, Case{74, 46}, Case{100, 9}, Case{5, 50}, Case{1, 1}, Case{90, 61}}) {
+        SDL_Surface* theirs = SDL_CreateRGBSurfaceWithFormat(0, c.w, c.h, 32, SDL_PIXELFORMAT_ARGB8888);
+        ASSERT_EQ(SDL_SoftStretchLinear(source, nullptr, theirs, nullptr), 0) << SDL_GetError();
+        std::vector<Uint32> ours(static_cast<std::size_t>(c.w * c.h));
+        plat::sdl::StretchLinear(static_cast<const Uint32*>(source->pixels), SW, SH, ours.data(), c.w, c.h, c.w);
+        int worst = 0;
+        for (int y = 0; y < c.h; ++y)
+            for (int x = 0; x < c.w; ++x) {
+                const Uint32 a = ours[static_cast<std::size_t>(y * c.w + x)];
+                const Uint32 b = static_cast<const Uint32*>(theirs->pixels)[y * theirs->pitch / 4 + x];
+                for (int shift : {0, 8, 16, 24})
+                    worst = std::max(worst, std::abs(static_cast<int>((a >> shift) & 0xFFu) -
+                                                     static_cast<int>((b >> shift) & 0xFFu)));
+            }
+        // Neighbours here differ by up to 255, and SDL holds a position to a 128th: two levels
+        // a direction.
+        EXPECT_LE(worst, 4) << c.w << "x" << c.h;
+        SDL_FreeSurface(theirs);
+    }
+    SDL_FreeSurface(source);
 }

@@ -37,4 +37,27 @@ async function centre(page, name) {
   return handle.jsonValue();
 }
 
-module.exports = { LIMIT, STATE, state, until, centre };
+// What the canvas shows, read back from its 2D context: the share of pixels that differ from
+// the top-left one (the page's background) and whether every pixel is opaque. A canvas whose
+// size changed and was not drawn again is blank, and a surface shown with its rows out of
+// step, or only in part, leaves a band of background.
+async function canvasLook(page) {
+  return page.evaluate(() => {
+    const c = Module.canvas;
+    const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+    let drawn = 0;
+    let opaque = true;
+    let lowestDrawnRow = -1;
+    for (let i = 0; i < d.length; i += 4) {
+      if (d[i + 3] !== 255) opaque = false;
+      if (d[i] !== d[0] || d[i + 1] !== d[1] || d[i + 2] !== d[2]) {
+        ++drawn;
+        lowestDrawnRow = Math.floor(i / 4 / c.width);
+      }
+    }
+    return { drawn: drawn / (d.length / 4), opaque, lowestDrawnRow, width: c.width, height: c.height,
+      background: [d[0], d[1], d[2]] };
+  });
+}
+
+module.exports = { LIMIT, STATE, state, until, centre, canvasLook };

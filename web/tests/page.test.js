@@ -9,7 +9,7 @@ const path = require('node:path');
 const { execFileSync } = require('node:child_process');
 const { chromium } = require('playwright-core');
 const { start } = require('./serve');
-const { LIMIT, state, until, centre } = require('./game-hooks');
+const { LIMIT, state, until, centre, canvasLook } = require('./game-hooks');
 
 const ROOT = path.resolve(__dirname, '../..');
 const BUILD = process.env.WEB_BUILD_DIR || path.join(ROOT, 'build/web');
@@ -221,7 +221,12 @@ describe('the test page on a phone', { timeout: 10 * LIMIT }, () => {
     const px = await canvasPixels(page);
     assert.deepEqual([px.cssWidth, px.cssHeight], [844, 390]);
     assert.deepEqual([px.width, px.height], [844 * 3, 390 * 3]);
-    assert.ok(await page.evaluate(() => Module.canvas.getContext('webgl') !== null), 'drawn with WebGL');
+    // Drawn on the canvas's 2D context: the page makes no WebGL context before its first frame.
+    assert.equal(await page.evaluate(() => Module.canvas.getContext('webgl')), null);
+    const drawn = await canvasLook(page);
+    assert.equal(drawn.opaque, true);
+    assert.ok(drawn.drawn > 0.01, `${(100 * drawn.drawn).toFixed(2)} % of the canvas drawn`);
+    assert.equal(s.window.renderer.startsWith('software (canvas 2D'), true, s.window.renderer);
 
     await tap(page, 'relevantAgreeBack');
     await until(page, (s) => !s.panels.relevant && s.panels.age);
@@ -543,6 +548,31 @@ describe('the page as shipped', { timeout: 3 * LIMIT }, () => {
       assert.equal(await page.evaluate(() => typeof Module._zb_test_state), 'undefined');
       const px = await canvasPixels(page);
       assert.deepEqual([px.width, px.height], [844 * 3, 390 * 3]);
+      assert.deepEqual(errors, []);
+    } finally {
+      await context.close();
+    }
+  });
+});
+
+describe('drawing with WebGL when the address asks for it', { timeout: 2 * LIMIT }, () => {
+  it('draws the same first launch through SDL\'s renderer, and plays on after a turn', async () => {
+    const context = await phoneContext();
+    try {
+      const page = await context.newPage();
+      const errors = watchErrors(page);
+      await page.goto((await serve(path.join(BUILD, 'test-site'))) + `?seed=${SEED}&renderer=gpu`);
+      const s = await until(page, (s) => s.page === 'tutorial' && s.panels.relevant);
+      assert.equal(s.window.renderer.startsWith('opengles2'), true, s.window.renderer);
+      assert.ok(await page.evaluate(() => Module.canvas.getContext('webgl') !== null), 'drawn with WebGL');
+      await page.setViewportSize({ width: 390, height: 844 });
+      await until(page, (s) => s.layout.shape === 'portrait');
+      await tap(page, 'relevantAgreeBack');
+      await until(page, (s) => !s.panels.relevant && s.panels.age);
+      await frames(page);
+      await shot(page, '40-webgl-upright-age');
+      const px = await canvasPixels(page);
+      assert.deepEqual([px.width, px.height], [390 * 3, 844 * 3]);
       assert.deepEqual(errors, []);
     } finally {
       await context.close();

@@ -8,7 +8,7 @@ const fs = require('node:fs');
 const path = require('node:path');
 const { chromium } = require('playwright-core');
 const { start } = require('./serve');
-const { LIMIT, state, until, centre } = require('./game-hooks');
+const { LIMIT, state, until, centre, canvasLook } = require('./game-hooks');
 
 const ROOT = path.resolve(__dirname, '../..');
 const BUILD = process.env.WEB_BUILD_DIR || path.join(ROOT, 'build/web');
@@ -74,6 +74,11 @@ async function expectGameShown(page, cssWidth, cssHeight) {
   assert.deepEqual([look.w, look.h], [cssWidth, cssHeight]);
   assert.equal(look.visibility, 'visible');
   assert.equal(look.notice, 'none', 'the game itself is shown, not a request to turn the phone');
+  // Drawn in full at the new size: text down to the lowest quarter, not a blank canvas.
+  const drawn = await canvasLook(page);
+  assert.equal(drawn.opaque, true);
+  assert.ok(drawn.drawn > 0.01, `${(100 * drawn.drawn).toFixed(2)} % of the canvas drawn`);
+  assert.ok(drawn.lowestDrawnRow > 0.75 * drawn.height, `drawn down to row ${drawn.lowestDrawnRow} of ${drawn.height}`);
 }
 
 async function firstLaunch(page, name) {

@@ -171,15 +171,17 @@ bool Backend::Init() {
 
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
 #ifdef __EMSCRIPTEN__
-    // A page draws only with SDL's OpenGL ES renderer. A window made for it at once is not made
-    // again by the renderer, which would resize the canvas (and the page's ready-made WebGL
-    // context, web/index.html) twice more; and a 2D renderer never reads a depth buffer, which
-    // costs 12 MB at a phone's size. The page's context is made with the same attributes.
-    flags |= SDL_WINDOW_OPENGL;
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    // A page draws on its canvas's 2D context unless WebGL is asked for. SDL's OpenGL ES
+    // renderer wants a window made for it at once, or it makes the window again and resizes
+    // the canvas twice more; and a 2D renderer never reads a depth buffer, which costs 12 MB
+    // at a phone's size.
+    if (options_.renderer == RendererChoice::Gpu) {
+        flags |= SDL_WINDOW_OPENGL;
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    }
 #endif
     int x = static_cast<int>(SDL_WINDOWPOS_CENTERED);
     int y = x;
@@ -213,6 +215,14 @@ bool Backend::CreateRenderer() {
         why = "no GPU device";
     }
 #endif
+#ifdef __EMSCRIPTEN__
+    // WebGL costs the page's start a context and SDL's shaders, over 100 ms on a phone, and
+    // the painter's partial repaints keep a frame small without it.
+    if (options_.renderer == RendererChoice::Auto) {
+        software = true;
+        why = "the page's 2D canvas";
+    }
+#endif
     if (!software) {
         renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
         const std::string gl = renderer_ ? GlRendererName(renderer_.get()) : std::string{};
@@ -236,7 +246,11 @@ bool Backend::CreateRenderer() {
         error_ = std::string("Could not create a renderer: ") + SDL_GetError();
         return false;
     }
+#ifdef __EMSCRIPTEN__
+    if (software) rendererName_ = "software (canvas 2D; " + why + ")";
+#else
     if (software) rendererName_ = "software (window surface; " + why + ")";
+#endif
     Log::Write("Drawing with " + rendererName_);
     painter_.SetDrawnBy(rendererName_);
     return true;
@@ -345,7 +359,11 @@ void Backend::SettleOutput() {
     if (onSurface_) {
         surfacePending_ = false;
         Size now;
+#ifdef __EMSCRIPTEN__
+        CanvasSurface::CanvasSize(now.w, now.h);
+#else
         SDL_GetWindowSizeInPixels(window_.get(), &now.w, &now.h);
+#endif
         // SDL frees the surface at the next fetch after a resize, and a fresh one may reuse
         // its address: the size, not the pointer, tells that the renderer's target is gone.
         if (surfaceStale_ || now.w != surfaceSize_.w || now.h != surfaceSize_.h) {
@@ -353,7 +371,12 @@ void Backend::SettleOutput() {
             // to make: one at most every SURFACE_EVERY_MS, and the last size once it has stood
             // that long. Until then the frame on screen stays, and pointers still map onto it.
             const Uint64 ticks = SDL_GetTicks64();
+#ifdef __EMSCRIPTEN__
+            // A canvas is blank from the moment its size changes, and its surface is cheap.
+            surfacePending_ = false;
+#else
             surfacePending_ = surfaceFetched_ != 0 && ticks < surfaceFetched_ + SURFACE_EVERY_MS;
+#endif
             if (surfacePending_) {
                 WakeAt(surfaceFetched_ + SURFACE_EVERY_MS - ticks);
                 return;
@@ -442,7 +465,11 @@ bool Backend::UseWindowSurface() {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     painter_.DropTextures();
     renderer_.reset();
+#ifdef __EMSCRIPTEN__
+    surface_ = canvas_.Fit();
+#else
     surface_ = SDL_GetWindowSurface(window_.get());
+#endif
     surfaceStale_ = false;
     if (!surface_) return false;
     surfaceSize_ = {surface_->w, surface_->h};
@@ -635,7 +662,7 @@ bool Backend::Frame(Scene& scene, double seconds) {
     // A surface still to come is drawn in full once it is there.
     if (surfacePending_)
         redraw_ = false;
-    else if ((changed || redraw_) && !background_ && !minimised_ && renderer_) {
+    else if ((changed || redraw_ || Unshown()) && !background_ && !minimised_ && renderer_) {
         Paint(scene);
         redraw_ = false;
     }
@@ -646,6 +673,17 @@ void Backend::Paint(Scene& scene) {
     const Size out = OutputSize();
     const std::vector<SDL_Rect>& changed = painter_.Paint(renderer_.get(), scene, out.w, out.h, insets_);
     painted_ = out;
+#ifdef __EMSCRIPTEN__
+    if (onSurface_) {
+        if (!changed.empty()) SDL_RenderFlush(renderer_.get());
+        unshown_.insert(unshown_.end(), changed.begin(), changed.end());
+        if (holdShow_ || unshown_.empty()) return;
+        canvas_.Show(unshown_);
+        unshown_.clear();
+        ++paints_;
+        return;
+    }
+#endif
     if (changed.empty()) return;  // nothing looks different: no present
     if (onSurface_) {
         SDL_RenderFlush(renderer_.get());

@@ -9,6 +9,7 @@
 
 #include "platform/scene.h"
 #include "platform/sdl/audio_player.h"
+#include "platform/sdl/canvas_surface.h"
 #include "platform/sdl/event_router.h"
 #include "platform/sdl/safe_area.h"
 #include "platform/sdl/scene_painter.h"
@@ -89,6 +90,12 @@ public:
     // After an event or a window request of ours, the window's size, surface and state are
     // read every frame for this long; later frames ask the window nothing.
     static constexpr Uint64 WINDOW_WATCH_MS = 1000;
+
+#ifdef __EMSCRIPTEN__
+    // While held, frames are drawn on the canvas's surface but not put on the canvas; the next
+    // frame shows all of it. A page's first frame is drawn in one task and shown in the next.
+    void HoldShow(bool hold) { holdShow_ = hold; }
+#endif
 
     // The window's last drawn frame as ARGB pixels (tests compare frames across a device reset).
     bool ReadFrame(std::vector<std::uint32_t>& pixels) const;
@@ -195,6 +202,14 @@ private:
     bool surfaceStale_ = false;       // a size change made SDL drop it
     Uint64 surfaceFetched_ = 0;       // when, in SDL ticks
     bool surfacePending_ = false;     // the window has a new size, its surface comes later
+#ifdef __EMSCRIPTEN__
+    CanvasSurface canvas_;  // a page's: drawn on and put on the canvas by the backend
+    bool holdShow_ = false;
+    std::vector<SDL_Rect> unshown_;  // drawn on the canvas's surface, not yet put on the canvas
+    bool Unshown() const { return !unshown_.empty(); }
+#else
+    static bool Unshown() { return false; }
+#endif
     SDL_TimerID wakeTimer_ = 0;
     Size painted_;  // the output size of the frame on screen
     bool pendingShow_ = false;

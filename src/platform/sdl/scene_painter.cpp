@@ -132,6 +132,7 @@ const std::vector<SDL_Rect>& ScenePainter::Paint(SDL_Renderer* renderer, Scene& 
             droppedRenders_ += entry.second.atlas->Renders();
             return true;
         });
+    baked_.Trim(frame_);
     fonts_.EndFrame();
     return dirty_;
 }
@@ -419,6 +420,13 @@ void ScenePainter::DrawItem(SDL_Renderer* renderer, const Item& item) {
         case ItemKind::Image:
             if (SDL_Texture* texture = images_.Get(renderer, item.name)) {
                 drawn_.push_back(item.dst);
+                if (bakeColours_) {
+                    if (SDL_Texture* baked =
+                            baked_.Get(renderer, texture, item.name, item.dst.w, item.dst.h, item.colour, frame_)) {
+                        SDL_RenderCopy(renderer, baked, nullptr, &item.dst);
+                        return;
+                    }
+                }
                 SDL_SetTextureColorMod(texture, r, g, b);
                 SDL_SetTextureAlphaMod(texture, a);
                 SDL_RenderCopy(renderer, texture, nullptr, &item.dst);
@@ -523,6 +531,7 @@ std::size_t ScenePainter::AtlasBytes() const {
 void ScenePainter::DropTextures() {
     for (const auto& [key, entry] : atlases_) droppedRenders_ += entry.atlas->Renders();
     atlases_.clear();
+    baked_.Clear();
     images_.Clear();
     fonts_.Clear();
     valid_ = false;

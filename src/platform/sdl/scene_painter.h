@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/scene.h"
+#include "platform/sdl/baked_images.h"
 #include "platform/sdl/font_set.h"
 #include "platform/sdl/glyph_atlas.h"
 #include "platform/sdl/image_cache.h"
@@ -56,6 +57,7 @@ public:
     std::uint64_t ImageLoads() const { return images_.Loads(); }
     std::size_t CachedLabels() const { return layouts_.size(); }
     std::size_t AtlasBytes() const;
+    const BakedImages& Baked() const { return baked_; }
     std::uint64_t FullPaints() const { return fullPaints_; }
     std::uint64_t PartialPaints() const { return partialPaints_; }
 
@@ -107,6 +109,7 @@ private:
 
     FontSet fonts_;
     ImageCache images_;
+    BakedImages baked_;  // the software renderer's pictures, scaled and tinted
     std::unordered_map<std::uint64_t, Layout> layouts_;
     std::vector<TextLayout> guiLayouts_;
     struct AtlasEntry {

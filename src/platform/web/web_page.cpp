@@ -152,6 +152,13 @@ void ShowPageColours() {
 
 void FlushDataFolder() { ZbFlushDataFolder(); }
 
+// A page cannot close itself: the game stops, with everything stored.
+void Stop() {
+    PrefStore::Current().Save();
+    FlushDataFolder();
+    Log::Write("The game has ended; reload the page to play again");
+}
+
 // One frame; false once the game has ended.
 bool Frame() {
     const bool going = running.backend->Step(*running.scene, false);
@@ -168,10 +175,7 @@ bool Frame() {
         }
         return true;
     }
-    // A page cannot close itself: the game stops, with everything stored.
-    PrefStore::Current().Save();
-    FlushDataFolder();
-    Log::Write("The game has ended; reload the page to play again");
+    Stop();
     return false;
 }
 
@@ -184,15 +188,27 @@ void Step() {
         if (arrivals.RunNext() && !arrivals.Done()) ZbPostStep();
         return;
     }
-    if (starting->RunNext() && !starting->Done()) {
+    if (!starting->Done()) {
+        starting->RunNext();
         ZbPostStep();
         return;
     }
+    if (!running.scene) {
+        // The first frame drawn (its text laid out, its glyphs rendered) in a task of its own,
+        running.scene = &startedScene();
+        running.backend->HoldShow(true);
+        const bool going = running.backend->Step(*running.scene, false);
+        running.backend->HoldShow(false);
+        if (going)
+            ZbPostStep();
+        else
+            Stop();
+        return;
+    }
+    // and put on the canvas in the next, with one more frame: the browser shows it at its next
+    // paint, which an animation frame would only wait for. Then 0 frames per second: the
+    // browser's animation frames, which stop while the tab is hidden.
     starting = nullptr;
-    running.scene = &startedScene();
-    // The first frame at once, in this task: the browser shows it at its next paint, which an
-    // animation frame would only wait for. Then 0 frames per second: the browser's animation
-    // frames, which stop while the tab is hidden.
     if (Frame()) emscripten_set_main_loop(AnimationFrame, 0, 0);
 }
 
@@ -215,6 +231,10 @@ std::string DateFromAddress() {
 #else
     return {};
 #endif
+}
+
+std::string RendererFromAddress() {
+    return emscripten_run_script_string("new URLSearchParams(location.search).get('renderer') || ''");
 }
 
 std::uint64_t EntropySeed() {

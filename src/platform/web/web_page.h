@@ -30,6 +30,9 @@ std::uint64_t EntropySeed();
 
 // The day a test page takes from its address (?date=YYYY-MM-DD); empty on the shipped page.
 std::string DateFromAddress();
+// The drawing the address asks for (renderer=gpu or renderer=software), empty for the page's
+// own choice.
+std::string RendererFromAddress();
 
 // Copies the data folder to the browser's store after every save of the current preference
 // store, and once now for whatever the launch already saved.
