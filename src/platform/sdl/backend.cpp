@@ -646,10 +646,14 @@ bool Backend::Frame(Scene& scene, double seconds) {
         windowTouched_ = false;
         windowWatchUntil_ = now + WINDOW_WATCH_MS;
     }
-    if (now < windowWatchUntil_ || surfacePending_) {
-        SettleOutput();
-        TrackWindow();
-    }
+    const bool watching = now < windowWatchUntil_ || surfacePending_;
+#ifdef __EMSCRIPTEN__
+    // The page sets its canvas's size, which SDL need not report: it is compared every frame.
+    SettleOutput();
+#else
+    if (watching) SettleOutput();
+#endif
+    if (watching) TrackWindow();
     if (now < insetsWatchUntil_) RefreshInsets();
     TellScreen(scene);
     scene.Tick(seconds);
