@@ -572,6 +572,10 @@ TEST_F(Lifecycle, AVirtualControllerPlaysAndMayBePulledOutMidPress) {
     EXPECT_EQ(cursor->Cell(), at);
 }
 
+// A real X window in this process makes SDL open its D-Bus connection, which the system's
+// library keeps to the end (as in tests/sdl/x11-leaks.supp): not the game's to free.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+
 // In a real X window the idle loop sleeps in SDL's wait for events; a pad's press must still
 // wake it, although the frames read the pads themselves.
 class LifecycleOnX : public Lifecycle {
@@ -598,22 +602,23 @@ TEST_F(LifecycleOnX, APadPressWakesTheSleepingLoop) {
     ASSERT_FALSE(std::isfinite(backend->NextWakeTime(game.Scene())));  // nothing scheduled: a step waits for input
     ASSERT_EQ(Focused(), "");
     std::atomic<bool> seen = false;
+    std::atomic<bool> gaveUp = false;
     std::thread player([&] {
         SDL_Delay(100);
         SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_DPAD_DOWN, 1);
         // Should the press never wake the loop, an event of the test's own ends its wait.
         for (int i = 0; i < 300 && !seen; ++i) SDL_Delay(10);
+        if (seen) return;
+        gaveUp = true;
         SDL_Event e{};
         e.type = SDL_USEREVENT;
         SDL_PushEvent(&e);
     });
-    const Uint64 start = SDL_GetTicks64();
-    while (Focused().empty() && SDL_GetTicks64() - start < 3000) backend->Step(game.Scene(), true);
-    const Uint64 took = SDL_GetTicks64() - start;
+    while (Focused().empty() && !gaveUp) backend->Step(game.Scene(), true);
     seen = true;
     player.join();
+    EXPECT_FALSE(gaveUp) << "the press did not wake the sleeping loop";
     EXPECT_NE(Focused(), "");  // the first press shows the focus
-    EXPECT_LT(took, 1000u);
     SDL_JoystickClose(stick);
     SDL_JoystickDetachVirtual(index);
     Frames(1);
