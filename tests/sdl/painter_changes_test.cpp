@@ -23,6 +23,17 @@ namespace {
 constexpr int W = 320;
 constexpr int H = 180;
 
+// A shown label under `parent`.
+plat::Element& AddLabel(plat::Element& parent, const std::string& name, plat::Rect rect, const std::string& text,
+                        float size, plat::Colour colour) {
+    plat::Element& label = parent.AddChild(plat::ElementKind::Text, name);
+    label.SetRect(rect);
+    label.SetText(text);
+    label.SetFontSize(size);
+    label.SetColour(colour);
+    return label;
+}
+
 class PainterChanges : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -83,11 +94,8 @@ TEST_F(PainterChanges, EveryKindOfEditRepaintsAsAFullPaintWould) {
     plat::Element& block = panel.AddChild(plat::ElementKind::Image, "block");
     block.SetRect({0, 0, 60, 40});
     block.SetColour(plat::Colour::FromBytes(200, 0, 0));
-    plat::Element& label = panel.AddChild(plat::ElementKind::Text, "label");
-    label.SetRect({0, 50, 200, 40});
-    label.SetText("ZORBATIN");
-    label.SetFontSize(24);
-    label.SetColour(plat::Colour::FromBytes(0, 255, 0));
+    plat::Element& label =
+        AddLabel(panel, "label", {0, 50, 200, 40}, "ZORBATIN", 24, plat::Colour::FromBytes(0, 255, 0));
     plat::Element& picture = scene.Root().AddChild(plat::ElementKind::Image, "picture");
     picture.SetRect({240, 20, 48, 48});
     picture.SetImage("icons/life.png");
@@ -198,6 +206,33 @@ TEST_F(PainterChanges, ReadersAtDifferentPlacesEachSeeEveryChange) {
     EXPECT_FALSE(scene.TakeChanges(late, seen));  // a new shape: everything is looked at
 }
 
+// Preparing a frame renders its glyphs ahead, so the paint after it renders none; and however
+// it falls between edits and paints, what is painted equals a full repaint.
+TEST_F(PainterChanges, APreparedFrameRendersItsGlyphsAheadAndPaintsTheSame) {
+    plat::Scene scene(320, 180);
+    scene.SetCameraColour(plat::Colour::FromBytes(10, 10, 10));
+    plat::Element& label =
+        AddLabel(scene.Root(), "label", {10, 10, 300, 60}, "PREPARED", 30, plat::Colour::FromBytes(255, 200, 0));
+    plat::Element& block = scene.Root().AddChild(plat::ElementKind::Image, "block");
+    block.SetRect({10, 100, 80, 40});
+    block.SetColour(plat::Colour::FromBytes(0, 90, 200));
+
+    painter.Prepare(keptRenderer, scene, W, H);
+    const std::uint64_t rendered = painter.TextRenders();
+    EXPECT_GT(rendered, 0u);
+    ASSERT_EQ(Mismatch(scene), "");
+    EXPECT_EQ(painter.TextRenders(), rendered);
+
+    // Between an edit and its paint, and before an edit that follows.
+    label.SetText("PREPARED AGAIN");
+    block.SetRect({100, 100, 80, 40});
+    painter.Prepare(keptRenderer, scene, W, H);
+    EXPECT_EQ(Mismatch(scene), "");
+    painter.Prepare(keptRenderer, scene, W, H);
+    block.SetColour(plat::Colour::FromBytes(200, 0, 0));
+    EXPECT_EQ(Mismatch(scene), "");
+}
+
 // The software renderer draws a scaled, tinted picture from a copy made once at its size on
 // screen: what shows is SDL's own scaled, tinted draw of the file, and a repaint over part of
 // it still equals a full one.
@@ -209,11 +244,8 @@ TEST_F(PainterChanges, AScaledTintedPictureLooksAsSdlDrawsItAndRepaintsInPart) {
     picture.SetRect({40, 10, 150, 150});
     picture.SetImage("icons/trophy.png");
     picture.SetColour(plat::Colour::FromBytes(240, 80, 60, 200));
-    plat::Element& label = scene.Root().AddChild(plat::ElementKind::Text, "label");
-    label.SetRect({60, 60, 200, 40});
-    label.SetText("OVER");
-    label.SetFontSize(24);
-    label.SetColour(plat::Colour::FromBytes(0, 255, 0));
+    plat::Element& label =
+        AddLabel(scene.Root(), "label", {60, 60, 200, 40}, "OVER", 24, plat::Colour::FromBytes(0, 255, 0));
     ASSERT_EQ(Mismatch(scene), "");
     EXPECT_EQ(painter.Baked().Count(), 1u);
 

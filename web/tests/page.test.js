@@ -214,6 +214,8 @@ describe('the test page on a phone', { timeout: 10 * LIMIT }, () => {
   });
 
   it('first launch shows the tutorial under both consent panels, sharp and full-window', async () => {
+    // The page and its panels are set before the first frame is drawn and shown.
+    await page.waitForFunction(() => Module.zbFirstFrame, null, { timeout: LIMIT });
     const s = await until(page, (s) => s.page === 'tutorial');
     await shot(page, '01-first-launch-relevant-ads');
     assert.equal(s.panels.relevant, true);
@@ -562,6 +564,7 @@ describe('drawing with WebGL when the address asks for it', { timeout: 2 * LIMIT
       const page = await context.newPage();
       const errors = watchErrors(page);
       await page.goto((await serve(path.join(BUILD, 'test-site'))) + `?seed=${SEED}&renderer=gpu`);
+      await page.waitForFunction(() => Module.zbFirstFrame, null, { timeout: LIMIT });
       const s = await until(page, (s) => s.page === 'tutorial' && s.panels.relevant);
       assert.equal(s.window.renderer.startsWith('opengles2'), true, s.window.renderer);
       assert.ok(await page.evaluate(() => Module.canvas.getContext('webgl') !== null), 'drawn with WebGL');

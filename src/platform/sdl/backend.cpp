@@ -673,6 +673,15 @@ bool Backend::Frame(Scene& scene, double seconds) {
     return true;
 }
 
+void Backend::PrepareFrame(Scene& scene) {
+    if (!renderer_ || background_ || minimised_) return;
+    SettleOutput();
+    if (surfacePending_) return;
+    TellScreen(scene);
+    const Size out = OutputSize();
+    painter_.Prepare(renderer_.get(), scene, out.w, out.h, insets_);
+}
+
 void Backend::Paint(Scene& scene) {
     const Size out = OutputSize();
     const std::vector<SDL_Rect>& changed = painter_.Paint(renderer_.get(), scene, out.w, out.h, insets_);

@@ -111,6 +111,7 @@ namespace {
 
 Running running;
 StagedStart* starting = nullptr;
+bool drawnHeld = false;  // the first frame drawn, not yet shown
 // After the start: the late pictures decoded one per task, then drawn.
 StagedStart arrivals;
 std::function<Scene&()> startedScene;
@@ -194,8 +195,15 @@ void Step() {
         return;
     }
     if (!running.scene) {
-        // The first frame drawn (its text laid out, its glyphs rendered) in a task of its own,
+        // The first frame's text laid out and its glyphs rendered in a task of their own,
         running.scene = &startedScene();
+        running.backend->PrepareFrame(*running.scene);
+        ZbPostStep();
+        return;
+    }
+    if (!drawnHeld) {
+        // the frame drawn in the next,
+        drawnHeld = true;
         running.backend->HoldShow(true);
         const bool going = running.backend->Step(*running.scene, false);
         running.backend->HoldShow(false);
@@ -205,8 +213,8 @@ void Step() {
             Stop();
         return;
     }
-    // and put on the canvas in the next, with one more frame: the browser shows it at its next
-    // paint, which an animation frame would only wait for. Then 0 frames per second: the
+    // and put on the canvas in the one after, with one more frame: the browser shows it at its
+    // next paint, which an animation frame would only wait for. Then 0 frames per second: the
     // browser's animation frames, which stop while the tab is hidden.
     starting = nullptr;
     if (Frame()) emscripten_set_main_loop(AnimationFrame, 0, 0);
