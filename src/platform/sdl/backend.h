@@ -191,7 +191,6 @@ private:
     bool sdlStarted_ = false;
     bool controllersDue_ = false;
     bool controllersOn_ = false;  // the subsystem is up, and SDL leaves reading pads to the frame
-    Uint64 nextDeviceScan_ = 0;
     std::uint64_t framesRun_ = 0;
     bool ttfStarted_ = false;
     bool imgStarted_ = false;
@@ -229,12 +228,13 @@ private:
     bool minimised_ = false;
     bool redraw_ = true;
     bool quit_ = false;
+    bool windowTouched_ = true;  // an event or a request of ours since the last frame
     std::uint64_t paints_ = 0;
     std::uint64_t textureResets_ = 0;
     SafeInsets insets_;
     Uint64 insetsWatchUntil_ = 0;
-    bool windowTouched_ = true;  // an event or a request of ours since the last frame
     Uint64 windowWatchUntil_ = 0;
+    Uint64 nextDeviceScan_ = 0;
 };
 
 }  // namespace plat::sdl
