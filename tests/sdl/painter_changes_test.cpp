@@ -206,33 +206,6 @@ TEST_F(PainterChanges, ReadersAtDifferentPlacesEachSeeEveryChange) {
     EXPECT_FALSE(scene.TakeChanges(late, seen));  // a new shape: everything is looked at
 }
 
-// Preparing a frame renders its glyphs ahead, so the paint after it renders none; and however
-// it falls between edits and paints, what is painted equals a full repaint.
-TEST_F(PainterChanges, APreparedFrameRendersItsGlyphsAheadAndPaintsTheSame) {
-    plat::Scene scene(320, 180);
-    scene.SetCameraColour(plat::Colour::FromBytes(10, 10, 10));
-    plat::Element& label =
-        AddLabel(scene.Root(), "label", {10, 10, 300, 60}, "PREPARED", 30, plat::Colour::FromBytes(255, 200, 0));
-    plat::Element& block = scene.Root().AddChild(plat::ElementKind::Image, "block");
-    block.SetRect({10, 100, 80, 40});
-    block.SetColour(plat::Colour::FromBytes(0, 90, 200));
-
-    painter.Prepare(keptRenderer, scene, W, H);
-    const std::uint64_t rendered = painter.TextRenders();
-    EXPECT_GT(rendered, 0u);
-    ASSERT_EQ(Mismatch(scene), "");
-    EXPECT_EQ(painter.TextRenders(), rendered);
-
-    // Between an edit and its paint, and before an edit that follows.
-    label.SetText("PREPARED AGAIN");
-    block.SetRect({100, 100, 80, 40});
-    painter.Prepare(keptRenderer, scene, W, H);
-    EXPECT_EQ(Mismatch(scene), "");
-    painter.Prepare(keptRenderer, scene, W, H);
-    block.SetColour(plat::Colour::FromBytes(200, 0, 0));
-    EXPECT_EQ(Mismatch(scene), "");
-}
-
 // The software renderer draws a scaled, tinted picture from a copy made once at its size on
 // screen: what shows is SDL's own scaled, tinted draw of the file, and a repaint over part of
 // it still equals a full one.

@@ -629,7 +629,9 @@ void Backend::SleepingReadsControllers(bool on) {
 
 bool Backend::Frame(Scene& scene, double seconds) {
     if (pendingShow_) ShowWindow();
-    if (controllersDue_ && framesRun_ > 0) StartControllers();
+    // After the first frame is on screen (a page shows it a task after drawing it), or a
+    // second into a window that shows nothing yet.
+    if (controllersDue_ && (paints_ > 0 || framesRun_ > 60)) StartControllers();
     ++framesRun_;
     const Uint64 now = SDL_GetTicks64();
     ReadControllers(now);
@@ -671,15 +673,6 @@ bool Backend::Frame(Scene& scene, double seconds) {
         redraw_ = false;
     }
     return true;
-}
-
-void Backend::PrepareFrame(Scene& scene) {
-    if (!renderer_ || background_ || minimised_) return;
-    SettleOutput();
-    if (surfacePending_) return;
-    TellScreen(scene);
-    const Size out = OutputSize();
-    painter_.Prepare(renderer_.get(), scene, out.w, out.h, insets_);
 }
 
 void Backend::Paint(Scene& scene) {

@@ -96,8 +96,6 @@ public:
     // frame shows all of it. A page's first frame is drawn in one task and shown in the next.
     void HoldShow(bool hold) { holdShow_ = hold; }
 #endif
-    // The next frame's texts laid out and their glyphs rendered ahead of it (ScenePainter::Prepare).
-    void PrepareFrame(Scene& scene);
 
     // The window's last drawn frame as ARGB pixels (tests compare frames across a device reset).
     bool ReadFrame(std::vector<std::uint32_t>& pixels) const;

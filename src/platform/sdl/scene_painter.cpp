@@ -137,32 +137,6 @@ const std::vector<SDL_Rect>& ScenePainter::Paint(SDL_Renderer* renderer, Scene& 
     return dirty_;
 }
 
-void ScenePainter::Prepare(SDL_Renderer* renderer, Scene& scene, int pixelWidth, int pixelHeight,
-                           const SafeInsets& keepClear) {
-    SDL_RendererInfo info{};
-    bakeColours_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-    const Viewport view =
-        Viewport::Fit(pixelWidth, pixelHeight, scene.ReferenceWidth(), scene.ReferenceHeight(), keepClear);
-    if (!view.Visible()) return;
-    items_.clear();
-    itemElements_.clear();
-    itemOf_.clear();
-    guiLayouts_.clear();
-    Collect(scene.Root(), {0.0f, 0.0f}, view);
-    elementItems_ = items_.size();
-    CollectGui(scene, pixelWidth, pixelHeight);
-    for (const Item& item : items_) {
-        if (item.kind != ItemKind::Text || !item.layout) continue;
-        GlyphAtlas& atlas = *Atlas(item.pixelSize, AtlasColour(item.colour));
-        TTF_Font* font = fonts_.At(item.pixelSize);
-        if (!font) continue;
-        for (const auto& placed : item.layout->glyphs) atlas.Get(renderer, font, placed.code);
-        if (!bakeColours_) atlas.Upload();
-    }
-    // The entries just made are not what is on screen: the next paint draws everything.
-    valid_ = false;
-}
-
 void ScenePainter::Refresh(Scene& scene, int pixelWidth, int pixelHeight, const Viewport& view,
                            std::vector<SDL_Rect>& dirty) {
     for (const std::uint64_t id : changed_) {

@@ -33,10 +33,6 @@ public:
     // keepClear: the display's insets, which the layout stays out of (the camera colour fills them).
     const std::vector<SDL_Rect>& Paint(SDL_Renderer* renderer, Scene& scene, int pixelWidth, int pixelHeight,
                                        const SafeInsets& keepClear = {});
-    // Lays out the scene's texts and renders their glyphs without drawing, so the next paint
-    // (a full one) only draws: a page's first frame is split over two tasks this way.
-    void Prepare(SDL_Renderer* renderer, Scene& scene, int pixelWidth, int pixelHeight,
-                 const SafeInsets& keepClear = {});
     // Whether the target still holds the last frame when the next one is drawn. Off, every
     // paint is a full one.
     void SetPartial(bool keepsFrame) { partial_ = keepsFrame; }

@@ -194,15 +194,9 @@ void Step() {
         ZbPostStep();
         return;
     }
-    if (!running.scene) {
-        // The first frame's text laid out and its glyphs rendered in a task of their own,
-        running.scene = &startedScene();
-        running.backend->PrepareFrame(*running.scene);
-        ZbPostStep();
-        return;
-    }
     if (!drawnHeld) {
-        // the frame drawn in the next,
+        // The first frame drawn in a task of its own,
+        running.scene = &startedScene();
         drawnHeld = true;
         running.backend->HoldShow(true);
         const bool going = running.backend->Step(*running.scene, false);
@@ -213,7 +207,7 @@ void Step() {
             Stop();
         return;
     }
-    // and put on the canvas in the one after, with one more frame: the browser shows it at its
+    // and put on the canvas in the next, with one more frame: the browser shows it at its
     // next paint, which an animation frame would only wait for. Then 0 frames per second: the
     // browser's animation frames, which stop while the tab is hidden.
     starting = nullptr;
