@@ -58,6 +58,18 @@ protected:
         plat::Random::Seed(seed);
         GameController::Get().GameSetup(difficulty);
     }
+    // A Hard game from the first seed whose board holds a bonus pair of this kind; its group
+    // id, or -1 when none of the seeds tried deals one.
+    template <typename Bonus>
+    int GameWithBonus() {
+        int pair = -1;
+        for (std::uint64_t seed = 1; seed < 200 && pair < 0; ++seed) {
+            NewGame(2, seed);
+            for (const auto& [id, group] : GroupManager::cellGroups)
+                if (dynamic_cast<const Bonus*>(group.action.get())) pair = id;
+        }
+        return pair;
+    }
 };
 
 }  // namespace
@@ -200,12 +212,7 @@ TEST_F(Board, ALifeBonusAtTheMostAttemptsSaysSo) {
     for (const auto& [lives, said] :
          {std::pair{3, PromptLine::ATTEMPT_RESTORED}, std::pair{LivesManager::MAX_LIVES, PromptLine::ATTEMPTS_FULL}}) {
         SCOPED_TRACE(lives);
-        int pair = -1;
-        for (std::uint64_t seed = 1; seed < 200 && pair < 0; ++seed) {
-            NewGame(2, seed);
-            for (const auto& [id, group] : GroupManager::cellGroups)
-                if (dynamic_cast<const ExtraLife*>(group.action.get())) pair = id;
-        }
+        const int pair = GameWithBonus<ExtraLife>();
         ASSERT_GE(pair, 0) << "no board with a life bonus in the seeds tried";
         LivesManager::SetLives(lives);
         Scene().Tap(GroupManager::Find(pair)->buttons.front()->buttonImage->WorldRect().Centre());
@@ -218,12 +225,7 @@ TEST_F(Board, ALifeBonusAtTheMostAttemptsSaysSo) {
 // A removal that finds every dud gone changes no cell and says so; a fresh start in the same
 // process forgets the bonuses fired, as a new process would.
 TEST_F(Board, ARemovalWithNoDudLeftSaysSoAndAFreshStartForgetsTheBonuses) {
-    int pair = -1;
-    for (std::uint64_t seed = 1; seed < 200 && pair < 0; ++seed) {
-        NewGame(2, seed);
-        for (const auto& [id, group] : GroupManager::cellGroups)
-            if (dynamic_cast<const RemoveDud*>(group.action.get())) pair = id;
-    }
+    const int pair = GameWithBonus<RemoveDud>();
     ASSERT_GE(pair, 0) << "no board with a removal in the seeds tried";
     GroupManager::RemoveAllDudGroups();
     std::string before;
