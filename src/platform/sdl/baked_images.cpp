@@ -9,8 +9,6 @@ namespace plat::sdl {
 
 namespace {
 
-Uint8 Channel(std::uint32_t rgba, int shift) { return static_cast<Uint8>((rgba >> shift) & 0xFFu); }
-
 // Draws `from` over the whole of `to`, replacing its pixels, alpha and all, tinted by `rgba`.
 // SDL keeps the window's clip and viewport while another target is drawn on.
 bool Copy(SDL_Renderer* renderer, SDL_Texture* from, SDL_Texture* to, std::uint32_t rgba) {

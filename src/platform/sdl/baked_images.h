@@ -12,6 +12,10 @@
 
 namespace plat::sdl {
 
+// One channel of a colour packed as 0xRRGGBBAA, as the painter keeps its items' colours: shift
+// 24 for red down to 0 for alpha.
+inline Uint8 Channel(std::uint32_t rgba, int shift) { return static_cast<Uint8>((rgba >> shift) & 0xFFu); }
+
 // Scales straight-alpha ARGB pixels (rows packed) to w x h as SDL's linear scaling does:
 // output pixel centres mapped onto the source's, edges held, bilinear between. dstPitch in
 // pixels.
