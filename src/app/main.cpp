@@ -5,7 +5,9 @@
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "app/app.h"
 #include "app/script.h"
@@ -77,6 +79,14 @@ struct Args {
 bool ParseSize(const std::string& s, int& w, int& h) { return ParseWindowSize(s, w, h); }
 constexpr int MAX_SIDE = MAX_WINDOW_SIDE;
 
+// How the window is drawn, by the name the command line and a page's address give it.
+std::optional<plat::sdl::RendererChoice> RendererNamed(std::string_view name) {
+    if (name == "auto") return plat::sdl::RendererChoice::Auto;
+    if (name == "gpu") return plat::sdl::RendererChoice::Gpu;
+    if (name == "software") return plat::sdl::RendererChoice::Software;
+    return std::nullopt;
+}
+
 // Returns an error message, or an empty string.
 std::string ParseArgs(int argc, char** argv, Args& args, bool& help) {
     for (int i = 1; i < argc; ++i) {
@@ -105,14 +115,9 @@ std::string ParseArgs(int argc, char** argv, Args& args, bool& help) {
             args.showDirty = true;
         else if (a == "--renderer") {
             if (!value(v)) return "--renderer needs auto, gpu or software";
-            if (v == "auto")
-                args.renderer = plat::sdl::RendererChoice::Auto;
-            else if (v == "gpu")
-                args.renderer = plat::sdl::RendererChoice::Gpu;
-            else if (v == "software")
-                args.renderer = plat::sdl::RendererChoice::Software;
-            else
-                return "--renderer needs auto, gpu or software, not '" + v + "'";
+            const std::optional<plat::sdl::RendererChoice> choice = RendererNamed(v);
+            if (!choice) return "--renderer needs auto, gpu or software, not '" + v + "'";
+            args.renderer = *choice;
         } else if (a == "--seed") {
             std::uint64_t seed = 0;
             if (!value(v)) return "--seed needs a number";
@@ -232,10 +237,7 @@ int main(int argc, char** argv) {
     args.dataDir = plat::web::DATA_DIR;
     args.seed = plat::web::SeedFromAddress();
     args.date = plat::web::DateFromAddress();
-    if (const std::string drawing = plat::web::RendererFromAddress(); drawing == "gpu")
-        args.renderer = plat::sdl::RendererChoice::Gpu;
-    else if (drawing == "software")
-        args.renderer = plat::sdl::RendererChoice::Software;
+    if (const auto choice = RendererNamed(plat::web::RendererFromAddress())) args.renderer = *choice;
     if (!args.seed) args.seed = plat::web::EntropySeed();
 #else
     // Without a seed every launch deals its own boards; the seed in use is logged and dumped.
