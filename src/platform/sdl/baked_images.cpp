@@ -20,7 +20,6 @@ bool Copy(SDL_Renderer* renderer, SDL_Texture* from, SDL_Texture* to, std::uint3
     SDL_SetTextureColorMod(from, Channel(rgba, 24), Channel(rgba, 16), Channel(rgba, 8));
     SDL_SetTextureAlphaMod(from, Channel(rgba, 0));
     const bool drawn = SDL_RenderCopy(renderer, from, nullptr, nullptr) == 0;
-    SDL_RenderFlush(renderer);
     SDL_SetTextureBlendMode(from, mode);
     SDL_SetRenderTarget(renderer, target);
     return drawn;
