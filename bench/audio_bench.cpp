@@ -7,7 +7,7 @@
 
 #include <cstdlib>
 
-#include "platform/sdl/audio_player.h"
+#include "backend/sdl/audio_player.h"
 
 namespace {
 

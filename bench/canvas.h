@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "platform/scene.h"
-#include "platform/sdl/scene_painter.h"
+#include "backend/sdl/scene_painter.h"
+#include "engine/scene.h"
 
 // The SDL software renderer on a 1600x900 surface, as the offscreen mode draws. Partial, it
 // keeps its pixels between paints as a window surface does, and only changes are repainted.

@@ -7,12 +7,12 @@
 #include <string>
 
 #include "canvas.h"
-#include "platform/clock.h"
-#include "platform/component.h"
-#include "platform/element.h"
-#include "platform/scene.h"
-#include "platform/sequence.h"
+#include "engine/component.h"
+#include "engine/element.h"
+#include "engine/scene.h"
+#include "engine/sequence.h"
 #include "support/session.h"
+#include "sys/clock.h"
 #include "theme/theme_manager.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include <string>
 
 #include "check.h"
-#include "platform/log.h"
-#include "platform/prefs.h"
+#include "sys/log.h"
+#include "sys/prefs.h"
 
 namespace {
 

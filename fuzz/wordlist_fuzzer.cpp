@@ -9,12 +9,12 @@
 
 #include "check.h"
 #include "core/password_generator.h"
+#include "engine/element.h"
+#include "engine/scene.h"
 #include "flow/difficulty_ui.h"
-#include "platform/element.h"
-#include "platform/log.h"
-#include "platform/random.h"
-#include "platform/resources.h"
-#include "platform/scene.h"
+#include "sys/log.h"
+#include "sys/random.h"
+#include "sys/resources.h"
 
 namespace {
 

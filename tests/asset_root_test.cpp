@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/asset_root.h"
+#include "sys/asset_root.h"
 
 namespace {
 

@@ -22,12 +22,12 @@
 #include "app/scene_builder.h"
 #include "core/difficulty.h"
 #include "core/password_generator.h"
+#include "engine/element.h"
+#include "engine/scene.h"
 #include "flow/difficulty_ui.h"
 #include "flow/tutorial_manager.h"
-#include "platform/element.h"
-#include "platform/random.h"
-#include "platform/resources.h"
-#include "platform/scene.h"
+#include "sys/random.h"
+#include "sys/resources.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <map>
 
-#include "platform/random.h"
 #include "rules/assist.h"
 #include "rules/rules.h"
+#include "sys/random.h"
 
 namespace {
 

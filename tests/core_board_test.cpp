@@ -16,17 +16,17 @@
 #include "core/symbols.h"
 #include "core/terminal_creator.h"
 #include "core/ui_button.h"
+#include "engine/element.h"
 #include "flow/game_controller.h"
 #include "flow/guess_ui.h"
 #include "flow/prompt_line.h"
-#include "platform/clock.h"
-#include "platform/element.h"
-#include "platform/games_client.h"
-#include "platform/random.h"
+#include "services/clients/games_client.h"
 #include "services/gpgs_ids.h"
 #include "storage/save_load.h"
 #include "support/board_check.h"
 #include "support/session.h"
+#include "sys/clock.h"
+#include "sys/random.h"
 
 namespace {
 

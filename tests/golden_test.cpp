@@ -14,11 +14,11 @@
 #include "core/password_generator.h"
 #include "core/terminal_creator.h"
 #include "core/ui_button.h"
+#include "engine/element.h"
 #include "flow/game_controller.h"
 #include "flow/guess_ui.h"
-#include "platform/element.h"
-#include "platform/random.h"
 #include "support/session.h"
+#include "sys/random.h"
 
 namespace {
 

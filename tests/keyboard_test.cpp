@@ -10,8 +10,8 @@
 #include "core/terminal_creator.h"
 #include "core/ui_button.h"
 #include "flow/terminal_cursor.h"
-#include "platform/log.h"
 #include "support/session.h"
+#include "sys/log.h"
 
 using nlohmann::json;
 using plat::Key;

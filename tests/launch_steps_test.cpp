@@ -8,9 +8,9 @@
 #include "app/app.h"
 #include "app/state_dump.h"
 #include "core/difficulty.h"
-#include "platform/log.h"
-#include "platform/staged_start.h"
+#include "engine/staged_start.h"
 #include "support/session.h"
+#include "sys/log.h"
 
 namespace {
 

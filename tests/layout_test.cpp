@@ -16,6 +16,8 @@
 #include "core/password_generator.h"
 #include "core/terminal_creator.h"
 #include "core/ui_button.h"
+#include "engine/button.h"
+#include "engine/scene.h"
 #include "flow/board_aim.h"
 #include "flow/daily_manager.h"
 #include "flow/guess_ui.h"
@@ -23,11 +25,9 @@
 #include "flow/page_manager.h"
 #include "flow/prompt_line.h"
 #include "flow/terminal_cursor.h"
-#include "platform/button.h"
-#include "platform/clock.h"
-#include "platform/scene.h"
 #include "storage/reset_manager.h"
 #include "support/session.h"
+#include "sys/clock.h"
 
 namespace {
 

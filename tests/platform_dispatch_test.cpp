@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/element.h"
-#include "platform/scene.h"
+#include "engine/element.h"
+#include "engine/scene.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/button.h"
-#include "platform/element.h"
-#include "platform/scene.h"
+#include "engine/button.h"
+#include "engine/element.h"
+#include "engine/scene.h"
 
 namespace {
 

@@ -15,12 +15,12 @@
 #include <thread>
 #include <vector>
 
-#include "platform/atomic_file.h"
-#include "platform/folder_lock.h"
-#include "platform/games_client.h"
-#include "platform/log.h"
-#include "platform/prefs.h"
-#include "platform/random.h"
+#include "services/clients/games_client.h"
+#include "sys/atomic_file.h"
+#include "sys/folder_lock.h"
+#include "sys/log.h"
+#include "sys/prefs.h"
+#include "sys/random.h"
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;

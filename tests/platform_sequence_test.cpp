@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/clock.h"
-#include "platform/scene.h"
-#include "platform/sequence.h"
+#include "engine/scene.h"
+#include "engine/sequence.h"
+#include "sys/clock.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include <set>
 #include <sstream>
 
-#include "platform/random.h"
 #include "rules/board.h"
 #include "rules/draw.h"
 #include "rules/rules.h"
 #include "rules/symbols.h"
 #include "support/board_check.h"
+#include "sys/random.h"
 
 namespace {
 

@@ -5,15 +5,15 @@
 
 #include "core/game_scoring.h"
 #include "flow/page_manager.h"
-#include "platform/ads_client.h"
-#include "platform/games_client.h"
-#include "platform/log.h"
-#include "platform/prefs.h"
 #include "services/ad_manager.h"
+#include "services/clients/ads_client.h"
+#include "services/clients/games_client.h"
 #include "services/neutral_age_manager.h"
 #include "services/play_games_manager.h"
 #include "services/relevant_manager.h"
 #include "support/session.h"
+#include "sys/log.h"
+#include "sys/prefs.h"
 
 namespace {
 

@@ -14,10 +14,10 @@
 #include "core/ui_button.h"
 #include "flow/game_controller.h"
 #include "flow/sound_manager.h"
-#include "platform/clock.h"
-#include "platform/prefs.h"
-#include "platform/sound.h"
 #include "support/session.h"
+#include "sys/clock.h"
+#include "sys/prefs.h"
+#include "sys/sound.h"
 #include "theme/palette.h"
 #include "theme/theme_manager.h"
 

@@ -5,8 +5,8 @@
 #include "flow/game_controller.h"
 #include "flow/guess_ui.h"
 #include "flow/page_manager.h"
-#include "platform/prefs.h"
 #include "support/session.h"
+#include "sys/prefs.h"
 #include "theme/palette.h"
 #include "theme/theme_manager.h"
 

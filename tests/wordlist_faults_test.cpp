@@ -14,14 +14,14 @@
 #include "core/password_generator.h"
 #include "core/terminal_creator.h"
 #include "core/ui_button.h"
+#include "engine/element.h"
+#include "engine/scene.h"
 #include "flow/difficulty_ui.h"
 #include "flow/game_controller.h"
-#include "platform/element.h"
-#include "platform/log.h"
-#include "platform/random.h"
-#include "platform/resources.h"
-#include "platform/scene.h"
 #include "support/session.h"
+#include "sys/log.h"
+#include "sys/random.h"
+#include "sys/resources.h"
 
 namespace {
 

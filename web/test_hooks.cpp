@@ -6,11 +6,11 @@
 #include <string>
 
 #include "app/state_dump.h"
-#include "platform/element.h"
-#include "platform/scene.h"
-#include "platform/sdl/backend.h"
-#include "platform/sdl/viewport.h"
-#include "platform/web/web_page.h"
+#include "backend/sdl/backend.h"
+#include "backend/sdl/viewport.h"
+#include "backend/web/web_page.h"
+#include "engine/element.h"
+#include "engine/scene.h"
 
 namespace {
 std::string answer;  // returned pointers stay valid until the next call

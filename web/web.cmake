@@ -15,10 +15,17 @@ foreach(lib SDL2_ttf SDL2_image SDL2_mixer)
 endforeach()
 
 # Debian's emscripten ships LLVM 14's libc++, without <coroutine> or from_chars for double.
-target_include_directories(zb_platform SYSTEM PUBLIC "${ZB_WEB_DIR}/compat")
+target_include_directories(zb_sys SYSTEM PUBLIC "${ZB_WEB_DIR}/compat")
 # Without this emcc puts its own SDL 1 headers and JavaScript library on every command line.
-target_compile_options(zb_platform PUBLIC -sUSE_SDL=0)
-target_link_options(zb_platform PUBLIC -sUSE_SDL=0)
+target_compile_options(zb_sys PUBLIC -sUSE_SDL=0)
+target_link_options(zb_sys PUBLIC -sUSE_SDL=0)
+
+# The page's side of the backend (its main, the browser's events and storage), over the SDL one.
+# Objects rather than an archive, so its main and what only JavaScript calls are always linked.
+add_library(zb_backend_web OBJECT "${PROJECT_SOURCE_DIR}/src/backend/web/web_page.cpp")
+zb_layer(zb_backend_web sys engine backend/sdl backend/web)
+target_link_libraries(zb_backend_web PUBLIC zb_backend_sdl)
+zb_warnings(zb_backend_web)
 
 # Packed into the page's data file, needed for the first frame. The font is the subset of
 # tools/font-subset.sh; the tutorial slides and the sounds are plain files fetched after the
@@ -40,7 +47,7 @@ list(APPEND ZB_WEB_ASSET_FILES "${ZB_WEB_FONT}")
 # Links `target` as <dir>/zorbatin.js (+ .wasm, .data) beside the page's index.html.
 function(zb_web_page target dir)
   set(out "${CMAKE_BINARY_DIR}/${dir}")
-  target_sources(${target} PRIVATE "${PROJECT_SOURCE_DIR}/src/platform/web/web_page.cpp")
+  target_sources(${target} PRIVATE $<TARGET_OBJECTS:zb_backend_web>)
   set_target_properties(${target} PROPERTIES OUTPUT_NAME zorbatin SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${out}")
   target_link_options(${target} PRIVATE
     -sALLOW_MEMORY_GROWTH=1
@@ -78,7 +85,7 @@ zb_web_page(zorbatin site)
 
 # The same page with hooks for the browser tests: ?seed=N and the state and element queries.
 add_executable(zorbatin_test src/app/main.cpp "${ZB_WEB_DIR}/test_hooks.cpp")
-target_link_libraries(zorbatin_test PRIVATE zb_game zb_platform_sdl)
+target_link_libraries(zorbatin_test PRIVATE zb_game zb_backend_sdl)
 target_compile_definitions(zorbatin_test PRIVATE ZB_WEB_TEST_PAGE)
 zb_warnings(zorbatin_test)
 zb_web_page(zorbatin_test test-site)

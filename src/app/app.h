@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/game_config.h"
-#include "platform/folder_lock.h"
+#include "sys/folder_lock.h"
 
 namespace plat {
 class Scene;

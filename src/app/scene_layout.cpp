@@ -6,13 +6,13 @@
 
 #include "app/scene_builder.h"
 #include "core/ui_button.h"
+#include "engine/button.h"
 #include "flow/guess_ui.h"
 #include "flow/menu_terminal.h"
 #include "flow/record_page.h"
 #include "flow/save_notice.h"
 #include "flow/terminal_cursor.h"
-#include "platform/button.h"
-#include "platform/games_client.h"
+#include "services/clients/games_client.h"
 
 namespace {
 constexpr float PORTRAIT_MIN_WIDTH = REFERENCE_HEIGHT;  // 900

@@ -5,9 +5,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/element.h"
-#include "platform/scene.h"
+#include "engine/component.h"
+#include "engine/element.h"
+#include "engine/scene.h"
 
 // Which way the scene is laid out, and at what size in reference units.
 enum class Shape { Landscape, Portrait };

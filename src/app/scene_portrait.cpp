@@ -9,13 +9,13 @@
 #include "app/scene_layout.h"
 #include "core/terminal_creator.h"
 #include "core/ui_button.h"
+#include "engine/button.h"
 #include "flow/guess_ui.h"
 #include "flow/life_ui.h"
 #include "flow/menu_terminal.h"
 #include "flow/record_page.h"
 #include "flow/save_notice.h"
 #include "flow/terminal_cursor.h"
-#include "platform/button.h"
 
 namespace {
 

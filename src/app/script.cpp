@@ -5,10 +5,10 @@
 
 #include "core/terminal_creator.h"
 #include "core/ui_button.h"
+#include "engine/element.h"
+#include "engine/pointer.h"
+#include "engine/scene.h"
 #include "flow/menu_terminal.h"
-#include "platform/element.h"
-#include "platform/pointer.h"
-#include "platform/scene.h"
 
 namespace {
 

@@ -4,6 +4,9 @@
 #include <string_view>
 
 #include "core/lives_manager.h"
+#include "engine/button.h"
+#include "engine/element.h"
+#include "engine/scene.h"
 #include "flow/daily_manager.h"
 #include "flow/guess_ui.h"
 #include "flow/page_manager.h"
@@ -11,9 +14,6 @@
 #include "flow/prompt_line.h"
 #include "flow/terminal_cursor.h"
 #include "flow/win_condition_ui.h"
-#include "platform/button.h"
-#include "platform/element.h"
-#include "platform/scene.h"
 
 namespace {
 

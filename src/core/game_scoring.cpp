@@ -6,11 +6,11 @@
 #include <string>
 
 #include "flow/page_manager.h"
-#include "platform/log.h"
-#include "platform/prefs.h"
 #include "rules/rules.h"
 #include "services/play_games_manager.h"
 #include "storage/save_load.h"
+#include "sys/log.h"
+#include "sys/prefs.h"
 
 void GameScoring::GrabScoreValue() {
     overallGameScore = SaveLoad::GetIntPref(SaveLoad::SCORE_KEY, 0);

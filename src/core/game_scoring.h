@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/fresh_start.h"
+#include "sys/fresh_start.h"
 
 // Scores: the current game's, the stored overall score and the difficulty factor.
 class GameScoring {

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "platform/sound.h"
+#include "sys/sound.h"
 
 // The game's sounds by name: each one is assets/sounds/NAME.wav, made by tools/sounds.
 namespace GameSounds {

@@ -7,11 +7,11 @@
 #include "core/lives_manager.h"
 #include "core/terminal_creator.h"
 #include "core/ui_button.h"
-#include "platform/element.h"
-#include "platform/log.h"
-#include "platform/random.h"
+#include "engine/element.h"
 #include "rules/board.h"
 #include "rules/rules.h"
+#include "sys/log.h"
+#include "sys/random.h"
 
 void ExtraLife::Result() {
     plat::Log::Write("AddLife");

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "core/cell_group.h"
-#include "platform/fresh_start.h"
 #include "rules/board.h"
+#include "sys/fresh_start.h"
 
 // The one registry of cell groups and the dud list, shared by both terminals.
 class GroupManager {

@@ -10,8 +10,8 @@
 #include "flow/daily_manager.h"
 #include "flow/game_controller.h"
 #include "flow/guess_ui.h"
-#include "platform/prefs.h"
 #include "rules/rules.h"
+#include "sys/prefs.h"
 
 bool GuessManager::AllLetters(const std::string& _text) { return rules::AllLetters(_text); }
 

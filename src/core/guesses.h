@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/fresh_start.h"
+#include "sys/fresh_start.h"
 
 // The wrong guesses of the current game, in order: game state beside the lives and the score.
 // The guess list shows them and the daily terminal keeps their marks.

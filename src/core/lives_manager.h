@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/fresh_start.h"
 #include "rules/rules.h"
+#include "sys/fresh_start.h"
 
 // The lives counter of the current game: 3 at the start, never more than 4.
 class LivesManager {

@@ -3,8 +3,8 @@
 #include <utility>
 
 #include "flow/difficulty_ui.h"
-#include "platform/log.h"
-#include "platform/resources.h"
+#include "sys/log.h"
+#include "sys/resources.h"
 
 void PasswordGenerator::Fail(std::string message) {
     plat::Log::Warn(message);

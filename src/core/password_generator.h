@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/fresh_start.h"
-#include "platform/random.h"
 #include "rules/draw.h"
+#include "sys/fresh_start.h"
+#include "sys/random.h"
 
 // The game's vocabulary and each game's draw of word length, candidates and password.
 class PasswordGenerator {

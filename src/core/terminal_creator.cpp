@@ -5,9 +5,9 @@
 #include "core/group_manager.h"
 #include "core/password_generator.h"
 #include "core/ui_button.h"
-#include "platform/log.h"
-#include "platform/random.h"
 #include "rules/symbols.h"
+#include "sys/log.h"
+#include "sys/random.h"
 
 TerminalCreator::TerminalCreator() : symbols(SYMBOL_TABLE), symbolsLength(44) {}
 

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/random.h"
-#include "platform/scene.h"
+#include "engine/component.h"
+#include "engine/scene.h"
 #include "rules/board.h"
+#include "sys/random.h"
 
 class UI_Button;
 

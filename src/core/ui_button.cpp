@@ -2,8 +2,8 @@
 
 #include "core/group_manager.h"
 #include "core/guess_manager.h"
-#include "platform/clock.h"
-#include "platform/element.h"
+#include "engine/element.h"
+#include "sys/clock.h"
 
 namespace {
 struct Press {

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "platform/component.h"
-#include "platform/fresh_start.h"
-#include "platform/types.h"
+#include "engine/component.h"
+#include "engine/types.h"
 #include "rules/assist.h"
+#include "sys/fresh_start.h"
 
 namespace plat {
 class Element;

@@ -7,11 +7,11 @@
 #include "core/password_generator.h"
 #include "core/terminal_creator.h"
 #include "core/ui_button.h"
+#include "engine/element.h"
 #include "flow/guess_ui.h"
 #include "flow/prompt_line.h"
-#include "platform/element.h"
-#include "platform/log.h"
 #include "storage/save_load.h"
+#include "sys/log.h"
 
 std::vector<rules::Guess> GameGuesses() {
     std::vector<rules::Guess> guesses;

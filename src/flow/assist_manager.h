@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/scene.h"
+#include "engine/component.h"
+#include "engine/scene.h"
 #include "rules/assist.h"
 
 // The assist of the settings page, off unless the player turns it on: guessed words marked on

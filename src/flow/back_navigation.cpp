@@ -1,10 +1,10 @@
 #include "flow/back_navigation.h"
 
+#include "engine/app_control.h"
+#include "engine/button.h"
+#include "engine/element.h"
 #include "flow/page_manager.h"
 #include "flow/pause_manager.h"
-#include "platform/app_control.h"
-#include "platform/button.h"
-#include "platform/element.h"
 #include "services/neutral_age_manager.h"
 #include "services/relevant_manager.h"
 #include "storage/reset_manager.h"

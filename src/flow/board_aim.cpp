@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "core/ui_button.h"
-#include "platform/element.h"
+#include "engine/element.h"
 #include "rules/board.h"
 
 namespace {

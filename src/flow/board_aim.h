@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/types.h"
+#include "engine/component.h"
+#include "engine/types.h"
 
 class UI_Button;
 

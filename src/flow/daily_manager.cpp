@@ -8,16 +8,16 @@
 
 #include "core/guesses.h"
 #include "core/password_generator.h"
+#include "engine/button.h"
+#include "engine/element.h"
 #include "flow/assist_manager.h"
 #include "flow/game_controller.h"
 #include "flow/page_manager.h"
-#include "platform/button.h"
-#include "platform/clock.h"
-#include "platform/element.h"
-#include "platform/log.h"
-#include "platform/prefs.h"
-#include "platform/random.h"
 #include "rules/assist.h"
+#include "sys/clock.h"
+#include "sys/log.h"
+#include "sys/prefs.h"
+#include "sys/random.h"
 #include "theme/theme_manager.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "flow/difficulty_ui.h"
 
-#include "platform/element.h"
+#include "engine/element.h"
 
 void DifficultyUI::SetDifficultyUI(const std::string& _text) {
     difficultyValueText->SetText(_text);

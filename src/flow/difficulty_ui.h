@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/component.h"
-#include "platform/scene.h"
+#include "engine/component.h"
+#include "engine/scene.h"
 
 // The difficulty name on the game page.
 class DifficultyUI : public plat::Component {

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "platform/clock.h"
+#include "sys/clock.h"
 
 void FPSDisplay::Update() { deltaTime += (plat::Clock::DeltaTime() - deltaTime) * 0.1f; }
 

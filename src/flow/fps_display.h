@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/component.h"
+#include "engine/component.h"
 
 // Diagnostic frame-time overlay in the top-left corner.
 class FPSDisplay : public plat::Component {

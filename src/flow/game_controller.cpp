@@ -16,13 +16,13 @@
 #include "flow/pause_manager.h"
 #include "flow/terminal_cursor.h"
 #include "flow/win_condition_ui.h"
-#include "platform/browser.h"
-#include "platform/prefs.h"
 #include "rules/assist.h"
 #include "services/ad_manager.h"
 #include "services/play_games_manager.h"
 #include "services/relevant_manager.h"
 #include "storage/save_load.h"
+#include "sys/browser.h"
+#include "sys/prefs.h"
 #include "theme/theme_manager.h"
 
 void GameController::Awake() { Launch(); }

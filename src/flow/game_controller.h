@@ -3,8 +3,8 @@
 #include <string>
 
 #include "core/password_generator.h"
-#include "platform/component.h"
-#include "platform/scene.h"
+#include "engine/component.h"
+#include "engine/scene.h"
 
 // The spine of the app: the launch, a game's set-up and its end.
 class GameController : public plat::Component {

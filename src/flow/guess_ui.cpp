@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/element.h"
+#include "engine/element.h"
 #include "rules/daily.h"
 
 void GuessUI::ArrangeEntries() {

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/scene.h"
+#include "engine/component.h"
+#include "engine/scene.h"
 
 // Shows the wrong guesses with their likeness (the game's own list is `Guesses`); entries are
 // copies of a hidden template.

@@ -1,7 +1,7 @@
 #include "flow/life_ui.h"
 
 #include "core/lives_manager.h"
-#include "platform/element.h"
+#include "engine/element.h"
 
 void LifeUI::UpdateLives() {
     const int lives = LivesManager::GetLives();

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/scene.h"
+#include "engine/component.h"
+#include "engine/scene.h"
 
 // The life icons: icon i is shown while the player holds more than i lives.
 class LifeUI : public plat::Component {

@@ -3,7 +3,7 @@
 #include "core/group_manager.h"
 #include "core/symbols.h"
 #include "core/ui_button.h"
-#include "platform/random.h"
+#include "sys/random.h"
 
 MenuTerminal::MenuTerminal() : symbols(SYMBOL_TABLE), symbolsLength(44) {}
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/scene.h"
+#include "engine/component.h"
+#include "engine/scene.h"
 
 class UI_Button;
 

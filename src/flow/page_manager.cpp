@@ -4,11 +4,11 @@
 
 #include "core/game_scoring.h"
 #include "core/game_sounds.h"
+#include "engine/element.h"
 #include "flow/daily_manager.h"
 #include "flow/record_page.h"
 #include "flow/title_effect.h"
 #include "flow/tutorial_manager.h"
-#include "platform/element.h"
 #include "services/play_games_manager.h"
 
 void PageManager::SetScoreText(int value) { scoreValue->SetText("Score: " + std::to_string(value)); }

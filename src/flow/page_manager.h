@@ -3,8 +3,8 @@
 #include <array>
 #include <string>
 
-#include "platform/component.h"
-#include "platform/scene.h"
+#include "engine/component.h"
+#include "engine/scene.h"
 
 // Switches between the pages and the pause overlay, and shows the overall score.
 class PageManager : public plat::Component {

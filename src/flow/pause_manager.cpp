@@ -1,8 +1,8 @@
 #include "flow/pause_manager.h"
 
+#include "engine/button.h"
 #include "flow/daily_manager.h"
 #include "flow/page_manager.h"
-#include "platform/button.h"
 
 void PauseManager::EnablePauseButton() { pauseButton->interactable = true; }
 void PauseManager::DisablePauseButton() { pauseButton->interactable = false; }

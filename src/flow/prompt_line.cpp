@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "core/group_manager.h"
+#include "engine/element.h"
 #include "flow/terminal_cursor.h"
-#include "platform/clock.h"
-#include "platform/element.h"
+#include "sys/clock.h"
 
 void PromptLine::Awake() {
     bonusesSeen_ = GroupManager::bonusesFired;

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/component.h"
-#include "platform/scene.h"
+#include "engine/component.h"
+#include "engine/scene.h"
 
 // The line under the guess list: `>` and the text of the group that the cursor or the pointer
 // lights, with a blinking block cursor; for a while after a bonus it says what the bonus did.

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/element.h"
 #include "flow/daily_manager.h"
-#include "platform/clipboard.h"
-#include "platform/element.h"
+#include "sys/clipboard.h"
 
 void RecordPage::Fill(Column& column, const ModeRecord& mode, const std::vector<int>& extra) {
     std::vector<std::string> texts{std::to_string(mode.Played()), std::to_string(mode.Won()),

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/clipboard.h"
-#include "platform/component.h"
-#include "platform/scene.h"
+#include "engine/component.h"
+#include "engine/scene.h"
 #include "storage/player_record.h"
+#include "sys/clipboard.h"
 
 // The record page: free play and daily games counted apart, the daily streak, a bar chart of
 // the guesses each win needed, and the day's result to share.

@@ -1,8 +1,8 @@
 #include "flow/save_notice.h"
 
+#include "engine/element.h"
 #include "flow/page_manager.h"
-#include "platform/element.h"
-#include "platform/prefs.h"
+#include "sys/prefs.h"
 
 std::string SaveNotice::Text() {
     const std::string& why = plat::PrefStore::Current().WhyNotSaved();

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "platform/component.h"
-#include "platform/scene.h"
-#include "platform/types.h"
+#include "engine/component.h"
+#include "engine/scene.h"
+#include "engine/types.h"
 
 // The line over every page that says this session's progress is not kept, and why (another
 // window holds the data folder, or there is none); empty while saves reach the file.

@@ -1,8 +1,8 @@
 #include "flow/sound_manager.h"
 
-#include "platform/element.h"
-#include "platform/sound.h"
+#include "engine/element.h"
 #include "storage/save_load.h"
+#include "sys/sound.h"
 
 void SoundManager::Awake() {
     const bool stored = SaveLoad::GetIntPref(SaveLoad::SOUND_KEY, 1) != 0;

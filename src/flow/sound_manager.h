@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/component.h"
-#include "platform/scene.h"
+#include "engine/component.h"
+#include "engine/scene.h"
 
 // The sound entry of the settings page and the stored choice behind it.
 class SoundManager : public plat::Component {

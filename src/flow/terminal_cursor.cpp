@@ -3,7 +3,7 @@
 #include "core/group_manager.h"
 #include "core/terminal_creator.h"
 #include "core/ui_button.h"
-#include "platform/element.h"
+#include "engine/element.h"
 
 namespace {
 constexpr int W = TerminalCreator::TERMINAL_WIDTH;

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/clock.h"
-#include "platform/element.h"
-#include "platform/random.h"
+#include "engine/element.h"
+#include "sys/clock.h"
+#include "sys/random.h"
 
 TitleEffect::TitleEffect() : moddedText(originalText) {
     const std::string letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";

@@ -3,8 +3,8 @@
 #include <map>
 #include <string>
 
-#include "platform/component.h"
-#include "platform/scene.h"
+#include "engine/component.h"
+#include "engine/scene.h"
 
 // The main-menu title: one letter turns into its look-alike at most every 2 seconds.
 class TitleEffect : public plat::Component {

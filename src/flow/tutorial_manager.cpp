@@ -1,7 +1,7 @@
 #include "flow/tutorial_manager.h"
 
+#include "engine/element.h"
 #include "flow/page_manager.h"
-#include "platform/element.h"
 
 namespace {
 std::string At(const std::vector<std::string>& slides, int index) {

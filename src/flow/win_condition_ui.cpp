@@ -1,6 +1,6 @@
 #include "flow/win_condition_ui.h"
 
-#include "platform/element.h"
+#include "engine/element.h"
 
 void WinConditionUI::ShowWin() {
     winCondition->SetText("TERMINAL ACCESSED");

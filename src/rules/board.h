@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "draw.h"
-#include "platform/random.h"
+#include "sys/random.h"
 
 // The plan of a game board: what every cell shows and which group it is in, the groups in
 // the order they are registered, their texts, bonuses and dud marks. Made with the same

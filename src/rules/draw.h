@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "difficulty.h"
-#include "platform/random.h"
+#include "sys/random.h"
 
 // The word list and the draw of one game, as values: no screen, no store, no log.
 namespace rules {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "difficulty.h"
-#include "platform/random.h"
+#include "sys/random.h"
 
 // Judging a guess, the score bonuses and the lives rule, as plain functions.
 namespace rules {

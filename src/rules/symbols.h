@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "platform/random.h"
+#include "sys/random.h"
 
 // The 44 one-character strings drawn for symbol cells, in the order both terminals hold them.
 inline const std::array<std::string, 44> SYMBOL_TABLE = {

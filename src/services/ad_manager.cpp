@@ -1,8 +1,8 @@
 #include "services/ad_manager.h"
 
-#include "platform/log.h"
 #include "services/neutral_age_manager.h"
 #include "services/relevant_manager.h"
+#include "sys/log.h"
 
 void AdManager::InitialiseAds() {
     plat::Log::Write("Trying to initalise ADs");

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/ads_client.h"
-#include "platform/component.h"
-#include "platform/scene.h"
+#include "engine/component.h"
+#include "engine/scene.h"
+#include "services/clients/ads_client.h"
 
 // Sets up the advertising client once both consent answers are stored.
 class AdManager : public plat::Component {

@@ -1,6 +1,6 @@
 #include "services/neutral_age_manager.h"
 
-#include "platform/element.h"
+#include "engine/element.h"
 #include "storage/save_load.h"
 
 int NeutralAgeManager::TryGrabAgeGroup() {

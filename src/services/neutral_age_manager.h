@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/component.h"
-#include "platform/fresh_start.h"
-#include "platform/scene.h"
+#include "engine/component.h"
+#include "engine/scene.h"
+#include "sys/fresh_start.h"
 
 // The age-group panel and its stored answer.
 class NeutralAgeManager : public plat::Component {

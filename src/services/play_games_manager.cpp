@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-#include "platform/element.h"
-#include "platform/games_client.h"
-#include "platform/log.h"
+#include "engine/element.h"
+#include "services/clients/games_client.h"
+#include "sys/log.h"
 
 void PlayGamesManager::Setup() {
     if (!platform) {

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "platform/component.h"
-#include "platform/fresh_start.h"
-#include "platform/scene.h"
+#include "engine/component.h"
+#include "engine/scene.h"
 #include "services/gpgs_ids.h"
+#include "sys/fresh_start.h"
 
 namespace plat {
 class GamesClient;

@@ -1,6 +1,6 @@
 #include "services/relevant_manager.h"
 
-#include "platform/element.h"
+#include "engine/element.h"
 #include "storage/save_load.h"
 
 void RelevantManager::SetupRelevance() {

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/component.h"
-#include "platform/scene.h"
+#include "engine/component.h"
+#include "engine/scene.h"
 
 // The relevant-adverts consent panel and its stored answer.
 class RelevantManager : public plat::Component {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "platform/prefs.h"
+#include "sys/prefs.h"
 
 const std::array<std::string, ModeRecord::BUCKETS> PlayerRecord::FREE_KEYS{
     "FREE_WON_1_KEY", "FREE_WON_2_KEY", "FREE_WON_3_KEY", "FREE_WON_4_KEY", "FREE_LOST_KEY"};

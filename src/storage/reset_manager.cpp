@@ -1,7 +1,7 @@
 #include "storage/reset_manager.h"
 
 #include "core/game_scoring.h"
-#include "platform/element.h"
+#include "engine/element.h"
 
 void ResetManager::ShowPanel() { resetPanel->SetActive(true); }
 void ResetManager::HidePanel() { resetPanel->SetActive(false); }

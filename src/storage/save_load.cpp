@@ -1,7 +1,7 @@
 #include "storage/save_load.h"
 
-#include "platform/prefs.h"
 #include "storage/player_record.h"
+#include "sys/prefs.h"
 
 namespace {
 plat::PrefStore& Store() { return plat::PrefStore::Current(); }

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "platform/types.h"
+#include "engine/types.h"
 
 // One of the six fixed three-colour palettes.
 class Palette {

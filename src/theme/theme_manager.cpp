@@ -3,8 +3,8 @@
 #include <initializer_list>
 
 #include "core/ui_button.h"
-#include "platform/button.h"
-#include "platform/element.h"
+#include "engine/button.h"
+#include "engine/element.h"
 #include "storage/save_load.h"
 #include "theme/palette.h"
 

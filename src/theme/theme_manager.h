@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/fresh_start.h"
-#include "platform/scene.h"
-#include "platform/types.h"
+#include "engine/component.h"
+#include "engine/scene.h"
+#include "engine/types.h"
+#include "sys/fresh_start.h"
 
 class UI_Button;
 

@@ -3,7 +3,7 @@
 #include <map>
 #include <string>
 
-#include "platform/prefs.h"
+#include "sys/prefs.h"
 
 // What the store holds after a save of generation `gen`: every key changes with each
 // generation, so a file mixing two generations (a torn save) cannot pass for either.

@@ -24,8 +24,8 @@
 #include <vector>
 
 #include "generation.h"
-#include "platform/log.h"
-#include "platform/prefs.h"
+#include "sys/log.h"
+#include "sys/prefs.h"
 
 extern char** environ;
 

@@ -12,8 +12,8 @@
 #include <string>
 
 #include "generation.h"
-#include "platform/log.h"
-#include "platform/prefs.h"
+#include "sys/log.h"
+#include "sys/prefs.h"
 
 #ifdef ZB_HAVE_FIU
 #include <fiu-control.h>

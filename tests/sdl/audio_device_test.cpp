@@ -13,14 +13,14 @@
 #include <optional>
 #include <set>
 
-#include "platform/clock.h"
-#include "platform/element.h"
-#include "platform/log.h"
-#include "platform/resources.h"
-#include "platform/scene.h"
-#include "platform/sdl/backend.h"
-#include "platform/sound.h"
+#include "backend/sdl/backend.h"
+#include "engine/element.h"
+#include "engine/scene.h"
 #include "support/session.h"
+#include "sys/clock.h"
+#include "sys/log.h"
+#include "sys/resources.h"
+#include "sys/sound.h"
 
 namespace {
 

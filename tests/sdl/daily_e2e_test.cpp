@@ -7,8 +7,8 @@
 
 #include <fstream>
 
-#include "platform/folder_lock.h"
 #include "sdl/game_run.h"
+#include "sys/folder_lock.h"
 
 using nlohmann::json;
 

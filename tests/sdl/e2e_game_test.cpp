@@ -8,11 +8,11 @@
 #include <optional>
 #include <set>
 
-#include "platform/folder_lock.h"
-#include "platform/log.h"
-#include "platform/resources.h"
-#include "platform/sdl/rw_file.h"
+#include "backend/sdl/rw_file.h"
 #include "sdl/game_run.h"
+#include "sys/folder_lock.h"
+#include "sys/log.h"
+#include "sys/resources.h"
 
 using nlohmann::json;
 

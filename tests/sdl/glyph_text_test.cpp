@@ -7,10 +7,10 @@
 
 #include <string>
 
-#include "platform/resources.h"
-#include "platform/sdl/glyph_atlas.h"
-#include "platform/sdl/sdl_handles.h"
-#include "platform/sdl/text_layout.h"
+#include "backend/sdl/glyph_atlas.h"
+#include "backend/sdl/sdl_handles.h"
+#include "backend/sdl/text_layout.h"
+#include "sys/resources.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/log.h"
-#include "platform/resources.h"
-#include "platform/sdl/image_cache.h"
-#include "platform/sdl/sdl_handles.h"
+#include "backend/sdl/image_cache.h"
+#include "backend/sdl/sdl_handles.h"
 #include "support/session.h"
+#include "sys/log.h"
+#include "sys/resources.h"
 
 namespace {
 

@@ -11,21 +11,21 @@
 #include <fstream>
 #include <thread>
 
+#include "backend/sdl/backend.h"
 #include "core/group_manager.h"
 #include "core/password_generator.h"
 #include "core/terminal_creator.h"
 #include "core/ui_button.h"
+#include "engine/element.h"
+#include "engine/scene.h"
 #include "flow/page_manager.h"
 #include "flow/terminal_cursor.h"
-#include "platform/clock.h"
-#include "platform/element.h"
-#include "platform/prefs.h"
-#include "platform/resources.h"
-#include "platform/scene.h"
-#include "platform/sdl/backend.h"
-#include "platform/window_state.h"
 #include "sdl/x_display.h"
 #include "support/session.h"
+#include "sys/clock.h"
+#include "sys/prefs.h"
+#include "sys/resources.h"
+#include "sys/window_state.h"
 #include "theme/theme_manager.h"
 
 namespace {

@@ -5,10 +5,10 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
-#include "platform/element.h"
-#include "platform/resources.h"
-#include "platform/scene.h"
-#include "platform/sdl/scene_painter.h"
+#include "backend/sdl/scene_painter.h"
+#include "engine/element.h"
+#include "engine/scene.h"
+#include "sys/resources.h"
 
 namespace {
 

@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/element.h"
-#include "platform/resources.h"
-#include "platform/scene.h"
-#include "platform/sdl/baked_images.h"
-#include "platform/sdl/scene_painter.h"
+#include "backend/sdl/baked_images.h"
+#include "backend/sdl/scene_painter.h"
+#include "engine/element.h"
+#include "engine/scene.h"
+#include "sys/resources.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Where the reference layout lands in the output, with and without the display's insets.
 #include <gtest/gtest.h>
 
-#include "platform/sdl/viewport.h"
+#include "backend/sdl/viewport.h"
 
 namespace {
 

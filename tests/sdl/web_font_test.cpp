@@ -10,14 +10,14 @@
 #include <set>
 #include <string>
 
+#include "backend/sdl/sdl_handles.h"
+#include "backend/sdl/text_layout.h"
 #include "core/symbols.h"
+#include "engine/scene.h"
 #include "flow/prompt_line.h"
 #include "flow/title_effect.h"
-#include "platform/resources.h"
-#include "platform/scene.h"
-#include "platform/sdl/sdl_handles.h"
-#include "platform/sdl/text_layout.h"
 #include "support/session.h"
+#include "sys/resources.h"
 
 namespace {
 

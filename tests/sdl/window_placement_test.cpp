@@ -2,8 +2,8 @@
 // displays; RealWindow* tests check the same on a real X server.
 #include <gtest/gtest.h>
 
-#include "platform/prefs.h"
-#include "platform/sdl/window_placement.h"
+#include "backend/sdl/window_placement.h"
+#include "sys/prefs.h"
 
 using plat::sdl::Box;
 using plat::sdl::WindowSize;

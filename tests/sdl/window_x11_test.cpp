@@ -7,9 +7,9 @@
 #include <fstream>
 #include <thread>
 
-#include "platform/prefs.h"
 #include "sdl/game_run.h"
 #include "sdl/x_display.h"
+#include "sys/prefs.h"
 
 namespace fs = std::filesystem;
 

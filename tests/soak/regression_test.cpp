@@ -11,11 +11,11 @@
 #include "core/password_generator.h"
 #include "core/terminal_creator.h"
 #include "core/ui_button.h"
+#include "engine/element.h"
+#include "engine/scene.h"
 #include "flow/game_controller.h"
 #include "flow/menu_terminal.h"
 #include "flow/page_manager.h"
-#include "platform/element.h"
-#include "platform/scene.h"
 #include "support/session.h"
 
 namespace {

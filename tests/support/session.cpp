@@ -13,11 +13,11 @@
 #include "core/password_generator.h"
 #include "core/terminal_creator.h"
 #include "core/ui_button.h"
-#include "platform/clock.h"
-#include "platform/element.h"
-#include "platform/resources.h"
-#include "platform/scene.h"
-#include "platform/staged_start.h"
+#include "engine/element.h"
+#include "engine/scene.h"
+#include "engine/staged_start.h"
+#include "sys/clock.h"
+#include "sys/resources.h"
 
 namespace fs = std::filesystem;
 

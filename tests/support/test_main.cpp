@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/log.h"
+#include "sys/log.h"
 
 int main(int argc, char** argv) {
     // Tests read the log back; echoing every line would drown the test output.

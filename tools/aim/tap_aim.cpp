@@ -14,9 +14,9 @@
 #include "app/scene_layout.h"
 #include "core/group_manager.h"
 #include "core/ui_button.h"
-#include "platform/random.h"
-#include "platform/scene.h"
+#include "engine/scene.h"
 #include "support/session.h"
+#include "sys/random.h"
 
 namespace {
 

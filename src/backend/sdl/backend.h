@@ -1,0 +1,238 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "backend/sdl/audio_player.h"
+#include "backend/sdl/canvas_surface.h"
+#include "backend/sdl/event_router.h"
+#include "backend/sdl/safe_area.h"
+#include "backend/sdl/scene_painter.h"
+#include "backend/sdl/sdl_handles.h"
+#include "backend/sdl/window_placement.h"
+#include "engine/scene.h"
+#include "sys/window_state.h"
+
+namespace plat::sdl {
+
+// How a window is drawn: SDL's accelerated renderer, SDL's software renderer straight onto the
+// window's surface, or (auto) the accelerated one unless its OpenGL is a software rasteriser.
+enum class RendererChoice { Auto, Gpu, Software };
+
+struct BackendOptions {
+    bool headless = false;  // no window and no display: frames are drawn only for screenshots
+    int width = 1600;       // window size in points, or the headless output in pixels
+    int height = 900;
+    // The size above is the player's exact choice; otherwise a desktop window takes a size
+    // from the display it opens on.
+    bool sizeGiven = false;
+    bool fullscreen = false;
+    // The window's size, place and state are read from the store at the first frame and
+    // written back as they change (desktop only).
+    bool keepWindow = false;
+    // Game controllers are read in a window; a headless replay must not hear a real one.
+    std::optional<bool> controllers;
+    std::string title = "Zorbatin";
+    std::string fontResource = "fonts/DejaVuSansMono.ttf";
+    RendererChoice renderer = RendererChoice::Auto;
+    bool showDirty = false;  // outline the rectangles each paint repaints
+    // How the sound device is held; by default as the platform wants it in a window, and for
+    // the whole run headless (a recording).
+    std::optional<AudioPlayer::Options> audio;
+};
+
+// Whether an OpenGL renderer string names a software rasteriser (llvmpipe, softpipe, swrast).
+bool SoftwareRasteriser(const std::string& glRenderer);
+
+// How long the idle loop sleeps, in milliseconds: until the next scheduled step, rounded up so
+// it is due on waking; -1 (wait for input alone) when nothing is scheduled and SDL can really
+// wait. Where it polls (Android) a short bounded delay keeps the CPU asleep between checks
+// while still answering a touch quickly.
+int IdleWaitMs(double nextWakeTime, double now, bool canWaitForEvents);
+
+// Whether the loop runs its next frame at once rather than sleeping to the next scheduled
+// step: a repaint is owed, or a sequence steps within a frame. A sequence's own wait (the end
+// screen's pause) is slept through like any scheduled step; a running sequence that names no
+// time is stepped every frame.
+bool FrameDueNow(bool redraw, bool animating, double nextWakeTime, double now);
+
+// The SDL side of a run: window or offscreen surface, the event loop, painting, screenshots
+// and the app's life cycle (background, foreground, render device resets).
+class Backend {
+public:
+    explicit Backend(BackendOptions options);
+    ~Backend();
+    Backend(const Backend&) = delete;
+    Backend& operator=(const Backend&) = delete;
+
+    // False with a one-line Error(); NoDisplay() tells that no display was found.
+    bool Init();
+    const std::string& Error() const { return error_; }
+    bool NoDisplay() const { return noDisplay_; }
+
+    // One pass of the loop: pending events, the scene's frame of `seconds`, then a paint when
+    // something changed and the app is in front. False once the app should end.
+    bool Frame(Scene& scene, double seconds);
+    // One turn of the windowed loop with real time. With mayBlock it sleeps while nothing
+    // moves and paces itself without vsync; a browser, which drives the frames itself, passes
+    // false. False once the app should end.
+    bool Step(Scene& scene, bool mayBlock);
+    // The windowed loop at the display rate; sleeps while nothing moves.
+    void Run(Scene& scene);
+    static bool CanWaitForEvents();
+    // During a drag the window surface is made again at most this often (a 4K one costs more
+    // than a frame); the last size is drawn once it has stood this long.
+    static constexpr Uint64 SURFACE_EVERY_MS = 100;
+    // After an event or a window request of ours, the window's size, surface and state are
+    // read every frame for this long; later frames ask the window nothing.
+    static constexpr Uint64 WINDOW_WATCH_MS = 1000;
+
+#ifdef __EMSCRIPTEN__
+    // While held, frames are drawn on the canvas's surface but not put on the canvas; the next
+    // frame shows all of it. A page's first frame is drawn in one task and shown in the next.
+    void HoldShow(bool hold) { holdShow_ = hold; }
+#endif
+
+    // The window's last drawn frame as ARGB pixels (tests compare frames across a device reset).
+    bool ReadFrame(std::vector<std::uint32_t>& pixels) const;
+    // Draws the scene as it stands into a PNG at the output size.
+    bool SaveScreenshot(Scene& scene, const std::string& path);
+
+    // A script's window changes. Headless, a size is the offscreen output's and fullscreen
+    // changes nothing.
+    void SetWindowSize(int w, int h);
+    void SetFullscreen(bool on);
+    bool Fullscreen() const;
+
+    // Pictures that were missing are looked for again (they arrive after the first frame on
+    // the web) and the next frame is drawn in full.
+    void RetryMissingImages();
+    // The same one picture at a time, so a page can decode them in tasks of their own first:
+    // the pictures that were missing, and one of them loaded now (RetryMissingImages then
+    // draws them).
+    std::vector<std::string> MissingImages() const { return painter_.MissingImages(); }
+    void RetryImage(const std::string& name);
+
+    // Called before the app may be killed in the background: store everything.
+    void SetOnBackground(std::function<void()> hook) { onBackground_ = std::move(hook); }
+
+    bool InBackground() const { return background_; }
+    bool QuitRequested() const { return quit_; }
+    std::uint64_t Paints() const { return paints_; }
+    std::uint64_t TextureResets() const { return textureResets_; }
+    // What draws the window ("software (window surface)", "opengl", ...); empty headless.
+    bool OnWindowSurface() const { return onSurface_; }
+    const ScenePainter& Painter() const { return painter_; }
+    std::size_t OpenControllers() const { return router_.OpenControllers(); }
+    struct Size {
+        int w = 0;
+        int h = 0;
+    };
+    Size OutputSize() const;  // in pixels, which differ from window points on high-DPI screens
+    int OutputWidth() const { return OutputSize().w; }
+    int OutputHeight() const { return OutputSize().h; }
+    bool Headless() const { return options_.headless; }
+    // A headless run with an audio driver named in SDL_AUDIODRIVER records what it plays,
+    // so its frames keep to real time and its device stays open for one whole recording.
+    bool PacedInRealTime() const { return options_.headless && audio_ != nullptr; }
+    SDL_Window* Window() const { return window_.get(); }
+    // The display's insets in output pixels that the layout keeps clear of.
+    const SafeInsets& Insets() const { return insets_; }
+    // The scene's next scheduled step in clock time, or sooner when the sound device is due to
+    // be let go: how long an idle loop may sleep.
+    double NextWakeTime(const Scene& scene) const;
+    // The sound player, null where the run is silent.
+    const AudioPlayer* Audio() const { return audio_.get(); }
+
+private:
+    void Handle(const SDL_Event& event, Scene& scene);
+    void StartControllers();
+    void Paint(Scene& scene);
+    bool CreateRenderer();
+    bool UseWindowSurface();
+    // Where the first window goes and how small it may become (window_placement.h).
+    void PlaceFirstWindow(int& x, int& y);
+    // Shown at the first frame, once the app has opened the store that keeps its geometry.
+    void ShowWindow();
+    // After the frame's events: a new size or density is drawn afresh, on a window surface
+    // fetched once for the size the window settled at.
+    void SettleOutput();
+    // The window as the dump shows it and the store keeps it.
+    void TrackWindow();
+    void SetWindowState(WindowState state) const;
+    // Game controllers: read at the frame's start (see StartControllers), and by SDL itself
+    // only around the idle loop's waits.
+    void ReadControllers(Uint64 now);
+    void SleepingReadsControllers(bool on);
+    // How often a frame looks for a new pad while none is open.
+    static constexpr Uint64 DEVICE_SCAN_MS = 250;
+    // A frame runs in `ms` even if no input comes (once; later calls wait for it).
+    void WakeAt(Uint64 ms);
+    static Uint32 WakeEvent();
+    void RedrawAll();
+    PointerSpace Space(const Scene& scene) const;
+    void TellScreen(Scene& scene) const;
+    // Reads the display's insets again; a change repaints.
+    void RefreshInsets();
+    // Reads them now and every frame for a while: the system may lay the window out again a
+    // little after the event that announced the change.
+    void WatchInsets();
+    static constexpr Uint64 INSETS_WATCH_MS = 1000;
+
+    BackendOptions options_;
+    std::string error_;
+    bool noDisplay_ = false;
+    bool sdlStarted_ = false;
+    bool controllersDue_ = false;
+    bool controllersOn_ = false;  // the subsystem is up, and SDL leaves reading pads to the frame
+    std::uint64_t framesRun_ = 0;
+    bool ttfStarted_ = false;
+    bool imgStarted_ = false;
+    WindowPtr window_;
+    RendererPtr renderer_;
+    bool vsync_ = false;
+    bool onSurface_ = false;
+    SDL_Surface* surface_ = nullptr;  // the window's, while the software renderer draws on it
+    Size surfaceSize_;                // the window's pixels when the surface was fetched
+    bool surfaceStale_ = false;       // a size change made SDL drop it
+    Uint64 surfaceFetched_ = 0;       // when, in SDL ticks
+    bool surfacePending_ = false;     // the window has a new size, its surface comes later
+#ifdef __EMSCRIPTEN__
+    CanvasSurface canvas_;  // a page's: drawn on and put on the canvas by the backend
+    bool holdShow_ = false;
+    std::vector<SDL_Rect> unshown_;  // drawn on the canvas's surface, not yet put on the canvas
+    bool Unshown() const { return !unshown_.empty(); }
+#else
+    static bool Unshown() { return false; }
+#endif
+    SDL_TimerID wakeTimer_ = 0;
+    Size painted_;  // the output size of the frame on screen
+    bool pendingShow_ = false;
+    WindowSize minimum_;
+    KeptWindow kept_;
+    bool ownFullscreen_ = false;  // covering the display where no window manager runs
+    SDL_Rect windowed_{};         // where such a window goes back to
+    std::string rendererName_;
+    std::uint64_t lastCounter_ = 0;
+    ScenePainter painter_;
+    EventRouter router_;
+    std::unique_ptr<AudioPlayer> audio_;
+    std::function<void()> onBackground_;
+    bool background_ = false;
+    bool minimised_ = false;
+    bool redraw_ = true;
+    bool quit_ = false;
+    bool windowTouched_ = true;  // an event or a request of ours since the last frame
+    std::uint64_t paints_ = 0;
+    std::uint64_t textureResets_ = 0;
+    SafeInsets insets_;
+    Uint64 insetsWatchUntil_ = 0;
+    Uint64 windowWatchUntil_ = 0;
+    Uint64 nextDeviceScan_ = 0;
+};
+
+}  // namespace plat::sdl

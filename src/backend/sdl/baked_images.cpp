@@ -1,0 +1,137 @@
+#include "backend/sdl/baked_images.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <vector>
+
+namespace plat::sdl {
+
+namespace {
+
+// Draws `from` over the whole of `to`, replacing its pixels, alpha and all, tinted by `rgba`.
+// SDL keeps the window's clip and viewport while another target is drawn on.
+bool Copy(SDL_Renderer* renderer, SDL_Texture* from, SDL_Texture* to, std::uint32_t rgba) {
+    SDL_Texture* target = SDL_GetRenderTarget(renderer);
+    if (SDL_SetRenderTarget(renderer, to) != 0) return false;
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(from, &mode);
+    SDL_SetTextureBlendMode(from, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(from, Channel(rgba, 24), Channel(rgba, 16), Channel(rgba, 8));
+    SDL_SetTextureAlphaMod(from, Channel(rgba, 0));
+    const bool drawn = SDL_RenderCopy(renderer, from, nullptr, nullptr) == 0;
+    SDL_SetTextureBlendMode(from, mode);
+    SDL_SetRenderTarget(renderer, target);
+    return drawn;
+}
+
+// The pixels of a texture that can be drawn on, as ARGB rows `pitch` bytes apart.
+bool Read(SDL_Renderer* renderer, SDL_Texture* from, Uint32* pixels, int pitch) {
+    SDL_Texture* target = SDL_GetRenderTarget(renderer);
+    if (SDL_SetRenderTarget(renderer, from) != 0) return false;
+    const bool read = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels, pitch) == 0;
+    SDL_SetRenderTarget(renderer, target);
+    return read;
+}
+
+}  // namespace
+
+void StretchLinear(const Uint32* src, int sw, int sh, Uint32* dst, int w, int h, int dstPitch) {
+    if (sw <= 0 || sh <= 0 || w <= 0 || h <= 0) return;
+    // Where each output pixel's centre falls between two source pixels, and how far, in 256ths.
+    struct Tap {
+        int near = 0;
+        int far = 0;
+        Uint32 weight = 0;
+    };
+    const auto taps = [](int from, int to) {
+        std::vector<Tap> list(static_cast<std::size_t>(to));
+        for (int i = 0; i < to; ++i) {
+            const double at = (i + 0.5) * from / to - 0.5;
+            Tap& t = list[static_cast<std::size_t>(i)];
+            if (at <= 0.0) {
+                t = {0, 0, 0};
+            } else if (at >= from - 1) {
+                t = {from - 1, from - 1, 0};
+            } else {
+                t.near = static_cast<int>(at);
+                t.far = t.near + 1;
+                t.weight = static_cast<Uint32>(std::lround((at - t.near) * 256.0));
+            }
+        }
+        return list;
+    };
+    // Two channels at a time, each in 16 bits of a word: 255 x 256 never carries into the next.
+    const auto mix = [](Uint32 a, Uint32 b, Uint32 f) {
+        const Uint32 g = 256u - f;
+        const Uint32 rb = (((a & 0x00FF00FFu) * g + (b & 0x00FF00FFu) * f) >> 8u) & 0x00FF00FFu;
+        const Uint32 ag = (((a >> 8u) & 0x00FF00FFu) * g + ((b >> 8u) & 0x00FF00FFu) * f) & 0xFF00FF00u;
+        return rb | ag;
+    };
+    const std::vector<Tap> across = taps(sw, w);
+    const std::vector<Tap> down = taps(sh, h);
+    for (int y = 0; y < h; ++y) {
+        const Tap& ty = down[static_cast<std::size_t>(y)];
+        const Uint32* top = src + static_cast<std::ptrdiff_t>(ty.near) * sw;
+        const Uint32* bottom = src + static_cast<std::ptrdiff_t>(ty.far) * sw;
+        Uint32* out = dst + static_cast<std::ptrdiff_t>(y) * dstPitch;
+        for (int x = 0; x < w; ++x) {
+            const Tap& tx = across[static_cast<std::size_t>(x)];
+            out[x] = mix(mix(top[tx.near], top[tx.far], tx.weight), mix(bottom[tx.near], bottom[tx.far], tx.weight),
+                         ty.weight);
+        }
+    }
+}
+
+SDL_Texture* BakedImages::Get(SDL_Renderer* renderer, SDL_Texture* source, const std::string& name, int w, int h,
+                              std::uint32_t rgba, std::uint64_t frame) {
+    if (w <= 0 || h <= 0) return nullptr;
+    const auto key = std::make_tuple(name, w, h, rgba);
+    if (auto it = entries_.find(key); it != entries_.end()) {
+        it->second.lastUse = frame;
+        return it->second.texture.get();
+    }
+    int sw = 0;
+    int sh = 0;
+    if (SDL_QueryTexture(source, nullptr, nullptr, &sw, &sh) != 0) return nullptr;
+    const std::size_t bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4u;
+    if ((sw == w && sh == h && rgba == 0xFFFFFFFFu) || bytes > BUDGET_BYTES / 2) return nullptr;
+
+    // Tinted by SDL at the file's size, then stretched here: SDL's own linear stretch costs
+    // four times as much.
+    TexturePtr baked(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, sw, sh));
+    if (!baked || !Copy(renderer, source, baked.get(), rgba)) return nullptr;
+    if (sw != w || sh != h) {
+        std::vector<Uint32> tinted(static_cast<std::size_t>(sw) * static_cast<std::size_t>(sh));
+        if (!Read(renderer, baked.get(), tinted.data(), sw * 4)) return nullptr;
+        baked.reset(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h));
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (!baked || SDL_LockTexture(baked.get(), nullptr, &pixels, &pitch) != 0) return nullptr;
+        StretchLinear(tinted.data(), sw, sh, static_cast<Uint32*>(pixels), w, h, pitch / 4);
+        SDL_UnlockTexture(baked.get());
+    }
+    SDL_SetTextureBlendMode(baked.get(), SDL_BLENDMODE_BLEND);
+    bytes_ += bytes;
+    return entries_.emplace(key, Entry{std::move(baked), bytes, frame}).first->second.texture.get();
+}
+
+void BakedImages::Trim(std::uint64_t frame) {
+    if (bytes_ <= BUDGET_BYTES) return;
+    std::vector<decltype(entries_)::iterator> old;
+    for (auto it = entries_.begin(); it != entries_.end(); ++it)
+        if (it->second.lastUse != frame) old.push_back(it);
+    std::sort(old.begin(), old.end(), [](auto a, auto b) { return a->second.lastUse < b->second.lastUse; });
+    for (auto it : old) {
+        if (bytes_ <= BUDGET_BYTES) break;
+        bytes_ -= it->second.bytes;
+        entries_.erase(it);
+    }
+}
+
+void BakedImages::Clear() {
+    entries_.clear();
+    bytes_ = 0;
+}
+
+}  // namespace plat::sdl

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "backend/sdl/sdl_handles.h"
+
+namespace plat::sdl {
+
+// Pictures by resource name, loaded once per renderer. A missing or damaged picture is
+// logged once and draws nothing.
+class ImageCache {
+public:
+    // The game's pictures are at most 1200 pixels wide; a phone's textures may be no larger
+    // than 4096 a side. Anything else is refused before it is decoded.
+    static constexpr std::uint32_t MAX_IMAGE_SIDE = 4096;
+
+    SDL_Texture* Get(SDL_Renderer* renderer, const std::string& name);
+    // Textures only: a picture that failed stays failed without a second log line.
+    void Clear() { textures_.clear(); }
+    // A picture that failed is looked for again (and logged again if still missing).
+    void ForgetFailures() { failed_.clear(); }
+    // The pictures that failed, by name in order; one of them looked for again now.
+    std::vector<std::string> Failures() const;
+    SDL_Texture* Retry(SDL_Renderer* renderer, const std::string& name);
+    std::uint64_t Loads() const { return loads_; }
+
+private:
+    std::unordered_map<std::string, TexturePtr> textures_;
+    std::unordered_set<std::string> failed_;
+    std::uint64_t loads_ = 0;
+};
+
+}  // namespace plat::sdl

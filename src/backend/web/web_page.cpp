@@ -1,0 +1,312 @@
+#include "backend/web/web_page.h"
+
+#include <emscripten.h>
+#include <emscripten/eventloop.h>
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <string_view>
+#include <utility>
+
+#include "backend/sdl/backend.h"
+#include "engine/staged_start.h"
+#include "sys/clipboard.h"
+#include "sys/log.h"
+#include "sys/prefs.h"
+
+// clang 16 gives main(int, char**) the symbol __main_argc_argv on WebAssembly, while the
+// runtime of emscripten 3.1.6 starts the program by calling "main".
+extern "C" int __main_argc_argv(int argc, char** argv);
+extern "C" int ZbMain(int argc, char** argv) __asm__("main");
+extern "C" int ZbMain(int argc, char** argv) { return __main_argc_argv(argc, argv); }
+
+// clang-format off
+// Defined in web/pre.js; before the stored data have been read back it does nothing, so an
+// early flush can never replace the stored files with an empty folder.
+EM_JS(void, ZbFlushDataFolder, (), { if (Module['zbFlush']) Module['zbFlush'](); });
+EM_JS(void, ZbFetchLater, (), { if (Module['zbFetchLater']) Module['zbFetchLater'](); });
+
+// The next step of the start (or of later work split the same way), in a task of its own: a
+// message to ourselves runs after whatever the page has waiting (input, a paint), and unlike
+// an animation frame it does not wait for the display.
+EM_JS(void, ZbPostStep, (), {
+    var channel = Module['zbStartChannel'];
+    if (!channel) {
+        channel = Module['zbStartChannel'] = new MessageChannel();
+        channel.port1.onmessage = function() { Module['_ZbStep'](); };
+    }
+    channel.port2.postMessage(0);
+});
+
+// The browser's clipboard. SDL's own keeps text inside the page, so the share goes straight to
+// the page's clipboard API, which a tap a frame earlier allows; the old copy command serves where
+// that API is missing. Module.zbCopied keeps the last text for the page's tests.
+EM_JS(int, ZbCopyText, (const char* text), {
+    var t = UTF8ToString(text);
+    Module["zbCopied"] = t;
+    if (navigator.clipboard && navigator.clipboard.writeText) {
+        navigator.clipboard.writeText(t).catch(function(e) {
+            console.warn("Zorbatin: the browser refused the copy: " + e);
+        });
+        return 1;
+    }
+    return Module["zbCopyByCommand"](t) ? 1 : 0;
+});
+
+// The share sheet where the browser has one (phones), else the clipboard; the outcome comes
+// back by ZbShareDone(id, outcome) with Clipboard::Shared's order: copied, shared, sheet
+// closed, refused. Always later, never inside this call.
+EM_JS(void, ZbShareText, (const char* text, int id), {
+    var t = UTF8ToString(text);
+    Module["zbCopied"] = t;
+    var done = function(outcome) { Module["_ZbShareDone"](id, outcome); };
+    var copy = function() {
+        if (navigator.clipboard && navigator.clipboard.writeText) {
+            navigator.clipboard.writeText(t).then(function() { done(0); }, function(e) {
+                console.warn("Zorbatin: the browser refused the copy: " + e);
+                done(3);
+            });
+            return;
+        }
+        var copied = Module["zbCopyByCommand"](t);
+        Promise.resolve().then(function() { done(copied ? 0 : 3); });
+    };
+    if (navigator.share && (!navigator.canShare || navigator.canShare({text: t}))) {
+        navigator.share({text: t}).then(function() { done(1); }, function(e) {
+            // Closed by the player: nothing to say. Refused (no share target): copy instead.
+            if (e && e.name === "AbortError") done(2);
+            else copy();
+        });
+        return;
+    }
+    copy();
+});
+
+// Tells the page what the game shows (web/pre.js).
+EM_JS(void, ZbReport, (const char* json), { if (Module['zbReport']) Module['zbReport'](UTF8ToString(json)); });
+
+// Two 32-bit halves, as a JavaScript number cannot hold 64 bits exactly.
+EM_JS(unsigned, ZbEntropyHalf, (), {
+    const word = new Uint32Array(1);
+    crypto.getRandomValues(word);
+    return word[0];
+});
+
+// Sets the page's CSS colour variables, each given as 0xRRGGBB.
+EM_JS(void, ZbSetPageColours, (int back, int text, int accent), {
+  var css = function (c) { return '#' + (0x1000000 + c).toString(16).slice(1); };
+  var style = document.documentElement.style;
+  style.setProperty('--zb-back', css(back));
+  style.setProperty('--zb-text', css(text));
+  style.setProperty('--zb-accent', css(accent));
+});
+// clang-format on
+
+namespace plat::web {
+namespace {
+
+Running running;
+StagedStart* starting = nullptr;
+bool drawnHeld = false;  // the first frame drawn, not yet shown
+// After the start: the late pictures decoded one per task, then drawn.
+StagedStart arrivals;
+std::function<Scene&()> startedScene;
+std::function<PageColours()> coloursSource;
+std::optional<std::array<int, 3>> shownColours;
+
+struct PageLink {
+    std::function<std::string()> report;
+    std::function<void()> back;
+    std::string told;
+    std::uint64_t paints = 0;
+};
+PageLink link;
+std::map<int, Clipboard::Done> sharing;  // offers the page has not answered yet, by id
+int lastShare = 0;
+
+void ReportChanges() {
+    if (!link.report || running.backend->Paints() == link.paints) return;
+    link.paints = running.backend->Paints();
+    std::string now = link.report();
+    if (now == link.told) return;
+    link.told = std::move(now);
+    ZbReport(link.told.c_str());
+}
+
+int Rgb(const Colour& c) {
+    auto byte = [](float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    return byte(c.r) << 16 | byte(c.g) << 8 | byte(c.b);
+}
+
+void ShowPageColours() {
+    if (!coloursSource) return;
+    const PageColours c = coloursSource();
+    const std::array<int, 3> now{Rgb(c.back), Rgb(c.text), Rgb(c.accent)};
+    if (shownColours == now) return;
+    shownColours = now;
+    ZbSetPageColours(now[0], now[1], now[2]);
+}
+
+void FlushDataFolder() { ZbFlushDataFolder(); }
+
+// A page cannot close itself: the game stops, with everything stored.
+void Stop() {
+    PrefStore::Current().Save();
+    FlushDataFolder();
+    Log::Write("The game has ended; reload the page to play again");
+}
+
+// One frame; false once the game has ended.
+bool Frame() {
+    const bool going = running.backend->Step(*running.scene, false);
+    ShowPageColours();
+    ReportChanges();
+    if (going) {
+        // The first frame is up: now what it did not need, the store's first write and the
+        // pictures and sounds that come later.
+        static bool fetching = false;
+        if (!fetching && running.backend->Paints() > 0) {
+            fetching = true;
+            StoreAfterEverySave();
+            ZbFetchLater();
+        }
+        return true;
+    }
+    Stop();
+    return false;
+}
+
+void AnimationFrame() {
+    if (!Frame()) emscripten_cancel_main_loop();
+}
+
+void Step() {
+    if (!starting) {
+        if (arrivals.RunNext() && !arrivals.Done()) ZbPostStep();
+        return;
+    }
+    if (!starting->Done()) {
+        starting->RunNext();
+        ZbPostStep();
+        return;
+    }
+    if (!drawnHeld) {
+        // The first frame drawn in a task of its own,
+        running.scene = &startedScene();
+        drawnHeld = true;
+        running.backend->HoldShow(true);
+        const bool going = running.backend->Step(*running.scene, false);
+        running.backend->HoldShow(false);
+        if (going)
+            ZbPostStep();
+        else
+            Stop();
+        return;
+    }
+    // and put on the canvas in the next, with one more frame: the browser shows it at its
+    // next paint, which an animation frame would only wait for. Then 0 frames per second: the
+    // browser's animation frames, which stop while the tab is hidden.
+    starting = nullptr;
+    if (Frame()) emscripten_set_main_loop(AnimationFrame, 0, 0);
+}
+
+}  // namespace
+
+std::optional<std::uint64_t> SeedFromAddress() {
+#ifdef ZB_WEB_TEST_PAGE
+    const std::string_view text =
+        emscripten_run_script_string("new URLSearchParams(location.search).get('seed') || ''");
+    std::uint64_t seed = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), seed);
+    if (!text.empty() && ec == std::errc() && end == text.data() + text.size()) return seed;
+#endif
+    return std::nullopt;
+}
+
+std::string DateFromAddress() {
+#ifdef ZB_WEB_TEST_PAGE
+    return emscripten_run_script_string("new URLSearchParams(location.search).get('date') || ''");
+#else
+    return {};
+#endif
+}
+
+std::string RendererFromAddress() {
+    return emscripten_run_script_string("new URLSearchParams(location.search).get('renderer') || ''");
+}
+
+std::uint64_t EntropySeed() {
+    const std::uint64_t high = ZbEntropyHalf();
+    return (high << 32u) | ZbEntropyHalf();
+}
+
+void StoreAfterEverySave() {
+    PrefStore::Current().SetAfterSave(FlushDataFolder);
+    FlushDataFolder();
+}
+
+void Run(sdl::Backend& backend, StagedStart& start, std::function<Scene&()> scene) {
+    running = {&backend, nullptr};
+    starting = &start;
+    startedScene = std::move(scene);
+    Clipboard::SetWriter([](const std::string& text) { return ZbCopyText(text.c_str()) != 0; });
+    Clipboard::SetSharer([](const std::string& text, Clipboard::Done done) {
+        sharing[++lastShare] = std::move(done);
+        ZbShareText(text.c_str(), lastShare);
+    });
+    ZbPostStep();
+    emscripten_unwind_to_js_event_loop();
+}
+
+void SetPageColours(std::function<PageColours()> source) {
+    coloursSource = std::move(source);
+    shownColours.reset();
+    ShowPageColours();
+}
+
+void ReportToPage(std::function<std::string()> report, std::function<void()> back) {
+    link = PageLink{std::move(report), std::move(back), {}, 0};
+}
+
+const Running& Current() { return running; }
+
+}  // namespace plat::web
+
+// Called by web/pre.js once the assets fetched after the first frame are in the file system.
+// Each picture that was missing is decoded in a task of its own (a first launch holds three
+// slides under its panels: one task of them all would be long), then the next frame draws them.
+extern "C" EMSCRIPTEN_KEEPALIVE void ZbAssetsArrived() {
+    const plat::web::Running& running = plat::web::Current();
+    if (!running.backend || !running.scene) return;
+    plat::StagedStart& arrivals = plat::web::arrivals;
+    arrivals = plat::StagedStart();
+    for (const std::string& name : running.backend->MissingImages())
+        arrivals.Add([name] { plat::web::Current().backend->RetryImage(name); });
+    arrivals.Add([] {
+        plat::web::Current().backend->RetryMissingImages();
+        plat::web::Current().scene->MarkDirty();
+    });
+    ZbPostStep();
+}
+
+// The next step, from the message ZbPostStep sent.
+extern "C" EMSCRIPTEN_KEEPALIVE void ZbStep() { plat::web::Step(); }
+
+// The page's answer to an offer to share (ZbShareText).
+extern "C" EMSCRIPTEN_KEEPALIVE void ZbShareDone(int id, int outcome) {
+    const auto it = plat::web::sharing.find(id);
+    if (it == plat::web::sharing.end()) return;
+    const plat::Clipboard::Done done = std::move(it->second);
+    plat::web::sharing.erase(it);
+    if (outcome < 0 || outcome > static_cast<int>(plat::Clipboard::Shared::Refused)) return;
+    if (done) done(static_cast<plat::Clipboard::Shared>(outcome));
+}
+
+// web/pre.js: the browser's back button while the page guards a daily game.
+extern "C" EMSCRIPTEN_KEEPALIVE void ZbBrowserBack() {
+    if (plat::web::link.back) plat::web::link.back();
+}

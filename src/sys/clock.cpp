@@ -1,0 +1,27 @@
+#include "sys/clock.h"
+
+namespace plat {
+namespace {
+double now = 0.0;
+float delta = 0.0f;
+std::uint64_t frame = 0;
+}  // namespace
+
+double Clock::Time() { return now; }
+float Clock::DeltaTime() { return delta; }
+std::uint64_t Clock::Frame() { return frame; }
+
+void Clock::Advance(double seconds) {
+    if (seconds < 0.0) seconds = 0.0;
+    now += seconds;
+    delta = static_cast<float>(seconds);
+    ++frame;
+}
+
+void Clock::Reset() {
+    now = 0.0;
+    delta = 0.0f;
+    frame = 0;
+}
+
+}  // namespace plat
