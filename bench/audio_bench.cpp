@@ -1,7 +1,7 @@
 // What a sound costs at its event: with the device held, and after the idle release, where the
-// audio subsystem, the device and the sound are all opened again (a desktop's first sound after
-// idle, and the stand-in for a phone's reopen). SDL's disk driver writing to /dev/null is the
-// device, so the figures hold on a machine without sound hardware.
+// audio subsystem and the device are opened again and the sound converted again from memory (the
+// first sound after a silence, on a desktop and the stand-in for a phone's). SDL's disk driver writing to /dev/null is
+// the device, so the figures hold on a machine without sound hardware.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -41,7 +41,7 @@ void Sound(benchmark::State& state, AudioPlayer::Hold hold, bool releaseEachTime
     if (player.DeviceState() != "open") state.SkipWithError("the disk audio device did not open");
 }
 
-void BM_SoundWhileHeld(benchmark::State& state) { Sound(state, AudioPlayer::Hold::WhileInFront, false); }
+void BM_SoundWhileHeld(benchmark::State& state) { Sound(state, AudioPlayer::Hold::Always, false); }
 BENCHMARK(BM_SoundWhileHeld)->Unit(benchmark::kMicrosecond);
 void BM_SoundAfterIdle(benchmark::State& state) { Sound(state, AudioPlayer::Hold::WhileSounding, true); }
 BENCHMARK(BM_SoundAfterIdle)->Unit(benchmark::kMicrosecond)->Iterations(100);

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "core/game_scoring.h"
+#include "engine/app_control.h"
 #include "flow/page_manager.h"
 #include "services/ad_manager.h"
 #include "services/clients/ads_client.h"
@@ -241,11 +242,15 @@ TEST_F(Consent, ReopenedPanelClosesOnEscapeOrBackKeepingTheAnswer) {
             EXPECT_TRUE(Shown("settingsPanel"));
             EXPECT_EQ(plat::PrefStore::Current().GetInt(c.key, -1), c.stored);
         }
-    // First launch: nothing stored, the keys leave both questions up.
+    // First launch: nothing stored, the keys leave both questions up; a phone's back sends the
+    // game behind the launcher with them, as on any root page.
     std::filesystem::remove(Dir() / "prefs.txt");
     Launch();
     Frames(2);
-    for (const plat::Key key : {plat::Key::Escape, plat::Key::Back}) Scene().KeyPress(key);
+    Scene().KeyPress(plat::Key::Escape);
+    EXPECT_EQ(plat::AppControl::MovesToBackground(), 0);
+    Scene().KeyPress(plat::Key::Back);
+    EXPECT_EQ(plat::AppControl::MovesToBackground(), 1);
     Frames(1);
     EXPECT_TRUE(Shown("relevantAdsPanel"));
     EXPECT_TRUE(Shown("neutralAgePanel"));

@@ -12,15 +12,22 @@
 bool BackNavigation::OnKey(plat::Key key) {
     if (key == plat::Key::Pause) return PauseKey();
     if (key != plat::Key::Escape && key != plat::Key::Back) return false;
-    // A consent question stays until answered once; after that the stored answer stands.
+    // A consent question stays until answered once; after that the stored answer stands. On a
+    // first launch it is the root page: a phone's back leaves the game there, the question kept.
+    const auto leaveOnBack = [key] {
+        if (key == plat::Key::Back) plat::AppControl::MoveToBackground();
+        return true;
+    };
     RelevantManager& relevant = RelevantManager::Get();
     NeutralAgeManager& age = NeutralAgeManager::Get();
     if (relevant.relevantAdsPanel->IsShown()) {
-        if (relevant.Answered()) relevant.HidePanel();
+        if (!relevant.Answered()) return leaveOnBack();
+        relevant.HidePanel();
         return true;
     }
     if (age.neutralAgePanel->IsShown()) {
-        if (age.Answered()) age.HidePanel();
+        if (!age.Answered()) return leaveOnBack();
+        age.HidePanel();
         return true;
     }
     if (ResetManager::Get().resetPanel->IsShown()) {
@@ -29,10 +36,8 @@ bool BackNavigation::OnKey(plat::Key key) {
     }
     PageManager& pages = PageManager::Get();
     if (pages.gamePanel->IsShown()) return PauseKey();
-    if (pages.mainmenuPanel->IsShown()) {
-        if (key == plat::Key::Back) plat::AppControl::RequestQuit();
-        return true;
-    }
+    // A phone's back on its root page leaves the game running behind the launcher.
+    if (pages.mainmenuPanel->IsShown()) return leaveOnBack();
     // The record opens from free play and goes back there.
     if (pages.recordPanel && pages.recordPanel->IsShown())
         pages.ShowFreePlay();

@@ -69,6 +69,7 @@ std::string RecordPage::ShareNote(plat::Clipboard::Shared outcome) {
         case plat::Clipboard::Shared::SheetShared:
             return SHARED;
         case plat::Clipboard::Shared::SheetClosed:
+        case plat::Clipboard::Shared::SheetOpened:
             return "";
         case plat::Clipboard::Shared::Refused:
             break;

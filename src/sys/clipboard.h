@@ -14,8 +14,9 @@ public:
     using Writer = std::function<bool(const std::string& text)>;
     static void SetWriter(Writer writer);
 
-    // How an offer to share ended. A browser answers later than the call that asked it.
-    enum class Shared { Copied, SheetShared, SheetClosed, Refused };
+    // How an offer to share ended. A browser answers later than the call that asked it;
+    // Android's sheet never tells whether the player shared, only that it opened.
+    enum class Shared { Copied, SheetShared, SheetClosed, Refused, SheetOpened };
     using Done = std::function<void(Shared)>;
     // Offers the text to the system's share sheet, else copies it; `done` hears the outcome,
     // now or later. The backend installs the sharer; without one the text is copied.

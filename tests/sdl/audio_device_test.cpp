@@ -1,5 +1,5 @@
-// The audio device in a window: on a desktop held only while something sounds, on a phone while
-// the app is in front with sound on; let go in the background either way.
+// The audio device in a window: held only while something sounds (on a phone through a longer
+// silence), let go in the background and when SDL reports it gone.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -63,11 +63,12 @@ protected:
     Session game;
 };
 
-// The phone's way, chosen on the desktop: the device stays while in front with sound on.
+// A phone's longer silence before the device goes, shortened so a test can wait for it.
 class PhoneAudioDevice : public AudioDevice {
 protected:
+    static constexpr std::uint64_t IDLE_MS = 300;
     std::optional<plat::sdl::AudioPlayer::Options> Audio() const override {
-        return plat::sdl::AudioPlayer::Options{.hold = plat::sdl::AudioPlayer::Hold::WhileInFront};
+        return plat::sdl::AudioPlayer::Options{.idleMs = IDLE_MS};
     }
 };
 
@@ -159,32 +160,35 @@ TEST_F(AudioDevice, APhonesPauseAndResumeLetTheDeviceGoAndBringSoundBack) {
     EXPECT_EQ(plat::Sound::DeviceState(), "open");
 }
 
-TEST_F(PhoneAudioDevice, KeepsTheDeviceAndItsSoundsWhileInFrontWithSoundOn) {
+TEST_F(PhoneAudioDevice, LetsTheDeviceGoAfterASilenceAndReadsEachSoundOnce) {
     Press("settings");
     Frames(1);
     ASSERT_EQ(plat::Sound::DeviceState(), "open");
-    EXPECT_EQ(backend->Audio()->WakeInMs(), -1);  // nothing to wake for
-    SDL_Delay(1200);
+    // A stream left open in front would stay on a route that may be gone: a silence ends it.
+    SDL_Delay(IDLE_MS + 100);
     Frames(1);
-    Press("settingsReturn");
-    Frames(1);
+    EXPECT_EQ(plat::Sound::DeviceState(), "closed");
+    EXPECT_FALSE(AudioSubsystemUp());
+    for (const char* name : {"settingsReturn", "settings", "settingsReturn"}) {
+        Press(name);
+        Frames(1);
+    }
     EXPECT_EQ(plat::Sound::DeviceState(), "open");
-    EXPECT_EQ(Counts().opens, 1);
-    // Each sound was read once, however often it played.
+    EXPECT_EQ(Counts().opens, 2);
+    // Each sound was read from the package once, however often it played or the device opened.
     std::set<std::string> names;
     for (const auto& started : plat::Sound::Recorded()) names.insert(started.name);
     EXPECT_GT(plat::Sound::Recorded().size(), names.size());
     EXPECT_EQ(Counts().loads, static_cast<int>(names.size()));
-    // Sound switched off lets it go; switched on, the next sound opens it again.
+    // Sound switched off lets it go at once; switched on, the next sound opens it again.
     Press("settings");
     Press("settingsSound");
     Frames(1);
     EXPECT_EQ(plat::Sound::DeviceState(), "closed");
-    EXPECT_FALSE(AudioSubsystemUp());
     Press("settingsSound");
     Frames(1);
     EXPECT_EQ(plat::Sound::DeviceState(), "open");
-    EXPECT_EQ(Counts().opens, 2);
+    EXPECT_EQ(Counts().opens, 3);
     // The background lets it go too.
     Push(SDL_APP_WILLENTERBACKGROUND);
     Frames(1);
@@ -195,7 +199,33 @@ TEST_F(PhoneAudioDevice, KeepsTheDeviceAndItsSoundsWhileInFrontWithSoundOn) {
     Press("settingsReturn");
     Frames(1);
     EXPECT_EQ(plat::Sound::DeviceState(), "open");
-    EXPECT_EQ(Counts().opens, 3);
+    EXPECT_EQ(Counts().opens, 4);
+    EXPECT_EQ(Counts().loads, static_cast<int>(names.size()));
+}
+
+TEST_F(AudioDevice, AnOutputThatGoesAwayIsReplacedAtTheNextSound) {
+    Press("settings");
+    Frames(1);
+    ASSERT_EQ(plat::Sound::DeviceState(), "open");
+    const auto removed = [](bool capture) {
+        SDL_Event e{};
+        e.type = SDL_AUDIODEVICEREMOVED;
+        e.adevice.which = 2;
+        e.adevice.iscapture = capture ? 1 : 0;
+        SDL_PushEvent(&e);
+    };
+    removed(true);  // a microphone is none of the game's business
+    Frames(1);
+    EXPECT_EQ(plat::Sound::DeviceState(), "open");
+    removed(false);
+    Frames(1);
+    EXPECT_EQ(plat::Sound::DeviceState(), "closed");
+    EXPECT_FALSE(AudioSubsystemUp());
+    Press("settingsReturn");
+    Frames(1);
+    EXPECT_EQ(plat::Sound::DeviceState(), "open");
+    EXPECT_EQ(Counts().opens, 2);
+    EXPECT_EQ(plat::Sound::Recorded().back().name, plat::Sound::BUTTON_PRESS);
 }
 
 TEST_F(RetryingAudioDevice, AFailedOpenIsTriedAgainAtALaterSound) {

@@ -16,6 +16,7 @@
 #include "core/password_generator.h"
 #include "core/terminal_creator.h"
 #include "core/ui_button.h"
+#include "engine/app_control.h"
 #include "engine/element.h"
 #include "engine/scene.h"
 #include "flow/page_manager.h"
@@ -206,12 +207,15 @@ TEST_F(Lifecycle, BackKeyOnEveryPage) {
         ASSERT_TRUE(Frames(1));
         EXPECT_EQ(Page(), c.after);
     }
-    // On the main menu the back key leaves the app, as Android apps do; the store is on disk.
+    // On the main menu the back key sends the app behind the others, as Android 12 and later
+    // do with a root page: the game goes on, as it was.
     PageManager::Get().ShowMainMenu();
     Frames(1);
     PushKey(SDLK_AC_BACK);
-    EXPECT_FALSE(Frames(1));
-    EXPECT_TRUE(backend->QuitRequested());
+    EXPECT_TRUE(Frames(1));
+    EXPECT_FALSE(backend->QuitRequested());
+    EXPECT_EQ(plat::AppControl::MovesToBackground(), 1);
+    EXPECT_EQ(Page(), "mainmenu");
 }
 
 TEST_F(Lifecycle, TouchCountsOnceAndLandsUnderPillarboxScaling) {

@@ -578,10 +578,12 @@ private:
 
     void Key(plat::Key key, const char* name) {
         Note(std::string("key ") + name);
+        const int moves = plat::AppControl::MovesToBackground();
         refs_.scene->KeyPress(key);
-        if (plat::AppControl::QuitRequested()) {
-            // The back key left the app; the next start is a new process.
-            Note("quit by the back key");
+        if (plat::AppControl::MovesToBackground() != moves) {
+            // The back key sent the app to the background, where the phone may end it: the
+            // next start is a new process.
+            Note("sent to the background by the back key");
             Relaunch();
         }
     }

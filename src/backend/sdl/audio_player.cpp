@@ -10,11 +10,11 @@
 
 namespace plat::sdl {
 
-AudioPlayer::Hold AudioPlayer::PlatformHold() {
+std::uint64_t AudioPlayer::PlatformIdleMs() {
 #ifdef __ANDROID__
-    return Hold::WhileInFront;
+    return 4000;
 #else
-    return Hold::WhileSounding;
+    return 1000;
 #endif
 }
 
@@ -76,12 +76,17 @@ void AudioPlayer::Close() {
 
 Mix_Chunk* AudioPlayer::Chunk(const std::string& name) {
     if (auto it = chunks_.find(name); it != chunks_.end()) return it->second;
-    Mix_Chunk* chunk = nullptr;
     const std::string file = "sounds/" + name + ".wav";
-    if (const auto bytes = Resources::LoadText(file)) {
-        chunk = mix_->LoadWAV_RW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1);
+    // The files stay when the device goes: a phone would read them from its package again.
+    auto bytes = files_.find(name);
+    if (bytes == files_.end()) {
+        bytes = files_.emplace(name, Resources::LoadText(file)).first;
+        if (bytes->second) ++counts_.loads;
+    }
+    Mix_Chunk* chunk = nullptr;
+    if (const std::optional<std::string>& data = bytes->second) {
+        chunk = mix_->LoadWAV_RW(SDL_RWFromConstMem(data->data(), static_cast<int>(data->size())), 1);
         if (!chunk) Log::Warn("Could not read the sound " + file + ": " + SDL_GetError());
-        ++counts_.loads;
     }
     chunks_[name] = chunk;
     return chunk;
@@ -111,6 +116,12 @@ void AudioPlayer::StopAll() {
         mix_->HaltChannel(-1);  // a recording goes on, silent
         pending_.clear();
     }
+}
+
+void AudioPlayer::DeviceLost() {
+    if (!open_) return;
+    Log::Write("The audio device went away; the next sound opens the output in use then");
+    Close();
 }
 
 std::string AudioPlayer::DeviceState() const { return unavailable_ ? "unavailable" : open_ ? "open" : "closed"; }

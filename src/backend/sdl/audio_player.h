@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,21 +20,22 @@ struct MixerLibrary;
 class AudioPlayer : public SoundPlayer {
 public:
     enum class Hold {
-        // A desktop reopens in milliseconds: the device and SDL's audio subsystem go after a
-        // second of silence, so an idle game keeps no audio thread awake.
+        // The device and SDL's audio subsystem go after a silence, so an idle game keeps no
+        // audio thread or stream awake, and the next sound opens a stream on the output in use
+        // then (a phone's stream can die when headphones come or go, and SDL 2.26 does not
+        // reopen it).
         WhileSounding,
-        // A phone's reopen runs on the game's thread and reads every sound from the package
-        // again: the device stays while the app is in front with sound on.
-        WhileInFront,
         // A recording (SDL's disk driver) is one stream from start to end.
         Always,
     };
-    // WhileInFront on Android, WhileSounding elsewhere.
-    static Hold PlatformHold();
+    // How long a silence lets the device go: a second on a desktop, where a reopen costs a few
+    // milliseconds; on a phone, whose reopen runs on the game's thread, long enough that taps
+    // one to three seconds apart keep it.
+    static std::uint64_t PlatformIdleMs();
 
     struct Options {
-        Hold hold = PlatformHold();
-        std::uint64_t idleMs = 1000;
+        Hold hold = Hold::WhileSounding;
+        std::uint64_t idleMs = PlatformIdleMs();
         // After a failed open, sounds stay silent this long before one tries again, twice as
         // long after each failure in a row up to a minute: a missing device costs an attempt
         // now and then, not one per tick.
@@ -43,7 +45,7 @@ public:
     struct Counts {
         int opens = 0;
         int failures = 0;
-        int loads = 0;  // sounds read and converted for the device
+        int loads = 0;  // sound files read (once each: a reopen converts them again from memory)
     };
     // The mix runs at the sounds' own format, so a recording of it holds their exact samples.
     static constexpr int RATE = 22050;
@@ -57,6 +59,9 @@ public:
     void Play(const std::string& name) override;
     // Background or sound switched off: silent now, and the device goes unless it is Always held.
     void StopAll() override;
+    // SDL reports the open device gone (unplugged, or its stream lost): the next sound opens
+    // whatever output there is now.
+    void DeviceLost();
     std::string DeviceState() const override;
     // Once a frame, after its events and steps: starts the frame's sounds together, and releases
     // the device once it has been silent long enough.
@@ -84,8 +89,9 @@ private:
     std::string lastError_;
     std::uint64_t silentSince_ = 0;
     Counts counts_;
-    std::map<std::string, Mix_Chunk*> chunks_;  // null: the file is missing or unreadable
-    std::vector<std::string> pending_;          // asked for in this frame, started at its end
+    std::map<std::string, Mix_Chunk*> chunks_;                 // for the open device; null: the file is unreadable
+    std::map<std::string, std::optional<std::string>> files_;  // read once; nullopt: missing
+    std::vector<std::string> pending_;                         // asked for in this frame, started at its end
 };
 
 }  // namespace plat::sdl

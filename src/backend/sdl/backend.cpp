@@ -9,6 +9,7 @@
 #include <string_view>
 #include <tuple>
 
+#include "backend/sdl/android_intents.h"
 #include "backend/sdl/rw_file.h"
 #include "backend/sdl/window_manager.h"
 #include "engine/app_control.h"
@@ -82,6 +83,7 @@ Backend::Backend(BackendOptions options) : options_(std::move(options)), painter
 
 Backend::~Backend() {
     if (wakeTimer_ != 0) SDL_RemoveTimer(wakeTimer_);
+    AppControl::SetMover(nullptr);
     Sound::SetPlayer(nullptr);
     Sound::SetSuspended(false);
     audio_.reset();
@@ -98,7 +100,9 @@ bool Backend::Init() {
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     // The accelerometer would otherwise open as a joystick and make SDL poll every millisecond.
     SDL_SetHint(SDL_HINT_ACCELEROMETER_AS_JOYSTICK, "0");
-    // Touches are handled as fingers; the mouse events SDL derives from them are dropped.
+    // A mouse stays a mouse: SDL would also send each of its clicks as a touch where this is
+    // on (Android's default). The mouse events SDL derives from touches are dropped by the
+    // router instead (they carry SDL_TOUCH_MOUSEID).
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     // Either way up: the scene has a layout for each shape.
     SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight Portrait");
@@ -111,6 +115,16 @@ bool Backend::Init() {
     // Headless, the clipboard only keeps the text for tests; the web page installs the browser's.
     if (!options_.headless)
         Clipboard::SetWriter([](const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; });
+    if (!options_.headless) AppControl::SetMover([this] { MoveToBackground(); });
+#endif
+#ifdef __ANDROID__
+    // The player picks where the text goes; the clipboard where no sheet opens.
+    Clipboard::SetSharer([](const std::string& text, const Clipboard::Done& done) {
+        std::string why;
+        if (OpenShareSheet(text, why)) return done(Clipboard::Shared::SheetOpened);
+        Log::Write("Could not open the share sheet: " + why);
+        done(Clipboard::SetText(text) ? Clipboard::Shared::Copied : Clipboard::Shared::Refused);
+    });
 #endif
 #ifdef __ANDROID__
     // Only a fullscreen window hides the navigation bar, which would otherwise cover the scene.
@@ -593,6 +607,9 @@ void Backend::Handle(const SDL_Event& event, Scene& scene) {
             minimised_ = false;
             RedrawAll();
             break;
+        case BackendRequest::AudioLost:
+            if (audio_) audio_->DeviceLost();
+            break;
     }
     Sound::SetSuspended(background_ || minimised_);
 }
@@ -660,10 +677,6 @@ bool Backend::Frame(Scene& scene, double seconds) {
     TellScreen(scene);
     scene.Tick(seconds);
     if (audio_) audio_->Update();
-    if (AppControl::QuitRequested()) {
-        quit_ = true;
-        return false;
-    }
     const bool changed = scene.ConsumeDirty();
     // A surface still to come is drawn in full once it is there.
     if (surfacePending_)
@@ -698,6 +711,16 @@ void Backend::Paint(Scene& scene) {
         SDL_RenderPresent(renderer_.get());
     }
     ++paints_;
+}
+
+void Backend::MoveToBackground() {
+#ifdef __ANDROID__
+    std::string why;
+    if (!MoveTaskToBack(why)) Log::Write("Could not move the game behind the launcher: " + why);
+#else
+    // A desktop's way of putting a window behind the others, still running.
+    if (window_) SDL_MinimizeWindow(window_.get());
+#endif
 }
 
 bool Backend::CanWaitForEvents() {

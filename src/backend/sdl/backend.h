@@ -150,6 +150,8 @@ public:
 
 private:
     void Handle(const SDL_Event& event, Scene& scene);
+    // The back key on a root page: the app goes on behind the others.
+    void MoveToBackground();
     void StartControllers();
     void Paint(Scene& scene);
     bool CreateRenderer();

@@ -26,6 +26,8 @@ BackendRequest EventRouter::Route(const SDL_Event& event, Scene& scene, const Po
             return BackendRequest::ResetTextures;
         case SDL_WINDOWEVENT:
             return RouteWindow(event.window, scene);
+        case SDL_AUDIODEVICEREMOVED:
+            return event.adevice.iscapture ? BackendRequest::None : BackendRequest::AudioLost;
         case SDL_DISPLAYEVENT:
             // Turning the phone end over end changes no size but moves a cut-out; a display
             // plugged in or out may carry the window to another density.

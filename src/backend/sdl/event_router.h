@@ -35,6 +35,7 @@ enum class BackendRequest {
     ToggleFullscreen,
     Minimised,
     Restored,
+    AudioLost,  // the open output device went away
 };
 
 // Turns SDL events into the scene's pointer and key calls, each input once: emulated

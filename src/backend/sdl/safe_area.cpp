@@ -2,11 +2,11 @@
 
 #ifdef __ANDROID__
 #include <SDL_system.h>
-#include <jni.h>
 
 #include <set>
 #include <string>
 
+#include "backend/sdl/java_call.h"
 #include "sys/log.h"
 #elif defined(__EMSCRIPTEN__)
 #include <emscripten.h>
@@ -23,65 +23,22 @@ namespace {
 
 // Android 9 is the first to describe a display cut-out.
 constexpr int FIRST_CUTOUT_API = 28;
-// Enough local references for the chain below; all go when the frame is popped.
-constexpr jint LOCAL_FRAME = 16;
+constexpr java::Method GET_WINDOW{"android/app/Activity", "getWindow", "()Landroid/view/Window;", 1};
+constexpr java::Method GET_DECOR_VIEW{"android/view/Window", "getDecorView", "()Landroid/view/View;", 1};
+constexpr java::Method GET_ROOT_WINDOW_INSETS{"android/view/View", "getRootWindowInsets",
+                                              "()Landroid/view/WindowInsets;", 23};
+constexpr java::Method GET_DISPLAY_CUTOUT{"android/view/WindowInsets", "getDisplayCutout",
+                                          "()Landroid/view/DisplayCutout;", 28};
+constexpr java::Method SAFE_INSET_LEFT{"android/view/DisplayCutout", "getSafeInsetLeft", "()I", 28};
+constexpr java::Method SAFE_INSET_TOP{"android/view/DisplayCutout", "getSafeInsetTop", "()I", 28};
+constexpr java::Method SAFE_INSET_RIGHT{"android/view/DisplayCutout", "getSafeInsetRight", "()I", 28};
+constexpr java::Method SAFE_INSET_BOTTOM{"android/view/DisplayCutout", "getSafeInsetBottom", "()I", 28};
 
-// The pending exception's text (its toString()), cleared; the insets are read every frame for
-// a while, so each different text is logged once.
-void LogException(JNIEnv* env, const char* call) {
-    jthrowable thrown = env->ExceptionOccurred();
-    env->ExceptionClear();
-    std::string text = "an exception";
-    if (thrown) {
-        jmethodID toString = env->GetMethodID(env->GetObjectClass(thrown), "toString", "()Ljava/lang/String;");
-        auto* described = toString ? static_cast<jstring>(env->CallObjectMethod(thrown, toString)) : nullptr;
-        if (env->ExceptionCheck())
-            env->ExceptionClear();
-        else if (described) {
-            if (const char* chars = env->GetStringUTFChars(described, nullptr)) {
-                text = chars;
-                env->ReleaseStringUTFChars(described, chars);
-            }
-        }
-    }
+// The insets are read every frame for a while, so each different failure is logged once.
+void LogFailure(const std::string& error) {
     static std::set<std::string> logged;
-    const std::string line = std::string("Cut-out insets: ") + call + " threw " + text;
+    const std::string line = "Cut-out insets: " + error;
     if (logged.size() < 32 && logged.insert(line).second) Log::Warn(line);
-}
-
-// A method of target's class; null, with the Java exception logged and cleared, where there is none.
-jmethodID Method(JNIEnv* env, jobject target, const char* name, const char* signature) {
-    jclass type = env->GetObjectClass(target);
-    jmethodID method = env->GetMethodID(type, name, signature);
-    if (env->ExceptionCheck()) {
-        LogException(env, name);
-        return nullptr;
-    }
-    return method;
-}
-
-// target.name(), an object getter; null where the target, the method or the result is missing.
-jobject Get(JNIEnv* env, jobject target, const char* name, const char* signature) {
-    if (!target) return nullptr;
-    jmethodID method = Method(env, target, name, signature);
-    if (!method) return nullptr;
-    jobject result = env->CallObjectMethod(target, method);
-    if (env->ExceptionCheck()) {
-        LogException(env, name);
-        return nullptr;
-    }
-    return result;
-}
-
-int GetInt(JNIEnv* env, jobject target, const char* name) {
-    jmethodID method = Method(env, target, name, "()I");
-    if (!method) return 0;
-    const jint value = env->CallIntMethod(target, method);
-    if (env->ExceptionCheck()) {
-        LogException(env, name);
-        return 0;
-    }
-    return value > 0 ? static_cast<int>(value) : 0;
 }
 
 // The first reading, and each that differs from the last logged, so a first run on a phone
@@ -106,30 +63,28 @@ void LogReading(int api, const char* missing, const SafeInsets& safe) {
 SafeInsets ReadSafeInsets() {
     const int api = SDL_GetAndroidSDKVersion();
     if (api < FIRST_CUTOUT_API) return {};
-    auto* env = static_cast<JNIEnv*>(SDL_AndroidGetJNIEnv());
-    if (!env || env->PushLocalFrame(LOCAL_FRAME) != 0) return {};
+    java::Calls java;
     // activity.getWindow().getDecorView().getRootWindowInsets().getDisplayCutout(): null
     // before the window is laid out, and where the window does not reach a cut-out.
-    auto* activity = static_cast<jobject>(SDL_AndroidGetActivity());
-    jobject window = Get(env, activity, "getWindow", "()Landroid/view/Window;");
-    jobject decor = Get(env, window, "getDecorView", "()Landroid/view/View;");
-    jobject insets = Get(env, decor, "getRootWindowInsets", "()Landroid/view/WindowInsets;");
-    jobject cutout = Get(env, insets, "getDisplayCutout", "()Landroid/view/DisplayCutout;");
+    jobject activity = java.Activity();
+    jobject window = java.Object(activity, GET_WINDOW);
+    jobject decor = java.Object(window, GET_DECOR_VIEW);
+    jobject insets = java.Object(decor, GET_ROOT_WINDOW_INSETS);
+    jobject cutout = insets ? java.Object(insets, GET_DISPLAY_CUTOUT) : nullptr;
     SafeInsets safe;
     if (cutout) {
-        safe.left = GetInt(env, cutout, "getSafeInsetLeft");
-        safe.top = GetInt(env, cutout, "getSafeInsetTop");
-        safe.right = GetInt(env, cutout, "getSafeInsetRight");
-        safe.bottom = GetInt(env, cutout, "getSafeInsetBottom");
+        const auto positive = [](int v) { return v > 0 ? v : 0; };
+        safe.left = positive(java.Int(cutout, SAFE_INSET_LEFT));
+        safe.top = positive(java.Int(cutout, SAFE_INSET_TOP));
+        safe.right = positive(java.Int(cutout, SAFE_INSET_RIGHT));
+        safe.bottom = positive(java.Int(cutout, SAFE_INSET_BOTTOM));
     }
-    const char* missing = !activity ? "activity"
-                          : !window ? "window"
-                          : !decor  ? "decor view"
-                          : !insets ? "window insets yet"
-                          : !cutout ? "cut-out in the window"
-                                    : nullptr;
+    if (!java.Ok()) {
+        LogFailure(java.Error());
+        return {};
+    }
+    const char* missing = !insets ? "window insets yet" : !cutout ? "cut-out in the window" : nullptr;
     LogReading(api, missing, safe);
-    env->PopLocalFrame(nullptr);
     return safe;
 }
 
