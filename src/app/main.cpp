@@ -5,9 +5,11 @@
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/app.h"
 #include "app/script.h"
@@ -195,6 +197,21 @@ public:
     void Resize(int w, int h) override { backend_.SetWindowSize(w, h); }
     void Fullscreen(bool on) override { backend_.SetFullscreen(on); }
     void ToggleFullscreen() override { backend_.SetFullscreen(!backend_.Fullscreen()); }
+    void AppEvent(const std::string& event) override {
+        // As SDL's Android glue sends them; a quit is the activity destroyed.
+        static const std::map<std::string, std::vector<Uint32>> SENT = {
+            {"background", {SDL_APP_WILLENTERBACKGROUND, SDL_APP_DIDENTERBACKGROUND}},
+            {"foreground", {SDL_APP_WILLENTERFOREGROUND, SDL_APP_DIDENTERFOREGROUND}},
+            {"quit", {SDL_QUIT, SDL_APP_TERMINATING}},
+        };
+        const auto sent = SENT.find(event);
+        if (sent == SENT.end()) return;
+        for (const Uint32 type : sent->second) {
+            SDL_Event e{};
+            e.type = type;
+            SDL_PushEvent(&e);
+        }
+    }
 
 private:
     // Frame k ends k/60 s after the first began, so a sound lands at its frame's moment of the

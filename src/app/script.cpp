@@ -172,6 +172,10 @@ ParsedScript ParseScript(std::string_view text) {
             command.op = Op::Fullscreen;
             if (rest != "on" && rest != "off") return fail("'fullscreen' needs on or off");
             command.width = rest == "on" ? 1 : 0;
+        } else if (word == "app") {
+            command.op = Op::App;
+            if (rest != "background" && rest != "foreground" && rest != "quit")
+                return fail("'app' needs background, foreground or quit");
         } else if (word == "quit") {
             command.op = Op::Quit;
             if (!rest.empty()) return fail("'quit' takes nothing after it");
@@ -267,6 +271,9 @@ std::string RunScript(const std::vector<ScriptCommand>& commands, plat::Scene& s
                 break;
             case Op::Fullscreen:
                 host.Fullscreen(c.width != 0);
+                break;
+            case Op::App:
+                host.AppEvent(c.argument);
                 break;
             case Op::Quit:
                 quitted = true;

@@ -13,9 +13,9 @@ class Scene;
 
 // The replay format: one command per line, `#` starts a comment.
 struct ScriptCommand {
-    enum class Op { Move, Click, Tap, Key, Pad, Frames, Wait, Screenshot, Dump, Quit, Size, Fullscreen };
+    enum class Op { Move, Click, Tap, Key, Pad, Frames, Wait, Screenshot, Dump, Quit, Size, Fullscreen, App };
     Op op = Op::Quit;
-    std::string argument;  // target, key name or file
+    std::string argument;  // target, key name, file or app event
     int frames = 0;        // frames, or wait converted to frames
     int width = 0;         // size: the window's new size; fullscreen: 1 on, 0 off
     int height = 0;
@@ -49,6 +49,9 @@ public:
     virtual void Resize(int w, int h) = 0;
     virtual void Fullscreen(bool on) = 0;
     virtual void ToggleFullscreen() = 0;
+    // The system's own events for the app, as a phone sends them: "background", "foreground"
+    // or "quit". They are queued; the frames after them deliver them.
+    virtual void AppEvent(const std::string& event) = 0;
 };
 
 // The centre of a target in reference units: `cell:I`, `menu:I` or an element's name.

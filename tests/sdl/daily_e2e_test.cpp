@@ -6,9 +6,11 @@
 #include <SDL_image.h>
 
 #include <fstream>
+#include <variant>
 
 #include "sdl/game_run.h"
 #include "sys/folder_lock.h"
+#include "sys/prefs.h"
 
 using nlohmann::json;
 
@@ -231,4 +233,50 @@ TEST(DailyEndToEnd, AWindowThatSavesNothingSaysSoAndLeavesTheFileAlone) {
     const json state = GameDriver::ReadJson(dump);
     EXPECT_EQ(state["notSaved"], "Progress is not saved: there is no data folder to keep it in.");
     EXPECT_EQ(state["daily"]["entryEnabled"], false);
+}
+
+// The daily resume is built apart from this test; until it lands, the relaunch's half is skipped.
+constexpr bool DAILY_RESUME_BUILT = false;
+
+// The phone's way out mid-daily: the app goes to the background, where the system ends it
+// without a word; the store is on disk, the sound device let go, and a relaunch goes on with the
+// day's game.
+TEST(DailyEndToEnd, ADailyLeftInTheBackgroundIsStoredSilencedAndResumedAtTheNextLaunch) {
+    GameDriver scout;
+    Settle(scout);
+    const json board = scout.Run("frames 2\n" + OPEN_DAILY, 7, {"--date", DAY}).state;
+    const std::vector<int> wrong = WrongWordCells(board);
+    ASSERT_FALSE(wrong.empty());
+
+    GameDriver game;
+    Settle(game);
+    const std::filesystem::path during = game.File("during.json");
+    const std::filesystem::path behind = game.File("behind.json");
+    // A recording keeps its frames to real time, so the run is still waiting when it is killed.
+    const GameRun killed =
+        game.Run("frames 2\n" + OPEN_DAILY + TapCell(wrong[0]) + "frames 2\ndump " + during.string() +
+                     "\napp background\nframes 2\ndump " + behind.string() + "\nwait 120\n",
+                 7, {"--date", DAY}, "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null timeout -s KILL 8");
+    EXPECT_EQ(killed.status, 137) << "the run was not the one killed in the background: " << killed.errors;
+    const json before = GameDriver::ReadJson(during);
+    const json after = GameDriver::ReadJson(behind);
+    ASSERT_TRUE(after.is_object()) << "the run did not reach the background before it was killed: " << killed.errors;
+    ASSERT_EQ(before["guesses"].size(), 1u);
+    EXPECT_EQ(before["audioDevice"], "open");
+    EXPECT_EQ(after["audioDevice"], "closed");
+    // What the game held in its store when it went behind is what the file holds after the kill.
+    const plat::PrefStore onDisk(game.File("data/prefs.txt"));
+    json stored = json::object();
+    for (const auto& entry : onDisk.Entries())
+        std::visit([&](const auto& v) { stored[entry.first] = v; }, entry.second);
+    EXPECT_EQ(stored, after["prefs"]);
+
+    if (!DAILY_RESUME_BUILT)
+        GTEST_SKIP() << "a daily in play is not resumed at launch yet: only the store and the sound were checked";
+    const GameRun again = game.Run("frames 2\n", 8, {"--date", DAY});
+    ASSERT_EQ(again.status, 0) << again.errors;
+    EXPECT_EQ(again.state["page"], "game");
+    EXPECT_EQ(again.state["daily"]["inGame"], true);
+    EXPECT_EQ(again.state["password"], board["password"]);
+    EXPECT_EQ(again.state["guesses"], before["guesses"]);
 }

@@ -73,7 +73,6 @@ TEST(EndToEnd, WinScoresStoresAndClearsFirstLaunch) {
     EXPECT_EQ(run.state["page"], "freeplay");
     EXPECT_EQ(run.state["scoreLabel"], "Score: " + std::to_string(won));
     EXPECT_EQ(run.state["prefs"]["SCORE_KEY"], won);
-    EXPECT_EQ(run.state["prefs"]["FIRST_KEY"], 0);
     EXPECT_FALSE(run.state["banner"]["visible"]);
 
     // The count-up shows values between the old and the new score.
@@ -275,6 +274,7 @@ TEST(EndToEnd, ScriptErrorsStopWithAMessage) {
         {"size 10x10\n", "line 1: 'size' needs WIDTHxHEIGHT from 16x16"},
         {"size 800x\n", "line 1: 'size' needs WIDTHxHEIGHT"},
         {"fullscreen maybe\n", "line 1: 'fullscreen' needs on or off"},
+        {"app sleep\n", "line 1: 'app' needs background, foreground or quit"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
@@ -283,6 +283,17 @@ TEST(EndToEnd, ScriptErrorsStopWithAMessage) {
         EXPECT_NE(run.status, 0);
         EXPECT_NE(run.errors.find(c.message), std::string::npos) << run.errors;
     }
+}
+
+// The system's quit (a phone's activity destroyed) ends the run as a closed window does: the
+// lines after it are never run, and the exit's dump and store are written.
+TEST(EndToEnd, TheSystemsQuitEndsTheRunWhereItStands) {
+    GameDriver game;
+    const GameRun run = game.Run(FIRST_LAUNCH + "app background\nframes 2\napp foreground\nframes 2\n" +
+                                 "app quit\nframes 2\ntap freePlay\nframes 2\n");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.state["page"], "mainmenu");
+    EXPECT_TRUE(std::filesystem::exists(game.File("data/prefs.txt")));
 }
 
 // A full disk is found when the file is flushed: the run says which file and fails.

@@ -9,8 +9,7 @@ namespace plat::sdl {
 namespace {
 
 constexpr java::Method NEW_INTENT{"android/content/Intent", "<init>", "(Ljava/lang/String;)V", 1};
-constexpr java::Method SET_TYPE{"android/content/Intent", "setType", "(Ljava/lang/String;)Landroid/content/Intent;",
-                                1};
+constexpr java::Method SET_TYPE{"android/content/Intent", "setType", "(Ljava/lang/String;)Landroid/content/Intent;", 1};
 constexpr java::Method PUT_EXTRA{"android/content/Intent", "putExtra",
                                  "(Ljava/lang/String;Ljava/lang/String;)Landroid/content/Intent;", 1};
 constexpr java::Method CREATE_CHOOSER{"android/content/Intent", "createChooser",

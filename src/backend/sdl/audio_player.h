@@ -25,7 +25,7 @@ public:
         // then (a phone's stream can die when headphones come or go, and SDL 2.26 does not
         // reopen it).
         WhileSounding,
-        // A recording (SDL's disk driver) is one stream from start to end.
+        // A recording (SDL's disk driver) is one stream from start to end, or to the background.
         Always,
     };
     // How long a silence lets the device go: a second on a desktop, where a reopen costs a few
@@ -59,6 +59,9 @@ public:
     void Play(const std::string& name) override;
     // Background or sound switched off: silent now, and the device goes unless it is Always held.
     void StopAll() override;
+    // The app went to the background: the device goes whatever the hold (a recording starts
+    // afresh at the return), as a phone's app must hold no stream there.
+    void LetGo() { Close(); }
     // SDL reports the open device gone (unplugged, or its stream lost): the next sound opens
     // whatever output there is now.
     void DeviceLost();

@@ -586,6 +586,7 @@ void Backend::Handle(const SDL_Event& event, Scene& scene) {
             // The phone may end a backgrounded app without a quit event: store now, draw nothing.
             if (!background_ && onBackground_) onBackground_();
             background_ = true;
+            if (audio_) audio_->LetGo();
             break;
         case BackendRequest::EnterForeground:
             background_ = false;
