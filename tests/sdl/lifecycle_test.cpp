@@ -629,6 +629,38 @@ TEST_F(LifecycleOnX, APadPressWakesTheSleepingLoop) {
     EXPECT_EQ(backend->OpenControllers(), 0u);
 }
 
+// The dummy driver cannot wait for events, as Android's cannot: the idle loop sleeps on its own
+// until an event comes, instead of waking every few milliseconds to look.
+TEST_F(Lifecycle, WhereSDLCannotWaitTheIdleLoopSleepsUntilAnEventComes) {
+    Start();
+    ASSERT_FALSE(plat::sdl::Backend::CanWaitForEvents());
+    PageManager::Get().ShowSettings();
+    Frames(5);
+    ASSERT_FALSE(std::isfinite(backend->NextWakeTime(game.Scene())));  // nothing scheduled
+    ASSERT_EQ(Focused(), "");
+    std::atomic<bool> pressed = false;
+    std::atomic<bool> seen = false;
+    std::thread player([&] {
+        SDL_Delay(300);
+        pressed = true;
+        PushKey(SDLK_DOWN);
+        // Should the key never wake the loop, an event of the test's own ends its wait.
+        for (int i = 0; i < 300 && !seen; ++i) SDL_Delay(10);
+        if (!seen) Push(SDL_USEREVENT);
+    });
+    int steps = 0;
+    while (Focused().empty() && steps < 1000) {
+        backend->Step(game.Scene(), true);
+        ++steps;
+    }
+    seen = true;
+    player.join();
+    EXPECT_TRUE(pressed) << "the loop stepped before any event came";
+    EXPECT_NE(Focused(), "") << "the key did not reach the sleeping loop";
+    // The frame the key brings, and at most one more: a loop that polls would step a dozen times.
+    EXPECT_LE(steps, 2);
+}
+
 // After a resize the pointer lands on what the new frame draws, at the new scale and margins.
 TEST_F(Lifecycle, PointerMapsToTheFrameDrawnAtEachNewSize) {
     Start(1280, 720);

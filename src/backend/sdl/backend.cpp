@@ -89,6 +89,7 @@ Backend::~Backend() {
     audio_.reset();
     painter_.DropTextures();
     router_.CloseControllers();
+    waker_.reset();
     renderer_.reset();
     window_.reset();
     if (imgStarted_) IMG_Quit();
@@ -153,6 +154,9 @@ bool Backend::Init() {
         return false;
     }
     sdlStarted_ = true;
+#ifndef __EMSCRIPTEN__
+    if (!options_.headless && !CanWaitForEvents()) waker_ = std::make_unique<EventWaker>();
+#endif
     // Controllers start after the first frame (see Frame): scanning the input devices would
     // delay it, and SDL reports every pad already plugged in when they start.
     controllersDue_ = options_.controllers.value_or(!options_.headless);
@@ -749,8 +753,12 @@ bool Backend::Step(Scene& scene, bool mayBlock) {
     bool sleptToStep = false;
     if (mayBlock && !busy) {
         const bool canWait = CanWaitForEvents();
-        const int ms = IdleWaitMs(wake, Clock::Time(), canWait);
-        if (ms < 0 || (ms > 0 && canWait)) {
+        const bool waker = !canWait && waker_ && waker_->Ready();
+        const int ms = IdleWaitMs(wake, Clock::Time(), canWait || waker);
+        if (waker) {
+            const int limit = WakerLimitMs();
+            waker_->Wait(limit < 0 ? ms : ms < 0 ? limit : std::min(ms, limit));
+        } else if (ms < 0 || (ms > 0 && canWait)) {
             SleepingReadsControllers(true);
             if (ms < 0)
                 SDL_WaitEvent(nullptr);
@@ -777,6 +785,11 @@ bool Backend::Step(Scene& scene, bool mayBlock) {
         if (rest > 0.0) SDL_Delay(static_cast<Uint32>(rest * 1000.0));
     }
     return true;
+}
+
+int Backend::WakerLimitMs() const {
+    if (!controllersOn_) return -1;
+    return router_.OpenControllers() > 0 ? POLL_MS : static_cast<int>(DEVICE_SCAN_MS);
 }
 
 void Backend::Run(Scene& scene) {

@@ -10,6 +10,7 @@
 #include "backend/sdl/audio_player.h"
 #include "backend/sdl/canvas_surface.h"
 #include "backend/sdl/event_router.h"
+#include "backend/sdl/event_waker.h"
 #include "backend/sdl/safe_area.h"
 #include "backend/sdl/scene_painter.h"
 #include "backend/sdl/sdl_handles.h"
@@ -49,9 +50,9 @@ struct BackendOptions {
 bool SoftwareRasteriser(const std::string& glRenderer);
 
 // How long the idle loop sleeps, in milliseconds: until the next scheduled step, rounded up so
-// it is due on waking; -1 (wait for input alone) when nothing is scheduled and SDL can really
-// wait. Where it polls (Android) a short bounded delay keeps the CPU asleep between checks
-// while still answering a touch quickly.
+// it is due on waking; -1 (wait for input alone) when nothing is scheduled and the loop can
+// really wait. Where it can only poll, a short bounded delay keeps the CPU asleep between
+// checks while still answering a touch quickly.
 int IdleWaitMs(double nextWakeTime, double now, bool canWaitForEvents);
 
 // Whether the loop runs its next frame at once rather than sleeping to the next scheduled
@@ -83,6 +84,8 @@ public:
     bool Step(Scene& scene, bool mayBlock);
     // The windowed loop at the display rate; sleeps while nothing moves.
     void Run(Scene& scene);
+    // Whether SDL itself can sleep until an event (not on Android, the web or the dummy
+    // driver); elsewhere but the web the loop sleeps on its own waker instead.
     static bool CanWaitForEvents();
     // During a drag the window surface is made again at most this often (a 4K one costs more
     // than a frame); the last size is drawn once it has stood this long.
@@ -172,6 +175,9 @@ private:
     void SleepingReadsControllers(bool on);
     // How often a frame looks for a new pad while none is open.
     static constexpr Uint64 DEVICE_SCAN_MS = 250;
+    // How long the waker may sleep (-1: until an event): an open pad that SDL reads itself
+    // needs reading, and a pad plugged in is looked for as often as a frame looks.
+    int WakerLimitMs() const;
     // A frame runs in `ms` even if no input comes (once; later calls wait for it).
     void WakeAt(Uint64 ms);
     static Uint32 WakeEvent();
@@ -222,6 +228,7 @@ private:
     std::uint64_t lastCounter_ = 0;
     ScenePainter painter_;
     EventRouter router_;
+    std::unique_ptr<EventWaker> waker_;  // where SDL cannot wait for events itself
     std::unique_ptr<AudioPlayer> audio_;
     std::function<void()> onBackground_;
     bool background_ = false;
