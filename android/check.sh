@@ -5,18 +5,23 @@
 #      values and element text); every platform attribute a style sets exists by compileSdk and
 #      takes the value given; the Gradle files parse and use only known DSL names, and pinned
 #      versions (the NDK's) that exist;
-#   2. patch-sdl.sh mends SDL's USB receiver call, once, and refuses a file it does not know;
+#   2. the game's Java classes override only what SDL's declare (check/sdl-java.txt), the activity
+#      asks for FULL_USER over SDL's orientation and makes its own surface; configChanges holds
+#      SDL's list and the game's additions (check/config-changes.txt); every Java method the
+#      native code calls is in check/java-methods.txt, guarded at no lower an API level; with
+#      SDL's sources fetched, both lists are held against SDL's own files;
+#   3. patch-sdl.sh mends SDL's USB receiver call, once, and refuses a file it does not know;
 #      with the sources fetched, it mends the real HIDDeviceManager.java, whose SHA-256 is
 #      recorded in android/sources.sha256;
-#   3. the native CMake project (app/jni) configures against Debian's sources of the pinned
+#   4. the native CMake project (app/jni) configures against Debian's sources of the pinned
 #      SDL releases (SDL2_mixer included) and links libmain.so here, with a stand-in liblog and
 #      -Wl,--no-undefined; every SDL library it needs is in the activity's list, before main;
 #      SDL's Android sources call nothing the pinned NDK removed, outside subsystems left out;
-#   4. every C++ source that project builds into libmain.so compiles for
+#   5. every C++ source that project builds into libmain.so compiles for
 #      aarch64-linux-android21, armv7a-linux-androideabi21 and x86_64-linux-android21 with
-#      Debian's clang and libc++, the project's warnings as errors, the JDK's <jni.h> and the
-#      stand-in <android/log.h> in android/check/include;
-#   5. that libmain.so, run here from a folder holding only what the APK packs as its assets,
+#      Debian's newest clang and libc++ (19), the project's warnings as errors, the JDK's <jni.h>
+#      and the stand-ins for NDK headers in android/check/include;
+#   6. that libmain.so, run here from a folder holding only what the APK packs as its assets,
 #      opens every asset it needs on every page and plays its sounds through SDL_mixer.
 # Each check is also run on one broken input of its kind, which it must refuse.
 # Installs what it needs from Debian (as root). Env: ANDROID_CHECK_BUILD (default
@@ -35,7 +40,10 @@ TARGETS=(aarch64-linux-android21 armv7a-linux-androideabi21 x86_64-linux-android
 declare -A TARGET_LIBC=([aarch64-linux-android21]=/usr/aarch64-linux-gnu/include
                         [armv7a-linux-androideabi21]=/usr/arm-linux-gnueabi/include
                         [x86_64-linux-android21]=/usr/x86_64-linux-gnu/include)
-LIBCXX=/usr/lib/llvm-14/include/c++/v1
+# The Android compiles use the newest clang and libc++ Debian 12 has, the nearest to NDK r27's
+# (clang 18 and its libc++): a newer compiler warns of more, and newer headers drop more.
+ANDROID_CLANG=clang++-19
+LIBCXX_VERSION=19
 
 log() { printf '[android-check] %s\n' "$*" >&2; }
 step() { printf '[android-check] == %s\n' "$*" >&2; }
@@ -45,7 +53,7 @@ trap 'printf "[android-check] FAILED at line %s: %s\n" "$LINENO" "$BASH_COMMAND"
 # --- tools ----------------------------------------------------------------------------------
 # groovy runs on a JRE it only recommends; the libc6-dev-*-cross packages are the C library
 # headers for the Android compiles (glibc's, standing in for bionic's); the JDK brings <jni.h>.
-PACKAGES=(cmake ninja-build clang libc++-14-dev libc++abi-14-dev libc6-dev-arm64-cross
+PACKAGES=(cmake ninja-build clang libc++-14-dev libc++abi-14-dev clang-19 libc6-dev-arm64-cross
           libc6-dev-armel-cross libc6-dev-amd64-cross groovy default-jre-headless
           default-jdk-headless libxml2-utils jq dpkg-dev nlohmann-json3-dev binutils)
 missing=()
@@ -59,7 +67,26 @@ if ((${#missing[@]})); then
   DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2 \
     || fail "apt-get install ${missing[*]} failed"
 fi
-[[ -f $LIBCXX/__config ]] || fail "no libc++ headers at $LIBCXX"
+# libc++ 19's headers, unpacked from Debian's packages into the cache: libc++-19-dev conflicts
+# with the libc++-14-dev the host build links, and other builds on this machine may need that.
+LIBCXX_ROOT="$CACHE/libcxx-$(apt-cache policy "libc++-$LIBCXX_VERSION-dev" | sed -n 's/^ *Candidate: //p' | tr ':~' '__')"
+if [[ ! -f $LIBCXX_ROOT/.complete ]]; then
+  mkdir -p "$CACHE" || fail "cannot create $CACHE"
+  exec 9>"$CACHE/.lock-libcxx"
+  flock 9
+  if [[ ! -f $LIBCXX_ROOT/.complete ]]; then
+    rm -rf "$LIBCXX_ROOT.tmp"
+    mkdir -p "$LIBCXX_ROOT.tmp/debs"
+    (cd "$LIBCXX_ROOT.tmp/debs" && apt-get download -qq "libc++-$LIBCXX_VERSION-dev" "libc++abi-$LIBCXX_VERSION-dev" \
+       > ../download.log 2>&1) || { tail -n 5 "$LIBCXX_ROOT.tmp/download.log" >&2; fail "apt-get download libc++-$LIBCXX_VERSION-dev failed"; }
+    for deb in "$LIBCXX_ROOT.tmp/debs"/*.deb; do dpkg-deb -x "$deb" "$LIBCXX_ROOT.tmp/root"; done
+    mv "$LIBCXX_ROOT.tmp" "$LIBCXX_ROOT"
+    touch "$LIBCXX_ROOT/.complete"
+  fi
+  exec 9>&-
+fi
+LIBCXX="$LIBCXX_ROOT/root/usr/lib/llvm-$LIBCXX_VERSION/include/c++/v1"
+[[ -f $LIBCXX/__config && -f $LIBCXX/cxxabi.h ]] || fail "no libc++ $LIBCXX_VERSION headers at $LIBCXX"
 for target in "${TARGETS[@]}"; do
   [[ -d ${TARGET_LIBC[$target]} ]] || fail "no C headers for $target at ${TARGET_LIBC[$target]}"
 done
@@ -124,6 +151,47 @@ faults=$(groovy "$HERE/check/dsl.groovy" "$HERE/check/gradle-dsl.txt" "$WORK/dsl
   | grep -c '^/' || true)
 ((faults == 2)) || fail "the Gradle check did not refuse compileSdkk and an NDK that does not exist ($faults of 2)"
 log "${#XML[@]} XML files, ${#GRADLE[@]} Gradle files"
+
+# --- the Java glue ----------------------------------------------------------------------------
+# Text checks (check/java-glue.sh): what the game's classes override in SDL's, the activity's
+# configChanges, and every Java method the native code calls, with the API level it needs.
+step "the activity's overrides, its configChanges and the Java methods the native code calls"
+GLUE="$HERE/check/java-glue.sh"
+GAME_JAVA="$HERE/app/src/main/java/com/zorbatin/game"
+MANIFEST="$HERE/app/src/main/AndroidManifest.xml"
+FETCHED="${ANDROID_CHECK_FETCHED_SDL:-$HERE/third_party/SDL2}/android-project/app/src/main"
+sdl_java=() sdl_manifest=()
+if [[ -d $FETCHED/java/org/libsdl/app ]]; then
+  sdl_java=("$FETCHED/java/org/libsdl/app") sdl_manifest=("$FETCHED/AndroidManifest.xml")
+else
+  log "no fetched SDL sources ($FETCHED): check/sdl-java.txt and SDL's configChanges are not held against SDL's files"
+fi
+bash "$GLUE" overrides "$GAME_JAVA" "$HERE/check/sdl-java.txt" "${sdl_java[@]}" >&2 \
+  || fail "the game's Java classes above do not override SDL's as they must"
+bash "$GLUE" config-changes "$MANIFEST" "$HERE/check/config-changes.txt" "${sdl_manifest[@]}" >&2 \
+  || fail "the activity's configChanges above would let a change recreate it"
+bash "$GLUE" jni "$ROOT/src" "$HERE/check/java-methods.txt" >&2 \
+  || fail "a Java method the native code calls above is not in check/java-methods.txt as called"
+# glue_refuses TEXT COMMAND ARGS...: true when the command fails naming TEXT.
+glue_refuses() {
+  local text=$1 out
+  shift
+  if out=$(bash "$GLUE" "$@" 2>&1); then return 1; fi
+  grep -qF -- "$text" <<< "$out"
+}
+mkdir -p "$WORK/glue/java" "$WORK/glue/src"
+cp "$GAME_JAVA"/*.java "$WORK/glue/java/"
+sed -i 's/SCREEN_ORIENTATION_FULL_USER/SCREEN_ORIENTATION_FULL_SENSOR/' "$WORK/glue/java/ZorbatinActivity.java"
+glue_refuses 'FULL_USER' overrides "$WORK/glue/java" "$HERE/check/sdl-java.txt" \
+  || fail "the override check took an activity that leaves SDL's FULL_SENSOR"
+sed 's/|density//' "$MANIFEST" > "$WORK/glue/manifest.xml"
+glue_refuses 'lacks density' config-changes "$WORK/glue/manifest.xml" "$HERE/check/config-changes.txt" \
+  || fail "the configChanges check took a manifest without density"
+cp "$ROOT/src/platform/sdl/safe_area.cpp" "$WORK/glue/src/"
+sed -i -E 's|("\(\)Landroid/view/DisplayCutout;", )28|\121|' "$WORK/glue/src/safe_area.cpp"
+glue_refuses 'getDisplayCutout from API 21' jni "$WORK/glue/src" "$HERE/check/java-methods.txt" \
+  || fail "the JNI check took a call guarded below its method's first API level"
+log "$(grep -c '^[a-z]' "$HERE/check/java-methods.txt") Java methods called from native code, each at its API level"
 
 # --- the Java glue patch -------------------------------------------------------------------
 step "patch-sdl.sh on a sample of SDL's HIDDeviceManager.java"
@@ -332,7 +400,7 @@ android_args() {
   local target=$1 command=$2
   eval "set -- $command"
   shift  # the host compiler
-  args=(clang++ "--target=$target" -fsyntax-only -Werror -nostdinc++ -nostdlibinc)
+  args=("$ANDROID_CLANG" "--target=$target" -fsyntax-only -Werror -nostdinc++ -nostdlibinc)
   source_file=""
   while (($#)); do
     case $1 in

@@ -18,7 +18,7 @@ TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core wamerican-small xvfb xauth
   x11-apps xdotool openbox wmctrl libgl1-mesa-dri
-  clang clang-format clang-tidy libclang-rt-14-dev fiu-utils libfiu-dev
+  clang clang-19 clang-format clang-tidy libclang-rt-14-dev fiu-utils libfiu-dev
   dpkg-dev file lintian desktop-file-utils appstream
 )
 

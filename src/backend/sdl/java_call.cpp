@@ -10,7 +10,7 @@ namespace {
 
 // Enough local references for any group of calls here; all go when the frame is popped.
 constexpr jint LOCAL_FRAME = 32;
-constexpr Method TO_STRING{"java/lang/Object", "toString", "()Ljava/lang/String;", 1};
+constexpr java::Method TO_STRING{"java/lang/Object", "toString", "()Ljava/lang/String;", 1};
 
 }  // namespace
 
