@@ -187,7 +187,7 @@ glue_refuses 'FULL_USER' overrides "$WORK/glue/java" "$HERE/check/sdl-java.txt" 
 sed 's/|density//' "$MANIFEST" > "$WORK/glue/manifest.xml"
 glue_refuses 'lacks density' config-changes "$WORK/glue/manifest.xml" "$HERE/check/config-changes.txt" \
   || fail "the configChanges check took a manifest without density"
-cp "$ROOT/src/platform/sdl/safe_area.cpp" "$WORK/glue/src/"
+cp "$ROOT/src/backend/sdl/safe_area.cpp" "$WORK/glue/src/"
 sed -i -E 's|("\(\)Landroid/view/DisplayCutout;", )28|\121|' "$WORK/glue/src/safe_area.cpp"
 glue_refuses 'getDisplayCutout from API 21' jni "$WORK/glue/src" "$HERE/check/java-methods.txt" \
   || fail "the JNI check took a call guarded below its method's first API level"
