@@ -3,10 +3,10 @@
 
 #include <SDL.h>
 
+#include "backend/sdl/event_router.h"
 #include "core/ui_button.h"
 #include "engine/element.h"
 #include "engine/scene.h"
-#include "backend/sdl/event_router.h"
 #include "support/session.h"
 
 namespace {

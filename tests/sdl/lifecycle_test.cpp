@@ -286,7 +286,7 @@ TEST(IdleWait, SleepsExactlyUntilTheNextStepOrBlocks) {
     const double never = std::numeric_limits<double>::infinity();
     const Case cases[] = {
         {never, 0.0, true, -1},                             // nothing due: wake only for input
-        {never, 0.0, false, 25},                            // a polling backend (Android) still sleeps in steps
+        {never, 0.0, false, 25},                            // a loop that can only poll still sleeps in steps
         {2.0, 1.5, true, 500},                              // the title's next swap
         {2.0, 1.5, false, 25},        {1.0, 1.5, true, 0},  // overdue: no sleep at all
         {1.5004, 1.5, true, 1},                             // rounds up, so the deadline has passed on waking
