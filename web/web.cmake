@@ -22,10 +22,14 @@ target_link_options(zb_sys PUBLIC -sUSE_SDL=0)
 
 # The page's side of the backend (its main, the browser's events and storage), over the SDL one.
 # Objects rather than an archive, so its main and what only JavaScript calls are always linked.
-add_library(zb_backend_web OBJECT "${PROJECT_SOURCE_DIR}/src/backend/web/web_page.cpp")
-zb_layer(zb_backend_web sys engine backend/sdl backend/web)
-target_link_libraries(zb_backend_web PUBLIC zb_backend_sdl)
-zb_warnings(zb_backend_web)
+# The test page's copy reads its test hooks from the address (?date=, ...), the shipped one none.
+foreach(part zb_backend_web zb_backend_web_test)
+  add_library(${part} OBJECT "${PROJECT_SOURCE_DIR}/src/backend/web/web_page.cpp")
+  zb_layer(${part} sys engine backend/sdl backend/web)
+  target_link_libraries(${part} PUBLIC zb_backend_sdl)
+  zb_warnings(${part})
+endforeach()
+target_compile_definitions(zb_backend_web_test PRIVATE ZB_WEB_TEST_PAGE)
 
 # Packed into the page's data file, needed for the first frame. The font is the subset of
 # tools/font-subset.sh; the tutorial slides and the sounds are plain files fetched after the
@@ -45,9 +49,9 @@ endforeach()
 list(APPEND ZB_WEB_ASSET_FILES "${ZB_WEB_FONT}")
 
 # Links `target` as <dir>/zorbatin.js (+ .wasm, .data) beside the page's index.html.
-function(zb_web_page target dir)
+function(zb_web_page target dir backend)
   set(out "${CMAKE_BINARY_DIR}/${dir}")
-  target_sources(${target} PRIVATE $<TARGET_OBJECTS:zb_backend_web>)
+  target_sources(${target} PRIVATE $<TARGET_OBJECTS:${backend}>)
   set_target_properties(${target} PROPERTIES OUTPUT_NAME zorbatin SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${out}")
   target_link_options(${target} PRIVATE
     -sALLOW_MEMORY_GROWTH=1
@@ -81,14 +85,14 @@ function(zb_web_page target dir)
   endforeach()
 endfunction()
 
-zb_web_page(zorbatin site)
+zb_web_page(zorbatin site zb_backend_web)
 
 # The same page with hooks for the browser tests: ?seed=N and the state and element queries.
 add_executable(zorbatin_test src/app/main.cpp "${ZB_WEB_DIR}/test_hooks.cpp")
 target_link_libraries(zorbatin_test PRIVATE zb_game zb_backend_sdl)
 target_compile_definitions(zorbatin_test PRIVATE ZB_WEB_TEST_PAGE)
 zb_warnings(zorbatin_test)
-zb_web_page(zorbatin_test test-site)
+zb_web_page(zorbatin_test test-site zb_backend_web_test)
 target_link_options(zorbatin_test PRIVATE "-sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString")
 
 # The smallest SDL2 page built the same way, with the same font, for first-frame comparisons
