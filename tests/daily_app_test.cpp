@@ -18,6 +18,7 @@
 #include "flow/prompt_line.h"
 #include "flow/record_page.h"
 #include "rules/assist.h"
+#include "rules/daily_deal.h"
 #include "support/session.h"
 #include "sys/atomic_file.h"
 #include "sys/clipboard.h"
@@ -250,6 +251,21 @@ TEST_F(Daily, TheDailyDealLeavesTheSeedAndTheGameSourceAlone) {
     Tap("freePlay");
     Tap("freePlayEasy");
     EXPECT_EQ(board(), afterDaily);
+}
+
+// What the game service deals for a date from the shipped list alone is the board the game
+// shows that day, cell for cell, with the same password.
+TEST_F(Daily, TheDealFromTheDateAloneIsTheBoardOfTheDay) {
+    Tap("freePlayDaily");
+    ASSERT_TRUE(Manager().InDailyGame());
+    const std::vector<std::string>& words = PasswordGenerator::ShippedWords();
+    const daily::DayDeal deal = daily::Deal(words, rules::CountWordsOfLength(words), DAY);
+    EXPECT_EQ(deal.draw.password, PasswordGenerator::passwordWord);
+    EXPECT_EQ(deal.draw.candidates, PasswordGenerator::possiblePasswords);
+    const json cells = DumpState(Scene())["cells"];
+    ASSERT_EQ(cells.size(), deal.plan.cells.size());
+    for (std::size_t i = 0; i < cells.size(); ++i)
+        ASSERT_EQ(cells[i]["label"].get<std::string>(), deal.plan.cells[i].text.String()) << "cell " << i;
 }
 
 // What the next launch makes of a stored file: the score, the first-win flag and the counts

@@ -236,3 +236,24 @@ TEST(WordListRead, OnePassAgreesWithTheSeparateReadings) {
         EXPECT_EQ(list.unplayable, rules::CountUnplayable(words));
     }
 }
+
+// The richest play of many HARD boards, every extra life fired and every wrong guess one letter
+// short, stays within the cap the game service applies to reported scores.
+TEST(Rules, NoGameScoresMoreThanTheLargestScoreOfOneGame) {
+    const std::int64_t cap = rules::MaxGameScore();
+    std::int64_t richest = 0;
+    for (std::uint64_t seed = 1; seed <= 500; ++seed) {
+        plat::RandomSource random(seed);
+        const GameDraw draw = rules::DrawGame(WordList(), Counts(), Difficulty::Hard, random);
+        const BoardPlan plan = rules::PlanBoard(draw, random);
+        const auto lives = std::count_if(plan.groups.begin(), plan.groups.end(),
+                                         [](const PlannedGroup& g) { return g.bonus == rules::BonusKind::ExtraLife; });
+        const int factor = rules::DifficultyFactor(Difficulty::Hard);
+        const std::int64_t score = (rules::STARTING_LIVES - 1 + lives) * rules::LikenessBonus(draw.passwordLength - 1) +
+                                   rules::LikenessBonus(draw.passwordLength) + rules::FoundPasswordBonus(factor);
+        richest = std::max(richest, score);
+    }
+    EXPECT_LE(richest, cap);
+    // A bound, not a guess far above any game: within a few times the richest one seen.
+    EXPECT_LT(cap, 4 * richest);
+}

@@ -218,11 +218,10 @@ bool DailyManager::EndPractice() {
 void DailyManager::DealBoard(const std::string& date) {
     // The day's own source and order, handed to the deal: the game's own are never touched.
     PasswordGenerator::Setup();
-    plat::RandomSource random(daily::SeedOf(date));
-    std::vector<std::string> order = PasswordGenerator::ShippedWords();
-    rules::Shuffle(order, random);
+    daily::DaySource source = daily::SourceOf(PasswordGenerator::ShippedWords(), date);
     // Another order of the same list: the same counts.
-    GameController::Get().GameSetup(DAILY_DIFFICULTY, {order, PasswordGenerator::WordsOfLength(), random});
+    GameController::Get().GameSetup(DAILY_DIFFICULTY,
+                                    {source.order, PasswordGenerator::WordsOfLength(), source.random});
 }
 
 std::vector<daily::Mark> DailyManager::Marks(bool won) const {

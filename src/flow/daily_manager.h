@@ -7,6 +7,7 @@
 #include "engine/component.h"
 #include "engine/scene.h"
 #include "rules/daily.h"
+#include "rules/daily_deal.h"
 #include "storage/player_record.h"
 
 // The daily terminal: one board a day for every player, one game a day, and the player's
@@ -16,7 +17,7 @@ public:
     static inline plat::InstanceCache<DailyManager> Instance;
     static DailyManager& Get() { return Instance.Get(); }
 
-    static constexpr int DAILY_DIFFICULTY = 1;  // Medium
+    static constexpr int DAILY_DIFFICULTY = static_cast<int>(daily::DIFFICULTY);
     static inline const std::string OPEN_NOTE = "One game a day: leaving it counts as a loss.";
 
     static inline const std::string EXIT_NOTE = "Leaving the daily game counts it as lost.";

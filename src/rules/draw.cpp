@@ -4,6 +4,8 @@
 #include <string_view>
 #include <unordered_set>
 
+#include "rules.h"
+
 namespace rules {
 
 namespace {
@@ -181,6 +183,13 @@ GameDraw DrawGame(const std::vector<std::string>& words, const WordCounts& count
 
 GameDraw DrawGame(const std::vector<std::string>& words, Difficulty difficulty, plat::RandomSource& random) {
     return DrawGame(words, CountWordsOfLength(words), difficulty, random);
+}
+
+std::int64_t MaxGameScore() {
+    const int length = ShapeOf(Difficulty::Hard).longest - 1;
+    const int factor = DifficultyFactor(Difficulty::Hard);
+    const std::int64_t wrongGuesses = STARTING_LIVES - 1 + SYMBOL_WORD_AREA / 2;
+    return wrongGuesses * LikenessBonus(length - 1) + LikenessBonus(length) + FoundPasswordBonus(factor);
 }
 
 }  // namespace rules

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
@@ -96,5 +97,11 @@ GameDraw DrawGame(const std::vector<std::string>& words, const WordCounts& count
                   plat::RandomSource& random);
 // Counts the list first: for a single draw. Many draws over one list take its counts.
 GameDraw DrawGame(const std::vector<std::string>& words, Difficulty difficulty, plat::RandomSource& random);
+
+// The most one game can score, whatever its board: HARD's factor and its longest words, every
+// wrong guess one letter short of the password, as many of them as the lives allow if every
+// bonus pair the content area could hold (two cells at the least) gave a life, then the password.
+// The game service caps reported scores with it.
+std::int64_t MaxGameScore();
 
 }  // namespace rules

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+// Ranks without counting every player above: a score's bucket at seven levels of 10 bits
+// (shift 0, 10, ..., 60). The players above a score are, at each level, those in a higher bucket
+// under the same parent bucket one level up, so a rank sums at most 7 x 1024 counts.
+namespace zs::ranks {
+
+constexpr int LEVELS = 7;
+constexpr int BITS = 10;
+
+constexpr int Shift(int level) { return level * BITS; }
+// Scores are never negative here: a report at or below the standing 0 is not kept.
+constexpr std::int64_t Bucket(std::int64_t score, int level) { return score >> Shift(level); }
+
+// The buckets of a level strictly between these hold the players above `score` counted at that level.
+struct Range {
+    std::int64_t above = 0;  // exclusive
+    std::int64_t below = 0;  // exclusive
+};
+constexpr Range Between(std::int64_t score, int level) {
+    const std::int64_t bucket = Bucket(score, level);
+    if (level == LEVELS - 1) return {bucket, INT64_MAX};
+    const std::int64_t parent = score >> Shift(level + 1);
+    return {bucket, (parent + 1) << BITS};
+}
+
+}  // namespace zs::ranks
