@@ -26,7 +26,8 @@ std::string Id(long i) {
 }
 
 // INSERTs of many rows at once: one statement per `rows` rows of `columns` parameters.
-void InsertMany(zs::Database& db, const std::string& head, int columns, const std::vector<std::vector<zs::Value>>& rows) {
+void InsertMany(zs::Database& db, const std::string& head, int columns,
+                const std::vector<std::vector<zs::Value>>& rows) {
     constexpr std::size_t BATCH = 500;
     for (std::size_t at = 0; at < rows.size(); at += BATCH) {
         const std::size_t n = std::min(BATCH, rows.size() - at);

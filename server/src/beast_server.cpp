@@ -55,7 +55,8 @@ private:
             Close();
             return;
         }
-        if (ec == http::error::body_limit) return Send(Refusal(413, "body_too_large", "The body is over the limit."), false);
+        if (ec == http::error::body_limit)
+            return Send(Refusal(413, "body_too_large", "The body is over the limit."), false);
         if (ec == http::error::header_limit)
             return Send(Refusal(431, "headers_too_large", "The headers are over the limit."), false);
         if (ec) return Send(Refusal(400, "bad_request", "The request is not valid HTTP/1.1."), false);
@@ -64,7 +65,9 @@ private:
         Request request;
         request.method = std::string(message.method_string());
         request.target = std::string(message.target());
-        for (const auto& field : message) request.headers[Lower(std::string_view(field.name_string().data(), field.name_string().size()))] = std::string(field.value());
+        for (const auto& field : message)
+            request.headers[Lower(std::string_view(field.name_string().data(), field.name_string().size()))] =
+                std::string(field.value());
         request.body = message.body();
         beast::error_code endpointError;
         const auto peer = stream_.socket().remote_endpoint(endpointError);
@@ -82,10 +85,11 @@ private:
         out->body() = response.body;
         out->keep_alive(keepAlive);
         out->prepare_payload();
-        http::async_write(stream_, *out, [self = shared_from_this(), out, keepAlive](beast::error_code ec, std::size_t) {
-            if (ec || !keepAlive) return self->Close();
-            self->Read();
-        });
+        http::async_write(stream_, *out,
+                          [self = shared_from_this(), out, keepAlive](beast::error_code ec, std::size_t) {
+                              if (ec || !keepAlive) return self->Close();
+                              self->Read();
+                          });
     }
 
     void Close() {
@@ -106,10 +110,12 @@ public:
         : io_(io), acceptor_(std::move(acceptor)), limits_(limits), handler_(handler) {}
 
     void Accept() {
-        acceptor_.async_accept(asio::make_strand(io_), [self = shared_from_this()](beast::error_code ec, tcp::socket s) {
-            if (!ec) std::make_shared<Session>(std::move(s), self->limits_, self->handler_)->Start();
-            if (self->acceptor_.is_open()) self->Accept();
-        });
+        acceptor_.async_accept(asio::make_strand(io_),
+                               [self = shared_from_this()](beast::error_code ec, tcp::socket s) {
+                                   if (!ec)
+                                       std::make_shared<Session>(std::move(s), self->limits_, self->handler_)->Start();
+                                   if (self->acceptor_.is_open()) self->Accept();
+                               });
     }
 
     void Stop() {

@@ -69,8 +69,7 @@ Response SubmitDay(Context& c, const std::string& date, const nlohmann::json& bo
     if (*day < today - LATEST_DAYS) return Error(422, "date_too_old", "Results are taken for 7 days after the day.");
     const auto movesField = body.find("moves");
     const auto resultField = body.find("result");
-    const std::optional<std::vector<Move>> moves =
-        movesField == body.end() ? std::nullopt : ReadMoves(*movesField);
+    const std::optional<std::vector<Move>> moves = movesField == body.end() ? std::nullopt : ReadMoves(*movesField);
     if (!moves || resultField == body.end() || !resultField->is_number_integer())
         return Error(400, "bad_request",
                      "The body needs \"moves\" (at most 64 of {\"guess\": word} or {\"bonus\": cell}) and an "

@@ -9,11 +9,11 @@
 namespace zs {
 
 struct Request {
-    std::string method;   // "GET", "POST", ...
-    std::string target;   // path and query, as sent
+    std::string method;                          // "GET", "POST", ...
+    std::string target;                          // path and query, as sent
     std::map<std::string, std::string> headers;  // names in lower case
     std::string body;
-    std::string remote;   // the peer's address, no port
+    std::string remote;  // the peer's address, no port
 
     std::string Header(const std::string& lowerName) const {
         const auto it = headers.find(lowerName);

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <iostream>
+#include <set>
 #include <string_view>
 
 namespace zs {
@@ -21,7 +22,8 @@ bool Limit(std::string_view text, RateLimit& out) {
     const std::size_t slash = text.find('/');
     if (slash == std::string_view::npos) return false;
     RateLimit limit;
-    if (!Number(text.substr(0, slash), limit.rate, 0.001, 1e6) || !Number(text.substr(slash + 1), limit.burst, 1.0, 1e6))
+    if (!Number(text.substr(0, slash), limit.rate, 0.001, 1e6) ||
+        !Number(text.substr(slash + 1), limit.burst, 1.0, 1e6))
         return false;
     out = limit;
     return true;
@@ -78,6 +80,11 @@ std::optional<Options> ParseOptions(int argc, char** argv, const std::string& de
         } else if (arg == "--behind-proxy") {
             o.config.behindProxy = true;
         } else {
+            static const std::set<std::string_view> VALUED = {
+                "--database",     "--listen",      "--port",         "--threads",
+                "--words",        "--leaderboard", "--allow-origin", "--min-game-seconds",
+                "--rate-address", "--rate-token",  "--rate-signup"};
+            if (!VALUED.contains(arg)) return bad("unknown option");
             const auto v = value();
             if (!v) return bad("needs a value");
             if (arg == "--database") {

@@ -36,9 +36,9 @@ public:
                 values[i] = nullptr;
             }
         }
-        Result result(PQexecPrepared(conn_, name.c_str(), static_cast<int>(values.size()), values.data(), nullptr,
-                                     nullptr, 0),
-                      &PQclear);
+        Result result(
+            PQexecPrepared(conn_, name.c_str(), static_cast<int>(values.size()), values.data(), nullptr, nullptr, 0),
+            &PQclear);
         Check(result.get());
         Rows rows;
         const int count = PQntuples(result.get());
@@ -83,7 +83,8 @@ private:
             throw Unavailable("PostgreSQL: " + message);
         }
         // Notices (an IF NOT EXISTS that found its table) are not the log's business.
-        PQsetNoticeProcessor(conn_, [](void*, const char*) {}, nullptr);
+        PQsetNoticeProcessor(
+            conn_, [](void*, const char*) {}, nullptr);
     }
 
     // A connection lost since the last query is made again, once, before it is used.

@@ -11,7 +11,7 @@ int RateLimiter::Take(const std::string& key, double now) {
     if (now - lastSweep_ > 60) {
         for (auto it = buckets_.begin(); it != buckets_.end();)
             it = (it->second.tokens + (now - it->second.at) * limit_.rate >= limit_.burst) ? buckets_.erase(it)
-                                                                                            : std::next(it);
+                                                                                           : std::next(it);
         lastSweep_ = now;
     }
     auto [it, fresh] = buckets_.try_emplace(key, Bucket{limit_.burst, now});

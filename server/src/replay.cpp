@@ -35,7 +35,8 @@ Replayed Replay(const daily::DayDeal& deal, const std::vector<Move>& moves) {
         };
         if (out.result != daily::IN_PLAY) return refuse("the game had already ended");
         if (const auto* bonus = std::get_if<BonusMove>(&moves[i])) {
-            const int group = bonus->cell >= 0 && bonus->cell < rules::CELL_COUNT ? BonusGroupAt(deal.plan, bonus->cell) : -1;
+            const int group =
+                bonus->cell >= 0 && bonus->cell < rules::CELL_COUNT ? BonusGroupAt(deal.plan, bonus->cell) : -1;
             if (group < 0) return refuse("no bonus pair holds that cell");
             if (!fired.insert(group).second) return refuse("that bonus pair was already fired");
             if (deal.plan.groups[static_cast<std::size_t>(group)].bonus == rules::BonusKind::ExtraLife)

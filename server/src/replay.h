@@ -20,8 +20,8 @@ using Move = std::variant<GuessMove, BonusMove>;
 
 struct Replayed {
     bool valid = true;
-    int badMove = -1;     // the first move the board does not allow
-    std::string reason;   // why, for a person
+    int badMove = -1;             // the first move the board does not allow
+    std::string reason;           // why, for a person
     int result = daily::IN_PLAY;  // a game left in play is lost, as the game counts it
     std::vector<daily::Mark> marks;
 };

@@ -51,8 +51,7 @@ Response ReportScore(Context& c, const std::string& board, const nlohmann::json&
         (score->is_number_unsigned() && score->get<std::uint64_t>() > static_cast<std::uint64_t>(MOST)))
         return Error(400, "bad_request", "The body needs \"score\", an integer in the signed 64-bit range.");
     if (key == body.end() || !key->is_string() || !IsIdempotencyKey(key->get<std::string>()))
-        return Error(400, "bad_request",
-                     "The body needs \"idempotency_key\": 8 to 64 letters, digits, '-' or '_'.");
+        return Error(400, "bad_request", "The body needs \"idempotency_key\": 8 to 64 letters, digits, '-' or '_'.");
     const std::int64_t value = score->get<std::int64_t>();
     const std::string idem = key->get<std::string>();
     const std::string& player = c.player->id;
@@ -72,8 +71,7 @@ Response ReportScore(Context& c, const std::string& board, const nlohmann::json&
             const std::int64_t limit =
                 Limit(best, total ? total->reported : c.config.playSince, now, c.config.minGameSeconds);
             if (value > limit)
-                throw Refused{Error(422, "score_implausible",
-                                    "No play since the last report could reach that score.",
+                throw Refused{Error(422, "score_implausible", "No play since the last report could reach that score.",
                                     {{"best", best}, {"limit", limit}})};
             c.store.SetTotal(board, player, value, now);
             std::vector<BestChange> changes;
@@ -102,17 +100,19 @@ Response ShowLeaderboard(Context& c, const std::string& board) {
         if (it == rankOf.end()) it = rankOf.emplace(score, c.store.RankOf(board, span, score)).first;
         return it->second;
     };
-    nlohmann::json out = {{"leaderboard", board},
-                          {"span", span.name},
-                          {"start", span.name == "all" ? nlohmann::json(nullptr) : nlohmann::json(daily::FormatDay(
-                                                                                       static_cast<int>(span.start)))},
-                          {"players", c.store.PlayersIn(board, span)},
-                          {"top", nlohmann::json::array()},
-                          {"me", nullptr},
-                          {"around", nlohmann::json::array()}};
+    nlohmann::json out = {
+        {"leaderboard", board},
+        {"span", span.name},
+        {"start",
+         span.name == "all" ? nlohmann::json(nullptr) : nlohmann::json(daily::FormatDay(static_cast<int>(span.start)))},
+        {"players", c.store.PlayersIn(board, span)},
+        {"top", nlohmann::json::array()},
+        {"me", nullptr},
+        {"around", nlohmann::json::array()}};
     std::vector<Standing> list = c.store.Top(board, span, *top);
     for (std::size_t i = 0; i < list.size(); ++i) {
-        list[i].rank = i > 0 && list[i].score == list[i - 1].score ? list[i - 1].rank : static_cast<std::int64_t>(i) + 1;
+        list[i].rank =
+            i > 0 && list[i].score == list[i - 1].score ? list[i - 1].rank : static_cast<std::int64_t>(i) + 1;
         out["top"].push_back(StandingJson(list[i]));
     }
     if (c.player) {

@@ -102,7 +102,8 @@ private:
     [[noreturn]] void Fail(int code) {
         const std::string message = sqlite3_errmsg(db_);
         if ((code & 0xff) == SQLITE_CONSTRAINT) throw ConstraintViolation(message);
-        if ((code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED) throw Unavailable("SQLite busy: " + message);
+        if ((code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED)
+            throw Unavailable("SQLite busy: " + message);
         if ((code & 0xff) == SQLITE_IOERR || (code & 0xff) == SQLITE_FULL || (code & 0xff) == SQLITE_CANTOPEN)
             throw Unavailable("SQLite: " + message);
         throw std::runtime_error("SQLite: " + message);

@@ -11,7 +11,8 @@ namespace {
 // The players above a score: one range of buckets per level, in one statement.
 const std::string& RankSql() {
     static const std::string sql = [] {
-        std::string text = "SELECT COALESCE(SUM(n), 0) FROM rank_counts WHERE board = $1 AND span = $2 AND start = $3 AND (";
+        std::string text =
+            "SELECT COALESCE(SUM(n), 0) FROM rank_counts WHERE board = $1 AND span = $2 AND start = $3 AND (";
         for (int level = 0; level < ranks::LEVELS; ++level) {
             const int p = 4 + 2 * level;
             if (level) text += " OR ";
@@ -81,8 +82,7 @@ void Store::InsertReport(const std::string& player, const std::string& key, cons
 }
 
 std::optional<Store::Total> Store::TotalOf(const std::string& board, const std::string& player) {
-    const Rows rows =
-        db_.Query("SELECT score, reported FROM totals WHERE board = $1 AND player = $2", {board, player});
+    const Rows rows = db_.Query("SELECT score, reported FROM totals WHERE board = $1 AND player = $2", {board, player});
     if (rows.empty()) return std::nullopt;
     return Total{AsInt(rows[0][0]), AsInt(rows[0][1])};
 }
@@ -152,29 +152,29 @@ std::int64_t Store::PlayersIn(const std::string& board, const Span& span) {
 }
 
 std::vector<Standing> Store::Top(const std::string& board, const Span& span, int n) {
-    return Standings(db_.Query(
-        "SELECT b.player, p.handle, b.score FROM bests b JOIN players p ON p.id = b.player "
-        "WHERE b.board = $1 AND b.span = $2 AND b.start = $3 ORDER BY b.score DESC, b.player DESC LIMIT $4",
-        {board, span.name, span.start, static_cast<std::int64_t>(n)}));
+    return Standings(
+        db_.Query("SELECT b.player, p.handle, b.score FROM bests b JOIN players p ON p.id = b.player "
+                  "WHERE b.board = $1 AND b.span = $2 AND b.start = $3 ORDER BY b.score DESC, b.player DESC LIMIT $4",
+                  {board, span.name, span.start, static_cast<std::int64_t>(n)}));
 }
 
 std::vector<Standing> Store::Neighbours(const std::string& board, const Span& span, const std::string& player,
                                         std::int64_t score, int n, bool above) {
     std::vector<Value> params{board, span.name, span.start, score, player, static_cast<std::int64_t>(n)};
     if (above) {
-        std::vector<Standing> out = Standings(db_.Query(
-            "SELECT b.player, p.handle, b.score FROM bests b JOIN players p ON p.id = b.player "
-            "WHERE b.board = $1 AND b.span = $2 AND b.start = $3 AND (b.score, b.player) > ($4, $5) "
-            "ORDER BY b.score ASC, b.player ASC LIMIT $6",
-            params));
+        std::vector<Standing> out = Standings(
+            db_.Query("SELECT b.player, p.handle, b.score FROM bests b JOIN players p ON p.id = b.player "
+                      "WHERE b.board = $1 AND b.span = $2 AND b.start = $3 AND (b.score, b.player) > ($4, $5) "
+                      "ORDER BY b.score ASC, b.player ASC LIMIT $6",
+                      params));
         std::reverse(out.begin(), out.end());
         return out;
     }
-    return Standings(db_.Query(
-        "SELECT b.player, p.handle, b.score FROM bests b JOIN players p ON p.id = b.player "
-        "WHERE b.board = $1 AND b.span = $2 AND b.start = $3 AND (b.score, b.player) < ($4, $5) "
-        "ORDER BY b.score DESC, b.player DESC LIMIT $6",
-        params));
+    return Standings(
+        db_.Query("SELECT b.player, p.handle, b.score FROM bests b JOIN players p ON p.id = b.player "
+                  "WHERE b.board = $1 AND b.span = $2 AND b.start = $3 AND (b.score, b.player) < ($4, $5) "
+                  "ORDER BY b.score DESC, b.player DESC LIMIT $6",
+                  params));
 }
 
 std::optional<Store::DayResult> Store::DayResultOf(int day, const std::string& player) {
@@ -184,8 +184,7 @@ std::optional<Store::DayResult> Store::DayResultOf(int day, const std::string& p
     return DayResult{static_cast<int>(AsInt(rows[0][0])), *rows[0][1]};
 }
 
-void Store::InsertDayResult(int day, const std::string& player, int result, const std::string& moves,
-                            std::int64_t at) {
+void Store::InsertDayResult(int day, const std::string& player, int result, const std::string& moves, std::int64_t at) {
     const auto d = static_cast<std::int64_t>(day);
     db_.Query("INSERT INTO daily_results (day, player, result, moves, at) VALUES ($1, $2, $3, $4, $5)",
               {d, player, static_cast<std::int64_t>(result), moves, at});
