@@ -13,13 +13,15 @@ PLAY_PACKAGES=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
   nlohmann-json3-dev
 )
-# The tests, benchmarks, fuzzing and tools on top.
+# The tests, benchmarks, fuzzing and tools on top, and the game service (server/) with its
+# PostgreSQL for the tests and wrk for its benchmarks.
 TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core wamerican-small xvfb xauth
   x11-apps xdotool openbox wmctrl libgl1-mesa-dri
   clang clang-19 clang-format clang-tidy libclang-rt-14-dev fiu-utils libfiu-dev
   dpkg-dev file lintian desktop-file-utils appstream
+  libboost-dev libsqlite3-dev libpq-dev libssl-dev postgresql-15 wrk libcpp-httplib-dev
 )
 
 PACKAGES=("${PLAY_PACKAGES[@]}" "${TEST_PACKAGES[@]}")

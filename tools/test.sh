@@ -16,6 +16,9 @@ for preset in debug sanitize; do
   ctest --preset "$preset"
 done
 
+echo "== the game service against SQLite and a private PostgreSQL"
+bash server/test.sh build/debug
+
 echo "== the .deb: lintian, desktop entry, AppStream, a seeded win by the installed binary"
 bash tools/package.sh
 

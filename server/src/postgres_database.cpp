@@ -106,7 +106,8 @@ private:
         const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
         const std::string code = state ? state : "";
         const std::string message = result ? PQresultErrorMessage(result) : PQerrorMessage(conn_);
-        if (PQstatus(conn_) != CONNECTION_OK || code.starts_with("08") || code.starts_with("57P")) {
+        // No SQLSTATE: libpq's own failure, the connection's (the server closed it, for one).
+        if (PQstatus(conn_) != CONNECTION_OK || code.empty() || code.starts_with("08") || code.starts_with("57P")) {
             PQfinish(conn_);
             conn_ = nullptr;
             statements_.clear();
