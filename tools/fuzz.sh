@@ -11,7 +11,7 @@ set -euo pipefail
 seconds=${1:-60}
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${FUZZ_BUILD_DIR:-$root/build/fuzz}
-targets=${FUZZ_TARGETS:-prefs wordlist script}
+targets=${FUZZ_TARGETS:-prefs wordlist script api}
 cxx=${CXX:-$(command -v clang++ || command -v clang++-14 || true)}
 if [[ -z "$cxx" ]]; then
   echo "fuzz: clang++ not found (tools/install-deps.sh installs clang and libclang-rt-14-dev)" >&2

@@ -3,8 +3,10 @@
 // counts as the service keeps them. Player i's token is bench_token(i), so a load script can
 // sign in as any of them.
 //
-// Usage: zs_fill DATABASE PLAYERS [LEADERBOARD]
+// Usage: zs_fill DATABASE PLAYERS [LEADERBOARD [TOKENS_FILE [COUNT]]]
+// TOKENS_FILE gets the tokens of COUNT (default 10000) players spread over the table.
 #include <cmath>
+#include <fstream>
 #include <iostream>
 #include <map>
 #include <random>
@@ -49,7 +51,7 @@ void InsertMany(zs::Database& db, const std::string& head, int columns,
 
 int main(int argc, char** argv) {
     if (argc < 3 || std::string(argv[1]) == "--help") {
-        std::cout << "Usage: zs_fill DATABASE PLAYERS [LEADERBOARD]\n"
+        std::cout << "Usage: zs_fill DATABASE PLAYERS [LEADERBOARD [TOKENS_FILE [COUNT]]]\n"
                      "Fills a fresh database with PLAYERS players and their all-time scores, for benchmarks.\n";
         return argc < 3 ? (argc == 2 ? 0 : 2) : 0;
     }
@@ -73,14 +75,20 @@ int main(int argc, char** argv) {
     }
     std::vector<std::vector<zs::Value>> countRows;
     for (const auto& [key, n] : counts)
-        countRows.push_back({board, std::string("all"), std::int64_t{0}, std::int64_t{key.first}, key.second, n});
+        countRows.push_back(
+            {board, std::string("all"), std::int64_t{0}, std::int64_t{key.first}, key.second, std::int64_t{0}, n});
     db->Begin();
     InsertMany(*db, "INSERT INTO players (id, token_hash, handle, handle_key, created)", 5, people);
     InsertMany(*db, "INSERT INTO totals (board, player, score, reported)", 4, totals);
     InsertMany(*db, "INSERT INTO bests (board, span, start, player, score)", 5, bests);
-    InsertMany(*db, "INSERT INTO rank_counts (board, span, start, shift, bucket, n)", 6, countRows);
+    InsertMany(*db, "INSERT INTO rank_counts (board, span, start, shift, bucket, slot, n)", 7, countRows);
     db->Commit();
     if (db->Kind() == zs::Dialect::PostgreSQL) db->Script("ANALYZE");
+    if (argc > 4) {
+        std::ofstream tokens(argv[4]);
+        const long count = std::min(players, argc > 5 ? std::stol(argv[5]) : 10000L);
+        for (long k = 0; k < count; ++k) tokens << Token(k * (players / count)) << "\n";
+    }
     std::cout << "filled " << players << " players, " << countRows.size() << " rank counts\n";
     return 0;
 }

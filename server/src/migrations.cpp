@@ -8,7 +8,9 @@ namespace {
 
 // One schema for both databases: only types and statements both read the same way.
 // Scores are ranked through rank_counts, players per bucket of their score at seven levels of
-// 10 bits each, so a rank sums at most 7 x 1024 rows however many players there are.
+// 10 bits each, so a rank sums at most 7 x 1024 buckets however many players there are. A
+// bucket's count is kept in up to 8 slots, summed when read: the few buckets every new entry
+// passes through (the top levels) would otherwise be one row all writers wait on.
 constexpr std::array<const char*, 1> MIGRATIONS = {
     R"(
 CREATE TABLE players (
@@ -49,8 +51,9 @@ CREATE TABLE rank_counts (
   start BIGINT NOT NULL,
   shift INTEGER NOT NULL,
   bucket BIGINT NOT NULL,
+  slot INTEGER NOT NULL,
   n BIGINT NOT NULL,
-  PRIMARY KEY (board, span, start, shift, bucket)
+  PRIMARY KEY (board, span, start, shift, bucket, slot)
 );
 CREATE TABLE daily_results (
   day INTEGER NOT NULL,

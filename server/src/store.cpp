@@ -1,6 +1,7 @@
 #include "store.h"
 
 #include <algorithm>
+#include <random>
 #include <tuple>
 
 #include "ranks.h"
@@ -8,18 +9,22 @@
 namespace zs {
 namespace {
 
-// The players above a score: one range of buckets per level, in one statement.
+// The slots a bucket's count is spread over (see the schema).
+constexpr unsigned RANK_SLOTS = 8;
+
+// The players above a score: one range of buckets per level, each a range of the primary key,
+// in one statement.
 const std::string& RankSql() {
     static const std::string sql = [] {
-        std::string text =
-            "SELECT COALESCE(SUM(n), 0) FROM rank_counts WHERE board = $1 AND span = $2 AND start = $3 AND (";
+        std::string text = "SELECT COALESCE(SUM(c), 0) FROM (";
         for (int level = 0; level < ranks::LEVELS; ++level) {
             const int p = 4 + 2 * level;
-            if (level) text += " OR ";
-            text += "(shift = " + std::to_string(ranks::Shift(level)) + " AND bucket > $" + std::to_string(p) +
-                    " AND bucket < $" + std::to_string(p + 1) + ")";
+            if (level) text += " UNION ALL ";
+            text += "SELECT SUM(n) AS c FROM rank_counts WHERE board = $1 AND span = $2 AND start = $3 AND shift = " +
+                    std::to_string(ranks::Shift(level)) + " AND bucket > $" + std::to_string(p) + " AND bucket < $" +
+                    std::to_string(p + 1);
         }
-        return text + ")";
+        return text + ") AS parts";
     }();
     return sql;
 }
@@ -120,11 +125,13 @@ void Store::ApplyCounts(const std::string& board, const std::vector<BestChange>&
         }
     }
     std::sort(deltas.begin(), deltas.end());
+    thread_local std::minstd_rand pick(std::random_device{}());
+    const auto slot = static_cast<std::int64_t>(pick() % RANK_SLOTS);
     for (const auto& [span, start, shift, bucket, delta] : deltas)
         db_.Query(
-            "INSERT INTO rank_counts (board, span, start, shift, bucket, n) VALUES ($1, $2, $3, $4, $5, $6) "
-            "ON CONFLICT (board, span, start, shift, bucket) DO UPDATE SET n = rank_counts.n + excluded.n",
-            {board, span, start, static_cast<std::int64_t>(shift), bucket, static_cast<std::int64_t>(delta)});
+            "INSERT INTO rank_counts (board, span, start, shift, bucket, slot, n) VALUES ($1, $2, $3, $4, $5, $6, $7) "
+            "ON CONFLICT (board, span, start, shift, bucket, slot) DO UPDATE SET n = rank_counts.n + excluded.n",
+            {board, span, start, static_cast<std::int64_t>(shift), bucket, slot, static_cast<std::int64_t>(delta)});
 }
 
 std::optional<std::int64_t> Store::BestOf(const std::string& board, const Span& span, const std::string& player) {

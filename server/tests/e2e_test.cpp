@@ -42,7 +42,8 @@ std::map<std::string, std::string> Auth(const std::string& token) { return {{"Au
 class Served : public ::testing::TestWithParam<std::string> {
 protected:
     void SetUp() override {
-        if (GetParam() == "postgres" && !test::HavePostgres()) GTEST_SKIP() << "no PostgreSQL (server/test.sh starts one)";
+        if (GetParam() == "postgres" && !test::HavePostgres())
+            GTEST_SKIP() << "no PostgreSQL (server/test.sh starts one)";
         db_ = std::make_unique<test::TestDatabase>(GetParam());
         server_ = std::make_unique<test::ServerProcess>(
             std::vector<std::string>{"--database", db_->Location(), "--threads", "4", "--rate-address", "100000/100000",
@@ -76,10 +77,12 @@ TEST_P(Served, OversizedAndMalformedRequestsAreRefusedAtTheDoor) {
         std::string bytes;
         int status;
     } raw[] = {
-        {"chunked past the cap", "PUT /v1/players/me/handle HTTP/1.1\r\nHost: x\r\nAuthorization: Bearer " + token +
-                                     "\r\nTransfer-Encoding: chunked\r\n\r\n1388\r\n" + std::string(5000, 'x') + "\r\n0\r\n\r\n",
+        {"chunked past the cap",
+         "PUT /v1/players/me/handle HTTP/1.1\r\nHost: x\r\nAuthorization: Bearer " + token +
+             "\r\nTransfer-Encoding: chunked\r\n\r\n1388\r\n" + std::string(5000, 'x') + "\r\n0\r\n\r\n",
          413},
-        {"a declared length past the cap", "POST /v1/players HTTP/1.1\r\nHost: x\r\nContent-Length: 99999999\r\n\r\n{", 413},
+        {"a declared length past the cap", "POST /v1/players HTTP/1.1\r\nHost: x\r\nContent-Length: 99999999\r\n\r\n{",
+         413},
         {"headers past their cap", "GET /healthz HTTP/1.1\r\nHost: x\r\nX-Pad: " + std::string(9000, 'y') + "\r\n\r\n",
          431},
         {"not HTTP", "HELLO THERE\r\n\r\n", 400},
@@ -133,8 +136,10 @@ TEST_P(Served, KilledAtRandomUnderLoadEveryAnsweredReportIsThereOnce) {
                 for (Sent& s : mine)
                     if (s.answer.empty() && (stop || !send(client, s))) return;
                 while (!stop) {
-                    const std::int64_t score = (mine.empty() ? 0 : mine.back().score) + 1 + (mine.size() % 7 == 3 ? -3 : 10);
-                    mine.push_back({c, score, "r" + std::to_string(c) + "-" + std::to_string(mine.size()) + "-abcdef", ""});
+                    const std::int64_t score =
+                        (mine.empty() ? 0 : mine.back().score) + 1 + (mine.size() % 7 == 3 ? -3 : 10);
+                    mine.push_back(
+                        {c, score, "r" + std::to_string(c) + "-" + std::to_string(mine.size()) + "-abcdef", ""});
                     if (!send(client, mine.back())) return;
                 }
             });
@@ -168,14 +173,15 @@ TEST_P(Served, KilledAtRandomUnderLoadEveryAnsweredReportIsThereOnce) {
     for (std::size_t c = 0; c < sent.size(); ++c) {
         std::int64_t best = 0;
         for (const Sent& s : sent[c]) best = std::max(best, s.score);
-        const auto answer = json::parse(client.Call("GET", std::string("/v1/leaderboards/") + BOARD, "",
-                                                    Auth(tokens[c]))->body);
+        const auto answer =
+            json::parse(client.Call("GET", std::string("/v1/leaderboards/") + BOARD, "", Auth(tokens[c]))->body);
         EXPECT_EQ(answer["me"]["score"], best);
     }
     Store store(db);
     EXPECT_EQ(store.PlayersIn(BOARD, {"all", 0}), CLIENTS);
     for (int shift = 0; shift <= 60; shift += 10)
-        EXPECT_EQ(AsInt(db.Query("SELECT SUM(n) FROM rank_counts WHERE span = 'all' AND shift = $1", {std::int64_t{shift}})[0][0]),
+        EXPECT_EQ(AsInt(db.Query("SELECT SUM(n) FROM rank_counts WHERE span = 'all' AND shift = $1",
+                                 {std::int64_t{shift}})[0][0]),
                   CLIENTS)
             << "shift " << shift;
     std::cout << "[ soak ] " << kills << " kills, " << total << " reports\n";
@@ -191,9 +197,8 @@ TEST(PostgresOutage, TheServerAnswers503MeanwhileAndRecoversByItself) {
     const char* resume = std::getenv("ZS_TEST_PG_RESUME");
     if (!test::HavePostgres() || !pause || !resume) GTEST_SKIP() << "no PostgreSQL to stop (server/test.sh starts one)";
     test::TestDatabase db("postgres");
-    test::ServerProcess server({"--database", db.Location(), "--rate-address", "100000/100000", "--rate-token",
-                                "100000/100000"},
-                               FreshPort());
+    test::ServerProcess server(
+        {"--database", db.Location(), "--rate-address", "100000/100000", "--rate-token", "100000/100000"}, FreshPort());
     ASSERT_TRUE(server.Start());
     test::HttpClient setup(server.Port());
     const std::string token = SignUp(setup);
@@ -207,9 +212,9 @@ TEST(PostgresOutage, TheServerAnswers503MeanwhileAndRecoversByItself) {
         test::HttpClient client(server.Port(), std::chrono::seconds(10));
         while (!stop) {
             const int n = ++sequence;
-            const auto a = client.Call("POST", std::string("/v1/leaderboards/") + BOARD + "/scores",
-                                       json{{"score", n}, {"idempotency_key", "outage-" + std::to_string(n)}}.dump(),
-                                       Auth(token));
+            const auto a =
+                client.Call("POST", std::string("/v1/leaderboards/") + BOARD + "/scores",
+                            json{{"score", n}, {"idempotency_key", "outage-" + std::to_string(n)}}.dump(), Auth(token));
             const int status = a ? a->status : 0;
             lastStatus = status;
             const std::lock_guard lock(mutex);

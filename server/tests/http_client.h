@@ -36,7 +36,8 @@ public:
             http::request<http::string_body> request(http::string_to_verb(method), target, 11);
             request.set(http::field::host, "127.0.0.1");
             for (const auto& [name, value] : headers) request.set(name, value);
-            if (!body.empty() && !headers.contains("Content-Type")) request.set(http::field::content_type, "application/json");
+            if (!body.empty() && !headers.contains("Content-Type"))
+                request.set(http::field::content_type, "application/json");
             request.body() = body;
             request.prepare_payload();
             stream_->expires_after(timeout_);

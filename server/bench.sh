@@ -1,0 +1,143 @@
+#!/usr/bin/env bash
+# Measures the game service with wrk on 127.0.0.1: the server on two cores (taskset), wrk on
+# others; every figure beside the same library's bare endpoint of the same run. Prints a
+# Markdown table per section (the figures of server/README.md come from here).
+#
+# Usage: server/bench.sh [--players N] [--seconds S] [--quick]
+#   --players N   players in the table (default 1000000)
+#   --seconds S   each wrk run (default 10)
+#   --quick       100000 players, 3 s runs: a check that the script works
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+players=1000000
+seconds=10
+while (($#)); do
+  case "$1" in
+    --players) players=$2; shift ;;
+    --seconds) seconds=$2; shift ;;
+    --quick) players=100000; seconds=3 ;;
+    -h|--help) sed -n '2,10s/^# \{0,1\}//p' "$0"; exit 0 ;;
+    *) echo "usage: server/bench.sh [--players N] [--seconds S] [--quick]" >&2; exit 2 ;;
+  esac
+  shift
+done
+command -v wrk >/dev/null || { echo "bench: wrk not found (tools/install-deps.sh installs it)" >&2; exit 1; }
+
+SERVER_CORES=${SERVER_CORES:-2,3}
+SECOND_CORES=${SECOND_CORES:-4,5}
+WRK_CORES=${WRK_CORES:-8-11}
+WRK2_CORES=${WRK2_CORES:-12-14}
+build=$root/build/server-release
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZB_SDL=OFF -DZB_TESTS=OFF -DZB_BENCH=OFF \
+  >"$build.configure.log" 2>&1 || { cat "$build.configure.log" >&2; exit 1; }
+cmake --build "$build" --target zorbatin-server zs_bare_beast zs_bare_httplib zs_fill >"$build.build.log" 2>&1 ||
+  { tail -30 "$build.build.log" >&2; exit 1; }
+
+work=$(mktemp -d /tmp/zorbatin-bench.XXXXXX)
+chmod 755 "$work"
+pids=()
+# shellcheck source=server/pg.sh
+source "$root/server/pg.sh"
+cleanup() {
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  pg_stop
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+wait_up() {  # port
+  for _ in $(seq 300); do
+    curl -sf "http://127.0.0.1:$1/${2:-healthz}" >/dev/null 2>&1 && return 0
+    sleep 0.1
+  done
+  echo "bench: nothing answers on port $1" >&2
+  exit 1
+}
+
+# One wrk run: prints "requests/s | p50 | p99 | non-2xx".
+measure() {  # url [script] [connections]
+  local url=$1 script=${2:-} connections=${3:-32}
+  local args=(-t4 -c"$connections" -d"${seconds}s" --latency)
+  [[ -n $script ]] && args+=(-s "$root/server/bench/$script")
+  local out
+  out=$(ZS_TOKENS=$work/tokens taskset -c "$WRK_CORES" wrk "${args[@]}" "$url")
+  local rps p50 p99 bad
+  rps=$(awk '/^Requests\/sec/ {printf "%.0f", $2}' <<<"$out")
+  p50=$(awk '$1=="50%" {print $2}' <<<"$out")
+  p99=$(awk '$1=="99%" {print $2}' <<<"$out")
+  bad=$(awk '/Non-2xx/ {print $NF}' <<<"$out")
+  echo "$rps | $p50 | $p99 | ${bad:-0}"
+}
+
+row() {  # name floor_rps figures
+  local name=$1 floor=$2 figures=$3
+  local rps=${figures%% *}
+  echo "| $name | $figures | $(awk -v a="$rps" -v b="$floor" 'BEGIN {printf "%.2f", a / b}') |"
+}
+
+server() {  # cores port database [more options]
+  local cores=$1 port=$2 db=$3
+  shift 3
+  taskset -c "$cores" "$build/server/zorbatin-server" --database "$db" --port "$port" --threads "$threads" \
+    --no-request-log --rate-address 1000000/1000000 --rate-token 1000000/1000000 "$@" 2>>"$work/server.log" &
+  pids+=($!)
+  wait_up "$port"
+}
+
+echo "## Machine: $(nproc) cores, $(awk -F: '/model name/ {print $2; exit}' /proc/cpuinfo | sed 's/^ //');" \
+  "server on cores $SERVER_CORES, wrk (4 threads) on $WRK_CORES; $seconds s a run; $(date -u +%Y-%m-%d)"
+
+echo
+echo "## The HTTP library: each one's bare endpoint (a fixed string), two cores"
+echo
+echo "| library | connections | requests/s | p50 | p99 | non-2xx |"
+echo "|---|---|---|---|---|---|"
+taskset -c "$SERVER_CORES" "$build/server/zs_bare_beast" 8091 2 & pids+=($!)
+taskset -c "$SERVER_CORES" "$build/server/zs_bare_httplib" 8092 & pids+=($!)
+wait_up 8091 bare
+wait_up 8092 bare
+for c in 8 64; do
+  echo "| Boost.Beast 1.74 | $c | $(measure http://127.0.0.1:8091/bare "" $c) |"
+  echo "| cpp-httplib 0.11 | $c | $(measure http://127.0.0.1:8092/bare "" $c) |"
+done
+kill "${pids[1]}"
+beast_floor=$(measure http://127.0.0.1:8091/bare)
+floor=${beast_floor%% *}
+
+PG_FSYNC=on pg_start
+for database in sqlite postgres; do
+  # PostgreSQL answers over a socket: more threads (each its own connection) keep the two cores busy while they wait.
+  if [[ $database == sqlite ]]; then db=$work/zorbatin.db threads=2; else db=$PG_URL threads=8; fi
+  "$build/server/zs_fill" "$db" "$players" CgkIzb7Kq1EQAhAB "$work/tokens" 10000 >/dev/null
+  server "$SERVER_CORES" 8093 "$db"
+  board=http://127.0.0.1:8093/v1/leaderboards/CgkIzb7Kq1EQAhAB
+  echo
+  echo "## $database ($threads threads), $players players: against the bare Beast endpoint of this run ($floor requests/s)"
+  echo
+  echo "| request | requests/s | p50 | p99 | non-2xx | ratio to bare |"
+  echo "|---|---|---|---|---|---|"
+  row "bare endpoint (Beast)" "$floor" "$(measure http://127.0.0.1:8091/bare)"
+  row "top 10, all time" "$floor" "$(measure "$board?top=10&around=0")"
+  row "a player's rank (auth, 1 of $players)" "$floor" "$(measure "$board" rank.lua)"
+  row "a player's rank, 4 connections (latency)" "$floor" "$(measure "$board" rank.lua 4)"
+  row "score report (auth, a write)" "$floor" "$(measure "$board" report.lua)"
+  if [[ $database == postgres ]]; then
+    # A second process on two more cores over the same PostgreSQL: the server keeps no state.
+    server "$SECOND_CORES" 8094 "$db"
+    echo
+    echo "## postgres: two server processes (cores $SERVER_CORES and $SECOND_CORES), wrk on each at once"
+    echo
+    echo "| request | process 1 requests/s, p50, p99 | process 2 requests/s, p50, p99 |"
+    echo "|---|---|---|"
+    for what in "top 10|?top=10&around=0|" "rank|?top=1&around=0|rank.lua" "report||report.lua"; do
+      IFS='|' read -r name query script <<<"$what"
+      measure "http://127.0.0.1:8093/v1/leaderboards/CgkIzb7Kq1EQAhAB$query" "$script" >"$work/a" &
+      WRK_CORES=$WRK2_CORES measure "http://127.0.0.1:8094/v1/leaderboards/CgkIzb7Kq1EQAhAB$query" "$script" >"$work/b"
+      wait %%
+      echo "| $name | $(cut -d'|' -f1-3 "$work/a") | $(cut -d'|' -f1-3 "$work/b") |"
+    done
+  fi
+  kill "${pids[-1]}" 2>/dev/null || true
+  [[ $database == postgres ]] && kill "${pids[-2]}" 2>/dev/null || true
+done
