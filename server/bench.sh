@@ -102,8 +102,6 @@ for c in 8 64; do
   echo "| cpp-httplib 0.11 | $c | $(measure http://127.0.0.1:8092/bare "" $c) |"
 done
 kill "${pids[1]}"
-beast_floor=$(measure http://127.0.0.1:8091/bare)
-floor=${beast_floor%% *}
 
 PG_FSYNC=on pg_start
 for database in sqlite postgres; do
@@ -113,11 +111,14 @@ for database in sqlite postgres; do
   server "$SERVER_CORES" 8093 "$db"
   board=http://127.0.0.1:8093/v1/leaderboards/CgkIzb7Kq1EQAhAB
   echo
-  echo "## $database ($threads threads), $players players: against the bare Beast endpoint of this run ($floor requests/s)"
+  echo "## $database ($threads threads), $players players: ratios against the bare Beast endpoint measured first"
   echo
   echo "| request | requests/s | p50 | p99 | non-2xx | ratio to bare |"
   echo "|---|---|---|---|---|---|"
-  row "bare endpoint (Beast)" "$floor" "$(measure http://127.0.0.1:8091/bare)"
+  # The floor again, now: the machine may be busier or quieter than at the start.
+  bare=$(measure http://127.0.0.1:8091/bare)
+  floor=${bare%% *}
+  row "bare endpoint (Beast)" "$floor" "$bare"
   row "top 10, all time" "$floor" "$(measure "$board?top=10&around=0")"
   row "a player's rank (auth, 1 of $players)" "$floor" "$(measure "$board" rank.lua)"
   row "a player's rank, 4 connections (latency)" "$floor" "$(measure "$board" rank.lua 4)"

@@ -14,7 +14,8 @@ function request()
   n = n + 1
   local i = (math.random(#tokens / 4) - 1) * 4 + (tid - 1) % 4 + 1
   local token = tokens[i]
-  scores[i] = (scores[i] or 1000000000) + 7
+  -- A new run starts above the last one's scores, but by less than the games since could earn.
+  scores[i] = (scores[i] or 1000000000 + (os.time() - 1790000000) * 300) + 7
   local body = string.format('{"score":%d,"idempotency_key":"bench-%d-%d-%d"}', scores[i], tid, n, os.time())
   return wrk.format("POST", "/v1/leaderboards/CgkIzb7Kq1EQAhAB/scores",
     { ["Authorization"] = "Bearer " .. token, ["Content-Type"] = "application/json" }, body)
