@@ -19,7 +19,8 @@ zs::Service* service = nullptr;
 std::string token;
 
 std::string Replace(std::string text, const std::string& from, const std::string& to) {
-    for (std::size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size()) text.replace(at, from.size(), to);
+    for (std::size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size())
+        text.replace(at, from.size(), to);
     return text;
 }
 
@@ -38,7 +39,8 @@ zs::Request Parse(const std::string& input) {
         at = end + 1;
         if (line.empty()) break;
         const std::size_t colon = line.find(':');
-        if (colon != std::string::npos) r.headers[line.substr(0, colon)] = line.substr(std::min(colon + 2, line.size()));
+        if (colon != std::string::npos)
+            r.headers[line.substr(0, colon)] = line.substr(std::min(colon + 2, line.size()));
     }
     if (at < input.size()) r.body = input.substr(at, 4096);
     return r;
@@ -56,7 +58,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     config.allowOrigins = {"https://zorbatin.example"};
     config.now = [] { return 1798459200.0; };
     config.words = rules::ReadWordList("PLANET\nPLAINS\nPLACES\nPLANKS\nPLANTS\nPLAYER\nPLEASE\nFOREST\nFORGET\n");
-    service = new zs::Service(config, [] () -> zs::Database& { return connections->ForThisThread(); });
+    service = new zs::Service(config, []() -> zs::Database& { return connections->ForThisThread(); });
     const zs::Response signUp = service->Handle({"POST", "/v1/players", {}, "", "127.0.0.1"});
     token = nlohmann::json::parse(signUp.body)["token"];
     return 0;
