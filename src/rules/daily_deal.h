@@ -6,7 +6,7 @@
 #include "board.h"
 #include "difficulty.h"
 #include "draw.h"
-#include "platform/random.h"
+#include "sys/random.h"
 
 // The daily terminal's deal: every player, and the game service that checks their results,
 // gets the same board from the date alone.

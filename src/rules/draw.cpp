@@ -186,9 +186,12 @@ GameDraw DrawGame(const std::vector<std::string>& words, Difficulty difficulty, 
 }
 
 std::int64_t MaxGameScore() {
-    const int length = ShapeOf(Difficulty::Hard).longest - 1;
+    const Shape hard = ShapeOf(Difficulty::Hard);
+    const int length = hard.longest - 1;
     const int factor = DifficultyFactor(Difficulty::Hard);
-    const std::int64_t wrongGuesses = STARTING_LIVES - 1 + SYMBOL_WORD_AREA / 2;
+    // Every bonus pair is two symbol cells; the words take at least HARD's fewest of its shortest.
+    const int pairs = (SYMBOL_WORD_AREA - hard.fewest * hard.shortest) / 2;
+    const std::int64_t wrongGuesses = STARTING_LIVES - 1 + pairs;
     return wrongGuesses * LikenessBonus(length - 1) + LikenessBonus(length) + FoundPasswordBonus(factor);
 }
 

@@ -100,7 +100,7 @@ GameDraw DrawGame(const std::vector<std::string>& words, Difficulty difficulty, 
 
 // The most one game can score, whatever its board: HARD's factor and its longest words, every
 // wrong guess one letter short of the password, as many of them as the lives allow if every
-// bonus pair the content area could hold (two cells at the least) gave a life, then the password.
+// bonus pair the symbols beside the words could hold (two cells each) gave a life, then the password.
 // The game service caps reported scores with it.
 std::int64_t MaxGameScore();
 
