@@ -85,9 +85,6 @@ private:
         // Notices (an IF NOT EXISTS that found its table) are not the log's business.
         PQsetNoticeProcessor(
             conn_, [](void*, const char*) {}, nullptr);
-        // Every statement is a short index lookup: planning it afresh at each run (PostgreSQL's
-        // custom plans) would cost more than running it.
-        Result(PQexec(conn_, "SET plan_cache_mode = force_generic_plan"), &PQclear);
     }
 
     // A connection lost since the last query is made again, once, before it is used.
