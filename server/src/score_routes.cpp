@@ -119,10 +119,12 @@ Response ShowLeaderboard(Context& c, const std::string& board) {
         if (const auto best = c.store.BestOf(board, span, c.player->id)) {
             const Standing me{rank(*best), c.player->id, c.player->handle, *best};
             out["me"] = StandingJson(me);
-            std::vector<Standing> window = c.store.Neighbours(board, span, me.player, me.score, *around, true);
+            std::vector<Standing> window;
+            if (*around > 0) window = c.store.Neighbours(board, span, me.player, me.score, *around, true);
             window.push_back(me);
-            for (Standing& s : c.store.Neighbours(board, span, me.player, me.score, *around, false))
-                window.push_back(std::move(s));
+            if (*around > 0)
+                for (Standing& s : c.store.Neighbours(board, span, me.player, me.score, *around, false))
+                    window.push_back(std::move(s));
             for (Standing& s : window) {
                 s.rank = rank(s.score);
                 out["around"].push_back(StandingJson(s));
