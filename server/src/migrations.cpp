@@ -77,6 +77,14 @@ CREATE TABLE daily_counts (
 int LatestSchemaVersion() { return static_cast<int>(MIGRATIONS.size()); }
 
 void Migrate(Database& db) {
+    // A schema already up to date is only read: a process on a read-only replica starts too.
+    try {
+        if (AsInt(db.Query("SELECT MAX(version) FROM schema_migrations")[0][0]) >= LatestSchemaVersion()) return;
+    } catch (const Unavailable&) {
+        throw;
+    } catch (const std::exception&) {
+        // No table yet: a new database.
+    }
     db.Script("CREATE TABLE IF NOT EXISTS schema_migrations (version INTEGER PRIMARY KEY, applied BIGINT NOT NULL)");
     for (std::size_t i = 0; i < MIGRATIONS.size(); ++i) {
         const auto version = static_cast<std::int64_t>(i + 1);
