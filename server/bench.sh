@@ -129,8 +129,8 @@ for database in sqlite postgres; do
     echo
     echo "## postgres: two server processes (cores $SERVER_CORES and $SECOND_CORES), wrk on each at once"
     echo
-    echo "| request | process 1 requests/s, p50, p99 | process 2 requests/s, p50, p99 |"
-    echo "|---|---|---|"
+    echo "| request | process 1 requests/s | p50 | p99 | process 2 requests/s | p50 | p99 |"
+    echo "|---|---|---|---|---|---|---|"
     for what in "top 10|?top=10&around=0|" "rank|?top=1&around=0|rank.lua" "report||report.lua"; do
       IFS='|' read -r name query script <<<"$what"
       measure "http://127.0.0.1:8093/v1/leaderboards/CgkIzb7Kq1EQAhAB$query" "$script" >"$work/a" &
