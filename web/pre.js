@@ -243,6 +243,14 @@ Module['zbSafeInset'] = function (edge) {
   };
 })();
 
+// A shared text ends with the address of the page it came from, without its query (a test's
+// seed, a renderer's choice): only a page served over the web has one worth sharing.
+Module['zbWithAddress'] = function (text) {
+  if (!/^https?:$/.test(location.protocol)) return text;
+  var address = location.origin + location.pathname;
+  return text + (text === '' || text.endsWith('\n') ? '' : '\n') + address + '\n';
+};
+
 // The old copy command, where the page's clipboard API is missing: true when it copied.
 Module['zbCopyByCommand'] = function (text) {
   var area = document.createElement('textarea');

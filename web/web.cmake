@@ -83,6 +83,8 @@ function(zb_web_page target dir backend)
     configure_file("${PROJECT_SOURCE_DIR}/desktop/icons/${size}x${size}/apps/zorbatin.png"
       "${out}/app-icon-${size}.png" COPYONLY)
   endforeach()
+  # Drawn by tools/icons/make_icons.cpp --maskable: the logo inside the circle every mask keeps.
+  configure_file("${ZB_WEB_DIR}/maskable-icon-512.png" "${out}/maskable-icon-512.png" COPYONLY)
 endfunction()
 
 zb_web_page(zorbatin site zb_backend_web)

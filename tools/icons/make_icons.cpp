@@ -15,6 +15,7 @@
 //   life.png, pause.png, return.png, trophy.png   128x128
 //   logo_back.png, logo_fore.png                  256x256
 //   app_icon.png                                  512x512, opaque
+// with --maskable FILE the web app's maskable icon (512x512, the logo smaller) as FILE,
 // and with --hicolor the app icon drawn at each size of the desktop's icon
 // theme, as THEME_DIR/NxN/apps/zorbatin.png.
 // With a second folder it also writes NAME.png there for each icon: the
@@ -359,9 +360,10 @@ void previewLogo(const Image& back, const Image& fore, const std::filesystem::pa
 // App icon: the logo in red on the dark grey, filling about 70% of the
 // square and centred on the monitor's bounding box (it spans 14..242 x
 // 18..238 of the 256 units), so launchers that round or crop the
-// corners keep all of it.
-Canvas appIcon(int appSize) {
-    const float logoPx = 360.0f * static_cast<float>(appSize) / 512.0f;
+// corners keep all of it. A maskable icon (a web app's, which the phone crops to any shape)
+// keeps the whole logo inside the centre circle of 80 % of the square that every mask leaves.
+Canvas appIcon(int appSize, float logoShare = 360.0f / 512.0f) {
+    const float logoPx = logoShare * static_cast<float>(appSize);
     const float k = 256.0f / logoPx;  // design units per pixel
     const float half = static_cast<float>(appSize) / 2.0f;
     const float ox = half - 128.0f / k, oy = half - 128.0f / k;
@@ -383,13 +385,15 @@ constexpr std::array kHicolorSizes{16, 22, 24, 32, 48, 64, 128, 192, 256, 512};
 int main(int argc, char** argv) {
     const bool help = argc > 1 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h");
     std::filesystem::path hicolor;
-    if (argc >= 3 && std::string(argv[1]) == "--hicolor") {
-        hicolor = argv[2];
+    std::filesystem::path maskable;
+    while (argc >= 3 && (std::string(argv[1]) == "--hicolor" || std::string(argv[1]) == "--maskable")) {
+        (std::string(argv[1]) == "--hicolor" ? hicolor : maskable) = argv[2];
         argv += 2;
         argc -= 2;
     }
     if (argc < 2 || argc > 3 || help) {
-        std::fprintf(help ? stdout : stderr, "usage: %s [--hicolor THEME_DIR] ASSETS_DIR [PREVIEW_DIR]\n", argv[0]);
+        std::fprintf(help ? stdout : stderr, "usage: %s [--hicolor THEME_DIR] [--maskable FILE] ASSETS_DIR [PREVIEW_DIR]\n",
+                     argv[0]);
         return help ? 0 : 2;
     }
     const std::filesystem::path out = std::filesystem::path(argv[1]) / "icons";
@@ -421,6 +425,9 @@ int main(int argc, char** argv) {
     if (preview) previewLogo(back, fore, previewDir / "logo.png");
 
     appIcon(512).save(out / "app_icon.png");
+    // The logo's box (228 x 220 of its 256 units) has a diagonal of 1.24 times its drawn size:
+    // at 300 px of 512 its corners stay 18 px inside the mask's circle of 410 px.
+    if (!maskable.empty()) appIcon(512, 300.0f / 512.0f).save(maskable);
     if (!hicolor.empty()) {
         // The desktop's icon theme wants each size drawn, not scaled from the big one.
         for (int size : kHicolorSizes) {

@@ -404,8 +404,10 @@ describe('the daily terminal in the browser', { timeout: 6 * LIMIT }, () => {
       const shared = await until(page, (s) => s.clipboard !== '');
       // The same day on every platform: the desktop finds its best game in 3 as well.
       assert.match(shared.clipboard, /^ZORBATIN DAILY 2026-12-23\nWON IN 1 GUESS\nBEST POSSIBLE: 3 GUESSES\n■■■■■\n$/);
-      assert.equal(await page.evaluate(() => Module.zbCopied), shared.clipboard);
-      assert.equal(await page.evaluate(() => navigator.clipboard.readText()), shared.clipboard);
+      // What reaches the browser ends with the page's address, without the test's seed.
+      const sent = shared.clipboard + new URL(base).origin + new URL(base).pathname + '\n';
+      assert.equal(await page.evaluate(() => Module.zbCopied), sent);
+      assert.equal(await page.evaluate(() => navigator.clipboard.readText()), sent);
       await shot(page, '22-daily-shared');
 
       // After a reload the day is spent: the entry shows the result and opens the record.
@@ -667,12 +669,14 @@ describe('offline and new releases', { timeout: 10 * LIMIT }, () => {
 });
 
 describe('the web app manifest', () => {
-  it('names the game, turns either way and points at icons that exist', () => {
+  it('names the game, has an id, turns either way and points at icons that exist, one maskable', () => {
     const site = path.join(BUILD, 'site');
     const manifest = JSON.parse(fs.readFileSync(path.join(site, 'manifest.webmanifest'), 'utf8'));
     assert.equal(manifest.name, 'Zorbatin');
+    assert.equal(manifest.id, './');
     assert.equal(manifest.orientation, 'any');
-    assert.deepEqual(manifest.icons.map((i) => i.sizes).sort(), ['192x192', '512x512']);
+    assert.deepEqual(manifest.icons.map((i) => i.sizes).sort(), ['192x192', '512x512', '512x512']);
+    assert.deepEqual(manifest.icons.filter((i) => i.purpose === 'maskable').map((i) => i.sizes), ['512x512']);
     for (const icon of manifest.icons) {
       const png = fs.readFileSync(path.join(site, icon.src));
       const [w, h] = icon.sizes.split('x').map(Number);

@@ -42,11 +42,12 @@ EM_JS(void, ZbPostStep, (), {
     channel.port2.postMessage(0);
 });
 
-// The browser's clipboard. SDL's own keeps text inside the page, so the share goes straight to
+// The browser's clipboard. The text ends with the page's address (web/pre.js), so a friend who
+// gets it can play too. SDL's own keeps text inside the page, so the share goes straight to
 // the page's clipboard API, which a tap a frame earlier allows; the old copy command serves where
 // that API is missing. Module.zbCopied keeps the last text for the page's tests.
 EM_JS(int, ZbCopyText, (const char* text), {
-    var t = UTF8ToString(text);
+    var t = Module["zbWithAddress"](UTF8ToString(text));
     Module["zbCopied"] = t;
     if (navigator.clipboard && navigator.clipboard.writeText) {
         navigator.clipboard.writeText(t).catch(function(e) {
@@ -61,7 +62,7 @@ EM_JS(int, ZbCopyText, (const char* text), {
 // back by ZbShareDone(id, outcome) with Clipboard::Shared's order: copied, shared, sheet
 // closed, refused. Always later, never inside this call.
 EM_JS(void, ZbShareText, (const char* text, int id), {
-    var t = UTF8ToString(text);
+    var t = Module["zbWithAddress"](UTF8ToString(text));
     Module["zbCopied"] = t;
     var done = function(outcome) { Module["_ZbShareDone"](id, outcome); };
     var copy = function() {
@@ -103,6 +104,13 @@ EM_JS(void, ZbSetPageColours, (int back, int text, int accent), {
   style.setProperty('--zb-back', css(back));
   style.setProperty('--zb-text', css(text));
   style.setProperty('--zb-accent', css(accent));
+  var theme = document.querySelector('meta[name="theme-color"]');
+  if (theme) theme.setAttribute('content', css(back));
+  // For the next load's loading words (web/index.html).
+  try {
+    localStorage.setItem('zorbatin-colours', JSON.stringify({back: css(back), text: css(text)}));
+  } catch (e) {
+  }
 });
 // clang-format on
 
