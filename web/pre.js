@@ -154,10 +154,15 @@ document.addEventListener('visibilitychange', function () {
       if (!context || context === kept) return;  // SDL forgetting its closed context
       kept = context;
       kept.close = function () { return kept.suspend(); };
+      // One processing node for the page's life as well: SDL asks for a new one at every open
+      // and only disconnects the old, which keeps its handler; the same shape gets the same node.
       var processor = kept.createScriptProcessor;
+      var nodes = {};
       kept.createScriptProcessor = function () {
         if (kept.state === 'suspended' && document.visibilityState !== 'hidden') kept.resume().catch(function () {});
-        return processor.apply(kept, arguments);
+        var shape = Array.prototype.join.call(arguments, ',');
+        if (!nodes[shape]) nodes[shape] = processor.apply(kept, arguments);
+        return nodes[shape];
       };
     }
   });
@@ -175,9 +180,10 @@ Module['zbSafeInset'] = function (edge) {
 };
 
 // What the game reports after each change (src/app/web_bridge.cpp): words for a screen reader
-// in the page's live region, and a guard while a daily game is in play, when leaving the page
-// would lose the day: the browser's back button pauses the game instead, and leaving or
-// reloading asks the browser's own question first.
+// in the page's live region, and two guards. Away from the root page the browser's back button
+// is the game's own back (a game pauses, a page goes where its back icon goes), so it leaves
+// the site only from the main menu. While a daily game is in play, leaving or reloading asks
+// the browser's own question first.
 (function () {
   var last = {};
   var guarded = false;
@@ -193,7 +199,7 @@ Module['zbSafeInset'] = function (edge) {
   // Registered before SDL's own (capture, first): SDL would tell the game it is ending, which
   // a player who answers "stay" would find true. Storing needs no warning: pagehide stores.
   function onBeforeUnload(event) {
-    if (!guarded) return;
+    if (!last.dailyInPlay) return;
     event.stopImmediatePropagation();
     event.preventDefault();
     event.returnValue = '';
@@ -206,9 +212,19 @@ Module['zbSafeInset'] = function (edge) {
       return;
     }
     if (!guarded) return;
-    history.pushState({ zorbatin: 'daily' }, '');
+    history.pushState({ zorbatin: 'back' }, '');
     Module['_ZbBrowserBack']();
   }
+  // Tab belongs to the browser until the game has the focus: it moves the browser's focus onto
+  // the canvas (where a screen reader hands the keys to the game), and Shift+Tab from the
+  // game's first stop moves it out again. SDL cancels every Tab it sees, so it sees neither.
+  addEventListener('keydown', function (event) {
+    if (event.key !== 'Tab') return;
+    var canvas = Module['canvas'];
+    var inGame = document.activeElement === canvas;
+    if (inGame && !(event.shiftKey && last.focusFirst)) return;
+    event.stopImmediatePropagation();
+  }, true);
   addEventListener('popstate', onPopState);
   addEventListener('beforeunload', onBeforeUnload, true);
 
@@ -216,8 +232,8 @@ Module['zbSafeInset'] = function (edge) {
     if (on === guarded) return;
     guarded = on;
     if (on) {
-      history.pushState({ zorbatin: 'daily' }, '');
-    } else if (history.state && history.state.zorbatin === 'daily') {
+      history.pushState({ zorbatin: 'back' }, '');
+    } else if (history.state && history.state.zorbatin === 'back') {
       dropping = true;
       history.back();
     }
@@ -229,11 +245,14 @@ Module['zbSafeInset'] = function (edge) {
     var r = JSON.parse(text);
     var p = last;
     last = r;
-    guard(r.dailyInPlay);
+    guard(!r.backLeaves);
     var said = [];
     var where = r.page + (r.paused ? ', PAUSED' : '');
     if (where !== (p.page + (p.paused ? ', PAUSED' : ''))) said.push(where);
-    if (r.panel && r.panel !== p.panel) said.push(r.panel);
+    // A panel that comes up is read whole (a consent panel's question is its body), and so is
+    // a tutorial slide: both are pictures and words the player cannot reach one by one.
+    if (r.panel && r.panel !== p.panel) said.push(r.panelText || r.panel);
+    if (!r.panel && r.slideText && (r.slide !== p.slide || r.panel !== p.panel || r.page !== p.page)) said.push(r.slideText);
     if (r.guessCount > (p.guessCount || 0) && r.lastGuess) said.push(r.lastGuess + ', ' + r.lastLikeness);
     if (r.lives >= 0 && (r.lives !== p.lives || r.page !== p.page)) said.push(attempts(r.lives));
     if (r.banner && r.banner !== p.banner) said.push(r.banner);

@@ -324,7 +324,7 @@ int main(int argc, char** argv) {
             return plat::web::PageColours{p.back, p.textContrast, p.fore};
         });
         plat::web::ReportToPage([scene = launched] { return PageReport(*scene); },
-                                [scene = launched] { PauseForBrowserBack(*scene); });
+                                [scene = launched] { BrowserBack(*scene); });
 #endif
     });
 #ifdef __EMSCRIPTEN__

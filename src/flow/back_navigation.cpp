@@ -9,24 +9,33 @@
 #include "services/relevant_manager.h"
 #include "storage/reset_manager.h"
 
+bool BackNavigation::BackLeaves() {
+    // A consent question stays until answered once; after that the stored answer stands. On a
+    // first launch it is the root page.
+    const RelevantManager& relevant = RelevantManager::Get();
+    if (relevant.relevantAdsPanel->IsShown()) return !relevant.Answered();
+    const NeutralAgeManager& age = NeutralAgeManager::Get();
+    if (age.neutralAgePanel->IsShown()) return !age.Answered();
+    if (ResetManager::Get().resetPanel->IsShown()) return false;
+    const PageManager& pages = PageManager::Get();
+    return !pages.gamePanel->IsShown() && pages.mainmenuPanel->IsShown();
+}
+
 bool BackNavigation::OnKey(plat::Key key) {
     if (key == plat::Key::Pause) return PauseKey();
     if (key != plat::Key::Escape && key != plat::Key::Back) return false;
-    // A consent question stays until answered once; after that the stored answer stands. On a
-    // first launch it is the root page: a phone's back leaves the game there, the question kept.
-    const auto leaveOnBack = [key] {
+    // A phone's back on its root page leaves the game running behind the launcher.
+    if (BackLeaves()) {
         if (key == plat::Key::Back) plat::AppControl::MoveToBackground();
         return true;
-    };
+    }
     RelevantManager& relevant = RelevantManager::Get();
-    NeutralAgeManager& age = NeutralAgeManager::Get();
     if (relevant.relevantAdsPanel->IsShown()) {
-        if (!relevant.Answered()) return leaveOnBack();
         relevant.HidePanel();
         return true;
     }
+    NeutralAgeManager& age = NeutralAgeManager::Get();
     if (age.neutralAgePanel->IsShown()) {
-        if (!age.Answered()) return leaveOnBack();
         age.HidePanel();
         return true;
     }
@@ -36,8 +45,6 @@ bool BackNavigation::OnKey(plat::Key key) {
     }
     PageManager& pages = PageManager::Get();
     if (pages.gamePanel->IsShown()) return PauseKey();
-    // A phone's back on its root page leaves the game running behind the launcher.
-    if (pages.mainmenuPanel->IsShown()) return leaveOnBack();
     // The record opens from free play and goes back there.
     if (pages.recordPanel && pages.recordPanel->IsShown())
         pages.ShowFreePlay();

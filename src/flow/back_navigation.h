@@ -8,6 +8,9 @@
 class BackNavigation : public plat::Component {
 public:
     bool OnKey(plat::Key key) override;
+    // Whether back leaves the game from the screen as it stands: the root page, or a consent
+    // question not answered yet. A browser lets its own back leave the page only then.
+    static bool BackLeaves();
 
 private:
     // Escape or a controller's Start during a game: pause, or resume when paused.

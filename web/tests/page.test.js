@@ -774,7 +774,7 @@ async function cursorOnto(page, word) {
 }
 
 describe('a player who cannot see the screen', { timeout: 6 * LIMIT }, () => {
-  it('hears every step of a keyboard game from the first launch to a win', async () => {
+  it('hears every step of a first visit: consent, tutorial, a keyboard game, the record', async () => {
     const context = await phoneContext();
     try {
       const page = await context.newPage();
@@ -785,18 +785,33 @@ describe('a player who cannot see the screen', { timeout: 6 * LIMIT }, () => {
       assert.match(tree.canvas.name, /^Zorbatin game terminal/);
       assert.ok(tree.canvas.focusable, 'the canvas takes the keyboard focus');
       assert.equal(tree.live.politeness, 'polite');
-      await untilSpoken(page, /^TUTORIAL\. .+/);
+      // The panel on top is read whole, its question included; the one beneath it is not.
+      const first = await untilSpoken(page, /^TUTORIAL\. RELEVANT ADS\. .{60,}I AGREE/);
+      assert.doesNotMatch(first, /AGE GROUP/);
 
-      // The consent panels, answered by keyboard alone; each focused entry is read out.
+      // Tab moves the browser's own focus onto the canvas, where the game takes the keys.
+      assert.equal(await page.evaluate(() => document.activeElement === document.body), true);
+      await page.keyboard.press('Tab');
+      await page.waitForFunction(() => document.activeElement === Module.canvas, null, { timeout: LIMIT })
+        .catch(() => assert.fail('Tab did not move the focus onto the canvas'));
+
+      // The consent panels, answered by keyboard alone; each focused entry is read out, and
+      // the age question is read whole when it comes up.
       await focusOn(page, 'relevantAgreeBack');
       const agree = await spoken(page);
       assert.ok(agree.length > 0 && !/TUTORIAL/.test(agree), agree);
       await page.keyboard.press('Enter');
       await until(page, (s) => !s.panels.relevant && s.panels.age);
+      await untilSpoken(page, /^AGE GROUP\. .{20,}/);
       await focusOn(page, 'age16Back');
       assert.match(await spoken(page), /16 \+/);
       await page.keyboard.press('Enter');
       await until(page, (s) => !s.panels.age);
+      // The slides are pictures: each is read in words as it shows.
+      await untilSpoken(page, /HACK THE TERMINAL\. The password is one of the words hidden on the board/);
+      await focusOn(page, 'nextTip');
+      await page.keyboard.press('Enter');
+      await untilSpoken(page, /THE BOARD\. Each row starts with its address/);
       await focusOn(page, 'tutorialReturn');
       assert.match(await spoken(page), /RETURN/);
       await page.keyboard.press('Enter');
@@ -828,6 +843,20 @@ describe('a player who cannot see the screen', { timeout: 6 * LIMIT }, () => {
       await until(page, (s) => s.banner.visible);
       await untilSpoken(page, /TERMINAL ACCESSED/);
       await shot(page, '31-keyboard-won');
+
+      // The record page, opened by keyboard and named; Shift+Tab from its first stop hands the
+      // focus back to the browser.
+      await until(page, (s) => s.page === 'freeplay');
+      await focusOn(page, 'freePlayRecord');
+      await page.keyboard.press('Enter');
+      await until(page, (s) => s.page === 'record');
+      await untilSpoken(page, /^RECORD/);
+      await page.keyboard.press('Home');
+      await page.waitForFunction(() => document.activeElement === Module.canvas, null, { timeout: LIMIT });
+      await frames(page, 3);
+      await page.keyboard.press('Shift+Tab');
+      await page.waitForFunction(() => document.activeElement !== Module.canvas, null, { timeout: LIMIT })
+        .catch(() => assert.fail('Shift+Tab from the first stop kept the focus on the canvas'));
       assert.deepEqual(errors, []);
     } finally {
       await context.close();
@@ -883,7 +912,7 @@ describe('a daily game and the browser', { timeout: 6 * LIMIT }, () => {
       const url = (await serve(path.join(BUILD, 'test-site'))) + `?seed=3&date=${DAY}`;
       await page.goto(url);
       const s = await toDaily(page);
-      await page.waitForFunction(() => history.state && history.state.zorbatin === 'daily', null, { timeout: LIMIT });
+      await page.waitForFunction(() => history.state && history.state.zorbatin === 'back', null, { timeout: LIMIT });
 
       // Back, twice: the pause overlay each time, the page and its game still there.
       for (let i = 0; i < 2; ++i) {
@@ -896,7 +925,7 @@ describe('a daily game and the browser', { timeout: 6 * LIMIT }, () => {
         await shot(page, '32-daily-back-paused');
         await tap(page, 'pauseContinue');
         await until(page, (s) => !s.pauseOverlay);
-        await page.waitForFunction(() => history.state && history.state.zorbatin === 'daily', null, { timeout: LIMIT });
+        await page.waitForFunction(() => history.state && history.state.zorbatin === 'back', null, { timeout: LIMIT });
       }
 
       // Leaving asks the browser's own question; staying keeps the game.
@@ -906,13 +935,19 @@ describe('a daily game and the browser', { timeout: 6 * LIMIT }, () => {
       assert.equal(page.isClosed(), false);
       assert.equal((await state(page)).daily.result, 'playing');
 
-      // Once the game is over the page lets go: no question, and back leaves as usual.
+      // Once the game is over the page lets go: no question; back goes where the game's own
+      // back goes (the record to free play, free play to the menu), and from the menu it leaves.
       const password = Object.values(s.groups).find((g) => g.contents === s.password);
       await frames(page);
       await shot(page, '33-daily-stayed');
       await tap(page, 'cell' + password.cells[0]);
       await until(page, (s) => s.page === 'record');
+      await page.evaluate(() => history.back());
+      await until(page, (s) => s.page === 'freeplay');
+      await page.evaluate(() => history.back());
+      await until(page, (s) => s.page === 'mainmenu');
       await page.waitForFunction(() => !history.state, null, { timeout: LIMIT });
+      assert.equal(page.url(), url);
       let dialogs = 0;
       page.on('dialog', (d) => { dialogs += 1; d.dismiss(); });
       await page.close({ runBeforeUnload: true });
@@ -1048,7 +1083,7 @@ describe('loading', { timeout: 4 * LIMIT }, () => {
 });
 
 describe('twenty games in one visit', { timeout: 10 * LIMIT }, () => {
-  it('keep one audio context and no more event listeners than after the first two', async () => {
+  it('keep one audio context, one processing node and no more event listeners than after the first two', async () => {
     const own = await chromium.launch({
       executablePath: CHROMIUM,
       args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--autoplay-policy=no-user-gesture-required'],
@@ -1061,6 +1096,12 @@ describe('twenty games in one visit', { timeout: 10 * LIMIT }, () => {
         window.zbContexts = 0;
         window.AudioContext = class extends Real {
           constructor(...args) { super(...args); window.zbContexts += 1; }
+        };
+        window.zbNodes = 0;
+        const make = BaseAudioContext.prototype.createScriptProcessor;
+        BaseAudioContext.prototype.createScriptProcessor = function (...args) {
+          window.zbNodes += 1;
+          return make.apply(this, args);
         };
       });
       const page = await context.newPage();
@@ -1075,7 +1116,10 @@ describe('twenty games in one visit', { timeout: 10 * LIMIT }, () => {
         }
         return total;
       };
+      // Every listener of the page, the audio nodes' handlers among them.
+      const allListeners = async () => (await cdp.send('Memory.getDOMCounters')).jsEventListeners;
       await playSeededGame(page);
+      let allAfterTwo = 0;
       let afterTwo = 0;
       for (let game = 2; game <= 20; ++game) {
         await tap(page, 'freePlayEasy');
@@ -1085,12 +1129,20 @@ describe('twenty games in one visit', { timeout: 10 * LIMIT }, () => {
         // Past a second of silence, so the device closes and the next game opens it again.
         await until(page, (s, n) => s.page === 'freeplay' && s.soundsPlayed.filter((w) => w === 'win').length >= n, game);
         await page.waitForTimeout(1200);
-        if (game === 2) afterTwo = await listeners();
+        if (game === 2) {
+          afterTwo = await listeners();
+          await cdp.send('HeapProfiler.collectGarbage');
+          allAfterTwo = await allListeners();
+        }
       }
       const s = await state(page);
       assert.equal(s.soundsPlayed.filter((n) => n === 'win').length, 20);
       assert.equal(await page.evaluate(() => window.zbContexts), 1);
       assert.equal(await listeners(), afterTwo);
+      assert.equal(await page.evaluate(() => window.zbNodes), 1, 'processing nodes made');
+      await cdp.send('HeapProfiler.collectGarbage');
+      const allAfterTwenty = await allListeners();
+      assert.ok(allAfterTwenty <= allAfterTwo, `listeners of the page: ${allAfterTwo} after two games, ${allAfterTwenty} after twenty`);
       assert.equal(await page.evaluate(() => Module.SDL2.audioContext.state !== 'closed'), true);
       await shot(page, '35-twenty-games');
       assert.deepEqual(errors, []);
