@@ -984,8 +984,11 @@ describe('a daily game and the browser', { timeout: 6 * LIMIT }, () => {
         const shown = await until(page, (s, n) => s.record.shareNote === n, note);
         assert.equal(shown.record.shareNote, note, name);
         await shot(page, `33-share-${name.replace(' ', '-')}`);
-        if (name === 'sheet')
-          assert.deepEqual(await page.evaluate(() => window.zbSheet), { text: shown.daily.shareText });
+        if (name === 'sheet') {
+          // The sheet gets the text with the page's address at its end.
+          const address = await page.evaluate(() => location.origin + location.pathname);
+          assert.deepEqual(await page.evaluate(() => window.zbSheet), { text: shown.daily.shareText + address + '\n' });
+        }
       } finally {
         await context.close();
       }
