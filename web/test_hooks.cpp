@@ -46,4 +46,33 @@ EMSCRIPTEN_KEEPALIVE const char* zb_test_element(const char* name) {
     answer = nlohmann::json{{"x", a.x * sx}, {"y", a.y * sy}, {"w", (b.x - a.x) * sx}, {"h", (b.y - a.y) * sy}}.dump();
     return answer.c_str();
 }
+
+// What a finger at (x, y), in CSS pixels from the canvas's top-left corner, would press: the
+// element's name, "" where nothing takes it. Asked of the scene's own hit test, pressing nothing.
+EMSCRIPTEN_KEEPALIVE const char* zb_test_touch_at(double x, double y) {
+    const plat::web::Running& run = plat::web::Current();
+    double cssWidth = 0.0;
+    double cssHeight = 0.0;
+    emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight);
+    const int pixelWidth = run.backend ? run.backend->OutputWidth() : 0;
+    const int pixelHeight = run.backend ? run.backend->OutputHeight() : 0;
+    answer.clear();
+    if (!run.scene || pixelWidth <= 0 || pixelHeight <= 0 || cssWidth <= 0.0 || cssHeight <= 0.0) return "";
+    const plat::sdl::Viewport view = plat::sdl::Viewport::Fit(pixelWidth, pixelHeight, run.scene->ReferenceWidth(),
+                                                              run.scene->ReferenceHeight(), run.backend->Insets());
+    const plat::Vec2 p = view.ToReference(
+        {static_cast<float>(x * pixelWidth / cssWidth), static_cast<float>(y * pixelHeight / cssHeight)});
+    if (const plat::Element* e = run.scene->TouchTargetAt(p)) answer = e->Name();
+    return answer.c_str();
+}
+
+// The names of the screen's targets as they stand (the keyboard's stops), as a JSON array.
+EMSCRIPTEN_KEEPALIVE const char* zb_test_targets() {
+    const plat::web::Running& run = plat::web::Current();
+    nlohmann::json names = nlohmann::json::array();
+    if (run.scene)
+        for (const plat::Element* e : run.scene->Focus().Stops()) names.push_back(e->Name());
+    answer = names.dump();
+    return answer.c_str();
+}
 }

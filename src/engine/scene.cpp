@@ -339,7 +339,32 @@ Element* Scene::HitTest(Vec2 p, bool touch) const {
         if (Element* aimer = AimerAt(p))
             for (const auto& c : aimer->Components())
                 if (Element* aimed = c->AimAt(p)) return aimed;
+    if (touch && touchReach_ > 0.0f)
+        if (Element* reached = ReachedAt(p, hit)) return reached;
     return hit;
+}
+
+Element* Scene::ReachedAt(Vec2 p, const Element* hit) const {
+    Element* best = nullptr;
+    float bestDistance = 0.0f;
+    VisitShown(*root_, [&](Element& e) {
+        // Like a margin: over its own panel's non-targets, never over a panel drawn on top.
+        if (!TakesPress(e) || (hit && !(e.Parent() && e.Parent()->IsAncestorOf(*hit)))) return;
+        const Rect r = e.HitRect();
+        const float w = std::max(r.w, touchReach_);
+        const float h = std::max(r.h, touchReach_);
+        const Rect reach{r.x - (w - r.w) / 2.0f, r.y - (h - r.h) / 2.0f, w, h};
+        if (!reach.Contains(p)) return;
+        // Where two reaches meet, the point goes to the target it is closer to.
+        const float dx = std::max({r.x - p.x, 0.0f, p.x - (r.x + r.w)});
+        const float dy = std::max({r.y - p.y, 0.0f, p.y - (r.y + r.h)});
+        const float distance = dx * dx + dy * dy;
+        if (!best || distance < bestDistance) {
+            best = &e;
+            bestDistance = distance;
+        }
+    });
+    return best;
 }
 
 Element* Scene::AimerAt(Vec2 p) const {

@@ -107,6 +107,13 @@ public:
     // finger (touch) where nothing is takes the target a board aims it at (Component::AimAt).
     Element* HitTest(Vec2 p, bool touch = false) const;
     Element* Hovered() const { return hovered_; }
+    // The smallest width and height, in reference units, that a finger's target reaches over
+    // (a fingertip on the screen as it is scaled now), centred on what it draws and taking
+    // only points no other target reaches closer; 0 leaves targets at their drawn size.
+    void SetTouchReach(float units) { touchReach_ = units; }
+    float TouchReach() const { return touchReach_; }
+    // What a finger at p would press: the pointer-handling element its touch meets.
+    Element* TouchTargetAt(Vec2 p) const { return HandlerAt(p, true); }
 
     template <class F>
     static bool Visit(Element& e, F&& f) {
@@ -135,6 +142,8 @@ private:
     bool Attached(const Element* e) const;
     Element* HandlerAt(Vec2 p, bool touch = false) const;
     Element* AimerAt(Vec2 p) const;
+    // The target whose fingertip-wide reach holds p, nearest first; hit is what p meets.
+    Element* ReachedAt(Vec2 p, const Element* hit) const;
     // Every shown component's Update, then every running sequence's next step.
     void UpdateComponents();
     // The key to the topmost component that takes it, else to the focus.
@@ -145,6 +154,7 @@ private:
 
     float refWidth_;
     float refHeight_;
+    float touchReach_ = 0.0f;
     int screenWidth_ = 0;
     int screenHeight_ = 0;
     std::unique_ptr<Element> root_;

@@ -392,8 +392,8 @@ int main(int argc, char** argv) {
         argc -= 2;
     }
     if (argc < 2 || argc > 3 || help) {
-        std::fprintf(help ? stdout : stderr, "usage: %s [--hicolor THEME_DIR] [--maskable FILE] ASSETS_DIR [PREVIEW_DIR]\n",
-                     argv[0]);
+        std::fprintf(help ? stdout : stderr,
+                     "usage: %s [--hicolor THEME_DIR] [--maskable FILE] ASSETS_DIR [PREVIEW_DIR]\n", argv[0]);
         return help ? 0 : 2;
     }
     const std::filesystem::path out = std::filesystem::path(argv[1]) / "icons";

@@ -1154,3 +1154,79 @@ describe('twenty games in one visit', { timeout: 10 * LIMIT }, () => {
     }
   });
 });
+
+describe('touch targets on a 360 px phone', { timeout: 6 * LIMIT }, () => {
+  // A finger 44 CSS px wide lands anywhere within 22 px of a target's centre: every such
+  // point must press that target, whatever the target draws.
+  const REACH = 21.5;
+  async function outOfReach(page, extra = []) {
+    const missed = [];
+    // The keyboard's stops (the board's cells are aimed at, then lifted on), and the extra
+    // targets only a finger reaches (the pause button: a game pauses by its own key).
+    const names = JSON.parse(await page.evaluate(() => Module.ccall('zb_test_targets', 'string', [], [])));
+    for (const name of [...names.filter((n) => !/^cell\d+$/.test(n)), ...extra]) {
+      const r = JSON.parse(await page.evaluate((n) => Module.ccall('zb_test_element', 'string', ['string'], [n]), name));
+      if (!r) continue;
+      const cx = r.x + r.w / 2;
+      const cy = r.y + r.h / 2;
+      for (const [dx, dy] of [[0, 0], [-REACH, 0], [REACH, 0], [0, -REACH], [0, REACH]]) {
+        const got = await page.evaluate(([x, y]) => Module.ccall('zb_test_touch_at', 'string', ['number', 'number'], [x, y]),
+          [cx + dx, cy + dy]);
+        if (got !== name) missed.push(`${name} (${Math.round(r.w)}x${Math.round(r.h)}) at ${dx},${dy}: ${got || 'nothing'}`);
+      }
+    }
+    return missed;
+  }
+
+  for (const viewport of [{ width: 360, height: 640 }, { width: 844, height: 390 }]) {
+    it(`every target takes a fingertip at ${viewport.width}x${viewport.height}`, async () => {
+      const context = await browser.newContext({ ...PHONE, viewport, deviceScaleFactor: 2 });
+      try {
+        const page = await context.newPage();
+        const errors = watchErrors(page);
+        await page.goto((await serve(path.join(BUILD, 'test-site'))) + `?seed=${SEED}`);
+        const missed = [];
+        const look = async (where, extra) => {
+          await frames(page, 3);
+          missed.push(...(await outOfReach(page, extra)).map((m) => `${where}: ${m}`));
+        };
+        await until(page, (s) => s.page === 'tutorial' && s.panels.relevant);
+        await look('relevant ads');
+        await tap(page, 'relevantAgreeBack');
+        await until(page, (s) => !s.panels.relevant && s.panels.age);
+        await look('age group');
+        await tap(page, 'age16Back');
+        await until(page, (s) => !s.panels.age);
+        await look('tutorial');
+        await tap(page, 'tutorialReturn');
+        await until(page, (s) => s.page === 'mainmenu');
+        await look('main menu');
+        for (const shown of ['settings', 'about']) {
+          await tap(page, shown);
+          await until(page, (s, p) => s.page === p, shown);
+          await look(shown);
+          await page.keyboard.press('Escape');
+          await until(page, (s) => s.page === 'mainmenu');
+        }
+        await tap(page, 'freePlay');
+        await until(page, (s) => s.page === 'freeplay');
+        await look('free play');
+        await tap(page, 'freePlayRecord');
+        await until(page, (s) => s.page === 'record');
+        await look('record');
+        await page.keyboard.press('Escape');
+        await until(page, (s) => s.page === 'freeplay');
+        await tap(page, 'freePlayEasy');
+        await boardReady(page);
+        await look('game', ['pauseButton']);
+        await tap(page, 'pauseButton');
+        await until(page, (s) => s.pauseOverlay);
+        await look('paused');
+        assert.deepEqual(missed, []);
+        assert.deepEqual(errors, []);
+      } finally {
+        await context.close();
+      }
+    });
+  }
+});

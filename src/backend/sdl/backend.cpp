@@ -10,6 +10,7 @@
 #include <tuple>
 
 #include "backend/sdl/android_intents.h"
+#include "backend/sdl/fingertip.h"
 #include "backend/sdl/rw_file.h"
 #include "backend/sdl/window_manager.h"
 #include "engine/app_control.h"
@@ -555,6 +556,7 @@ PointerSpace Backend::Space(const Scene& scene) const {
     space.pixelHeight = drawn.h;
     space.view =
         Viewport::Fit(space.pixelWidth, space.pixelHeight, scene.ReferenceWidth(), scene.ReferenceHeight(), insets_);
+    space.fingertipPixels = FingertipPixels(window_.get());
     if (window_) {
         int pw = 0;
         int ph = 0;

@@ -11,6 +11,7 @@ Vec2 PointerSpace::FromNormalised(float x, float y) const {
 }
 
 BackendRequest EventRouter::Route(const SDL_Event& event, Scene& scene, const PointerSpace& space) {
+    scene.SetTouchReach(space.view.scale > 0.0f ? space.fingertipPixels / space.view.scale : 0.0f);
     switch (event.type) {
         case SDL_QUIT:
         case SDL_APP_TERMINATING:

@@ -19,6 +19,7 @@ struct PointerSpace {
     float pixelsPerPointY = 1.0f;
     int pixelWidth = 0;
     int pixelHeight = 0;
+    float fingertipPixels = 0.0f;  // the smallest touch target, in output pixels
 
     Vec2 FromWindowPoint(float x, float y) const;
     Vec2 FromNormalised(float x, float y) const;  // finger events, 0..1 over the window
