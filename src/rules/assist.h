@@ -25,5 +25,13 @@ constexpr int BEST_GAME_MAX_CANDIDATES = 16;
 // whichever it is, when every guess is one of the candidates chosen by the likeness shown so
 // far. 0 for no candidates (or more than BEST_GAME_MAX_CANDIDATES).
 int BestGame(const std::vector<std::string>& candidates);
+// The guesses that find `password` when every guess keeps the surest win (BestGame) from where
+// it stands, and among such guesses the ones that find this password soonest: what a perfect
+// player needs on the same board and password. 0 when BestGame is, or the password is not
+// among the candidates.
+int PerfectPlay(const std::vector<std::string>& candidates, const std::string& password);
+// For each guess in order: whether it could still have been the password, given the likeness
+// every guess before it showed.
+std::vector<bool> PossibleWhenGuessed(const std::vector<Guess>& guesses);
 
 }  // namespace rules
