@@ -186,8 +186,8 @@ TEST(PerfectPlay, AgreesWithBruteForceAndNeverPassesTheSureWin) {
         const int sure = rules::BestGame(words);
         for (int p = 0; p < n; ++p) {
             // A word spelled like an earlier one is found as that one.
-            const int first = static_cast<int>(std::find(words.begin(), words.end(), words[static_cast<std::size_t>(p)]) -
-                                               words.begin());
+            const int first = static_cast<int>(
+                std::find(words.begin(), words.end(), words[static_cast<std::size_t>(p)]) - words.begin());
             const int perfect = rules::PerfectPlay(words, words[static_cast<std::size_t>(p)]);
             ASSERT_EQ(perfect, NaiveGuesses(words, all, first)) << words[static_cast<std::size_t>(p)];
             EXPECT_GE(perfect, 1);

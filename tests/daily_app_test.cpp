@@ -35,6 +35,7 @@ namespace {
 constexpr const char* DAY = "2026-12-23";
 // The fewest guesses that surely find that day's password (the share text says so).
 constexpr int DAY_BEST = 3;
+constexpr int DAY_PERFECT = 2;  // a perfect player finds FORTE with the second guess
 
 class Daily : public ::testing::Test, protected Session {
 protected:
@@ -115,7 +116,8 @@ TEST_F(Daily, StartIsStoredAtOnceAndAReloadDuringTheGameLosesTheDay) {
     EXPECT_EQ(r.dailyPlay.guesses, (std::array<int, 5>{0, 0, 0, 0, 1}));
     EXPECT_EQ(Named("freePlayDaily").Text(), "DAILY: LOCKED");
     EXPECT_EQ(Named("freePlayDailyNote").Text(), "Next daily in 24:00:00");
-    EXPECT_EQ(Manager().ShareText(), daily::ShareText(DAY, daily::LOST, {{likeness, length}}, {DAY_BEST, false}));
+    EXPECT_EQ(Manager().ShareText(),
+              daily::ShareText(DAY, daily::LOST, {{likeness, length}}, {DAY_BEST, false, DAY_PERFECT}));
 
     // A second game the same day is refused: the entry opens the record.
     Tap("freePlayDaily");
@@ -175,9 +177,11 @@ TEST_F(Daily, RecordCountsFreeAndDailyApartAndSharesTheDay) {
 
     ASSERT_TRUE(Named("recordShare").IsShown());
     Tap("recordShare");
-    EXPECT_EQ(plat::Clipboard::LastText(), daily::ShareText(DAY, 2, marks, {DAY_BEST, false}));
+    EXPECT_EQ(plat::Clipboard::LastText(), daily::ShareText(DAY, 2, marks, {DAY_BEST, false, DAY_PERFECT}));
     EXPECT_EQ(rules::BestGame(PasswordGenerator::possiblePasswords), DAY_BEST);
-    EXPECT_EQ(Named("recordDailyBest").Text(), "BEST POSSIBLE: 3");
+    EXPECT_EQ(rules::PerfectPlay(PasswordGenerator::possiblePasswords, PasswordGenerator::passwordWord), DAY_PERFECT);
+    EXPECT_EQ(day["perfectPlay"], DAY_PERFECT);
+    EXPECT_EQ(Named("recordDailyBest").Text(), "SURE WIN IN 3 GUESSES");
     EXPECT_EQ(day["bestGame"], DAY_BEST);
     EXPECT_EQ(Named("recordDailyAssist").Text(), "");
     EXPECT_EQ(plat::Clipboard::LastText().find(PasswordGenerator::passwordWord), std::string::npos);
@@ -213,7 +217,8 @@ TEST_F(Daily, TheRecordIsPlayedByKeys) {
     }
     ASSERT_EQ(focus, "recordShare");
     Scene().KeyPress(plat::Key::Return);
-    EXPECT_EQ(plat::Clipboard::LastText(), daily::ShareText(DAY, 1, {{length, length}}, {DAY_BEST, false}));
+    EXPECT_EQ(plat::Clipboard::LastText(),
+              daily::ShareText(DAY, 1, {{length, length}}, {DAY_BEST, false, DAY_PERFECT}));
     Scene().KeyPress(plat::Key::Escape);
     EXPECT_EQ(Page(), "freeplay");
 }
@@ -640,15 +645,37 @@ TEST_F(AssistGame, TheSettingIsStoredAndTheDayRemembersIt) {
     EXPECT_TRUE(Manager().Record().dailyAssisted);
 }
 
-TEST_F(Daily, TheGuessListEndsWithTheBestPossibleGame) {
+TEST_F(Daily, TheGuessListEndsWithTheSureWinThePerfectPlayAndWhatCouldStillHaveBeenIt) {
     Tap("freePlayEasy");
-    const int best = rules::BestGame(PasswordGenerator::possiblePasswords);
+    const std::vector<std::string>& board = PasswordGenerator::possiblePasswords;
+    const int best = rules::BestGame(board);
     EXPECT_EQ(DumpState(Scene())["bestGame"], "");
-    Guess(WrongWords()[0]);
+    // The first guess could be the password; a word it rules out, guessed next, could not.
+    const std::string first = WrongWords()[0];
+    const int shown = rules::Likeness(first, PasswordGenerator::passwordWord);
+    std::string ruledOut;
+    for (const std::string& w : WrongWords())
+        if (w != first && rules::Likeness(first, w) != shown) ruledOut = w;
+    ASSERT_FALSE(ruledOut.empty());
+    Guess(first);
+    Guess(ruledOut);
+    EXPECT_EQ(DumpState(Scene())["guesses"][0]["possible"], false);  // no marks during the game
     Guess(PasswordGenerator::passwordWord);
-    EXPECT_EQ(DumpState(Scene())["bestGame"], GuessUI::BEST_GAME + daily::GuessesText(best));
-    // Under the one entry listed.
-    EXPECT_EQ(Named("guessBest").WorldRect().y, Named("guessContainer").WorldRect().y + 46.0f);
+    const nlohmann::json state = DumpState(Scene());
+    EXPECT_EQ(state["bestGame"], "SURE WIN IN " + daily::GuessesText(best));
+    EXPECT_EQ(state["perfectPlay"],
+              "PERFECT PLAY: WON IN " + std::to_string(rules::PerfectPlay(board, PasswordGenerator::passwordWord)));
+    EXPECT_EQ(state["guesses"][0]["possible"], true);
+    EXPECT_EQ(state["guesses"][1]["possible"], false);
+    EXPECT_EQ(Named("guessPossibleNote").Text(), GuessUI::POSSIBLE_NOTE);
+    // Under the two entries listed, a line each.
+    EXPECT_EQ(Named("guessBest").WorldRect().y, Named("guessContainer").WorldRect().y + 2 * 46.0f);
+    EXPECT_EQ(Named("guessPerfect").WorldRect().y, Named("guessContainer").WorldRect().y + 3 * 46.0f);
+    // The next game starts with none of them.
+    Frames(600);
+    Tap("freePlayEasy");
+    EXPECT_EQ(DumpState(Scene())["bestGame"], "");
+    EXPECT_EQ(DumpState(Scene())["perfectPlay"], "");
 }
 
 TEST_F(Daily, APastDayIsTheDaysBoardAgainCountedNowhere) {

@@ -60,11 +60,14 @@ TEST(DailyRules, ShareTextShowsGuessesAsSquaresAndNoWord) {
     EXPECT_EQ(daily::ShareText("2026-12-26", daily::LOST, {}),
               "ZORBATIN DAILY 2026-12-26\nLOCKED OUT AFTER 0 GUESSES\n");
     // What else the day's record knows comes before the squares, a line each.
-    EXPECT_EQ(daily::ShareText("2026-12-24", 1, {{6, 6}}, {1, true}),
-              "ZORBATIN DAILY 2026-12-24\nWON IN 1 GUESS\nWITH THE ASSIST\nBEST POSSIBLE: 1 GUESS\n"
-              "\u25A0\u25A0\u25A0\u25A0\u25A0\u25A0\n");
+    EXPECT_EQ(daily::ShareText("2026-12-24", 1, {{6, 6}}, {1, true, 1}),
+              "ZORBATIN DAILY 2026-12-24\nWON IN 1 GUESS\nWITH THE ASSIST\nSURE WIN IN 1 GUESS\n"
+              "PERFECT PLAY: WON IN 1\n\u25A0\u25A0\u25A0\u25A0\u25A0\u25A0\n");
     EXPECT_EQ(daily::ShareText("2026-12-25", 2, {{1, 6}, {6, 6}}, {3, false}),
-              daily::ShareText("2026-12-25", 2, {{1, 6}, {6, 6}}).insert(43, "BEST POSSIBLE: 3 GUESSES\n"));
+              daily::ShareText("2026-12-25", 2, {{1, 6}, {6, 6}}).insert(43, "SURE WIN IN 3 GUESSES\n"));
+    EXPECT_EQ(daily::ShareText("2026-12-25", 2, {{1, 6}, {6, 6}}, {3, false, 2}),
+              daily::ShareText("2026-12-25", 2, {{1, 6}, {6, 6}})
+                  .insert(43, "SURE WIN IN 3 GUESSES\nPERFECT PLAY: WON IN 2\n"));
 }
 
 TEST(DailyRules, StoredMarksRoundTripAndSkipDamage) {

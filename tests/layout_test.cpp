@@ -270,8 +270,10 @@ TEST_F(ByShape, TurningMidGameKeepsTheBoardGuessesAndNamesAndTurningBackRestores
     EXPECT_EQ(SceneLayout::Get().Current().shape, Shape::Landscape);
     for (const auto& [name, placed] : Placement(scene)) {
         const auto it = sideways.find(name);
-        // The list's template and the best-game line are placed by the list as it fills.
-        if (it == sideways.end() || name == "guessTemplate" || name == "guessBest") continue;
+        // The list's template and the lines after a game are placed by the list as it fills.
+        if (it == sideways.end() || name == "guessTemplate" || name == "guessBest" || name == "guessPerfect" ||
+            name == "guessPossibleNote")
+            continue;
         EXPECT_EQ(placed.first, it->second.first) << name;
         EXPECT_EQ(placed.second, it->second.second) << name;
     }

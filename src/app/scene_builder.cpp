@@ -184,11 +184,19 @@ void BuildGamePage(Element& page, ThemeManager& theme, DailyManager& daily, cons
     guesses.guessTemplate = &Panel(*guesses.guessContainer, "guessTemplate", {0, 0, 430, 44}, false);
     theme.guessTemplate = &Label(*guesses.guessTemplate, "Guess", {0, 0, 200, 44}, "", 28, TextAlign::Left);
     theme.likenessTemplate = &Label(*guesses.guessTemplate, "Likeness", {180, 0, 250, 44}, "", 28, TextAlign::Right);
+    // In the gap before the word, sideways and upright.
+    theme.possibleTemplate = &Label(*guesses.guessTemplate, "Possible", {-20, 0, 20, 44}, "", 28, TextAlign::Right);
     guesses.entryHeight = 46.0f;
     theme.guessContainer = guesses.guessContainer;
     // Placed under the last entry when a game ends.
     guesses.bestGameText = theme.guessBest = &Label(page, "guessBest", {1150, 276, 430, 44}, "", 28, TextAlign::Left);
     guesses.bestGameText->SetActive(false);
+    guesses.perfectText = theme.guessPerfect =
+        &Label(page, "guessPerfect", {1150, 276, 430, 44}, "", 28, TextAlign::Left);
+    guesses.perfectText->SetActive(false);
+    guesses.possibleNote = theme.guessPossibleNote =
+        &Label(page, "guessPossibleNote", {1150, 276, 430, 44}, "", 28, TextAlign::Left);
+    guesses.possibleNote->SetActive(false);
 
     // During a daily game the header names it and its date.
     Element& dailyHeader = Label(page, "dailyHeader", {1030, 14, 440, 72}, "", 34, TextAlign::Left);

@@ -111,6 +111,7 @@ json DailyState(const DailyManager& manager) {
             {"secondsToNext", manager.SecondsToNextDay()},
             {"shareText", manager.ShareText()},
             {"bestGame", today && !r.DailyInPlay() ? r.dailyBest : 0},
+            {"perfectPlay", today && !r.DailyInPlay() ? r.dailyPerfect : 0},
             {"assisted", today && r.dailyAssisted}};
 }
 
@@ -232,15 +233,17 @@ json DumpState(plat::Scene& scene) {
         for (std::size_t i = 0; i < ui->guessContainer->ChildCount(); ++i) {
             const plat::Element& entry = ui->guessContainer->Child(i);
             if (&entry == ui->guessTemplate) continue;
-            guesses.push_back(
-                {{"guess", TextOf(entry.FindChild("Guess"))}, {"likeness", TextOf(entry.FindChild("Likeness"))}});
+            guesses.push_back({{"guess", TextOf(entry.FindChild("Guess"))},
+                               {"likeness", TextOf(entry.FindChild("Likeness"))},
+                               {"possible", !TextOf(entry.FindChild("Possible")).empty()}});
         }
     }
     state["guesses"] = std::move(guesses);
     GuessUI* guessUI = scene.Find<GuessUI>();
     // Kept with the list after the game, as its entries are.
     const plat::Element* best = guessUI ? guessUI->bestGameText : nullptr;
-    state["bestGame"] = best && best->ActiveSelf() ? TextOf(best) : "";
+    state["bestGame"] = TextOf(best);
+    state["perfectPlay"] = TextOf(guessUI ? guessUI->perfectText : nullptr);
     AssistManager* assist = scene.Find<AssistManager>();
     state["assist"] = assist && assist->Enabled();
     json focus = nullptr;

@@ -103,7 +103,7 @@ std::string DailyManager::ShareText() const {
     // The marks kept are the last daily's: another day played earlier has none to share.
     if (!PlayedToday() || record_.DailyInPlay() || record_.dailyDate != TodayDate()) return {};
     return daily::ShareText(record_.dailyDate, record_.dailyResult, record_.dailyMarks,
-                            {record_.dailyBest, record_.dailyAssisted});
+                            {record_.dailyBest, record_.dailyAssisted, record_.dailyPerfect});
 }
 
 void DailyManager::Refresh() {
@@ -176,6 +176,7 @@ void DailyManager::OnDaily() {
     }
     SetPlaying(true);
     record_.dailyBest = rules::BestGame(PasswordGenerator::possiblePasswords);
+    record_.dailyPerfect = rules::PerfectPlay(PasswordGenerator::possiblePasswords, PasswordGenerator::passwordWord);
     record_.Save();
 }
 

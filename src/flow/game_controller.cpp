@@ -118,7 +118,10 @@ plat::Sequence GameController::EndScreen(bool _hasWon) {
     }
     PauseManager::Get().DisablePauseButton();
     if (AssistManager* assist = AssistManager::Instance.TryGet()) assist->ClearMarks();
-    GuessUI::Get().ShowBestGame(rules::BestGame(PasswordGenerator::possiblePasswords));
+    GuessUI::Get().ShowGameEnd(
+        rules::BestGame(PasswordGenerator::possiblePasswords),
+        rules::PerfectPlay(PasswordGenerator::possiblePasswords, PasswordGenerator::passwordWord),
+        rules::PossibleWhenGuessed(GameGuesses()));
     co_await TerminalCreator::Get().ScrabbleEffect(_hasWon);
     WinConditionUI::Get().Hide();
     // A daily game ends on the record, where its result can be shared.

@@ -6,12 +6,34 @@
 #include "engine/element.h"
 #include "rules/daily.h"
 
-void GuessUI::ArrangeEntries() {
+std::vector<plat::Element*> GuessUI::Entries() const {
     std::vector<plat::Element*> entries;
     for (std::size_t i = 0; i < guessContainer->ChildCount(); ++i)
         if (&guessContainer->Child(i) != guessTemplate) entries.push_back(&guessContainer->Child(i));
+    return entries;
+}
+
+std::vector<plat::Element*> GuessUI::EndLines() const {
+    std::vector<plat::Element*> lines;
+    for (plat::Element* line : {bestGameText, perfectText, possibleNote})
+        if (line && !line->Text().empty()) lines.push_back(line);
+    // The layout places the first line's column; the others follow it.
+    return lines;
+}
+
+void GuessUI::ArrangeEntries() {
+    const std::vector<plat::Element*> entries = Entries();
+    const std::vector<plat::Element*> lines = EndLines();
     const std::size_t across = static_cast<std::size_t>(std::max(columns, 1));
-    const std::size_t room = rows > 0 ? across * static_cast<std::size_t>(rows) : entries.size();
+    // Where rows are capped, the lines after a game take the oldest rows' place, as many as
+    // the list holds while it keeps a row of entries.
+    std::size_t entryRows = rows > 0 ? static_cast<std::size_t>(rows) : entries.size();
+    std::size_t shownLines = lines.size();
+    if (rows > 0) {
+        shownLines = std::min(lines.size(), rows > 1 ? entryRows - 1 : entryRows);
+        entryRows -= shownLines;
+    }
+    const std::size_t room = rows > 0 ? across * entryRows : entries.size();
     const std::size_t first = entries.size() > room ? entries.size() - room : 0;
     // The container arranges its entries: each below (or beside) the one before.
     for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -27,14 +49,26 @@ void GuessUI::ArrangeEntries() {
             entries[i]->Child(c).SetFontSize(guessTemplate->Child(c).FontSize());
         }
     }
-    PlaceBestGame();
+    // The lines below the last row of entries, as the next rows would stand.
+    const std::size_t shown = entries.size() - first;
+    const auto used = static_cast<float>((shown + across - 1) / across);
+    const plat::Rect list = guessContainer->LocalRect();
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        lines[k]->SetActive(k < shownLines);
+        plat::Rect r = lines[k]->LocalRect();
+        // Across as the layout sets the first line.
+        r.x = lines.front()->LocalRect().x;
+        r.w = lines.front()->LocalRect().w;
+        const auto below = static_cast<float>(shownLines - std::min(k, shownLines));
+        r.y = std::min(list.y + (used + static_cast<float>(k)) * entryHeight, list.y + list.h - below * r.h);
+        lines[k]->SetRect(r);
+    }
+    for (plat::Element* line : {bestGameText, perfectText, possibleNote})
+        if (line && line->Text().empty()) line->SetActive(false);
 }
 
 void GuessUI::SetupGuessList() {
-    std::vector<plat::Element*> entries;
-    for (std::size_t i = 0; i < guessContainer->ChildCount(); ++i)
-        if (&guessContainer->Child(i) != guessTemplate) entries.push_back(&guessContainer->Child(i));
-    for (plat::Element* e : entries) GetScene().Destroy(*e);
+    for (plat::Element* e : Entries()) GetScene().Destroy(*e);
     ShowBestGame(0);
 }
 
@@ -46,23 +80,22 @@ void GuessUI::AddToGuessList(const std::string& _guess, int _likeness) {
     ArrangeEntries();
 }
 
-void GuessUI::ShowBestGame(int _guesses) {
-    if (!bestGameText) return;
-    bestGameText->SetActive(_guesses > 0);
-    if (_guesses <= 0) return;
-    bestGameText->SetText(BEST_GAME + daily::GuessesText(_guesses));
-    PlaceBestGame();
-}
+void GuessUI::ShowBestGame(int _guesses) { ShowGameEnd(_guesses, 0, {}); }
 
-void GuessUI::PlaceBestGame() {
-    if (!bestGameText || !bestGameText->ActiveSelf()) return;
-    // The line below the last row of entries, as the next row would stand.
-    const std::size_t across = static_cast<std::size_t>(std::max(columns, 1));
-    std::size_t shown = guessContainer->ChildCount() - 1;  // less the template
-    if (rows > 0) shown = std::min(shown, across * static_cast<std::size_t>(rows));
-    const auto used = static_cast<float>((shown + across - 1) / across);
-    const plat::Rect list = guessContainer->LocalRect();
-    plat::Rect r = bestGameText->LocalRect();
-    r.y = std::min(list.y + used * entryHeight, list.y + list.h - r.h);
-    bestGameText->SetRect(r);
+void GuessUI::ShowGameEnd(int _sureWin, int _perfect, const std::vector<bool>& _possible) {
+    const std::vector<plat::Element*> entries = Entries();
+    bool marked = false;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const bool possible = _sureWin > 0 && i < _possible.size() && _possible[i];
+        if (plat::Element* mark = entries[i]->FindChild("Possible")) mark->SetText(possible ? POSSIBLE_MARK : "");
+        marked = marked || possible;
+    }
+    // A line without text is not shown; ArrangeEntries shows the others as the list has room.
+    const auto put = [](plat::Element* line, bool shown, const std::string& text) {
+        if (line) line->SetText(shown ? text : "");
+    };
+    put(bestGameText, _sureWin > 0, BEST_GAME + daily::GuessesText(_sureWin));
+    put(perfectText, _sureWin > 0 && _perfect > 0, PERFECT_PLAY + std::to_string(_perfect));
+    put(possibleNote, _sureWin > 0 && marked, POSSIBLE_NOTE);
+    ArrangeEntries();
 }

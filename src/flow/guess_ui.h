@@ -23,17 +23,29 @@ public:
     int columns = 1;
     float columnWidth = 0.0f;
     int rows = 0;  // 0: as many as come
-    // The line after the list once a game ends: the best possible game on that board.
+    // The lines after the list once a game ends: the fewest guesses sure to win on that board,
+    // what a perfect player needed for its password, and what the marks beside the entries
+    // mean (the guesses that could still have been the password when made).
     plat::Element* bestGameText = nullptr;
-    static inline const std::string BEST_GAME = "BEST GAME: ";
+    plat::Element* perfectText = nullptr;
+    plat::Element* possibleNote = nullptr;
+    static inline const std::string BEST_GAME = "SURE WIN IN ";
+    static inline const std::string PERFECT_PLAY = "PERFECT PLAY: WON IN ";
+    static inline const std::string POSSIBLE_MARK = "*";
+    static inline const std::string POSSIBLE_NOTE = "* COULD HAVE BEEN IT";
 
     void SetupGuessList();
     void AddToGuessList(const std::string& _guess, int _likeness);
     // Places every entry for the current columns and rows (after the layout changed them).
     void ArrangeEntries();
-    // Shows the best possible game under the last entry; 0 hides it.
+    // Shows the fewest guesses sure to win under the last entry; 0 hides it.
     void ShowBestGame(int _guesses);
+    // The game ended: the sure win and the perfect play (0: not known, no line) under the
+    // entries, and the mark on each entry whose guess could still have been the password.
+    void ShowGameEnd(int _sureWin, int _perfect, const std::vector<bool>& _possible);
 
 private:
-    void PlaceBestGame();
+    std::vector<plat::Element*> Entries() const;
+    // The lines after a game that have something to say, in order.
+    std::vector<plat::Element*> EndLines() const;
 };

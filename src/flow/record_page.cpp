@@ -48,8 +48,7 @@ void RecordPage::Refresh() {
     if (pastPrev) pastPrev->SetActive(pastBack_ < DailyManager::PRACTICE_DAYS);
     if (pastNext) pastNext->SetActive(pastBack_ > 1);
     const bool dayDone = manager.PlayedToday() && !record.DailyInPlay();
-    if (dailyBest)
-        dailyBest->SetText(dayDone && record.dailyBest > 0 ? "BEST POSSIBLE: " + std::to_string(record.dailyBest) : "");
+    if (dailyBest) dailyBest->SetText(dayDone && record.dailyBest > 0 ? daily::SureWinText(record.dailyBest) : "");
     if (dailyAssist) dailyAssist->SetText(dayDone && record.dailyAssisted ? WITH_ASSIST : "");
     const bool canShare = !manager.ShareText().empty();
     if (shareButton) shareButton->SetActive(canShare);

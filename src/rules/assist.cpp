@@ -83,9 +83,8 @@ private:
     // likeness, and none is found by it.
     bool LearnsNothing(const Classes& classes, int g) const {
         const auto found = static_cast<std::size_t>(found_[static_cast<std::size_t>(g)]);
-        return classes[found] == 0 && std::count_if(classes.begin(), classes.end(), [](std::uint32_t c) {
-                                          return c != 0;
-                                      }) == 1;
+        return classes[found] == 0 &&
+               std::count_if(classes.begin(), classes.end(), [](std::uint32_t c) { return c != 0; }) == 1;
     }
 
     // The worst case of guessing `g` first when the password is one of `possible`, or a value
@@ -120,8 +119,7 @@ private:
             const auto found = static_cast<std::size_t>(found_[static_cast<std::size_t>(g)]);
             int total = 0;
             for (std::size_t l = 0; l < classes.size(); ++l)
-                if (classes[l] != 0)
-                    total += std::popcount(classes[l]) + (l == found ? 0 : PlanFor(classes[l]).total);
+                if (classes[l] != 0) total += std::popcount(classes[l]) + (l == found ? 0 : PlanFor(classes[l]).total);
             if (total < best.total) best = {g, total};
         }
         known = best;
@@ -131,8 +129,8 @@ private:
     int n_;
     int longest_ = 0;
     std::vector<int> likeness_;
-    std::vector<int> found_;  // the likeness that means a guess was the password
-    std::vector<int> memo_;   // 0: not solved yet
+    std::vector<int> found_;   // the likeness that means a guess was the password
+    std::vector<int> memo_;    // 0: not solved yet
     std::vector<Plan> plans_;  // made for the first Perfect only
 };
 

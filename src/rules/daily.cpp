@@ -86,6 +86,10 @@ std::uint64_t SeedOf(const std::string& date) {
 
 std::string GuessesText(int n) { return std::to_string(n) + (n == 1 ? " GUESS" : " GUESSES"); }
 
+std::string SureWinText(int guesses) { return "SURE WIN IN " + GuessesText(guesses); }
+
+std::string PerfectPlayText(int guesses) { return "PERFECT PLAY: WON IN " + std::to_string(guesses); }
+
 std::string ShareText(const std::string& date, int result, const std::vector<Mark>& marks) {
     return ShareText(date, result, marks, {});
 }
@@ -95,7 +99,8 @@ std::string ShareText(const std::string& date, int result, const std::vector<Mar
     text += result > 0 ? "WON IN " + std::to_string(result) : "LOCKED OUT AFTER " + std::to_string(marks.size());
     text += marks.size() == 1 ? " GUESS\n" : " GUESSES\n";
     if (notes.assisted) text += "WITH THE ASSIST\n";
-    if (notes.bestGame > 0) text += "BEST POSSIBLE: " + GuessesText(notes.bestGame) + "\n";
+    if (notes.bestGame > 0) text += SureWinText(notes.bestGame) + "\n";
+    if (notes.bestGame > 0 && notes.perfectPlay > 0) text += PerfectPlayText(notes.perfectPlay) + "\n";
     for (const Mark& mark : marks) {
         const int filled = std::clamp(mark.likeness, 0, std::max(mark.length, 0));
         for (int i = 0; i < mark.length; ++i) text += i < filled ? "\u25A0" : "\u25A1";

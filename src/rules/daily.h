@@ -36,12 +36,16 @@ struct Mark {
 // What a player may show of a finished day without giving the password away: the date,
 // the guesses used and one row of filled and empty squares per guess for its likeness.
 std::string ShareText(const std::string& date, int result, const std::vector<Mark>& marks);
-// The same with what else the day's record knows: the best possible game on the day's board
-// (0: unknown, no line) and whether the assist was on.
+// The same with what else the day's record knows: the fewest guesses sure to win on the day's
+// board and what a perfect player needed for its password (0: unknown, no line), and whether
+// the assist was on.
 struct DayNotes {
     int bestGame = 0;
     bool assisted = false;
+    int perfectPlay = 0;
 };
+std::string SureWinText(int guesses);
+std::string PerfectPlayText(int guesses);
 std::string ShareText(const std::string& date, int result, const std::vector<Mark>& marks, const DayNotes& notes);
 std::string GuessesText(int n);
 

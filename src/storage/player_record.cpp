@@ -44,7 +44,8 @@ std::map<std::string, bool> PlayerRecord::KeyTypes() {
     std::map<std::string, bool> keys;
     for (const auto* set : {&FREE_KEYS, &DAILY_KEYS})
         for (const std::string& k : *set) keys[k] = true;
-    for (const std::string* k : {&STREAK_KEY, &BEST_STREAK_KEY, &RESULT_KEY, &ASSIST_KEY, &BEST_KEY}) keys[*k] = true;
+    for (const std::string* k : {&STREAK_KEY, &BEST_STREAK_KEY, &RESULT_KEY, &ASSIST_KEY, &BEST_KEY, &PERFECT_KEY})
+        keys[*k] = true;
     for (const std::string* k : {&LAST_WON_KEY, &DATE_KEY, &MARKS_KEY, &HISTORY_KEY}) keys[*k] = false;
     return keys;
 }
@@ -114,6 +115,7 @@ PlayerRecord PlayerRecord::Load() {
         r.dailyMarks = daily::ParseMarks(Store().GetString(MARKS_KEY, ""));
         r.dailyAssisted = Store().GetInt(ASSIST_KEY, 0) == 1;
         r.dailyBest = Count(BEST_KEY);
+        r.dailyPerfect = Count(PERFECT_KEY);
     }
     r.history = ParseHistory(Store().GetString(HISTORY_KEY, ""));
     // A store from before the history knows its last day all the same.
@@ -132,6 +134,7 @@ bool PlayerRecord::Save() const {
     Store().SetString(MARKS_KEY, daily::FormatMarks(dailyMarks));
     Store().SetInt(ASSIST_KEY, dailyAssisted ? 1 : 0);
     Store().SetInt(BEST_KEY, dailyBest);
+    Store().SetInt(PERFECT_KEY, dailyPerfect);
     Store().SetString(HISTORY_KEY, FormatHistory(history));
     return Store().Save();
 }
@@ -142,6 +145,7 @@ void PlayerRecord::BeginDaily(const std::string& date) {
     dailyMarks.clear();
     dailyAssisted = false;
     dailyBest = 0;
+    dailyPerfect = 0;
     // A day that already ended keeps its result: ending it again counts nothing.
     if (const auto day = daily::ParseDay(date)) history.try_emplace(*day, daily::IN_PLAY);
     while (history.size() > HISTORY_DAYS) history.erase(history.begin());

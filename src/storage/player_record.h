@@ -43,6 +43,7 @@ struct PlayerRecord {
     static std::map<std::string, bool> KeyTypes();
     static inline const std::string ASSIST_KEY = "DAILY_ASSIST_KEY";
     static inline const std::string BEST_KEY = "DAILY_BEST_KEY";
+    static inline const std::string PERFECT_KEY = "DAILY_PERFECT_KEY";
 
     ModeRecord freePlay;
     ModeRecord dailyPlay;
@@ -54,9 +55,11 @@ struct PlayerRecord {
     // Every daily begun (the newest HISTORY_DAYS) and how it ended: day -> daily::IN_PLAY,
     // daily::LOST or the winning guess. Stored as "YYYY-MM-DD:result" items.
     std::map<int, int> history;
-    // Whether that game was played with the assist, and the best possible game on its board.
+    // Whether that game was played with the assist, the fewest guesses sure to win on its board
+    // and the guesses a perfect player needed for its password (0: unknown).
     bool dailyAssisted = false;
     int dailyBest = 0;
+    int dailyPerfect = 0;
 
     // Reads what is stored; a missing or damaged figure reads as nothing played.
     static PlayerRecord Load();

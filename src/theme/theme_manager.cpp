@@ -55,8 +55,7 @@ void ThemeManager::PaintCommon(plat::Colour fore, plat::Colour back) {
     if (guessContainer) {
         for (std::size_t i = 0; i < guessContainer->ChildCount(); ++i) {
             plat::Element& entry = guessContainer->Child(i);
-            if (entry.ChildCount() > 0) Paint(&entry.Child(0), fore);
-            if (entry.ChildCount() > 1) Paint(&entry.Child(1), fore);
+            for (std::size_t c = 0; c < entry.ChildCount(); ++c) Paint(&entry.Child(c), fore);
         }
     }
 }
@@ -64,12 +63,25 @@ void ThemeManager::PaintCommon(plat::Colour fore, plat::Colour back) {
 void ThemeManager::DrawSavedTheme() {
     const Palette& p = Palette::palettes[static_cast<std::size_t>(currentPaletteID)];
     PaintCommon(p.fore, p.back);
-    PaintAll({likeness,          guess,           guessTemplate,  likenessTemplate, promptLine,      guessBest,
-              gamePractice,      winCondition,    pauseTitle,     gameTitle,        iconFore,        trophyIcon,
-              freePlayTitle,     freePlayDesc,    freePlayScore,  freeTrophyIcon,   freePlayMessage, settingsTitle,
-              forePanel,         nextTip,         aboutTitle,     aboutURL,         relevantTitle,   relevantMoreInfo,
-              relevantAgreeBack, relevantDecline, ageTitle,       age3Back,         age7Back,        age12Back,
-              age16Back,         resetTitle,      resetAgreeBack, resetDecline},
+    PaintAll({likeness,         guess,
+              guessTemplate,    likenessTemplate,
+              promptLine,       guessBest,
+              gamePractice,     possibleTemplate,
+              guessPerfect,     guessPossibleNote,
+              winCondition,     pauseTitle,
+              gameTitle,        iconFore,
+              trophyIcon,       freePlayTitle,
+              freePlayDesc,     freePlayScore,
+              freeTrophyIcon,   freePlayMessage,
+              settingsTitle,    forePanel,
+              nextTip,          aboutTitle,
+              aboutURL,         relevantTitle,
+              relevantMoreInfo, relevantAgreeBack,
+              relevantDecline,  ageTitle,
+              age3Back,         age7Back,
+              age12Back,        age16Back,
+              resetTitle,       resetAgreeBack,
+              resetDecline},
              p.fore);
     PaintAll({pauseBackground, backPanel, relevantDeclineBack, relevantAgree, relevantBackground, age3Text, age7Text,
               age12Text, age16Text, ageBackground, resetDeclineBack, resetAgree, resetBackground},
@@ -129,4 +141,6 @@ void ThemeManager::DrawTestTheme() {
     Paint(guess, defaultForeColor);
     Paint(promptLine, defaultForeColor);
     Paint(guessBest, defaultForeColor);
+    Paint(guessPerfect, defaultForeColor);
+    Paint(guessPossibleNote, defaultForeColor);
 }

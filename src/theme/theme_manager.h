@@ -35,7 +35,8 @@ public:
     std::vector<plat::Element*> lives;
     E guessContainer = nullptr;
     E likeness = nullptr, guess = nullptr, guessTemplate = nullptr, likenessTemplate = nullptr, promptLine = nullptr,
-      guessBest = nullptr, gamePractice = nullptr;
+      guessBest = nullptr, gamePractice = nullptr, possibleTemplate = nullptr, guessPerfect = nullptr,
+      guessPossibleNote = nullptr;
     E pauseButton = nullptr, winCondition = nullptr;
     E pauseTitle = nullptr, pauseContinue = nullptr, pauseExit = nullptr, pauseBackground = nullptr;
     E difficultyHeader = nullptr, difficulty = nullptr;
