@@ -626,6 +626,23 @@ TEST_F(AssistGame, OffARepeatCostsAnAttemptOnItMarksTheBoardAndIgnoresIt) {
     }
 }
 
+TEST_F(AssistGame, WithTheAssistARemovedDudIsNeverAWordAlreadyGuessed) {
+    StorePrefs(SETTLED + "int ASSIST_KEY 1\n");
+    for (const std::uint64_t seed : {1u, 11u, 23u}) {
+        SCOPED_TRACE(seed);
+        plat::Random::Seed(seed);
+        LaunchOn(DAY);
+        Tap("freePlay");
+        Tap("freePlayHard");
+        const std::string wrong = WrongWords()[0];
+        Guess(wrong);
+        // Every removal but the last: the guessed word is the dud left standing.
+        while (GroupManager::dudGroupIDs.size() > 1) GroupManager::RemoveDudGroup();
+        ASSERT_EQ(GroupManager::dudGroupIDs.size(), 1u);
+        EXPECT_EQ(GroupManager::GetContents(GroupManager::dudGroupIDs.front()), wrong);
+    }
+}
+
 TEST_F(AssistGame, TheSettingIsStoredAndTheDayRemembersIt) {
     Tap("freePlayReturn");
     Tap("settings");

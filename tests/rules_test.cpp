@@ -155,6 +155,35 @@ TEST(Rules, ScoreAndLivesOfAGame) {
 
 // A short list deals what it has: a drawn length without a playable word gives way to the
 // difficulty's other one, the count stays as drawn, and the walk repeats entries to fill it.
+TEST(Rules, AnAssistedRemovalTakesADudNotGuessedWhereOneIsLeft) {
+    struct Case {
+        const char* what;
+        std::vector<bool> guessed;
+        bool assist;
+        std::set<int> taken;  // every index a removal may take
+    };
+    const Case cases[] = {
+        {"assisted: only the words not guessed", {true, false, true, false}, true, {1, 3}},
+        {"assisted, one left unguessed", {true, true, false}, true, {2}},
+        {"assisted, every dud guessed: any", {true, true}, true, {0, 1}},
+        {"without the assist: any", {true, false, true}, false, {0, 1, 2}},
+        {"no dud left", {}, true, {-1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        plat::RandomSource random(7);
+        std::set<int> taken;
+        for (int i = 0; i < 200; ++i) taken.insert(rules::PickDud(c.guessed, c.assist, random));
+        EXPECT_EQ(taken, c.taken);
+    }
+    // Where the assist changes nothing, the draw is the one it always was: a replay holds.
+    for (const bool assist : {false, true}) {
+        plat::RandomSource a(11), b(11);
+        for (int i = 0; i < 50; ++i)
+            EXPECT_EQ(rules::PickDud(std::vector<bool>(5, assist), !assist, a), rules::PickDud(5, b));
+    }
+}
+
 TEST(Rules, ShortListsRepeatTheirWordsToTheDrawnCount) {
     struct Case {
         const char* name;

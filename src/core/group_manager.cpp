@@ -8,6 +8,8 @@
 #include "core/terminal_creator.h"
 #include "core/ui_button.h"
 #include "engine/element.h"
+#include "flow/assist_manager.h"
+#include "rules/assist.h"
 #include "rules/board.h"
 #include "rules/rules.h"
 #include "sys/log.h"
@@ -107,7 +109,10 @@ bool GroupManager::IsDudGroup(int _groupID) {
 
 void GroupManager::RemoveDudGroup() {
     if (dudGroupIDs.empty()) return;
-    const int i = rules::PickDud(static_cast<int>(dudGroupIDs.size()), plat::Random::Source());
+    std::vector<bool> guessed;
+    for (int g : dudGroupIDs) guessed.push_back(rules::AlreadyGuessed(GetContents(g), GameGuesses()));
+    const AssistManager* assist = AssistManager::Instance.TryGet();
+    const int i = rules::PickDud(guessed, assist && assist->Enabled(), plat::Random::Source());
     const int g = dudGroupIDs[static_cast<std::size_t>(i)];
     dudGroupIDs.erase(dudGroupIDs.begin() + i);
     RemoveFromGroup(g, true);

@@ -54,4 +54,15 @@ bool Judgeable(const std::string& guess, const std::string& password) {
     return AllLetters(guess) && !guess.empty() && !password.empty() && guess.size() <= password.size();
 }
 
+int PickDud(const std::vector<bool>& guessed, bool assist, plat::RandomSource& random) {
+    if (guessed.empty()) return -1;
+    const auto fresh = static_cast<int>(std::count(guessed.begin(), guessed.end(), false));
+    if (!assist || fresh == 0 || fresh == static_cast<int>(guessed.size()))
+        return PickDud(static_cast<int>(guessed.size()), random);
+    int k = PickDud(fresh, random);
+    for (std::size_t i = 0; i < guessed.size(); ++i)
+        if (!guessed[i] && k-- == 0) return static_cast<int>(i);
+    return -1;  // not reached: k < fresh
+}
+
 }  // namespace rules

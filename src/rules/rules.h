@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "difficulty.h"
 #include "sys/random.h"
@@ -32,5 +33,9 @@ constexpr bool IsAlive(int lives) { return lives > 0; }
 
 // Which of the duds left a removal takes, each equally likely.
 inline int PickDud(int dudsLeft, plat::RandomSource& random) { return random.Range(0, dudsLeft); }
+// With the assist on, a removal takes a dud not guessed yet where one is left (removing a
+// guessed one tells the player nothing), each of those equally likely; with it off, or with
+// every dud guessed, as PickDud. An index into `guessed`, one flag a dud left; -1 for none.
+int PickDud(const std::vector<bool>& guessed, bool assist, plat::RandomSource& random);
 
 }  // namespace rules
