@@ -662,6 +662,37 @@ TEST_F(AssistGame, TheSettingIsStoredAndTheDayRemembersIt) {
     EXPECT_TRUE(Manager().Record().dailyAssisted);
 }
 
+TEST_F(Daily, TheHeaderStaysThroughTheEndBannerAndWhatABonusSaidEndsWithTheGame) {
+    Session::Options options;
+    options.firstLaunchTaps = false;
+    options.date = DAY;  // with the end effect, so that the banner stands a while
+    Launch(options);
+    Frames(1);
+    Tap("freePlay");
+    Tap("freePlayDaily");
+    ASSERT_EQ(DumpState(Scene())["daily"]["header"], std::string("DAILY ") + DAY);
+    // A bonus, then a lockout while its line still shows.
+    for (const auto& [id, group] : GroupManager::cellGroups)
+        if (group.isBonus()) {
+            Scene().Tap(group.buttons.front()->GetElement().WorldRect().Centre());
+            break;
+        }
+    Frames(1);
+    ASSERT_NE(DumpState(Scene())["prompt"], ">");
+    for (int i = 0; LivesManager::GetLives() > 0 && i < 8; ++i) {
+        Frames(30);  // past a double tap
+        Guess(WrongWords()[static_cast<std::size_t>(i) % WrongWords().size()]);
+    }
+    json state = DumpState(Scene());
+    ASSERT_TRUE(state["banner"]["visible"]);
+    EXPECT_EQ(state["daily"]["header"], std::string("DAILY ") + DAY);
+    EXPECT_EQ(state["prompt"], ">");
+    Frames(600);
+    state = DumpState(Scene());
+    EXPECT_EQ(state["page"], "record");
+    EXPECT_EQ(state["daily"]["header"], "");
+}
+
 TEST_F(Daily, TheGuessListEndsWithTheSureWinThePerfectPlayAndWhatCouldStillHaveBeenIt) {
     Tap("freePlayEasy");
     const std::vector<std::string>& board = PasswordGenerator::possiblePasswords;

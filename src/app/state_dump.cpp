@@ -97,7 +97,7 @@ json DailyState(const DailyManager& manager) {
     return {{"date", date},
             {"closed", manager.ClosedReason()},
             {"entryEnabled", entry && entry->interactable},
-            {"header", manager.HeaderText()},
+            {"header", manager.dailyHeader && manager.dailyHeader->ActiveSelf() ? TextOf(manager.dailyHeader) : ""},
             {"exitNote", manager.exitNote && manager.exitNote->IsShown() ? DailyManager::EXIT_NOTE : ""},
             {"history", history},
             {"seed", daily::SeedOf(date)},

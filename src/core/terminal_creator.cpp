@@ -35,6 +35,7 @@ void TerminalCreator::Generate(plat::RandomSource& _random) {
 void TerminalCreator::PlaceHexHeaders(int& _currentGroupID) {
     _currentGroupID = ApplyGroups(0, static_cast<std::size_t>(TERMINAL_HEIGHT));
     for (int r = 0; r < TERMINAL_HEIGHT; ++r) {
+        for (int k = 0; k < HEADER_LENGTH; ++k) Cell(r, k).lights = false;
         UI_Button& separator = Cell(r, HEADER_LENGTH);
         separator.isEnabled = false;
         separator.SetLabel("");
@@ -56,6 +57,7 @@ int TerminalCreator::ApplyGroups(std::size_t _from, std::size_t _to) {
             cell.SetLabel(planned.text.String());
             cell.groupID = planned.groupID;
             cell.isEnabled = planned.enabled;
+            cell.lights = true;
             GroupManager::AddToDictionary(group.groupID, &cell);
         }
         GroupManager::SetContents(group.groupID, group.contents);

@@ -55,7 +55,7 @@ void UI_Button::ApplyLook(bool enter) {
 void UI_Button::OnPointerEnter(const plat::PointerData* data) {
     if (!data)
         ApplyLook(true);
-    else if (isEnabled)
+    else if (isEnabled && lights)
         GroupManager::HighlightGroup(groupID);
 }
 

@@ -26,6 +26,8 @@ public:
     int groupID = 0;
     // Menu buttons open pages; their taps are never judged as guesses.
     bool submitsGuess = true;
+    // A row's address only labels it: the pointer never lights it as it does a button.
+    bool lights = true;
 
     void Awake() override;
     bool HandlesPointer() const override { return true; }
@@ -33,7 +35,7 @@ public:
     void OnPointerExit(const plat::PointerData* data) override;
     void OnPointerClick(const plat::PointerData& data) final;
     bool TakesPress() const override { return isEnabled && submitsGuess; }
-    bool Lights() const override { return true; }
+    bool Lights() const override { return lights; }
     // A menu word with the keyboard focus shows it as the pointer's hover does.
     bool DrawFocus(bool focused) override;
 

@@ -243,7 +243,9 @@ void DailyManager::BankGame(bool _hasWon) {
     std::vector<daily::Mark> marks = Marks(_hasWon);
     const int result = _hasWon ? static_cast<int>(marks.size()) : daily::LOST;
     if (playing_) {
-        SetPlaying(false);
+        // The header stays through the end banner; the end sequence takes it down.
+        playing_ = false;
+        if (exitNote) exitNote->SetActive(false);
         record_.EndDaily(result, std::move(marks));
     } else {
         record_.freePlay.Add(result);

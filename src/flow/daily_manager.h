@@ -85,6 +85,9 @@ public:
     // shipped order of the word list shuffled by it.
     static void DealBoard(const std::string& date);
 
+    // The end banner of a daily game is gone: its header goes with it.
+    void EndShown() { SetPlaying(false); }
+
 private:
     std::int64_t NowSeconds() const;
     std::vector<daily::Mark> Marks(bool won) const;

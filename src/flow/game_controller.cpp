@@ -14,6 +14,7 @@
 #include "flow/guess_ui.h"
 #include "flow/page_manager.h"
 #include "flow/pause_manager.h"
+#include "flow/prompt_line.h"
 #include "flow/terminal_cursor.h"
 #include "flow/win_condition_ui.h"
 #include "rules/assist.h"
@@ -63,6 +64,7 @@ void GameController::GameSetup(int _diff, const PasswordGenerator::Deal& _deal) 
     UI_Button::ForgetLastPress();
     PauseManager::Get().EnablePauseButton();
     WinConditionUI::Get().Hide();
+    if (PromptLine* prompt = PromptLine::Instance.TryGet()) prompt->Clear();
     if (_diff == 2) {
         PasswordGenerator::CreatePasswords(Difficulty::Hard, _deal);
         GameScoring::selectedDifficulty = 3;
@@ -117,6 +119,7 @@ plat::Sequence GameController::EndScreen(bool _hasWon) {
         DailyManager::Get().BankGame(_hasWon);
     }
     PauseManager::Get().DisablePauseButton();
+    if (PromptLine* prompt = PromptLine::Instance.TryGet()) prompt->Clear();
     if (AssistManager* assist = AssistManager::Instance.TryGet()) assist->ClearMarks();
     GuessUI::Get().ShowGameEnd(
         rules::BestGame(PasswordGenerator::possiblePasswords),
@@ -124,6 +127,8 @@ plat::Sequence GameController::EndScreen(bool _hasWon) {
         rules::PossibleWhenGuessed(GameGuesses()));
     co_await TerminalCreator::Get().ScrabbleEffect(_hasWon);
     WinConditionUI::Get().Hide();
+    // The header named the day's game through its end banner.
+    if (DailyManager* manager = DailyManager::Instance.TryGet()) manager->EndShown();
     // A daily game ends on the record, where its result can be shared.
     if (daily || practice)
         PageManager::Get().ShowRecord();

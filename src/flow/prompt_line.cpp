@@ -54,6 +54,12 @@ void PromptLine::Say(const std::string& _message) {
     Update();
 }
 
+void PromptLine::Clear() {
+    message_.clear();
+    messageUntil_ = -1.0;
+    Update();
+}
+
 double PromptLine::WakeTime() const {
     const double now = plat::Clock::Time();
     const double phase = std::fmod(now - blinkFrom_, BLINK_SECONDS);

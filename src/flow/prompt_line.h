@@ -30,6 +30,8 @@ public:
     double WakeTime() const override;
     // Says the message for a while, as after a bonus.
     void Say(const std::string& _message);
+    // A game ended or began: what a bonus said belongs to the game before.
+    void Clear();
     // The line as the player reads it, without the block cursor.
     const std::string& Text() const { return text_; }
 

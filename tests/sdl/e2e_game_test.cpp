@@ -527,3 +527,17 @@ TEST(EndToEnd, BadCommandLinesAreRefusedReadably) {
         EXPECT_TRUE(std::all_of(first.begin(), first.end(), [](char ch) { return ch >= 0x20 && ch < 0x7f; })) << first;
     }
 }
+
+TEST(EndToEnd, ARowsAddressNeverLightsUnderThePointerAsAWordDoes) {
+    GameDriver game;
+    const json board = BoardOf("freePlayEasy");
+    const int word = CellsOfWord(board, board["password"]).front();
+    const std::string dumps = "move cell:0\nframes 1\ndump " + game.File("address.json").string() +
+                              "\nmove cell:" + std::to_string(word) + "\nframes 1\n";
+    const GameRun run = game.Run(FIRST_LAUNCH + StartGame("freePlayEasy") + dumps);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const json address = GameDriver::ReadJson(game.File("address.json"));
+    for (int cell = 0; cell < 6; ++cell) EXPECT_FALSE(address["cells"][cell]["highlighted"]) << cell;
+    EXPECT_EQ(address["prompt"], ">");
+    EXPECT_TRUE(run.state["cells"][word]["highlighted"]);
+}
