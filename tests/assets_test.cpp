@@ -239,6 +239,23 @@ TEST(AssetsImages, TableListsEveryImageTheSceneUses) {
 
 void PrintTo(const SceneImage& image, std::ostream* os) { *os << image.name; }
 
+// The About page and the desktop's metadata name the project's one page, and nothing names a
+// placeholder.
+TEST(AssetsHomePage, TheAboutPageAndTheDesktopMetadataNameTheProjectsPage) {
+    plat::Scene scene(REFERENCE_WIDTH, REFERENCE_HEIGHT);
+    scene.MakeCurrent();
+    BuildScene(scene, GameConfig{});
+    const plat::Element* about = scene.FindByName("aboutURL");
+    ASSERT_NE(about, nullptr);
+    EXPECT_EQ(about->Text(), HOME_PAGE);
+    const std::optional<std::string> metainfo =
+        ReadFile(kAssets.parent_path() / "desktop" / "com.zorbatin.game.metainfo.xml");
+    ASSERT_TRUE(metainfo);
+    EXPECT_NE(metainfo->find(std::string("<url type=\"homepage\">") + HOME_PAGE + "</url>"), std::string::npos);
+    EXPECT_EQ(metainfo->find(".example."), std::string::npos);
+    EXPECT_EQ(std::string(HOME_PAGE).find(".example."), std::string::npos);
+}
+
 class AssetsImageTest : public ::testing::TestWithParam<SceneImage> {};
 
 TEST_P(AssetsImageTest, IsAnRgbaPngNotUpscaledOrSquashed) {

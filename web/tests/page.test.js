@@ -16,7 +16,7 @@ const BUILD = process.env.WEB_BUILD_DIR || path.join(ROOT, 'build/web');
 const SHOTS = process.env.WEB_SHOTS_DIR || path.join(ROOT, 'build/web-test/shots');
 const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
 const SEED = 7;
-const WEBSITE = 'https://zorbatin.example.org/';
+const WEBSITE = 'https://github.com/zorbatin/zorbatin';
 
 // A phone held sideways: 844x390 CSS pixels at three device pixels each, with touch.
 const PHONE = { viewport: { width: 844, height: 390 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
