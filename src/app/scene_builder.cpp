@@ -103,6 +103,20 @@ Element& BlockButton(Element& parent, const std::string& blockName, const std::s
     return block;
 }
 
+// The other choice beside a filled block: the same block as a frame, the page's colour inside
+// it, so both read as buttons and the filled one as the default.
+constexpr float BUTTON_FRAME = 6.0f;
+Element& FramedButton(Element& parent, const std::string& blockName, const std::string& labelName, Rect r,
+                      const std::string& text, float size, std::function<void()> onClick, Element** label,
+                      Element** fill) {
+    Element& block = Picture(parent, blockName, r, "", true);
+    block.AddComponent<plat::Button>(std::move(onClick));
+    *fill = &Picture(block, blockName + "Fill",
+                     {BUTTON_FRAME, BUTTON_FRAME, r.w - 2 * BUTTON_FRAME, r.h - 2 * BUTTON_FRAME}, "");
+    *label = &Label(block, labelName, {0, 0, r.w, r.h}, text, size);
+    return block;
+}
+
 UI_Button& Cell(Element& parent, const std::string& name, Rect r, float fontSize, TextAlign align) {
     Element& block = Picture(parent, name, r, "", true);
     Element& label = Label(block, name + "Text", {0, 0, r.w, r.h}, "", fontSize, align);
@@ -453,9 +467,9 @@ void BuildResetPanel(Element& panel, ThemeManager& theme) {
     theme.resetAgreeBack = &BlockButton(
         panel, "resetAgreeBack", "resetAgree", {340, 560, 420, 130}, "RESET", 56, [] { ResetManager::Get().Agree(); },
         &theme.resetAgree);
-    theme.resetDeclineBack = &BlockButton(
+    theme.resetDeclineBack = &FramedButton(
         panel, "resetDeclineBack", "resetDecline", {840, 560, 420, 130}, "CANCEL", 56,
-        [] { ResetManager::Get().Decline(); }, &theme.resetDecline);
+        [] { ResetManager::Get().Decline(); }, &theme.resetDecline, &theme.resetDeclineFill);
 }
 
 void BuildAgePanel(Element& panel, ThemeManager& theme) {
@@ -499,9 +513,9 @@ void BuildRelevantPanel(Element& panel, ThemeManager& theme, RelevantManager& re
     theme.relevantAgreeBack = &BlockButton(
         panel, "relevantAgreeBack", "relevantAgree", {340, 750, 420, 120}, "I AGREE", 52,
         [] { RelevantManager::Get().Agree(); }, &theme.relevantAgree);
-    theme.relevantDeclineBack = &BlockButton(
+    theme.relevantDeclineBack = &FramedButton(
         panel, "relevantDeclineBack", "relevantDecline", {840, 750, 420, 120}, "DECLINE", 52,
-        [] { RelevantManager::Get().Decline(); }, &theme.relevantDecline);
+        [] { RelevantManager::Get().Decline(); }, &theme.relevantDecline, &theme.relevantDeclineFill);
 }
 
 }  // namespace

@@ -62,12 +62,12 @@ public:
         const Rect r = layout_.LandscapeRect(e);
         Put(e, {r.x + dx, r.y + dy, r.w, r.h});
     }
-    // A block button and its label together, the label filling the block.
+    // A block button and its label (its last part) together, the label filling the block.
     void Block(const std::string& name, Rect r) {
         Element* e = Find(name);
         if (!e) return;
         Put(*e, r);
-        if (e->ChildCount() > 0) Put(e->Child(0), {0, 0, r.w, r.h});
+        if (e->ChildCount() > 0) Put(e->Child(e->ChildCount() - 1), {0, 0, r.w, r.h});
     }
     // The page's bottom corners, clear of everything placed above them.
     Rect BottomLeft() const { return {28, h - ICON - 24, ICON, ICON}; }

@@ -81,10 +81,11 @@ void ThemeManager::DrawSavedTheme() {
               age3Back,         age7Back,
               age12Back,        age16Back,
               resetTitle,       resetAgreeBack,
-              resetDecline},
+              resetDecline,     relevantDeclineBack,
+              resetDeclineBack},
              p.fore);
-    PaintAll({pauseBackground, backPanel, relevantDeclineBack, relevantAgree, relevantBackground, age3Text, age7Text,
-              age12Text, age16Text, ageBackground, resetDeclineBack, resetAgree, resetBackground},
+    PaintAll({pauseBackground, backPanel, relevantDeclineFill, relevantAgree, relevantBackground, age3Text, age7Text,
+              age12Text, age16Text, ageBackground, resetDeclineFill, resetAgree, resetBackground},
              p.back);
     PaintAll({chanceHeader,
               pauseButton,

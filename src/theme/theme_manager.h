@@ -57,12 +57,13 @@ public:
       tutorialReturn = nullptr;
     E aboutTitle = nullptr, aboutDesc = nullptr, aboutDescTwo = nullptr, aboutURL = nullptr, aboutReturn = nullptr;
     E relevantTitle = nullptr, relevantInfo = nullptr, relevantMoreInfo = nullptr, relevantAgreeBack = nullptr,
-      relevantDeclineBack = nullptr, relevantAgree = nullptr, relevantDecline = nullptr, relevantBackground = nullptr;
+      relevantDeclineBack = nullptr, relevantAgree = nullptr, relevantDecline = nullptr, relevantBackground = nullptr,
+      relevantDeclineFill = nullptr;
     E ageTitle = nullptr, ageInfo = nullptr, age3Back = nullptr, age7Back = nullptr, age12Back = nullptr,
       age16Back = nullptr, age3Text = nullptr, age7Text = nullptr, age12Text = nullptr, age16Text = nullptr,
       ageBackground = nullptr;
     E resetTitle = nullptr, resetInfo = nullptr, resetAgreeBack = nullptr, resetDeclineBack = nullptr,
-      resetAgree = nullptr, resetDecline = nullptr, resetBackground = nullptr;
+      resetAgree = nullptr, resetDecline = nullptr, resetBackground = nullptr, resetDeclineFill = nullptr;
 
 private:
     void DrawSavedTheme();
