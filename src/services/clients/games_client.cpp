@@ -148,8 +148,14 @@ void GamesClient::ShowLeaderboardUI() {
     const Colour text{0.95f, 0.95f, 0.95f, 1.0f};
     Element& overlay = scene.Root().AddChild(ElementKind::Image, OVERLAY_NAME);
     overlay.SetRect({0, 0, w, h});
-    overlay.SetColour(back);
+    overlay.SetColour(Colour{0.0f, 0.0f, 0.0f, 0.0f});
     overlay.AddComponent<LeaderboardCloser>();
+    // The shade reaches past the layout into the margins a window of another shape leaves
+    // beside or above it, so the whole window is dimmed; the output clips it.
+    const float reach = 64.0f * std::max(w, h);
+    Element& shade = overlay.AddChild(ElementKind::Image, "leaderboardShade");
+    shade.SetRect({-reach, -reach, w + 2 * reach, h + 2 * reach});
+    shade.SetColour(back);
     auto line = [&](const std::string& name, const std::string& s, float y, float size) -> Element& {
         Element& e = overlay.AddChild(ElementKind::Text, name);
         e.SetRect({0, y, w, size * 1.4f});
