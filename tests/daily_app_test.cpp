@@ -539,8 +539,26 @@ TEST_F(Daily, ASessionThatSavesNothingSaysSoOnEveryPage) {
         }
         EXPECT_FALSE(DailyDump(GetApp())["entryEnabled"]);
         EXPECT_EQ(Named("freePlayDailyNote").Text(), "Not counted here: " + c.reason + ".");
+        EXPECT_EQ(DumpState(Scene())["freePlayMessage"], "");
         Tap("freePlayDaily");
         EXPECT_EQ(Page(), "freeplay");
+        // The entry is drawn off, and a press says why (without a folder the consent panels
+        // of a first launch stand over it).
+        if (!c.noFolder) {
+            EXPECT_EQ(DumpState(Scene())["freePlayMessage"], "Not counted here: " + c.reason + ".");
+        }
+        for (int palette = 0; palette < 6; ++palette) {
+            const Palette& p = Palette::palettes[static_cast<std::size_t>(ThemeManager::currentPaletteID)];
+            EXPECT_NE(Named("freePlayDaily").GetColour(), p.textContrast) << palette;
+            EXPECT_NE(Named("freePlayDaily").GetColour(), p.back) << palette;
+            ThemeManager::Get().CyclePalette();
+        }
+        // The record page says why there is nothing to share, not to play the day.
+        PageManager::Get().ShowRecord();
+        Frames(1);
+        EXPECT_EQ(Named("recordShareNote").Text(), "Not counted here: " + c.reason + ".");
+        PageManager::Get().ShowFreePlay();
+        Frames(1);
         for (int palette = 0; palette < 6; ++palette) {
             EXPECT_EQ(Named("notSavedNotice").GetColour(),
                       Palette::palettes[static_cast<std::size_t>(ThemeManager::currentPaletteID)].fore);

@@ -17,17 +17,28 @@ public:
     // The screen's first key shows the focus here (a next button before a previous one).
     bool firstFocus = false;
     std::function<void()> onClick;
+    // A button that is off but says why: the focus stops on it and a press or the focus calls
+    // this instead of the binding.
+    std::function<void()> onRefused;
 
-    bool Focusable() const override { return interactable && focusable && onClick; }
+    bool Focusable() const override { return (interactable || onRefused) && focusable && onClick; }
     bool FirstFocus() const override { return firstFocus; }
 
     bool HandlesPointer() const override { return true; }
-    bool TakesPress() const override { return interactable && onClick; }
+    bool TakesPress() const override { return (interactable || onRefused) && onClick; }
     // The sound follows the binding, so switching sound on is heard and switching it off is not.
     void OnPointerClick(const PointerData&) override {
-        if (!interactable || !onClick) return;
+        if (!onClick) return;
+        if (!interactable) {
+            if (onRefused) onRefused();
+            return;
+        }
         onClick();
         Sound::Play(Sound::BUTTON_PRESS);
+    }
+    bool DrawFocus(bool focused) override {
+        if (focused && !interactable && onRefused) onRefused();
+        return false;  // the ring shows as for any button
     }
 };
 

@@ -111,8 +111,12 @@ void DailyManager::Refresh() {
     if (dailyButton) {
         dailyButton->SetText(EntryText());
         // A day that cannot be counted is not offered; the note says why.
-        if (auto* button = dailyButton->GetComponent<plat::Button>())
+        if (auto* button = dailyButton->GetComponent<plat::Button>()) {
             button->interactable = ClosedReason().empty() || EntryText() != "DAILY";
+            // Pressed or focused while off, the page says why in its message line.
+            if (!button->onRefused)
+                button->onRefused = [] { PageManager::Get().SetFreePlayMessage(DailyManager::Get().ClosedReason()); };
+        }
         if (ThemeManager* theme = ThemeManager::Instance.TryGet()) theme->PaintDailyEntry();
     }
     if (dailyNote) dailyNote->SetText(NoteText());

@@ -52,7 +52,9 @@ void RecordPage::Refresh() {
     if (dailyAssist) dailyAssist->SetText(dayDone && record.dailyAssisted ? WITH_ASSIST : "");
     const bool canShare = !manager.ShareText().empty();
     if (shareButton) shareButton->SetActive(canShare);
-    if (shareNote) shareNote->SetText(canShare ? "" : NOTHING_TO_SHARE);
+    // Where no daily can be played here (a second window), the note says why, not to play it.
+    const std::string closed = manager.ClosedReason();
+    if (shareNote) shareNote->SetText(canShare ? "" : closed.empty() ? NOTHING_TO_SHARE : closed);
     PlaceNote();
 }
 
