@@ -275,6 +275,9 @@ int main(int argc, char** argv) {
         }
     }
 
+    // The log keeps every line for the dump; the terminal gets warnings, or all with --verbose
+    // (from the start, so the backend's choice of renderer is among them).
+    plat::Log::SetVerbose(args.verbose);
     plat::sdl::BackendOptions backendOptions;
     backendOptions.headless = args.headless;
     backendOptions.width = args.width;
@@ -292,9 +295,6 @@ int main(int argc, char** argv) {
             Fail(backend.Error());
         return 1;
     }
-    // The log keeps every line for the dump; the terminal gets warnings, or all with --verbose.
-    plat::Log::SetVerbose(args.verbose);
-
     ChooseAssets();
     App::Options options;
     options.seed = args.seed;

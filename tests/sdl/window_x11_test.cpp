@@ -226,3 +226,36 @@ TEST_F(RealScreen, FirstWindowOnA4KScreen) {
     EXPECT_EQ(state["window"]["height"], 1944);
     EXPECT_EQ(state["window"]["x"], 192);
 }
+
+TEST_F(RealScreen, AKeptWindowComesBackExactlyWhereItWasUnderAWindowManager) {
+    Open(1280, 720, true);
+    const auto place = [&](const std::string& script) {
+        nlohmann::json state;
+        Shown(Args("creep"), script, &state);
+        return std::vector<int>{state["window"]["x"], state["window"]["y"]};
+    };
+    // The first window, then the same place launch after launch.
+    const std::vector<int> first = place("frames 5\nwait 0.5");
+    for (int launch = 0; launch < 3; ++launch) EXPECT_EQ(place("frames 5\nwait 0.5"), first) << launch;
+    // Moved and resized by the player (the manager moves its frame), then back there at every
+    // launch.
+    WindowedGame game(*display, driver.Dir(), Args("creep"), "frames 5\nwait 0.5");
+    ASSERT_TRUE(game.WaitReady());
+    ASSERT_EQ(display->Run("wmctrl -r Zorbatin -e 0,300,200,900,500"), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    EXPECT_EQ(game.Close(), 0);
+    const std::vector<int> moved = place("frames 5\nwait 0.5");
+    EXPECT_NE(moved, first);
+    for (int launch = 0; launch < 3; ++launch) EXPECT_EQ(place("frames 5\nwait 0.5"), moved) << launch;
+}
+
+TEST_F(RealScreen, WithoutAWindowManagerTheMinimumSizeHolds) {
+    Open(1280, 720);
+    WindowedGame game(*display, driver.Dir(), Args("small"), "frames 5\nwait 0.5");
+    ASSERT_TRUE(game.WaitReady());
+    ASSERT_EQ(display->Run("xdotool search --name Zorbatin windowsize 400 300"), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    ASSERT_EQ(display->Run("xwininfo -name Zorbatin | grep -q 'Width: 640'"), 0) << "the window stayed below 640";
+    EXPECT_EQ(display->Run("xwininfo -name Zorbatin | grep -q 'Height: 360'"), 0);
+    EXPECT_EQ(game.Close(), 0);
+}

@@ -329,6 +329,19 @@ void Backend::ShowWindow() {
     RedrawAll();
 }
 
+void Backend::HoldMinimum() {
+    SDL_Window* window = window_.get();
+    if (!window || minimum_.w <= 0 || Fullscreen()) return;
+    // A window manager keeps the minimum; without one, a resize from outside (another
+    // program, an X request) can go below it, and the window grows back.
+    if (X11WindowManagerRuns(window) != false) return;
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    if (w >= minimum_.w && h >= minimum_.h) return;
+    SDL_SetWindowSize(window, std::max(w, minimum_.w), std::max(h, minimum_.h));
+}
+
 void Backend::SetWindowSize(int w, int h) {
     if (!window_) {
         options_.width = w;
@@ -456,9 +469,15 @@ void Backend::TrackWindow() {
         kept.fullscreen = state.fullscreen;
         kept.maximised = state.maximised;
         // A maximised or fullscreen window keeps the size it goes back to.
+        // The frame's origin is kept, not the client's: a window placed before it is mapped
+        // is placed by its frame, so keeping the client's would move it down and right by the
+        // title bar and border at every launch.
+        int top = 0;
+        int left = 0;
+        if (SDL_GetWindowBordersSize(window, &top, &left, nullptr, nullptr) != 0) top = left = 0;
         if (!state.fullscreen &&
             (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) == 0)
-            kept.box = {state.x, state.y, state.width, state.height};
+            kept.box = {state.x - left, state.y - top, state.width, state.height};
         if (kept.box.w > 0 && !(kept == kept_)) {
             WriteKeptWindow(PrefStore::Current(), kept);
             kept_ = kept;
@@ -585,8 +604,10 @@ void Backend::Handle(const SDL_Event& event, Scene& scene) {
             WatchInsets();
             TellScreen(scene);
             RedrawAll();
-            if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 surfaceStale_ = true;
+                HoldMinimum();
+            }
             break;
         case BackendRequest::EnterBackground:
             // The phone may end a backgrounded app without a quit event: store now, draw nothing.

@@ -168,6 +168,8 @@ private:
     void SettleOutput();
     // The window as the dump shows it and the store keeps it.
     void TrackWindow();
+    // Without a window manager, a window shrunk below its minimum from outside grows back.
+    void HoldMinimum();
     void SetWindowState(WindowState state) const;
     // Game controllers: read at the frame's start (see StartControllers), and by SDL itself
     // only around the idle loop's waits.
