@@ -698,7 +698,7 @@ TEST_F(Daily, TheHeaderStaysThroughTheEndBannerAndWhatABonusSaidEndsWithTheGame)
     Frames(1);
     ASSERT_NE(DumpState(Scene())["prompt"], ">");
     for (int i = 0; LivesManager::GetLives() > 0 && i < 8; ++i) {
-        Frames(30);  // past a double tap
+        Frames(25);  // past a double tap, and all within the line's two seconds
         Guess(WrongWords()[static_cast<std::size_t>(i) % WrongWords().size()]);
     }
     json state = DumpState(Scene());

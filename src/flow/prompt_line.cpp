@@ -55,9 +55,9 @@ void PromptLine::Say(const std::string& _message) {
 }
 
 void PromptLine::Clear() {
+    // The next update shows the line without it.
     message_.clear();
     messageUntil_ = -1.0;
-    Update();
 }
 
 double PromptLine::WakeTime() const {

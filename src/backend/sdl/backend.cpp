@@ -10,6 +10,7 @@
 #include <tuple>
 
 #include "backend/sdl/android_intents.h"
+#include "backend/sdl/clipboard_handover.h"
 #include "backend/sdl/fingertip.h"
 #include "backend/sdl/rw_file.h"
 #include "backend/sdl/window_manager.h"
@@ -85,6 +86,11 @@ Backend::Backend(BackendOptions options) : options_(std::move(options)), painter
 Backend::~Backend() {
     if (wakeTimer_ != 0) SDL_RemoveTimer(wakeTimer_);
     AppControl::SetMover(nullptr);
+    // A text the game copied would go with it: a clipboard manager, where one runs, keeps it.
+    if (window_ && !Clipboard::LastText().empty()) {
+        const bool kept = X11HandOverClipboard(window_.get(), CLIPBOARD_HANDOVER_MS);
+        Log::Write(kept ? "The clipboard manager keeps the copied text" : "No clipboard manager took the copied text");
+    }
     Sound::SetPlayer(nullptr);
     Sound::SetSuspended(false);
     audio_.reset();

@@ -90,6 +90,8 @@ public:
     // During a drag the window surface is made again at most this often (a 4K one costs more
     // than a frame); the last size is drawn once it has stood this long.
     static constexpr Uint64 SURFACE_EVERY_MS = 100;
+    // The longest a closing game waits for a clipboard manager to take its copied text.
+    static constexpr Uint32 CLIPBOARD_HANDOVER_MS = 1000;
     // After an event or a window request of ours, the window's size, surface and state are
     // read every frame for this long; later frames ask the window nothing.
     static constexpr Uint64 WINDOW_WATCH_MS = 1000;
