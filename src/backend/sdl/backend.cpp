@@ -87,10 +87,13 @@ Backend::~Backend() {
     if (wakeTimer_ != 0) SDL_RemoveTimer(wakeTimer_);
     AppControl::SetMover(nullptr);
     // A text the game copied would go with it: a clipboard manager, where one runs, keeps it.
-    if (window_ && !Clipboard::LastText().empty()) {
+    if (window_ && copied_) {
         const bool kept = X11HandOverClipboard(window_.get(), CLIPBOARD_HANDOVER_MS);
         Log::Write(kept ? "The clipboard manager keeps the copied text" : "No clipboard manager took the copied text");
     }
+#if !defined(__EMSCRIPTEN__)
+    if (!options_.headless) Clipboard::SetWriter({});  // it wrote through this backend
+#endif
     Sound::SetPlayer(nullptr);
     Sound::SetSuspended(false);
     audio_.reset();
@@ -122,7 +125,10 @@ bool Backend::Init() {
     if (!options_.headless) Browser::SetOpener([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
     // Headless, the clipboard only keeps the text for tests; the web page installs the browser's.
     if (!options_.headless)
-        Clipboard::SetWriter([](const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; });
+        Clipboard::SetWriter([this](const std::string& text) {
+            copied_ = SDL_SetClipboardText(text.c_str()) == 0;
+            return copied_;
+        });
     if (!options_.headless) AppControl::SetMover([this] { MoveToBackground(); });
 #endif
 #ifdef __ANDROID__

@@ -222,7 +222,8 @@ private:
     static bool Unshown() { return false; }
 #endif
     SDL_TimerID wakeTimer_ = 0;
-    Size painted_;  // the output size of the frame on screen
+    Size painted_;         // the output size of the frame on screen
+    bool copied_ = false;  // the game put a text on the system clipboard in this run
     bool pendingShow_ = false;
     WindowSize minimum_;
     KeptWindow kept_;

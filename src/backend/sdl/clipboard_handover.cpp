@@ -59,8 +59,8 @@ bool X11HandOverClipboard(SDL_Window* window, Uint32 timeoutMs) {
     const Atom targets[] = {x.intern(display, "UTF8_STRING", False),
                             x.intern(display, "text/plain;charset=utf-8", False)};
     const Window requestor = info.info.x11.window;
-    x.change(display, requestor, property, XA_ATOM, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(targets),
-             static_cast<int>(SDL_arraysize(targets)));
+    x.change(display, requestor, property, XA_ATOM, 32, PropModeReplace,
+             reinterpret_cast<const unsigned char*>(targets), static_cast<int>(SDL_arraysize(targets)));
     x.convert(display, manager, save, property, requestor, CurrentTime);
     x.flush(display);
     // SDL answers the manager's requests for the text as it pumps; the manager's answer to
