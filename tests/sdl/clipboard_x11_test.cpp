@@ -122,8 +122,7 @@ TEST(RealClipboard, TheSharedTextIsHandedToAClipboardManagerAsTheGameCloses) {
     ASSERT_TRUE(manager.Running()) << "the test's clipboard manager did not start";
     WindowedGame game(display, driver.Dir(),
                       {"--renderer", "software", "--data-dir", data("played"), "--date", DAY, "--seed", "7"},
-                      open + "tap cell:" + std::to_string(password.front()) +
-                          "\nwait 8\ntap recordShare\nframes 2\n");
+                      open + "tap cell:" + std::to_string(password.front()) + "\nwait 8\ntap recordShare\nframes 2\n");
     ASSERT_TRUE(game.WaitReady());
     const nlohmann::json state = GameDriver::ReadJson(game.ReadyDump());
     const std::string shared = state["clipboard"];

@@ -98,3 +98,34 @@ TEST(ThemePixels, TheFocusRingIsDrawnInThePaletteOnlyAfterAKey) {
         EXPECT_EQ(ring.At(460, 274), c.back);  // a gap between the ring and the button
     }
 }
+
+TEST(ThemePixels, TheLeaderboardOverlayDimsTheWholeWindowMarginsIncluded) {
+    // A window wider and one taller than any layout leave margins beside or around it: the
+    // middle of each edge is in one where there is one.
+    struct Case {
+        const char* size;
+        int w, h;
+    };
+    for (const Case& c : {Case{"1280x360", 1280, 360}, Case{"640x641", 640, 641}}) {
+        SCOPED_TRACE(c.size);
+        GameDriver game;
+        std::filesystem::create_directories(game.File("data"));
+        std::ofstream(game.File("data/prefs.txt"))
+            << "int FIRST_KEY 0\nint SHOW_RELEVANT_KEY 1\nint AGE_GROUP_KEY 16\n";
+        const GameRun run =
+            game.Run("frames 2\ntap freePlay\nframes 2\nscreenshot " + game.File("plain.png").string() +
+                         "\ntap freeTrophyIcon\nframes 2\nscreenshot " + game.File("shaded.png").string() + "\n",
+                     7, {"--size", c.size});
+        ASSERT_EQ(run.status, 0) << run.errors;
+        ASSERT_TRUE(run.state["panels"]["leaderboard"]);
+        Picture plain(game.File("plain.png").string());
+        Picture shaded(game.File("shaded.png").string());
+        ASSERT_TRUE(plain.Ok() && shaded.Ok());
+        const Rgb shade = shaded.At(c.w / 2, 1);
+        EXPECT_NE(shade, DARK);
+        for (const auto& [x, y] : {std::pair{1, c.h / 2}, std::pair{c.w - 2, c.h / 2}, std::pair{c.w / 2, c.h - 2}}) {
+            EXPECT_EQ(plain.At(x, y), DARK) << x << "," << y;
+            EXPECT_EQ(shaded.At(x, y), shade) << x << "," << y;
+        }
+    }
+}

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <thread>
 
 #include "sdl/game_run.h"
@@ -258,4 +259,17 @@ TEST_F(RealScreen, WithoutAWindowManagerTheMinimumSizeHolds) {
     ASSERT_EQ(display->Run("xwininfo -name Zorbatin | grep -q 'Width: 640'"), 0) << "the window stayed below 640";
     EXPECT_EQ(display->Run("xwininfo -name Zorbatin | grep -q 'Height: 360'"), 0);
     EXPECT_EQ(game.Close(), 0);
+}
+
+TEST_F(RealScreen, VerboseNamesTheRendererThatDraws) {
+    Open(1280, 720);
+    const fs::path script = driver.File("quit.txt");
+    const fs::path said = driver.File("verbose.txt");
+    std::ofstream(script) << "frames 3\nquit\n";
+    std::string command = std::string("'") + ZB_GAME_BINARY + "' --verbose";
+    for (const std::string& a : Args("verbose")) command += " '" + a + "'";
+    ASSERT_EQ(display->Run(command + " --script '" + script.string() + "' 2> '" + said.string() + "'"), 0);
+    std::ifstream in(said);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("Drawing with software (window surface; asked for)"), std::string::npos) << text;
 }
