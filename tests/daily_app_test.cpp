@@ -546,6 +546,17 @@ TEST_F(Daily, ASessionThatSavesNothingSaysSoOnEveryPage) {
         // of a first launch stand over it).
         if (!c.noFolder) {
             EXPECT_EQ(DumpState(Scene())["freePlayMessage"], "Not counted here: " + c.reason + ".");
+            // The focus stops on it too (the first key shows it on EASY), and says the same.
+            PageManager::Get().SetFreePlayMessage("");
+            for (int k = 0; k < 2; ++k) {
+                Scene().KeyPress(plat::Key::Tab);
+                Frames(1);
+            }
+            EXPECT_EQ(DumpState(Scene())["focus"], "freePlayDaily");
+            EXPECT_EQ(DumpState(Scene())["freePlayMessage"], "Not counted here: " + c.reason + ".");
+            Scene().KeyPress(plat::Key::Return);
+            Frames(1);
+            EXPECT_EQ(Page(), "freeplay");
         }
         for (int palette = 0; palette < 6; ++palette) {
             const Palette& p = Palette::palettes[static_cast<std::size_t>(ThemeManager::currentPaletteID)];
