@@ -91,9 +91,16 @@ protected:
     std::vector<daily::Mark> Play(const std::string& button, int wrong, bool win) {
         Tap(button);
         std::vector<daily::Mark> marks;
+        std::vector<rules::Guess> guesses;
         const int length = PasswordGenerator::passwordLength;
-        for (int i = 0; i < wrong; ++i) marks.push_back({Guess(WrongWords()[static_cast<std::size_t>(i)]), length});
-        if (win) marks.push_back({Guess(PasswordGenerator::passwordWord), length});
+        const auto guess = [&](const std::string& word) {
+            guesses.push_back({word, Guess(word)});
+            marks.push_back({guesses.back().likeness, length});
+        };
+        for (int i = 0; i < wrong; ++i) guess(WrongWords()[static_cast<std::size_t>(i)]);
+        if (win) guess(PasswordGenerator::passwordWord);
+        const std::vector<bool> possible = rules::PossibleWhenGuessed(guesses);
+        for (std::size_t i = 0; i < marks.size(); ++i) marks[i].possible = possible[i];
         Frames(200);
         return marks;
     }
@@ -117,7 +124,7 @@ TEST_F(Daily, StartIsStoredAtOnceAndAReloadDuringTheGameLosesTheDay) {
     EXPECT_EQ(Named("freePlayDaily").Text(), "DAILY: LOCKED");
     EXPECT_EQ(Named("freePlayDailyNote").Text(), "Next daily in 24:00:00");
     EXPECT_EQ(Manager().ShareText(),
-              daily::ShareText(DAY, daily::LOST, {{likeness, length}}, {DAY_BEST, false, DAY_PERFECT}));
+              daily::ShareText(DAY, daily::LOST, {{likeness, length, true}}, {DAY_BEST, false, DAY_PERFECT}));
 
     // A second game the same day is refused: the entry opens the record.
     Tap("freePlayDaily");
@@ -218,7 +225,7 @@ TEST_F(Daily, TheRecordIsPlayedByKeys) {
     ASSERT_EQ(focus, "recordShare");
     Scene().KeyPress(plat::Key::Return);
     EXPECT_EQ(plat::Clipboard::LastText(),
-              daily::ShareText(DAY, 1, {{length, length}}, {DAY_BEST, false, DAY_PERFECT}));
+              daily::ShareText(DAY, 1, {{length, length, true}}, {DAY_BEST, false, DAY_PERFECT}));
     Scene().KeyPress(plat::Key::Escape);
     EXPECT_EQ(Page(), "freeplay");
 }
@@ -744,7 +751,7 @@ TEST_F(Daily, TheGuessListEndsWithTheSureWinThePerfectPlayAndWhatCouldStillHaveB
               "PERFECT PLAY: WON IN " + std::to_string(rules::PerfectPlay(board, PasswordGenerator::passwordWord)));
     EXPECT_EQ(state["guesses"][0]["possible"], true);
     EXPECT_EQ(state["guesses"][1]["possible"], false);
-    EXPECT_EQ(Named("guessPossibleNote").Text(), GuessUI::POSSIBLE_NOTE);
+    EXPECT_EQ(Named("guessPossibleNote").Text(), std::string(daily::POSSIBLE_NOTE));
     // Under the two entries listed, a line each.
     EXPECT_EQ(Named("guessBest").WorldRect().y, Named("guessContainer").WorldRect().y + 2 * 46.0f);
     EXPECT_EQ(Named("guessPerfect").WorldRect().y, Named("guessContainer").WorldRect().y + 3 * 46.0f);

@@ -84,6 +84,22 @@ TEST(DailyRules, StoredMarksRoundTripAndSkipDamage) {
     EXPECT_TRUE(daily::ParseMarks("").empty());
 }
 
+TEST(DailyRules, WhatCouldHaveBeenThePasswordIsKeptApartAndMarkedInTheShareText) {
+    std::vector<daily::Mark> marks{{1, 5, true}, {0, 5, false}, {5, 5, true}};
+    EXPECT_EQ(daily::FormatMarks(marks), "1/5 0/5 5/5");  // the marks' own text keeps its form
+    EXPECT_EQ(daily::FormatPossible(marks), "1 0 1");
+    std::vector<daily::Mark> back = daily::ParseMarks(daily::FormatMarks(marks));
+    daily::ReadPossible(back, "1 0 1");
+    EXPECT_TRUE(back[0].possible && !back[1].possible && back[2].possible);
+    // Missing or damaged flags (a store from before they were kept) read as not known.
+    daily::ReadPossible(back, "1 x");
+    EXPECT_TRUE(back[0].possible && !back[1].possible && !back[2].possible);
+    EXPECT_EQ(daily::ShareText("2026-12-25", 3, marks),
+              "ZORBATIN DAILY 2026-12-25\nWON IN 3 GUESSES\n"
+              "\u25A0\u25A1\u25A1\u25A1\u25A1 *\n\u25A1\u25A1\u25A1\u25A1\u25A1\n"
+              "\u25A0\u25A0\u25A0\u25A0\u25A0 *\n* COULD HAVE BEEN IT\n");
+}
+
 TEST(DailyRules, StreakGrowsOnConsecutiveWinsAndBreaksOnALossOrAMissedDay) {
     struct Step {
         int day;

@@ -232,8 +232,10 @@ void DailyManager::DealBoard(const std::string& date) {
 std::vector<daily::Mark> DailyManager::Marks(bool won) const {
     std::vector<daily::Mark> marks;
     const int length = PasswordGenerator::passwordLength;
-    for (const Guesses::Entry& guess : Guesses::List()) marks.push_back({guess.likeness, length});
-    if (won) marks.push_back({length, length});
+    std::vector<rules::Guess> guesses = GameGuesses();
+    if (won) guesses.push_back({PasswordGenerator::passwordWord, length});
+    const std::vector<bool> possible = rules::PossibleWhenGuessed(guesses);
+    for (std::size_t i = 0; i < guesses.size(); ++i) marks.push_back({guesses[i].likeness, length, possible[i]});
     return marks;
 }
 

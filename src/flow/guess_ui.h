@@ -29,10 +29,8 @@ public:
     plat::Element* bestGameText = nullptr;
     plat::Element* perfectText = nullptr;
     plat::Element* possibleNote = nullptr;
-    static inline const std::string BEST_GAME = "SURE WIN IN ";
-    static inline const std::string PERFECT_PLAY = "PERFECT PLAY: WON IN ";
+    // Their texts are the share text's (rules/daily.h), which says the same of a daily game.
     static inline const std::string POSSIBLE_MARK = "*";
-    static inline const std::string POSSIBLE_NOTE = "* COULD HAVE BEEN IT";
 
     void SetupGuessList();
     void AddToGuessList(const std::string& _guess, int _likeness);

@@ -104,8 +104,10 @@ std::string ShareText(const std::string& date, int result, const std::vector<Mar
     for (const Mark& mark : marks) {
         const int filled = std::clamp(mark.likeness, 0, std::max(mark.length, 0));
         for (int i = 0; i < mark.length; ++i) text += i < filled ? "\u25A0" : "\u25A1";
-        text += '\n';
+        text += mark.possible ? " *\n" : "\n";
     }
+    if (std::any_of(marks.begin(), marks.end(), [](const Mark& m) { return m.possible; }))
+        text += std::string(POSSIBLE_NOTE) + "\n";
     return text;
 }
 
@@ -146,6 +148,20 @@ std::vector<Mark> ParseMarks(const std::string& text) {
         marks.push_back(mark);
     }
     return marks;
+}
+
+std::string FormatPossible(const std::vector<Mark>& marks) {
+    std::string text;
+    for (const Mark& mark : marks) {
+        if (!text.empty()) text += ' ';
+        text += mark.possible ? '1' : '0';
+    }
+    return text;
+}
+
+void ReadPossible(std::vector<Mark>& marks, const std::string& text) {
+    const std::vector<std::string_view> flags = SpaceSeparated(text);
+    for (std::size_t i = 0; i < marks.size(); ++i) marks[i].possible = i < flags.size() && flags[i] == "1";
 }
 
 Streak AfterDay(Streak streak, int day, bool won) {

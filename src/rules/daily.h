@@ -31,6 +31,9 @@ constexpr int LOST = -1;
 struct Mark {
     int likeness = 0;
     int length = 0;
+    // Whether the guess could still have been the password, given the likeness shown before
+    // it; false where not known.
+    bool possible = false;
 };
 
 // What a player may show of a finished day without giving the password away: the date,
@@ -55,6 +58,12 @@ std::vector<std::string_view> SpaceSeparated(std::string_view text);
 // Marks kept as text in the store: "likeness/length" per guess, separated by spaces.
 std::string FormatMarks(const std::vector<Mark>& marks);
 std::vector<Mark> ParseMarks(const std::string& text);
+// Their `possible` flags apart, "1" or "0" per guess, so the marks' own text keeps its form;
+// a flag missing or damaged reads as not known.
+std::string FormatPossible(const std::vector<Mark>& marks);
+void ReadPossible(std::vector<Mark>& marks, const std::string& text);
+// The line after the squares where a row is marked as one that could have been the password.
+inline constexpr const char* POSSIBLE_NOTE = "* COULD HAVE BEEN IT";
 
 // The streak after the day `day` ended: a win extends a streak whose last win was the day
 // before, anything else starts again.

@@ -46,7 +46,7 @@ std::map<std::string, bool> PlayerRecord::KeyTypes() {
         for (const std::string& k : *set) keys[k] = true;
     for (const std::string* k : {&STREAK_KEY, &BEST_STREAK_KEY, &RESULT_KEY, &ASSIST_KEY, &BEST_KEY, &PERFECT_KEY})
         keys[*k] = true;
-    for (const std::string* k : {&LAST_WON_KEY, &DATE_KEY, &MARKS_KEY, &HISTORY_KEY}) keys[*k] = false;
+    for (const std::string* k : {&LAST_WON_KEY, &DATE_KEY, &MARKS_KEY, &HISTORY_KEY, &POSSIBLE_KEY}) keys[*k] = false;
     return keys;
 }
 
@@ -113,6 +113,7 @@ PlayerRecord PlayerRecord::Load() {
         r.dailyDate = date;
         r.dailyResult = std::max(daily::LOST, Store().GetInt(RESULT_KEY, daily::LOST));
         r.dailyMarks = daily::ParseMarks(Store().GetString(MARKS_KEY, ""));
+        daily::ReadPossible(r.dailyMarks, Store().GetString(POSSIBLE_KEY, ""));
         r.dailyAssisted = Store().GetInt(ASSIST_KEY, 0) == 1;
         r.dailyBest = Count(BEST_KEY);
         r.dailyPerfect = Count(PERFECT_KEY);
@@ -132,6 +133,7 @@ bool PlayerRecord::Save() const {
     Store().SetString(DATE_KEY, dailyDate);
     Store().SetInt(RESULT_KEY, dailyResult);
     Store().SetString(MARKS_KEY, daily::FormatMarks(dailyMarks));
+    Store().SetString(POSSIBLE_KEY, daily::FormatPossible(dailyMarks));
     Store().SetInt(ASSIST_KEY, dailyAssisted ? 1 : 0);
     Store().SetInt(BEST_KEY, dailyBest);
     Store().SetInt(PERFECT_KEY, dailyPerfect);

@@ -44,6 +44,7 @@ struct PlayerRecord {
     static inline const std::string ASSIST_KEY = "DAILY_ASSIST_KEY";
     static inline const std::string BEST_KEY = "DAILY_BEST_KEY";
     static inline const std::string PERFECT_KEY = "DAILY_PERFECT_KEY";
+    static inline const std::string POSSIBLE_KEY = "DAILY_POSSIBLE_KEY";
 
     ModeRecord freePlay;
     ModeRecord dailyPlay;

@@ -403,7 +403,7 @@ describe('the daily terminal in the browser', { timeout: 6 * LIMIT }, () => {
       await tap(page, 'recordShare');
       const shared = await until(page, (s) => s.clipboard !== '');
       // The same day on every platform: the desktop finds its best game in 3 as well.
-      assert.match(shared.clipboard, /^ZORBATIN DAILY 2026-12-23\nWON IN 1 GUESS\nSURE WIN IN 3 GUESSES\nPERFECT PLAY: WON IN 2\n■■■■■\n$/);
+      assert.match(shared.clipboard, /^ZORBATIN DAILY 2026-12-23\nWON IN 1 GUESS\nSURE WIN IN 3 GUESSES\nPERFECT PLAY: WON IN 2\n■■■■■ \*\n\* COULD HAVE BEEN IT\n$/);
       // What reaches the browser ends with the page's address, without the test's seed.
       const sent = shared.clipboard + new URL(base).origin + new URL(base).pathname + '\n';
       assert.equal(await page.evaluate(() => Module.zbCopied), sent);
