@@ -17,7 +17,6 @@ std::vector<plat::Element*> GuessUI::EndLines() const {
     std::vector<plat::Element*> lines;
     for (plat::Element* line : {bestGameText, perfectText, possibleNote})
         if (line && !line->Text().empty()) lines.push_back(line);
-    // The layout places the first line's column; the others follow it.
     return lines;
 }
 
@@ -56,7 +55,7 @@ void GuessUI::ArrangeEntries() {
     for (std::size_t k = 0; k < lines.size(); ++k) {
         lines[k]->SetActive(k < shownLines);
         plat::Rect r = lines[k]->LocalRect();
-        // Across as the layout sets the first line.
+        // The layout places the first line's column; the others follow it.
         r.x = lines.front()->LocalRect().x;
         r.w = lines.front()->LocalRect().w;
         const auto below = static_cast<float>(shownLines - std::min(k, shownLines));

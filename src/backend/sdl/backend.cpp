@@ -481,15 +481,16 @@ void Backend::TrackWindow() {
         kept.fullscreen = state.fullscreen;
         kept.maximised = state.maximised;
         // A maximised or fullscreen window keeps the size it goes back to.
-        // The frame's origin is kept, not the client's: a window placed before it is mapped
-        // is placed by its frame, so keeping the client's would move it down and right by the
-        // title bar and border at every launch.
-        int top = 0;
-        int left = 0;
-        if (SDL_GetWindowBordersSize(window, &top, &left, nullptr, nullptr) != 0) top = left = 0;
         if (!state.fullscreen &&
-            (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) == 0)
+            (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) == 0) {
+            // The frame's origin is kept, not the client's: a window placed before it is
+            // mapped is placed by its frame, so keeping the client's would move it down and
+            // right by the title bar and border at every launch.
+            int top = 0;
+            int left = 0;
+            if (SDL_GetWindowBordersSize(window, &top, &left, nullptr, nullptr) != 0) top = left = 0;
             kept.box = {state.x - left, state.y - top, state.width, state.height};
+        }
         if (kept.box.w > 0 && !(kept == kept_)) {
             WriteKeptWindow(PrefStore::Current(), kept);
             kept_ = kept;
