@@ -254,6 +254,18 @@ describe('the page held upright', { timeout: 10 * LIMIT }, () => {
     assert.equal(after.lives, guessed.lives);
     assert.equal(after.prompt, '>');
     await shot(page, 'aim-05-cancelled');
+
+    // A row's address under a held finger stays unlit: it labels the row and does nothing.
+    const address = await centre(page, 'cell0');
+    await f.down(address);
+    await frames(page, 4);
+    const onAddress = await state(page);
+    assert.equal(onAddress.prompt, '>');
+    assert.ok([0, 1, 2, 3, 4, 5].every((i) => !onAddress.cells[i].highlighted), 'the address lit under the finger');
+    await f.move({ x: address.x, y: list.y });
+    await f.up();
+    await frames(page, 4);
+    assert.equal((await state(page)).guesses.length, 1);
     assert.deepEqual(errors, []);
     await context.close();
   });
