@@ -46,6 +46,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             case Op::Fullscreen:
                 Check(c.width == 0 || c.width == 1, "fullscreen neither on nor off");
                 break;
+            case Op::App:
+                Check(c.argument == "background" || c.argument == "foreground" || c.argument == "quit",
+                      "an app event the game does not know");
+                break;
             case Op::Key:
             case Op::Pad:
             case Op::Quit:
