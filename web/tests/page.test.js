@@ -366,7 +366,10 @@ describe('the test page on a phone', { timeout: 10 * LIMIT }, () => {
   it("opens the maker's page in a new tab that cannot reach the game", async () => {
     await tap(page, 'about');
     await until(page, (s) => s.page === 'about');
-    const [tab] = await Promise.all([context.waitForEvent('page', { timeout: LIMIT }), tap(page, 'aboutURL')]);
+    const opened = context.waitForEvent('page', { timeout: LIMIT }).catch(() => {
+      throw new Error(`no new tab opened for the maker's page after ${LIMIT / 1000} s`);
+    });
+    const [tab] = await Promise.all([opened, tap(page, 'aboutURL')]);
     await tab.waitForLoadState();
     assert.equal(tab.url(), WEBSITE);
     assert.equal(await tab.evaluate(() => window.opener), null);
