@@ -811,7 +811,8 @@ describe('a player who cannot see the screen', { timeout: 6 * LIMIT }, () => {
       // Tab moves the browser's own focus onto the canvas, where the game takes the keys.
       assert.equal(await page.evaluate(() => document.activeElement === document.body), true);
       await page.keyboard.press('Tab');
-      await page.waitForFunction(() => document.activeElement === Module.canvas, null, { timeout: LIMIT })
+      await waitInPage(page, 'the canvas did not take the browser\'s focus', () => document.activeElement === Module.canvas, null,
+        { report: () => document.activeElement && document.activeElement.tagName })
         .catch(() => assert.fail('Tab did not move the focus onto the canvas'));
 
       // The consent panels, answered by keyboard alone; each focused entry is read out, and
@@ -871,10 +872,12 @@ describe('a player who cannot see the screen', { timeout: 6 * LIMIT }, () => {
       await until(page, (s) => s.page === 'record');
       await untilSpoken(page, /^RECORD/);
       await page.keyboard.press('Home');
-      await page.waitForFunction(() => document.activeElement === Module.canvas, null, { timeout: LIMIT });
+      await waitInPage(page, 'the canvas did not take the browser\'s focus', () => document.activeElement === Module.canvas, null,
+        { report: () => document.activeElement && document.activeElement.tagName });
       await frames(page, 3);
       await page.keyboard.press('Shift+Tab');
-      await page.waitForFunction(() => document.activeElement !== Module.canvas, null, { timeout: LIMIT })
+      await waitInPage(page, 'the browser\'s focus did not leave the canvas', () => document.activeElement !== Module.canvas, null,
+        { report: () => document.activeElement && document.activeElement.tagName })
         .catch(() => assert.fail('Shift+Tab from the first stop kept the focus on the canvas'));
       assert.deepEqual(errors, []);
     } finally {
