@@ -65,9 +65,9 @@ self.addEventListener('activate', (event) => {
 });
 
 // A page switches to a waiting build only once it has loaded all of its own files, so no
-// page ever mixes the files of two builds.
+// page ever mixes the files of two builds. Kept alive until the switch is made.
 self.addEventListener('message', (event) => {
-  if (event.data === 'zorbatin-take-over') self.skipWaiting();
+  if (event.data === 'zorbatin-take-over') event.waitUntil(self.skipWaiting());
 });
 
 self.addEventListener('fetch', (event) => {
@@ -77,8 +77,7 @@ self.addEventListener('fetch', (event) => {
   if (url.origin !== SCOPE.origin || !url.pathname.startsWith(SCOPE.pathname)) return;
   const name = request.mode === 'navigate' ? 'index.html' : url.pathname.slice(SCOPE.pathname.length);
   if (!FILES.has(name)) return;
-  event.respondWith((async () => {
-    const cached = await (await caches.open(CACHE)).match(name);
-    return cached || fetch(request);
-  })());
+  // Read without opening: opening a cache that a newer build has just deleted would make it
+  // again, empty, and leave it behind.
+  event.respondWith((async () => (await caches.match(name, { cacheName: CACHE })) || fetch(request))());
 });

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -79,13 +80,16 @@ XDisplay::XDisplay(int width, int height) {
     }
     close(fds[1]);
     server_ = pid;
-    // Xvfb writes its display number once it listens.
+    // Xvfb writes its display number once it listens; one that stalls is given 30 s.
     std::string number;
     char c = 0;
-    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    pollfd ready{fds[0], POLLIN, 0};
+    while (poll(&ready, 1, 30000) == 1 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
     close(fds[0]);
     if (number.empty()) {
-        error_ = "Xvfb did not start (is the xvfb package installed? tools/install-deps.sh installs it)";
+        error_ =
+            "Xvfb did not give its display number within 30 s (is the xvfb package installed? "
+            "tools/install-deps.sh installs it)";
         Stop(server_);
         return;
     }

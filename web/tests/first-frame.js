@@ -7,6 +7,7 @@ const fs = require('node:fs');
 const path = require('node:path');
 const { chromium } = require('playwright-core');
 const { start } = require('./serve');
+const { waitInPage, loadingReport } = require('./game-hooks');
 
 const ROOT = path.resolve(__dirname, '../..');
 const BUILD = process.env.WEB_BUILD_DIR || path.join(ROOT, 'build/web');
@@ -34,8 +35,8 @@ const median = (xs) => {
         const context = await browser.newContext(PHONE);
         const page = await context.newPage();
         await page.goto(server.url);
-        const handle = await page.waitForFunction(() => window.Module && Module.zbFirstFrame, null, { timeout: 60000 });
-        times[name].push(await handle.jsonValue());
+        times[name].push(await waitInPage(page, `the ${name} page drew no first frame`,
+          () => window.Module && Module.zbFirstFrame, null, { report: loadingReport }));
         await context.close();
       }
     }

@@ -10,6 +10,7 @@ const fs = require('node:fs');
 const path = require('node:path');
 const { chromium } = require('playwright-core');
 const { start } = require('./serve');
+const { waitInPage, loadingReport } = require('./game-hooks');
 
 const ROOT = path.resolve(__dirname, '../..');
 const BUILD = process.env.WEB_BUILD_DIR || path.join(ROOT, 'build/web');
@@ -67,8 +68,8 @@ function tasksOf(events, from, to) {
       fs.mkdirSync(path.dirname(file), { recursive: true });
       await browser.startTracing(page, { path: file, categories: CATEGORIES });
       await page.goto(host.url);
-      const first = await (await page.waitForFunction(() => window.Module && Module.zbFirstFrame, null,
-        { timeout: 60000 })).jsonValue();
+      const first = await waitInPage(page, 'the shipped page drew no first frame',
+        () => window.Module && Module.zbFirstFrame, null, { report: loadingReport });
       await page.waitForTimeout(1000);
       await browser.stopTracing();
       await context.close();

@@ -9,7 +9,7 @@ const path = require('node:path');
 const { execFileSync } = require('node:child_process');
 const { chromium } = require('playwright-core');
 const { start } = require('./serve');
-const { LIMIT, state, until, centre, canvasLook } = require('./game-hooks');
+const { LIMIT, state, until, centre, canvasLook, waitInPage, waitFor, loadingReport } = require('./game-hooks');
 
 const ROOT = path.resolve(__dirname, '../..');
 const BUILD = process.env.WEB_BUILD_DIR || path.join(ROOT, 'build/web');
@@ -99,11 +99,8 @@ function prefsOf(text) {
 }
 
 async function untilStored(page, key, value) {
-  for (;;) {
-    const prefs = prefsOf(await storedFile(page, 'prefs.txt'));
-    if (prefs[key] === value) return;
-    await frames(page, 10);
-  }
+  await waitFor(`prefs.txt did not store ${key} = ${value}`, async () => prefsOf(await storedFile(page, 'prefs.txt')),
+    (prefs) => prefs[key] === value, { pause: () => frames(page, 10) });
 }
 
 // Waits until a game is on screen and its password's cells take taps; returns that state.
@@ -139,13 +136,33 @@ async function winFromFirstLaunch(page) {
   return until(page, (s) => s.banner.visible && s.banner.text === 'TERMINAL ACCESSED');
 }
 
-// The offline worker's build and the builds the browser keeps, once the worker controls the page.
+// What the offline worker has in the page: its caches, the worker in charge and those on
+// the way, and the page's own check for a new release.
+function offlineReport() {
+  return (async () => {
+    const registration = await navigator.serviceWorker.getRegistration();
+    const worker = (w) => w && `${w.state} ${new URL(w.scriptURL).pathname}`;
+    return {
+      caches: (await caches.keys()).sort(),
+      controller: worker(navigator.serviceWorker.controller) || null,
+      installing: worker(registration && registration.installing) || null,
+      waiting: worker(registration && registration.waiting) || null,
+      check: (window.Module && Module.zbRelease) || null,
+    };
+  })();
+}
+
+// Waits until the page's check for a new release (Module.zbRelease) has come to `outcome`.
+async function releaseCheck(page, outcome) {
+  await waitInPage(page, `the page's check for a new release did not end '${outcome}'`,
+    (want) => window.Module && Module.zbRelease === want, outcome, { report: offlineReport, polling: 100 });
+}
+
+// The builds the offline worker keeps, once a worker is in charge of the page.
 async function offlineBuild(page) {
-  return page.evaluate(async () => {
-    await navigator.serviceWorker.ready;
-    while (!navigator.serviceWorker.controller) await new Promise((r) => setTimeout(r, 50));
-    return (await caches.keys()).filter((k) => k.startsWith('zorbatin-')).sort();
-  });
+  await waitInPage(page, 'no offline worker took charge of the page',
+    () => !!navigator.serviceWorker.controller, null, { report: offlineReport });
+  return page.evaluate(async () => (await caches.keys()).filter((k) => k.startsWith('zorbatin-')).sort());
 }
 
 function buildOf(site) {
@@ -215,7 +232,7 @@ describe('the test page on a phone', { timeout: 10 * LIMIT }, () => {
 
   it('first launch shows the tutorial under both consent panels, sharp and full-window', async () => {
     // The page and its panels are set before the first frame is drawn and shown.
-    await page.waitForFunction(() => Module.zbFirstFrame, null, { timeout: LIMIT });
+    await waitInPage(page, 'the game drew no first frame', () => Module.zbFirstFrame, null, { report: loadingReport });
     const s = await until(page, (s) => s.page === 'tutorial');
     await shot(page, '01-first-launch-relevant-ads');
     assert.equal(s.panels.relevant, true);
@@ -236,7 +253,8 @@ describe('the test page on a phone', { timeout: 10 * LIMIT }, () => {
     await tap(page, 'age16Back');
     const settled = await until(page, (s) => !s.panels.age);
     // The slides are not in the first download; they arrive after the first frame.
-    await page.waitForFunction(() => Module.zbLater === 'loaded', null, { timeout: LIMIT });
+    await waitInPage(page, 'the files fetched after the first frame did not all load', () => Module.zbLater === 'loaded', null,
+      { report: loadingReport });
     await frames(page);
     await shot(page, '03-first-launch-tutorial');
     assert.equal(settled.page, 'tutorial');
@@ -348,7 +366,10 @@ describe('the test page on a phone', { timeout: 10 * LIMIT }, () => {
   it("opens the maker's page in a new tab that cannot reach the game", async () => {
     await tap(page, 'about');
     await until(page, (s) => s.page === 'about');
-    const [tab] = await Promise.all([context.waitForEvent('page', { timeout: LIMIT }), tap(page, 'aboutURL')]);
+    const opened = context.waitForEvent('page', { timeout: LIMIT }).catch(() => {
+      throw new Error(`no new tab opened for the maker's page after ${LIMIT / 1000} s`);
+    });
+    const [tab] = await Promise.all([opened, tap(page, 'aboutURL')]);
     await tab.waitForLoadState();
     assert.equal(tab.url(), WEBSITE);
     assert.equal(await tab.evaluate(() => window.opener), null);
@@ -487,8 +508,8 @@ describe('sound in the browser', { timeout: 6 * LIMIT }, () => {
       assert.ok(['open', 'closed'].includes(s.audioDevice), s.audioDevice);
       // A sound at the end opens the device again; its context runs and its clock moves.
       await tap(page, 'freePlayReturn');
-      await page.waitForFunction((a) => { const x = eval(a)(); return x && x.state === 'running' && x.time > 0; },
-        `(${AUDIO})`, { timeout: LIMIT });
+      await waitInPage(page, 'the game\'s audio did not run on', (a) => { const x = eval(a)(); return x && x.state === 'running' && x.time > 0; },
+        `(${AUDIO})`, { report: (a) => eval(a)() });
       assert.deepEqual(errors, []);
     });
   });
@@ -498,8 +519,8 @@ describe('sound in the browser', { timeout: 6 * LIMIT }, () => {
       await page.goto(url);
       await until(page, (s) => s.page === 'tutorial');
       await tap(page, 'relevantAgreeBack');
-      await page.waitForFunction((a) => { const x = eval(a)(); return x && x.state === 'running'; },
-        `(${AUDIO})`, { timeout: LIMIT });
+      await waitInPage(page, 'the game\'s audio did not start after the first tap', (a) => { const x = eval(a)(); return x && x.state === 'running'; },
+        `(${AUDIO})`, { report: (a) => eval(a)() });
       // In one go, well within the second the device stays open after a sound.
       const seen = await page.evaluate(async () => {
         const audio = Module.SDL2.audioContext;
@@ -545,8 +566,9 @@ describe('the page as shipped', { timeout: 3 * LIMIT }, () => {
       const page = await context.newPage();
       const errors = watchErrors(page);
       await page.goto(await serve(path.join(BUILD, 'site')));
-      await page.waitForFunction(() => window.Module && Module.calledRun &&
-        getComputedStyle(document.getElementById('status')).display === 'none', null, { timeout: LIMIT });
+      await waitInPage(page, 'the shipped page did not start and put its loading words away', () => window.Module &&
+        Module.calledRun && getComputedStyle(document.getElementById('status')).display === 'none', null,
+        { report: loadingReport });
       await frames(page);
       await shot(page, '15-shipped-first-launch');
       assert.equal(await page.evaluate(() => typeof Module._zb_test_state), 'undefined');
@@ -566,7 +588,7 @@ describe('drawing with WebGL when the address asks for it', { timeout: 2 * LIMIT
       const page = await context.newPage();
       const errors = watchErrors(page);
       await page.goto((await serve(path.join(BUILD, 'test-site'))) + `?seed=${SEED}&renderer=gpu`);
-      await page.waitForFunction(() => Module.zbFirstFrame, null, { timeout: LIMIT });
+      await waitInPage(page, 'the game drew no first frame', () => Module.zbFirstFrame, null, { report: loadingReport });
       const s = await until(page, (s) => s.page === 'tutorial' && s.panels.relevant);
       assert.equal(s.window.renderer.startsWith('opengles2'), true, s.window.renderer);
       assert.ok(await page.evaluate(() => Module.canvas.getContext('webgl') !== null), 'drawn with WebGL');
@@ -626,31 +648,28 @@ describe('offline and new releases', { timeout: 10 * LIMIT }, () => {
     host.setRoot(broken);
     await page.reload();
     await until(page, (s) => s.page !== 'none');
-    const attempt = await page.evaluate(async () => {
-      const registration = await navigator.serviceWorker.getRegistration();
-      await registration.update().catch(() => {});
-      while (registration.installing) await new Promise((r) => setTimeout(r, 50));
-      return { waiting: !!registration.waiting, caches: await caches.keys() };
-    });
+    await releaseCheck(page, 'refused');
+    const attempt = await page.evaluate(async () => ({
+      waiting: !!(await navigator.serviceWorker.getRegistration()).waiting, caches: await caches.keys() }));
     assert.deepEqual(attempt, { waiting: false, caches: [buildOf(SITE)] });
     await page.reload();
     await until(page, (s) => s.page !== 'none');
     assert.equal(await pageMark(page), null, 'still the first release');
 
+    // The host changes while this page's check for a release may still be running.
     host.setRoot(next);
     await page.reload();
     await until(page, (s) => s.page !== 'none');
     // Once this page has loaded, the new release takes over for the next load.
-    await page.evaluate(async (build) => {
-      for (;;) {
-        const keys = await caches.keys();
-        if (keys.length === 1 && keys[0] === build && navigator.serviceWorker.controller) return;
-        await new Promise((r) => setTimeout(r, 100));
-      }
-    }, buildOf(next));
+    await waitInPage(page, "the release 'next' was not active", async (build) => {
+      const keys = await caches.keys();
+      return Module.zbRelease === 'next' && keys.length === 1 && keys[0] === build &&
+        !!navigator.serviceWorker.controller;
+    }, buildOf(next), { report: offlineReport, polling: 100 });
     await page.reload();
     await until(page, (s) => s.page !== 'none');
     assert.equal(await pageMark(page), 'release-next');
+    await releaseCheck(page, 'current');
     await shot(page, '17-new-release');
 
     await context.setOffline(true);
@@ -792,7 +811,8 @@ describe('a player who cannot see the screen', { timeout: 6 * LIMIT }, () => {
       // Tab moves the browser's own focus onto the canvas, where the game takes the keys.
       assert.equal(await page.evaluate(() => document.activeElement === document.body), true);
       await page.keyboard.press('Tab');
-      await page.waitForFunction(() => document.activeElement === Module.canvas, null, { timeout: LIMIT })
+      await waitInPage(page, 'the canvas did not take the browser\'s focus', () => document.activeElement === Module.canvas, null,
+        { report: () => document.activeElement && document.activeElement.tagName })
         .catch(() => assert.fail('Tab did not move the focus onto the canvas'));
 
       // The consent panels, answered by keyboard alone; each focused entry is read out, and
@@ -852,10 +872,12 @@ describe('a player who cannot see the screen', { timeout: 6 * LIMIT }, () => {
       await until(page, (s) => s.page === 'record');
       await untilSpoken(page, /^RECORD/);
       await page.keyboard.press('Home');
-      await page.waitForFunction(() => document.activeElement === Module.canvas, null, { timeout: LIMIT });
+      await waitInPage(page, 'the canvas did not take the browser\'s focus', () => document.activeElement === Module.canvas, null,
+        { report: () => document.activeElement && document.activeElement.tagName });
       await frames(page, 3);
       await page.keyboard.press('Shift+Tab');
-      await page.waitForFunction(() => document.activeElement !== Module.canvas, null, { timeout: LIMIT })
+      await waitInPage(page, 'the browser\'s focus did not leave the canvas', () => document.activeElement !== Module.canvas, null,
+        { report: () => document.activeElement && document.activeElement.tagName })
         .catch(() => assert.fail('Shift+Tab from the first stop kept the focus on the canvas'));
       assert.deepEqual(errors, []);
     } finally {
@@ -868,8 +890,9 @@ describe('a player who cannot see the screen', { timeout: 6 * LIMIT }, () => {
     try {
       const page = await context.newPage();
       await page.goto(await serve(path.join(BUILD, 'site')));
-      await page.waitForFunction(() => window.Module && Module.calledRun &&
-        getComputedStyle(document.getElementById('status')).display === 'none', null, { timeout: LIMIT });
+      await waitInPage(page, 'the shipped page did not start and put its loading words away', () => window.Module &&
+        Module.calledRun && getComputedStyle(document.getElementById('status')).display === 'none', null,
+        { report: loadingReport });
       await frames(page, 10);
       await page.addScriptTag({ path: process.env.AXE_CORE || require.resolve('axe-core/axe.min.js') });
       const result = await page.evaluate(() => axe.run(document));
@@ -912,7 +935,8 @@ describe('a daily game and the browser', { timeout: 6 * LIMIT }, () => {
       const url = (await serve(path.join(BUILD, 'test-site'))) + `?seed=3&date=${DAY}`;
       await page.goto(url);
       const s = await toDaily(page);
-      await page.waitForFunction(() => history.state && history.state.zorbatin === 'back', null, { timeout: LIMIT });
+      await waitInPage(page, 'the page\'s history has no entry of its own for back', () => history.state && history.state.zorbatin === 'back',
+        null, { report: () => history.state });
 
       // Back, twice: the pause overlay each time, the page and its game still there.
       for (let i = 0; i < 2; ++i) {
@@ -925,7 +949,8 @@ describe('a daily game and the browser', { timeout: 6 * LIMIT }, () => {
         await shot(page, '32-daily-back-paused');
         await tap(page, 'pauseContinue');
         await until(page, (s) => !s.pauseOverlay);
-        await page.waitForFunction(() => history.state && history.state.zorbatin === 'back', null, { timeout: LIMIT });
+        await waitInPage(page, 'the page\'s history has no entry of its own for back', () => history.state && history.state.zorbatin === 'back',
+        null, { report: () => history.state });
       }
 
       // Leaving asks the browser's own question; staying keeps the game.
@@ -946,7 +971,7 @@ describe('a daily game and the browser', { timeout: 6 * LIMIT }, () => {
       await until(page, (s) => s.page === 'freeplay');
       await page.evaluate(() => history.back());
       await until(page, (s) => s.page === 'mainmenu');
-      await page.waitForFunction(() => !history.state, null, { timeout: LIMIT });
+      await waitInPage(page, 'the page\'s history entry for back was not left', () => !history.state, null, { report: () => history.state });
       assert.equal(page.url(), url);
       let dialogs = 0;
       page.on('dialog', (d) => { dialogs += 1; d.dismiss(); });
@@ -1010,10 +1035,10 @@ describe('the page on a screen with a notch and a home bar', { timeout: 3 * LIMI
       await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: { left: 47, right: 47, top: 0, bottom: 21 } });
       await page.setViewportSize({ width: 843, height: 390 });
       await page.setViewportSize(PHONE.viewport);
-      await page.waitForFunction((x) => {
+      await waitInPage(page, 'the tutorial\'s return did not move with the new size', (x) => {
         const r = JSON.parse(Module.ccall('zb_test_element', 'string', ['string'], ['tutorialReturn']));
         return r && r.x !== x;
-      }, before.x, { timeout: LIMIT });
+      }, before.x, { report: () => JSON.parse(Module.ccall('zb_test_element', 'string', ['string'], ['tutorialReturn'])) });
       await frames(page);
       await shot(page, '34-safe-area');
       for (const name of ['tutorialReturn', 'nextTip']) {
@@ -1046,14 +1071,16 @@ describe('loading', { timeout: 4 * LIMIT }, () => {
       });
       const page = await context.newPage();
       await page.goto(await serve(path.join(BUILD, 'site')));
-      await page.waitForFunction(() => window.Module && Module.dataFileDownloads &&
-        Object.values(Module.dataFileDownloads).every((d) => d.loaded === d.total), null, { timeout: LIMIT });
+      await waitInPage(page, 'the data file did not download whole', () => window.Module && Module.dataFileDownloads &&
+        Object.values(Module.dataFileDownloads).every((d) => d.loaded === d.total), null,
+        { report: () => window.Module && Module.dataFileDownloads });
       await frames(page, 5);
       const waiting = await page.evaluate(() => document.getElementById('status').textContent);
       const percent = Number(/(\d+)%/.exec(waiting)[1]);
       assert.ok(percent > 0 && percent < 50, `data and script in, the wasm not yet: ${waiting}`);
       release();
-      await page.waitForFunction(() => Module.zbLater === 'loaded', null, { timeout: LIMIT });
+      await waitInPage(page, 'the files fetched after the first frame did not all load', () => Module.zbLater === 'loaded', null,
+        { report: loadingReport });
       const seen = (await page.evaluate(() => window.zbShown)).map((t) => /(\d+)%/.exec(t)).filter(Boolean).map((m) => Number(m[1]));
       assert.deepEqual(seen, [...seen].sort((a, b) => a - b), 'the percentage only grows');
       assert.equal(seen[seen.length - 1], 100);
@@ -1069,7 +1096,8 @@ describe('loading', { timeout: 4 * LIMIT }, () => {
     try {
       const page = await context.newPage();
       await page.goto(host.url);
-      await page.waitForFunction(() => Module.zbLater === 'loaded', null, { timeout: LIMIT });
+      await waitInPage(page, 'the files fetched after the first frame did not all load', () => Module.zbLater === 'loaded', null,
+        { report: loadingReport });
       assert.deepEqual(await offlineBuild(page), [buildOf(path.join(BUILD, 'site'))]);
       const counts = {};
       for (const p of host.requests) {

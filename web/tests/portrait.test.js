@@ -8,7 +8,7 @@ const fs = require('node:fs');
 const path = require('node:path');
 const { chromium } = require('playwright-core');
 const { start } = require('./serve');
-const { LIMIT, state, until, centre, canvasLook } = require('./game-hooks');
+const { LIMIT, state, until, centre, canvasLook, waitInPage, loadingReport } = require('./game-hooks');
 
 const ROOT = path.resolve(__dirname, '../..');
 const BUILD = process.env.WEB_BUILD_DIR || path.join(ROOT, 'build/web');
@@ -88,7 +88,8 @@ async function firstLaunch(page, name) {
   await until(page, (s) => !s.panels.relevant && s.panels.age);
   await tap(page, 'age16Back');
   await until(page, (s) => !s.panels.age);
-  await page.waitForFunction(() => Module.zbLater === 'loaded', null, { timeout: LIMIT });
+  await waitInPage(page, 'the files fetched after the first frame did not all load', () => Module.zbLater === 'loaded', null,
+    { report: loadingReport });
   await frames(page);
   await shot(page, name + '-02-tutorial');
   await tap(page, 'tutorialReturn');
@@ -198,7 +199,8 @@ describe('the page held upright', { timeout: 10 * LIMIT }, () => {
 
     await page.setViewportSize(PHONE_UP.viewport);
     const up = await until(page, (s) => s.layout.shape === 'portrait');
-    await page.waitForFunction(() => Module.canvas.width === 390 * 3, null, { timeout: LIMIT });
+    await waitInPage(page, 'the canvas did not become 1170 pixels wide', () => Module.canvas.width === 390 * 3, null,
+      { report: () => Module.canvas.width });
     await frames(page);
     await shot(page, 'turn-05-upright');
     await expectGameShown(page, 390, 844);
