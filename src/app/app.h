@@ -26,6 +26,9 @@ public:
         // nothing, and says so on every page.
         bool noDataFolder = false;
         bool signInSucceeds = true;
+        // The game service's address for this launch and the next ("none" forgets the stored
+        // one); unset: the stored one, if any, else the local client.
+        std::optional<std::string> gamesServer;
     };
 
     // Why nothing is saved, as every page then says.

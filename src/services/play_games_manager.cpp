@@ -1,9 +1,13 @@
 #include "services/play_games_manager.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "engine/element.h"
+#include "flow/daily_manager.h"
 #include "services/clients/games_client.h"
+#include "theme/palette.h"
+#include "theme/theme_manager.h"
 #include "sys/log.h"
 
 void PlayGamesManager::Setup() {
@@ -12,6 +16,16 @@ void PlayGamesManager::Setup() {
         plat::GamesClient::InitializeInstance(config);
         plat::GamesClient::SetDebugLogEnabled(true);
         platform = &plat::GamesClient::Activate();
+        platform->SetLeaderboardID(leaderboardID);
+        platform->SetLook([] {
+            const Palette& p = Palette::palettes[static_cast<std::size_t>(
+                std::clamp(ThemeManager::currentPaletteID, 0, static_cast<int>(Palette::palettes.size()) - 1))];
+            return plat::ScreenLook{p.back, p.fore, p.textContrast};
+        });
+        platform->SetDailyDate([] {
+            const DailyManager* daily = DailyManager::Instance.TryGet();
+            return daily ? daily->TodayDate() : std::string();
+        });
     }
     platform->Authenticate([](bool success) {
         if (success) {
@@ -54,6 +68,10 @@ void PlayGamesManager::AddScoreToLeaderboard(int _currentScore) {
 void PlayGamesManager::ShowLeaderboard() {
     if (plat::GamesClient::Instance().IsAuthenticated()) plat::GamesClient::Instance().ShowLeaderboardUI();
 }
+
+void PlayGamesManager::Update() { plat::GamesClient::Instance().Poll(); }
+
+double PlayGamesManager::WakeTime() const { return plat::GamesClient::Instance().NextWake(); }
 
 void PlayGamesManager::ResetState() {
     platform = nullptr;
