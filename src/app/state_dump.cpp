@@ -178,10 +178,14 @@ json RowState(const plat::OnlineGames::Row& r) {
 
 const char* FetchName(plat::OnlineGames::Fetch f) {
     switch (f) {
-        case plat::OnlineGames::Fetch::Idle: return "idle";
-        case plat::OnlineGames::Fetch::Loading: return "loading";
-        case plat::OnlineGames::Fetch::Ready: return "ready";
-        case plat::OnlineGames::Fetch::Unreachable: return "unreachable";
+        case plat::OnlineGames::Fetch::Idle:
+            return "idle";
+        case plat::OnlineGames::Fetch::Loading:
+            return "loading";
+        case plat::OnlineGames::Fetch::Ready:
+            return "ready";
+        case plat::OnlineGames::Fetch::Unreachable:
+            return "unreachable";
     }
     return "idle";
 }
@@ -191,7 +195,8 @@ const char* FetchName(plat::OnlineGames::Fetch f) {
 json GamesServiceState() {
     const plat::GamesClient& client = plat::GamesClient::Instance();
     const plat::OnlineGames* online = client.Online();
-    json out = {{"server", online ? json(online->Server()) : json(nullptr)}, {"authenticated", client.IsAuthenticated()}};
+    json out = {{"server", online ? json(online->Server()) : json(nullptr)},
+                {"authenticated", client.IsAuthenticated()}};
     if (!online) return out;
     out["playerId"] = online->PlayerId();
     out["handle"] = online->Handle();
@@ -206,15 +211,17 @@ json GamesServiceState() {
         json top = json::array(), around = json::array();
         for (const auto& r : b.top) top.push_back(RowState(r));
         for (const auto& r : b.around) around.push_back(RowState(r));
-        boards[plat::OnlineGames::SPANS[i]] = {{"state", FetchName(b.state)}, {"players", b.players},
-                                               {"top", top}, {"me", b.me ? RowState(*b.me) : json(nullptr)},
+        boards[plat::OnlineGames::SPANS[i]] = {{"state", FetchName(b.state)},
+                                               {"players", b.players},
+                                               {"top", top},
+                                               {"me", b.me ? RowState(*b.me) : json(nullptr)},
                                                {"around", around}};
     }
     const auto& d = online->DailyBoard();
     json distribution = json::object();
     for (std::size_t k = 0; k < d.counts.size(); ++k) distribution[plat::OnlineGames::BUCKETS[k]] = d.counts[k];
-    const json me = d.myResult ? json{{"result", d.myResult}, {"place", d.place}, {"betterThan", d.BetterThan()}}
-                               : json(nullptr);
+    const json me =
+        d.myResult ? json{{"result", d.myResult}, {"place", d.place}, {"betterThan", d.BetterThan()}} : json(nullptr);
     const plat::OnlineLeaderboard* screen = client.OnlineScreen();
     out["leaderboard"] = {{"shown", screen != nullptr},
                           {"tab", screen ? json(plat::OnlineLeaderboard::TABS[screen->Tab()]) : json(nullptr)},

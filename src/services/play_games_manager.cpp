@@ -6,9 +6,9 @@
 #include "engine/element.h"
 #include "flow/daily_manager.h"
 #include "services/clients/games_client.h"
+#include "sys/log.h"
 #include "theme/palette.h"
 #include "theme/theme_manager.h"
-#include "sys/log.h"
 
 void PlayGamesManager::Setup() {
     if (!platform) {

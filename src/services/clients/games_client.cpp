@@ -1,8 +1,8 @@
 #include "services/clients/games_client.h"
 
 #include <algorithm>
-#include <limits>
 #include <charconv>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -175,9 +175,7 @@ void GamesClient::Poll() {
     if (online_) online_->Poll();
 }
 
-double GamesClient::NextWake() const {
-    return online_ ? online_->NextWake() : std::numeric_limits<double>::infinity();
-}
+double GamesClient::NextWake() const { return online_ ? online_->NextWake() : std::numeric_limits<double>::infinity(); }
 
 OnlineLeaderboard* GamesClient::OnlineScreen() const {
     if (!Scene::HasCurrent()) return nullptr;
@@ -194,9 +192,7 @@ void GamesClient::ShowLeaderboardUI() {
         const ScreenLook look = look_ ? look_() : ScreenLook{};
         Element& overlay = scene.Root().AddChild(ElementKind::Image, OVERLAY_NAME);
         overlay.SetRect({0, 0, w, h});
-        Colour back = look.back;
-        back.a = 0.97f;
-        overlay.SetColour(back);
+        overlay.SetColour(look.back);
         overlay.AddComponent<LeaderboardCloser>();
         auto& screen = overlay.AddComponent<OnlineLeaderboard>(*online_, look);
         screen.Build(overlay, w, h);

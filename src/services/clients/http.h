@@ -16,7 +16,7 @@ struct HttpRequest {
 };
 
 struct HttpAnswer {
-    int status = 0;            // 0: no answer came (refused, unreachable, timed out)
+    int status = 0;  // 0: no answer came (refused, unreachable, timed out)
     std::string body;
     std::string error;         // why no answer came, for the log
     double retryAfter = -1.0;  // the server's Retry-After in seconds, -1 when it gave none

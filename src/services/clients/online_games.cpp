@@ -25,8 +25,7 @@ bool IsHex(std::string_view s) {
 
 // Stored fields are single words; a server's answer must not be able to split a line.
 bool IsWord(std::string_view s) {
-    return !s.empty() && s.size() <= 512 &&
-           std::all_of(s.begin(), s.end(), [](char c) { return c > ' ' && c < 127; });
+    return !s.empty() && s.size() <= 512 && std::all_of(s.begin(), s.end(), [](char c) { return c > ' ' && c < 127; });
 }
 
 template <class T>
@@ -330,7 +329,8 @@ void OnlineGames::ChangeHandle(const std::string& handle, std::function<void(std
     Request("PUT", "/v1/players/me/handle", json{{"handle", handle}}.dump(), [this, done](const HttpAnswer& a) {
         const json j = json::parse(a.body, nullptr, false);
         if (a.status == 200) {
-            if (j.is_object() && j.contains("handle") && j["handle"].is_string() && IsWord(j["handle"].get<std::string>())) {
+            if (j.is_object() && j.contains("handle") && j["handle"].is_string() &&
+                IsWord(j["handle"].get<std::string>())) {
                 handle_ = j["handle"];
                 SaveAccount();
             }
@@ -442,8 +442,8 @@ void OnlineGames::SaveOutbox() const {
             if (NextField(rest) != server_) out += std::string(line) + '\n';
         });
     if (score_)
-        out += "score " + server_ + ' ' + score_->leaderboard + ' ' + std::to_string(score_->score) + ' ' + score_->key +
-               '\n';
+        out += "score " + server_ + ' ' + score_->leaderboard + ' ' + std::to_string(score_->score) + ' ' +
+               score_->key + '\n';
     for (const PendingDaily& d : dailies_) {
         out += "daily " + server_ + ' ' + d.date + ' ' + std::to_string(d.result);
         for (const Move& m : d.moves) out += m.guess.empty() ? " b:" + std::to_string(m.bonus) : " g:" + m.guess;

@@ -36,8 +36,9 @@ void OnlineLeaderboard::Build(Element& overlay, float w, float h) {
     const float tabW = upright ? w * 0.235f : w * 0.17f;
     const float tabsX = (w - tabW * 4 - 12.0f * 3) / 2;
     for (int i = 0; i < 4; ++i) {
-        Element& tab = Line(overlay, TAB_NAMES[i], {tabsX + static_cast<float>(i) * (tabW + 12.0f), tabY, tabW, size * 1.6f},
-                            upright ? 30.0f : size, TextAlign::Centre);
+        Element& tab =
+            Line(overlay, TAB_NAMES[i], {tabsX + static_cast<float>(i) * (tabW + 12.0f), tabY, tabW, size * 1.6f},
+                 upright ? 30.0f : size, TextAlign::Centre);
         tab.SetText(TABS[i]);
         tab.AddComponent<Button>([this, i] { Select(i); });
         tabs_[i] = &tab;
@@ -50,8 +51,8 @@ void OnlineLeaderboard::Build(Element& overlay, float w, float h) {
 
     // Sideways: the top ten on the left, the players around on the right; upright, one column.
     const float listY = top + step * 2.4f;
-    const Rect left = upright ? Rect{w * 0.08f, listY, w * 0.84f, step * ROWS}
-                              : Rect{w * 0.08f, listY, w * 0.42f, step * ROWS};
+    const Rect left =
+        upright ? Rect{w * 0.08f, listY, w * 0.84f, step * ROWS} : Rect{w * 0.08f, listY, w * 0.42f, step * ROWS};
     const Rect right = upright ? Rect{w * 0.08f, listY + step * (ROWS + 0.8f), w * 0.84f, step * (AROUND + 1)}
                                : Rect{w * 0.54f, listY, w * 0.38f, step * (AROUND + 1)};
     for (int i = 0; i < ROWS; ++i)
@@ -62,7 +63,8 @@ void OnlineLeaderboard::Build(Element& overlay, float w, float h) {
     aroundTitle_->SetColour(look_.accent);
     for (int i = 0; i < AROUND; ++i)
         around_.push_back(&Line(overlay, "leaderboardAround" + std::to_string(i),
-                                {right.x, right.y + step * static_cast<float>(i + 1), right.w, step}, size, TextAlign::Left));
+                                {right.x, right.y + step * static_cast<float>(i + 1), right.w, step}, size,
+                                TextAlign::Left));
 
     // The day's distribution: one bar a bucket, the player's marked.
     chart_ = &overlay.AddChild(ElementKind::Panel, "leaderboardChart");
@@ -74,8 +76,8 @@ void OnlineLeaderboard::Build(Element& overlay, float w, float h) {
     const float barStep = step * 1.3f;
     for (std::size_t i = 0; i < bars_.size(); ++i) {
         const float y = barStep * static_cast<float>(i);
-        barLabels_[i] = &Line(*chart_, "leaderboardBarLabel" + std::to_string(i), {0, y, labelW, step}, size,
-                              TextAlign::Right);
+        barLabels_[i] =
+            &Line(*chart_, "leaderboardBarLabel" + std::to_string(i), {0, y, labelW, step}, size, TextAlign::Right);
         bars_[i] = &chart_->AddChild(ElementKind::Image, "leaderboardBar" + std::to_string(i));
         bars_[i]->SetRect({labelW + 12.0f, y + step * 0.15f, 0, step * 0.7f});
         barCounts_[i] = &Line(*chart_, "leaderboardBarCount" + std::to_string(i),
@@ -124,11 +126,11 @@ void OnlineLeaderboard::ShowBoard(const OnlineGames::Board& b) {
     status_->SetText(b.state == OnlineGames::Fetch::Unreachable ? UNREACHABLE
                      : !ready                                   ? LOADING
                      : b.top.empty()                            ? "NO SCORES YET"
-                                                                : std::to_string(b.players) + " PLAYERS");
-    me_->SetText(!ready  ? ""
-                 : b.me  ? "YOU: #" + std::to_string(b.me->rank) + "  " + b.me->handle + "  " +
-                              std::to_string(b.me->score)
-                         : "YOU: " + games_.Handle() + ", NO SCORE YET");
+                                     : std::to_string(b.players) + (b.players == 1 ? " PLAYER" : " PLAYERS"));
+    me_->SetText(!ready ? ""
+                 : b.me
+                     ? "YOU: #" + std::to_string(b.me->rank) + "  " + b.me->handle + "  " + std::to_string(b.me->score)
+                     : "YOU: " + games_.Handle() + ", NO SCORE YET");
     for (std::size_t i = 0; i < rows_.size(); ++i) {
         const bool has = ready && i < b.top.size();
         rows_[i]->SetText(has ? RowText(b.top[i]) : "");
@@ -155,10 +157,11 @@ void OnlineLeaderboard::ShowDaily(const OnlineGames::Daily& d) {
     status_->SetText(d.state == OnlineGames::Fetch::Unreachable ? UNREACHABLE
                      : !ready                                   ? LOADING
                                                                 : "DAILY " + d.date + ": " + std::to_string(d.players) +
-                                                 (d.players == 1 ? " PLAYER" : " PLAYERS"));
+                                    (d.players == 1 ? " PLAYER" : " PLAYERS"));
     const int mine = d.MyBucket();
-    me_->SetText(!ready ? "" : mine < 0 ? "YOU: NOT PLAYED TODAY" : "YOU: " + games_.Handle() + ", PLACE " +
-                                                                        std::to_string(d.place));
+    me_->SetText(!ready     ? ""
+                 : mine < 0 ? "YOU: NOT PLAYED TODAY"
+                            : "YOU: " + games_.Handle() + ", PLACE " + std::to_string(d.place));
     const int most = std::max(1, *std::max_element(d.counts.begin(), d.counts.end()));
     static const std::array<std::string, 5> LABELS = {"1", "2", "3", "4+", "LOST"};
     summary_ = "Leaderboard, DAILY. " + status_->Text() + ". " + me_->Text();
