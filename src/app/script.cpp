@@ -53,6 +53,7 @@ std::optional<plat::Key> KeyNamed(std::string_view name) {
     if (name == "home") return plat::Key::Home;
     if (name == "end") return plat::Key::End;
     if (name == "enter") return plat::Key::Enter;
+    if (name == "backspace") return plat::Key::Backspace;
     return std::nullopt;
 }
 
@@ -150,7 +151,7 @@ ParsedScript ParseScript(std::string_view text) {
             if (!KeyNamed(rest))
                 return fail("unknown key " + Quoted(rest) +
                             " (escape, back, return, enter, space, tab, shift+tab, up, down, left, right, home, "
-                            "end, f11)");
+                            "end, backspace, f11)");
         } else if (word == "pad") {
             command.op = Op::Pad;
             if (!PadNamed(rest))
@@ -181,6 +182,9 @@ ParsedScript ParseScript(std::string_view text) {
             command.op = Op::App;
             if (rest != "background" && rest != "foreground" && rest != "quit")
                 return fail("'app' needs background, foreground or quit");
+        } else if (word == "type") {
+            command.op = Op::Type;
+            if (rest.empty()) return fail("'type' needs the text to type");
         } else if (word == "service") {
             command.op = Op::Service;
             if (rest != "settle") return fail("'service' needs settle");
@@ -282,6 +286,9 @@ std::string RunScript(const std::vector<ScriptCommand>& commands, plat::Scene& s
                 break;
             case Op::App:
                 host.AppEvent(c.argument);
+                break;
+            case Op::Type:
+                scene.TextInput(c.argument);
                 break;
             case Op::Service: {
                 // Frames until the game service has answered every request under way: the

@@ -14,13 +14,13 @@
 #include "core/lives_manager.h"
 #include "engine/element.h"
 #include "engine/pointer.h"
-#include "flow/page_manager.h"
 #include "engine/scene.h"
+#include "flow/page_manager.h"
 #include "services/clients/games_client.h"
 #include "services/play_games_manager.h"
-#include "sys/prefs.h"
 #include "support/game_server.h"
 #include "support/session.h"
+#include "sys/prefs.h"
 
 namespace {
 
@@ -220,6 +220,54 @@ TEST_F(OnlineGame, TheDaysDistributionCountsBothPlayersAndMarksTheOwnBar) {
     Frames(1);
     EXPECT_EQ(Named("leaderboardBarLabel0").Text(), "> 1");
     EXPECT_EQ(Named("leaderboardPlace").Text(), "BETTER THAN 100 %");
+}
+
+TEST_F(OnlineGame, TheHandleChangesFromTheSettingsPageAndARefusalSaysWhy) {
+    SignedIn("a", 31);
+    const std::string taken = Online().Handle();
+    SignedIn("b", 32);
+    PageManager::Get().ShowSettings();
+    Frames(1);
+    // Typed as a keyboard types: the old handle rubbed out, the new one typed, Return.
+    auto change = [&](const std::string& typed) {
+        Tap("settingsHandle");
+        EXPECT_TRUE(Scene().WantsText()) << "the text input was not turned on";
+        for (int i = 0; i < 40; ++i) Scene().KeyPress(plat::Key::Backspace);
+        Scene().TextInput(typed);
+        Scene().KeyPress(plat::Key::Return);
+        EXPECT_FALSE(Scene().WantsText());
+        EXPECT_TRUE(FramesUntil([] { return !Online().Busy(); })) << "the change of handle was not answered";
+        Frames(1);
+        return Named("settingsHandle").Text();
+    };
+    const struct {
+        std::string typed, shows;
+    } refused[] = {
+        {"AB", "TOO SHORT: 3 TO 16 CHARACTERS"}, {"A_HANDLE_FAR_TOO_LONG", "TOO LONG: 3 TO 16 CHARACTERS"},
+        {"NIGHT OWL", "ONLY A-Z, 0-9, - AND _"}, {"N\xc3\x89ON", "ONLY A-Z, 0-9, - AND _"},
+        {taken, "TAKEN BY ANOTHER PLAYER"},
+    };
+    const std::string before = Online().Handle();
+    for (const auto& c : refused) {
+        EXPECT_EQ(change(c.typed), c.shows) << c.typed;
+        EXPECT_EQ(Online().Handle(), before);
+    }
+    EXPECT_EQ(change("NIGHT_OWL"), "HANDLE CHANGED");
+    Frames(60 * 5);
+    EXPECT_EQ(Named("settingsHandle").Text(), "HANDLE: NIGHT_OWL");
+    // Kept for the next launch, and the board shows it.
+    SignedIn("b", 32);
+    EXPECT_EQ(Online().Handle(), "NIGHT_OWL");
+    // Escape gives up an edit without sending it.
+    PageManager::Get().ShowSettings();
+    Frames(1);
+    Tap("settingsHandle");
+    Scene().TextInput("X");
+    EXPECT_EQ(Named("settingsHandle").Text(), "HANDLE: NIGHT_OWLX_");
+    Scene().KeyPress(plat::Key::Escape);
+    Frames(1);
+    EXPECT_FALSE(Online().Busy());
+    EXPECT_EQ(Named("settingsHandle").Text(), "HANDLE: NIGHT_OWL");
 }
 
 // The longest real time one frame took while `n` frames ran.

@@ -2,9 +2,9 @@
 
 // A real game service for tests: zorbatin-server on a loopback port of its own, on a SQLite
 // database in a temporary folder, stopped and started again at will on the same port and data.
+#include <sys/types.h>
 #include <filesystem>
 #include <string>
-#include <sys/types.h>
 
 class GameServer {
 public:

@@ -717,6 +717,14 @@ bool Backend::Frame(Scene& scene, double seconds) {
     if (now < insetsWatchUntil_) RefreshInsets();
     TellScreen(scene);
     scene.Tick(seconds);
+    // A field that edits text turns the system's text input on: a phone shows its keyboard.
+    if (scene.WantsText() != textInput_) {
+        textInput_ = scene.WantsText();
+        if (textInput_)
+            SDL_StartTextInput();
+        else
+            SDL_StopTextInput();
+    }
     if (audio_) audio_->Update();
     const bool changed = scene.ConsumeDirty();
     // A surface still to come is drawn in full once it is there.

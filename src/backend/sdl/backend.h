@@ -238,6 +238,7 @@ private:
     std::function<void()> onBackground_;
     bool background_ = false;
     bool minimised_ = false;
+    bool textInput_ = true;  // SDL starts with it on; the first frame turns it off
     bool redraw_ = true;
     bool quit_ = false;
     bool windowTouched_ = true;  // an event or a request of ours since the last frame

@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "engine/button.h"
 #include "engine/deferred.h"
@@ -149,6 +150,7 @@ bool GamesClient::LeaderboardShown() const {
 
 void GamesClient::CloseLeaderboard() {
     if (!Scene::HasCurrent()) return;
+    if (const OnlineLeaderboard* screen = OnlineScreen()) lastTab_ = screen->Tab();
     if (Element* overlay = Scene::Current().FindByName(OVERLAY_NAME)) Scene::Current().Destroy(*overlay);
 }
 
@@ -192,10 +194,13 @@ void GamesClient::ShowLeaderboardUI() {
         const ScreenLook look = look_ ? look_() : ScreenLook{};
         Element& overlay = scene.Root().AddChild(ElementKind::Image, OVERLAY_NAME);
         overlay.SetRect({0, 0, w, h});
-        overlay.SetColour(look.back);
+        Colour back = look.back;
+        back.a = 1.0f;  // the page below would show through its text
+        overlay.SetColour(back);
         overlay.AddComponent<LeaderboardCloser>();
         auto& screen = overlay.AddComponent<OnlineLeaderboard>(*online_, look);
         screen.Build(overlay, w, h);
+        screen.Select(std::exchange(lastTab_, 0));
         Element& close = overlay.AddChild(ElementKind::Text, "leaderboardHint");
         close.SetRect({w * 0.35f, h * 0.90f, w * 0.3f, 48.0f});
         close.SetText("CLOSE");

@@ -89,6 +89,7 @@ private:
     std::function<std::string()> today_;
     std::function<ScreenLook()> look_;
     std::string leaderboardID_;
+    int lastTab_ = 0;  // kept while the screen is laid out again for a new shape
     static inline const bool freshStart_ = FreshStart::Register(&ResetState);
 };
 

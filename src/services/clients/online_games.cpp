@@ -348,7 +348,7 @@ void OnlineGames::ChangeHandle(const std::string& handle, std::function<void(std
         else if (reason == "too_long")
             done("TOO LONG: 3 TO 16 CHARACTERS");
         else if (reason == "bad_character")
-            done("ONLY LETTERS A-Z, DIGITS, - AND _");
+            done("ONLY A-Z, 0-9, - AND _");
         else if (a.status == 429)
             done("TOO MANY TRIES: WAIT A MOMENT");
         else

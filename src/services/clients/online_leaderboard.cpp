@@ -112,8 +112,11 @@ void OnlineLeaderboard::Refresh() {
     key += games_.Handle();
     if (key == shown_ || !status_) return;
     shown_ = key;
-    for (int i = 0; i < 4; ++i) tabs_[i]->SetColour(i == tab_ ? look_.accent : look_.text);
-    tabs_[tab_]->SetText(TABS[tab_]);
+    // The span shown is marked by more than its colour: a light palette's accent is its text's.
+    for (int i = 0; i < 4; ++i) {
+        tabs_[i]->SetColour(i == tab_ ? look_.accent : look_.text);
+        tabs_[i]->SetText(i == tab_ ? "[" + TABS[i] + "]" : TABS[i]);
+    }
     if (tab_ < 3)
         ShowBoard(games_.BoardOf(static_cast<std::size_t>(tab_)));
     else
