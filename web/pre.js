@@ -23,6 +23,16 @@ var zbDataDb = (function () {
   }
 })();
 
+// The game service of the server this page came from, when it serves one: asked once, at once,
+// so that the answer is in long before the game signs in (src/backend/web/web_http.cpp).
+Module['zbGamesServer'] = '';
+if ((location.protocol === 'http:' || location.protocol === 'https:') && typeof fetch === 'function') {
+  fetch(location.origin + '/healthz', { cache: 'no-store', credentials: 'omit', redirect: 'error' })
+    .then(function (r) { return r.ok ? r.text() : ''; })
+    .then(function (text) { if (text.trim() === 'ok') Module['zbGamesServer'] = location.origin; })
+    .catch(function () {});
+}
+
 Module['preRun'] = Module['preRun'] || [];
 Module['preRun'].push(function () {
   var DATA_DIR = '/data';
@@ -253,6 +263,8 @@ Module['zbSafeInset'] = function (edge) {
     // a tutorial slide: both are pictures and words the player cannot reach one by one.
     if (r.panel && r.panel !== p.panel) said.push(r.panelText || r.panel);
     if (!r.panel && r.slideText && (r.slide !== p.slide || r.panel !== p.panel || r.page !== p.page)) said.push(r.slideText);
+    // The game service's leaderboard as it loads and changes tab: its summary line.
+    if (r.leaderboard && r.leaderboard !== p.leaderboard) said.push(r.leaderboard);
     if (r.guessCount > (p.guessCount || 0) && r.lastGuess) said.push(r.lastGuess + ', ' + r.lastLikeness);
     if (r.lives >= 0 && (r.lives !== p.lives || r.page !== p.page)) said.push(attempts(r.lives));
     if (r.banner && r.banner !== p.banner) said.push(r.banner);

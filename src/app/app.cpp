@@ -106,7 +106,8 @@ void App::OpenStore() {
             store.SetString(SaveLoad::GAMES_SERVER_KEY, *options_.gamesServer);
         store.Save();
     }
-    games.UseServer(store.GetString(SaveLoad::GAMES_SERVER_KEY, ""));
+    const std::string stored = store.GetString(SaveLoad::GAMES_SERVER_KEY, "");
+    games.UseServer(stored.empty() ? options_.defaultGamesServer : stored);
 }
 
 void App::Relaunch() {

@@ -15,18 +15,20 @@
 #include "app/script.h"
 #include "app/state_dump.h"
 #include "app/web_bridge.h"
+#include "backend/sdl/android_http.h"
 #include "backend/sdl/backend.h"
 #include "engine/scene.h"
 #include "engine/staged_start.h"
 #include "rules/daily.h"
-#include "services/clients/http.h"
 #include "sys/asset_root.h"
 #include "sys/atomic_file.h"
+#include "sys/http.h"
 #include "sys/log.h"
 #include "sys/prefs.h"
 #include "sys/random.h"
 #include "sys/resources.h"
 #ifdef __EMSCRIPTEN__
+#include "backend/web/web_http.h"
 #include "backend/web/web_page.h"
 #include "theme/palette.h"
 #include "theme/theme_manager.h"
@@ -313,8 +315,12 @@ int main(int argc, char** argv) {
     options.signInSucceeds = !args.signInFails;
     options.gamesServer = args.gamesServer;
 #ifdef __EMSCRIPTEN__
-    // The page's own server, when it serves the game service too, unless one was chosen.
-    if (!options.gamesServer) options.gamesServer = plat::web::PageGamesServer();
+    // The page's own server, when it serves the game service too and none was stored.
+    plat::web::UseFetch();
+    options.defaultGamesServer = plat::web::PageGamesServer();
+#endif
+#ifdef __ANDROID__
+    plat::sdl::UseAndroidHttp();
 #endif
     plat::SetNetworkWake([] {
         // Any queued event wakes a loop waiting for input; the event itself means nothing.

@@ -96,14 +96,10 @@ void HandleField::Update() {
     Show();
 }
 
-double HandleField::WakeTime() const {
-    return note_.empty() ? std::numeric_limits<double>::infinity() : noteUntil_;
-}
+double HandleField::WakeTime() const { return note_.empty() ? std::numeric_limits<double>::infinity() : noteUntil_; }
 
 void HandleField::Show() {
-    const std::string text = editing_          ? PREFIX + draft_ + "_"
-                             : !note_.empty() ? note_
-                                              : PREFIX + Current();
+    const std::string text = editing_ ? PREFIX + draft_ + "_" : !note_.empty() ? note_ : PREFIX + Current();
     if (text == shown_) return;
     shown_ = text;
     GetElement().SetText(text);

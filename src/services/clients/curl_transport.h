@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "services/clients/http.h"
+#include "sys/http.h"
 
 namespace plat {
 

@@ -11,6 +11,7 @@
 #include "engine/deferred.h"
 #include "engine/element.h"
 #include "engine/scene.h"
+#include "services/clients/curl_transport.h"
 #include "sys/atomic_file.h"
 #include "sys/log.h"
 
@@ -161,7 +162,13 @@ void GamesClient::UseServer(const std::string& url) {
         Log::Warn("The game service address " + url + " is neither http:// nor https://; playing offline");
         return;
     }
-    online_ = std::make_unique<OnlineGames>(url, keepFileAsIs_ ? std::filesystem::path() : folder_, MakeTransport());
+    std::unique_ptr<HttpTransport> transport = MakeTransport();
+    if (!transport) {
+        transport = MakeCurlTransport();
+        if (transport) transport->SetWake(NetworkWake());
+    }
+    online_ =
+        std::make_unique<OnlineGames>(url, keepFileAsIs_ ? std::filesystem::path() : folder_, std::move(transport));
     Debug("Game service at " + online_->Server());
 }
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "services/clients/http.h"
+#include "sys/http.h"
 
 namespace plat {
 

@@ -1,6 +1,4 @@
-#include "services/clients/http.h"
-
-#include "services/clients/curl_transport.h"
+#include "sys/http.h"
 
 namespace plat {
 namespace {
@@ -15,11 +13,12 @@ std::function<void()>& Wake() {
 }  // namespace
 
 void SetNetworkWake(std::function<void()> wake) { Wake() = std::move(wake); }
+const std::function<void()>& NetworkWake() { return Wake(); }
 
 void UseTransportFactory(TransportFactory factory) { Factory() = std::move(factory); }
 
 std::unique_ptr<HttpTransport> MakeTransport() {
-    std::unique_ptr<HttpTransport> transport = Factory() ? Factory()() : MakeCurlTransport();
+    std::unique_ptr<HttpTransport> transport = Factory() ? Factory()() : nullptr;
     if (transport) transport->SetWake(Wake());
     return transport;
 }

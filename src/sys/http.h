@@ -43,14 +43,15 @@ protected:
     std::function<void()> wake_;
 };
 
-// The transport of this platform: libcurl on the desktop; the web page and Android install
-// their own with UseTransportFactory before the first sign-in.
+// The transport of this platform, as the platform's start installed it (the web page's fetch,
+// Android's Java); null where none was, and the caller brings its own (libcurl on the desktop).
 using TransportFactory = std::function<std::unique_ptr<HttpTransport>()>;
 void UseTransportFactory(TransportFactory factory);
 std::unique_ptr<HttpTransport> MakeTransport();
 
 // How a transport wakes an idle frame loop when an answer lands (from any thread).
 void SetNetworkWake(std::function<void()> wake);
+const std::function<void()>& NetworkWake();
 
 // A transport answers a request it cannot make with this: the service is out of reach.
 HttpAnswer Unreachable(std::string why);
