@@ -368,6 +368,7 @@ json DumpState(plat::Scene& scene) {
                        {"maximised", w.maximised},
                        {"display", w.display},
                        {"renderer", w.renderer}};
+    state["longestFrameMs"] = plat::Clock::LongestFrameWork() * 1000.0;
     state["log"] = plat::Log::Lines();
     return state;
 }

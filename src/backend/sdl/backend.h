@@ -154,6 +154,8 @@ public:
     const AudioPlayer* Audio() const { return audio_.get(); }
 
 private:
+    // The frame itself; Frame times it.
+    bool FrameWork(Scene& scene, double seconds);
     void Handle(const SDL_Event& event, Scene& scene);
     // The back key on a root page: the app goes on behind the others.
     void MoveToBackground();

@@ -19,15 +19,16 @@ EM_JS(void, ZbFetch, (double ticket, const char* method, const char* url, const 
     var headers = {"Accept" : "application/json"};
     if (t) headers["Authorization"] = "Bearer " + t;
     var init = {method : m, headers : headers, redirect : "error", cache : "no-store", credentials : "omit"};
-    if (m !== "GET") {
+    if (m != = "GET") {
         headers["Content-Type"] = "application/json";
         init.body = UTF8ToString(body);
     }
     var timer = null;
-    if (typeof AbortController !== "undefined") {
+    if (typeof AbortController != = "undefined") {
         var controller = new AbortController();
         init.signal = controller.signal;
-        timer = setTimeout(function() { controller.abort(); }, 15000);
+        timer = setTimeout(
+            function() { controller.abort(); }, 15000);
     }
     var answers = Module["zbAnswers"] = Module["zbAnswers"] || {};
     var done = function(status, text, error, retry) {
