@@ -2,15 +2,21 @@
 // report after each game, the leaderboard screen, two players on one board, the day's
 // distribution, a server that stops and comes back, and servers that cannot be reached.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <ctime>
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <random>
 #include <sstream>
+#include <thread>
 
+#include "app/app.h"
 #include "core/lives_manager.h"
 #include "engine/element.h"
 #include "engine/pointer.h"
@@ -270,6 +276,76 @@ TEST_F(OnlineGame, TheHandleChangesFromTheSettingsPageAndARefusalSaysWhy) {
     EXPECT_EQ(Named("settingsHandle").Text(), "HANDLE: NIGHT_OWL");
 }
 
+// The score kept in the outbox file, 0 when none waits.
+long long OutboxScore(const std::filesystem::path& folder) {
+    std::istringstream in(ReadAll(folder / plat::OnlineGames::OUTBOX_FILE));
+    std::string kind, server, board;
+    long long score = 0;
+    for (std::string line; std::getline(in, line);)
+        if (std::istringstream(line) >> kind >> server >> board >> score && kind == "score") return score;
+    return 0;
+}
+
+TEST_F(OnlineGame, AKillAtAnyMomentLosesNoReportAndMakesNoSecondAccount) {
+    SignedIn("k", 41);
+    const std::filesystem::path dir = folder_.Path() / "k";
+    const std::string token = StoredToken(dir);
+    const std::string id = Online().PlayerId();
+    Close();
+    App::ResetGameState();  // no network thread of this process may be copied into a child
+    std::mt19937 random(41);
+    long long kept = 0;  // the highest total a killed process left to be sent
+    int duringReports = 0, keptRounds = 0;
+    for (int round = 0; round < 10; ++round) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // Games won one after another, each reported, until the kill.
+            try {
+                Launch(Player("k", 100 + static_cast<std::uint64_t>(round)));
+                for (;;) {
+                    StartGame(Difficulty::Easy, false);
+                    WinGame();
+                    for (int i = 0; i < 60 * 6; ++i) {
+                        std::this_thread::sleep_for(std::chrono::microseconds(300));
+                        Frames(1);
+                    }
+                }
+            } catch (...) {
+            }
+            std::_Exit(0);
+        }
+        // Odd rounds at a random moment; even ones while a report is on its way (kept, not yet
+        // acknowledged), found by watching the outbox.
+        if (round % 2) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(40, 700)(random)));
+        } else {
+            const auto limit = Clock::now() + std::chrono::seconds(10);
+            while (OutboxScore(dir) == 0 && Clock::now() < limit)
+                std::this_thread::sleep_for(std::chrono::microseconds(100));
+            ++duringReports;
+        }
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        keptRounds += OutboxScore(dir) > 0;
+        kept = std::max(kept, OutboxScore(dir));
+    }
+    EXPECT_GT(keptRounds, 0) << "no kill met a report on its way (" << duringReports << " rounds waited for one)";
+    // The next launch sends what the kills left, with the same account.
+    SignedIn("k", 41);
+    ASSERT_TRUE(FramesUntil([] { return !Online().PendingScore() && !Online().Busy(); }))
+        << "what the killed games kept was not sent";
+    EXPECT_EQ(Online().PlayerId(), id);
+    EXPECT_EQ(StoredToken(dir), token);
+    json board = ServerBoard(token);
+    EXPECT_EQ(board["players"], 1) << "a kill made a second account";
+    EXPECT_GE(board["me"]["score"].get<long long>(), kept) << "a kept report was lost";
+    // One more game brings the server to the stored total exactly.
+    WinAndReport();
+    EXPECT_EQ(ServerBoard(token)["me"]["score"], plat::PrefStore::Current().GetInt("SCORE_KEY", 0));
+}
+
 // The longest real time one frame took while `n` frames ran.
 double LongestFrame(Session& s, int n) {
     double longest = 0.0;
@@ -310,9 +386,13 @@ TEST_F(OnlineGame, AStoppedServerLeavesTheGameAloneAndGetsTheKeptReportWhenBack)
     Frames(1);
     EXPECT_FALSE(plat::GamesClient::Instance().LeaderboardShown());
 
-    // A relaunch while it is still down keeps the report; once it is back the report arrives.
+    // A relaunch while it is still down keeps the report, under the same idempotency key (so
+    // the server counts it once however often it is sent); once it is back the report arrives.
+    const std::string outbox = ReadAll(folder_.Path() / "a" / plat::OnlineGames::OUTBOX_FILE);
     SignedIn("a");
     ASSERT_EQ(Online().PendingScore(), std::optional<std::int64_t>(total));
+    ASSERT_TRUE(FramesUntil([] { return !Online().Busy(); }));
+    EXPECT_EQ(ReadAll(folder_.Path() / "a" / plat::OnlineGames::OUTBOX_FILE), outbox);
     std::string error;
     ASSERT_TRUE(server_.Start(&error)) << error;
     ASSERT_TRUE(FramesUntil([] { return !Online().PendingScore() && !Online().Busy(); }, 30.0))

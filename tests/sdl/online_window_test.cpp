@@ -27,8 +27,7 @@ class OnlineWindow : public ::testing::TestWithParam<Unreachable> {};
 
 TEST_P(OnlineWindow, NoFrameWaitsOnAServerThatCannotBeReached) {
     SilentListener silent;
-    const std::string server =
-        GetParam().silent ? silent.Url() : "http://127.0.0.1:" + std::to_string(ClosedPort());
+    const std::string server = GetParam().silent ? silent.Url() : "http://127.0.0.1:" + std::to_string(ClosedPort());
     GameDriver driver;
     // The board of this seed, from a headless look, so the window's game can be won.
     const GameRun look = driver.Run(FIRST_LAUNCH + StartGame("freePlayEasy") + "quit\n");
@@ -40,8 +39,9 @@ TEST_P(OnlineWindow, NoFrameWaitsOnAServerThatCannotBeReached) {
     ASSERT_EQ(display.Error(), "");
     const fs::path data = driver.Dir() / "window";
     fs::create_directories(data);
-    const std::string script = FIRST_LAUNCH + StartGame("freePlayEasy") + "tap cell:" +
-                               std::to_string(password.front()) + "\nwait 8\ntap freeTrophyIcon\nframes 30\n";
+    const std::string script = FIRST_LAUNCH + StartGame("freePlayEasy") +
+                               "tap cell:" + std::to_string(password.front()) +
+                               "\nwait 8\ntap freeTrophyIcon\nframes 30\n";
     WindowedGame game(display, driver.Dir(),
                       {"--seed", "7", "--data-dir", data.string(), "--size", "1024x576", "--games-server", server},
                       script);
