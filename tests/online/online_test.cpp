@@ -220,12 +220,22 @@ TEST_F(OnlineGame, TheDaysDistributionCountsBothPlayersAndMarksTheOwnBar) {
     EXPECT_EQ(Named("leaderboardPlace").Text(), "BETTER THAN 0 %");
     EXPECT_GT(Named("leaderboardBar0").LocalRect().w, 100.0f);
 
+    // The first player's screen by keys and the controller: the focus to the tabs, right to
+    // DAILY, pressed; B closes it.
     SignedIn("a", 21);
     OpenLeaderboard();
-    Tap("leaderboardTabDaily");
+    Scene().KeyPress(plat::Key::Down);
+    for (int i = 0; i < 3; ++i) Scene().KeyPress(plat::Key::Right);
+    Scene().KeyPress(plat::Key::Return);
     Frames(1);
+    ASSERT_EQ(Scene().Focus().Focused(), &Named("leaderboardTabDaily"));
+    EXPECT_EQ(Named("leaderboardTabDaily").Text(), "[DAILY]");
     EXPECT_EQ(Named("leaderboardBarLabel0").Text(), "> 1");
     EXPECT_EQ(Named("leaderboardPlace").Text(), "BETTER THAN 100 %");
+    Scene().Pad().Press(Scene(), plat::PadButton::B);
+    Scene().Pad().Release(plat::PadButton::B);
+    Frames(1);
+    EXPECT_FALSE(plat::GamesClient::Instance().LeaderboardShown());
 }
 
 TEST_F(OnlineGame, TheHandleChangesFromTheSettingsPageAndARefusalSaysWhy) {

@@ -167,8 +167,7 @@ void GamesClient::UseServer(const std::string& url) {
         transport = MakeCurlTransport();
         if (transport) transport->SetWake(NetworkWake());
     }
-    online_ =
-        std::make_unique<OnlineGames>(url, keepFileAsIs_ ? std::filesystem::path() : folder_, std::move(transport));
+    online_ = std::make_unique<OnlineGames>(url, folder_, std::move(transport), !keepFileAsIs_);
     Debug("Game service at " + online_->Server());
 }
 

@@ -75,8 +75,9 @@ int OnlineGames::Daily::BetterThan() const {
     return worse * 100 / (players - 1);
 }
 
-OnlineGames::OnlineGames(std::string server, std::filesystem::path folder, std::unique_ptr<HttpTransport> transport)
-    : server_(std::move(server)), folder_(std::move(folder)), transport_(std::move(transport)) {
+OnlineGames::OnlineGames(std::string server, std::filesystem::path folder, std::unique_ptr<HttpTransport> transport,
+                         bool saves)
+    : server_(std::move(server)), folder_(std::move(folder)), transport_(std::move(transport)), saves_(saves) {
     while (!server_.empty() && server_.back() == '/') server_.pop_back();
     LoadFiles();
 }
@@ -415,7 +416,7 @@ void OnlineGames::LoadFiles() {
 }
 
 void OnlineGames::SaveAccount() const {
-    if (folder_.empty()) return;
+    if (folder_.empty() || !saves_) return;
     // Accounts of other servers stay as they were.
     std::string out = "# game service accounts: account <server> <token> <player id> <handle>\n";
     std::string old;
@@ -432,7 +433,7 @@ void OnlineGames::SaveAccount() const {
 }
 
 void OnlineGames::SaveOutbox() const {
-    if (folder_.empty()) return;
+    if (folder_.empty() || !saves_) return;
     std::string out = "# game service reports not yet acknowledged\n";
     std::string old;
     if (ReadRegularFile(folder_ / OUTBOX_FILE, old, nullptr, 1 << 20))

@@ -55,7 +55,9 @@ public:
     };
     static constexpr std::array<const char*, 3> SPANS = {"all", "day", "week"};
 
-    OnlineGames(std::string server, std::filesystem::path folder, std::unique_ptr<HttpTransport> transport);
+    // `saves` false: another game holds the folder; its account is used, nothing is written.
+    OnlineGames(std::string server, std::filesystem::path folder, std::unique_ptr<HttpTransport> transport,
+                bool saves = true);
     ~OnlineGames();
 
     const std::string& Server() const { return server_; }
@@ -122,6 +124,7 @@ private:
     std::string server_;
     std::filesystem::path folder_;
     std::unique_ptr<HttpTransport> transport_;
+    bool saves_ = true;
     HttpTransport::Ticket nextTicket_ = 1;
     std::map<HttpTransport::Ticket, Handler> handlers_;
 
