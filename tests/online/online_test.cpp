@@ -12,6 +12,7 @@
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <random>
 #include <sstream>
 #include <thread>
@@ -414,6 +415,9 @@ struct Unreachable {
     const char* name;
     bool silent;  // listens but never answers, rather than refusing at once
 };
+
+// Test names and failures name the case, not its bytes.
+void PrintTo(const Unreachable& u, std::ostream* os) { *os << u.name; }
 
 class UnreachableServer : public ::testing::TestWithParam<Unreachable>, protected Session {};
 

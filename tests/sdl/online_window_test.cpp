@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 
 #include "sdl/game_run.h"
 #include "sdl/x_display.h"
@@ -22,6 +23,9 @@ struct Unreachable {
     const char* name;
     bool silent;
 };
+
+// Test names and failures name the case, not its bytes.
+void PrintTo(const Unreachable& u, std::ostream* os) { *os << u.name; }
 
 class OnlineWindow : public ::testing::TestWithParam<Unreachable> {};
 
