@@ -11,6 +11,7 @@
 
 namespace {
 
+// clang-format off
 // The answer stays in the page until the frame loop copies it out: no string crosses from
 // JavaScript into the program's memory except into a buffer the program gave.
 EM_JS(void, ZbFetch, (double ticket, const char* method, const char* url, const char* token, const char* body), {
@@ -19,12 +20,12 @@ EM_JS(void, ZbFetch, (double ticket, const char* method, const char* url, const 
     var headers = {"Accept" : "application/json"};
     if (t) headers["Authorization"] = "Bearer " + t;
     var init = {method : m, headers : headers, redirect : "error", cache : "no-store", credentials : "omit"};
-    if (m != = "GET") {
+    if (m !== "GET") {
         headers["Content-Type"] = "application/json";
         init.body = UTF8ToString(body);
     }
     var timer = null;
-    if (typeof AbortController != = "undefined") {
+    if (typeof AbortController !== "undefined") {
         var controller = new AbortController();
         init.signal = controller.signal;
         timer = setTimeout(
@@ -57,6 +58,7 @@ EM_JS(void, ZbAnswerCopy, (double ticket, int which, char* out, int size), {
 EM_JS(void, ZbAnswerForget, (double ticket), { delete Module["zbAnswers"][ticket]; });
 EM_JS(int, ZbPageServerLength, (), { return lengthBytesUTF8(Module["zbGamesServer"] || ""); });
 EM_JS(void, ZbPageServerCopy, (char* out, int size), { stringToUTF8(Module["zbGamesServer"] || "", out, size); });
+// clang-format on
 
 std::string AnswerText(double ticket, int which) {
     std::string out(static_cast<std::size_t>(ZbAnswerLength(ticket, which)) + 1, '\0');
