@@ -42,6 +42,13 @@ void HandleField::Begin() {
     Show();
 }
 
+void HandleField::EndWhenHidden() {
+    if (editing_ && !GetElement().IsShown()) {
+        End();
+        Show();
+    }
+}
+
 void HandleField::End() {
     editing_ = false;
     GetScene().SetWantsText(false);

@@ -17,6 +17,8 @@ public:
     static constexpr double NOTE_SECONDS = 4.0;
 
     void Begin();
+    // An edit whose page was left (a tap on the return icon) ends, and the phone's keyboard goes.
+    void EndWhenHidden();
     bool Editing() const { return editing_; }
     const std::string& Draft() const { return draft_; }
     // The last answer: empty, "HANDLE CHANGED" or why it was refused.

@@ -6,6 +6,7 @@
 #include "engine/element.h"
 #include "flow/daily_manager.h"
 #include "services/clients/games_client.h"
+#include "services/handle_field.h"
 #include "sys/log.h"
 #include "theme/palette.h"
 #include "theme/theme_manager.h"
@@ -69,7 +70,10 @@ void PlayGamesManager::ShowLeaderboard() {
     if (plat::GamesClient::Instance().IsAuthenticated()) plat::GamesClient::Instance().ShowLeaderboardUI();
 }
 
-void PlayGamesManager::Update() { plat::GamesClient::Instance().Poll(); }
+void PlayGamesManager::Update() {
+    plat::GamesClient::Instance().Poll();
+    if (HandleField* field = HandleField::Instance.TryGet()) field->EndWhenHidden();
+}
 
 double PlayGamesManager::WakeTime() const { return plat::GamesClient::Instance().NextWake(); }
 

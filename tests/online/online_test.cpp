@@ -285,6 +285,12 @@ TEST_F(OnlineGame, TheHandleChangesFromTheSettingsPageAndARefusalSaysWhy) {
     Frames(1);
     EXPECT_FALSE(Online().Busy());
     EXPECT_EQ(Named("settingsHandle").Text(), "HANDLE: NIGHT_OWL");
+    // An edit left by leaving the page ends, and takes the text input (a phone's keyboard) along.
+    Tap("settingsHandle");
+    ASSERT_TRUE(Scene().WantsText());
+    Tap("settingsReturn");
+    Frames(2);
+    EXPECT_FALSE(Scene().WantsText());
 }
 
 // The score kept in the outbox file, 0 when none waits.
