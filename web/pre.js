@@ -23,13 +23,16 @@ var zbDataDb = (function () {
   }
 })();
 
-// The game service of the server this page came from, when it serves one: asked once, at once,
-// so that the answer is in long before the game signs in (src/backend/web/web_http.cpp).
+// The game service of the server this page came from, when it serves one: such a server says so
+// with "X-Zorbatin-Service: same-origin" on the page (web/tests/serve.js with a service). Asked
+// once, at once, by a HEAD of the page itself, which any host answers (no failed request in the
+// console of a page on a plain host), long before the game signs in (src/backend/web/web_http.cpp).
 Module['zbGamesServer'] = '';
 if ((location.protocol === 'http:' || location.protocol === 'https:') && typeof fetch === 'function') {
-  fetch(location.origin + '/healthz', { cache: 'no-store', credentials: 'omit', redirect: 'error' })
-    .then(function (r) { return r.ok ? r.text() : ''; })
-    .then(function (text) { if (text.trim() === 'ok') Module['zbGamesServer'] = location.origin; })
+  fetch(location.href, { method: 'HEAD', cache: 'no-store', credentials: 'omit' })
+    .then(function (r) {
+      if (r.ok && r.headers.get('X-Zorbatin-Service') === 'same-origin') Module['zbGamesServer'] = location.origin;
+    })
     .catch(function () {});
 }
 
