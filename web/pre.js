@@ -24,16 +24,17 @@ var zbDataDb = (function () {
 })();
 
 // The game service of the server this page came from, when it serves one: such a server says so
-// with "X-Zorbatin-Service: same-origin" on the page (web/tests/serve.js with a service). Asked
-// once, at once, by a HEAD of the page itself, which any host answers (no failed request in the
-// console of a page on a plain host), long before the game signs in (src/backend/web/web_http.cpp).
+// on the page itself with "Server-Timing: zorbatin-service" (web/tests/serve.js beside a service),
+// which the page reads from its own navigation, asking nothing of the network: a plain host, or
+// none at all offline, sees no request (src/backend/web/web_http.cpp reads the answer).
 Module['zbGamesServer'] = '';
-if ((location.protocol === 'http:' || location.protocol === 'https:') && typeof fetch === 'function') {
-  fetch(location.href, { method: 'HEAD', cache: 'no-store', credentials: 'omit' })
-    .then(function (r) {
-      if (r.ok && r.headers.get('X-Zorbatin-Service') === 'same-origin') Module['zbGamesServer'] = location.origin;
-    })
-    .catch(function () {});
+try {
+  var zbNavigation = performance.getEntriesByType('navigation')[0];
+  if (zbNavigation && zbNavigation.serverTiming &&
+      zbNavigation.serverTiming.some(function (t) { return t.name === 'zorbatin-service'; })) {
+    Module['zbGamesServer'] = location.origin;
+  }
+} catch (e) {
 }
 
 Module['preRun'] = Module['preRun'] || [];

@@ -6,8 +6,8 @@
 // than FILE. Every answer may be cached and is checked again on each use (ETag), so a new
 // release shows at the next load.
 // With an api address (http://127.0.0.1:PORT of a zorbatin-server), the game service's paths
-// (/v1/..., /healthz) are passed on to it and every file carries "X-Zorbatin-Service:
-// same-origin", so the page finds the service on its own server.
+// (/v1/..., /healthz) are passed on to it and every file carries "Server-Timing:
+// zorbatin-service", so the page finds the service on its own server.
 //   node web/tests/serve.js [DIR] [PORT] [API]    serves DIR (build/web/site) at
 //                                                 127.0.0.1:PORT (8000), passing the service to API
 'use strict';
@@ -70,7 +70,7 @@ function start(root, port = 0, api = null) {
       'Vary': 'Accept-Encoding',
     };
     // The page looks for this to use the service on its own server (web/pre.js).
-    if (api) headers['X-Zorbatin-Service'] = 'same-origin';
+    if (api) headers['Server-Timing'] = 'zorbatin-service';
     let body = file;
     let gz = null;
     try {
