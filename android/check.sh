@@ -193,6 +193,29 @@ glue_refuses 'getDisplayCutout from API 21' jni "$WORK/glue/src" "$HERE/check/ja
   || fail "the JNI check took a call guarded below its method's first API level"
 log "$(grep -c '^[a-z]' "$HERE/check/java-methods.txt") Java methods called from native code, each at its API level"
 
+step "the game service's Java side (GamesHttp.java) compiled by the JDK, its native method as the C++ defines it"
+# It uses only java.*, so the JDK's javac compiles it as the APK's build would; javac -h writes
+# the C prototype of its native method, which the C++ definition must match type for type.
+HTTP_JAVA="$GAME_JAVA/GamesHttp.java"
+HTTP_CPP="$ROOT/src/backend/sdl/android_http.cpp"
+mkdir -p "$WORK/javac/classes" "$WORK/javac/h"
+javac -Xlint:all -Werror --release 8 -d "$WORK/javac/classes" -h "$WORK/javac/h" "$HTTP_JAVA" 2>&1 \
+  | grep -v 'bootstrap class path\|source value 8\|target value 8\|To suppress warnings' >&2 || true
+[[ -f $WORK/javac/classes/com/zorbatin/game/GamesHttp.class ]] || fail "javac did not compile $HTTP_JAVA"
+# "JNIEnv *, jclass, jlong, ..." from each side, names and blanks dropped.
+jni_types() { tr '\n' ' ' | grep -oE "Java_com_zorbatin_game_GamesHttp_answered *\([^)]*\)" | head -1 \
+  | sed -E 's/^[^(]*\(//; s/\)$//' | tr ',' '\n' | sed -E 's/^ +| +$//g; s/ *\* */* /; s/ +[A-Za-z_][A-Za-z_0-9]*$//; s/\* $/*/' \
+  | tr '\n' ',' ; }
+declared=$(jni_types < "$WORK/javac/h/com_zorbatin_game_GamesHttp.h")
+defined=$(jni_types < "$HTTP_CPP")
+[[ -n $declared && $declared == "$defined" ]] \
+  || fail "the native answered() of GamesHttp.java is ($declared), the C++ defines ($defined)"
+sed 's/connection.disconnect();/connection.disconnect()/' "$HTTP_JAVA" > "$WORK/javac/GamesHttp.java"
+if javac --release 8 -d "$WORK/javac/broken" "$WORK/javac/GamesHttp.java" 2>/dev/null; then
+  fail "javac took a GamesHttp.java with a statement left open"
+fi
+log "GamesHttp.java compiles; answered($declared) on both sides"
+
 # --- the Java glue patch -------------------------------------------------------------------
 step "patch-sdl.sh on a sample of SDL's HIDDeviceManager.java"
 java_dir="$WORK/sdl/android-project/app/src/main/java/org/libsdl/app"

@@ -23,6 +23,20 @@ var zbDataDb = (function () {
   }
 })();
 
+// The game service of the server this page came from, when it serves one: such a server says so
+// on the page itself with "Server-Timing: zorbatin-service" (web/tests/serve.js beside a service),
+// which the page reads from its own navigation, asking nothing of the network: a plain host, or
+// none at all offline, sees no request (src/backend/web/web_http.cpp reads the answer).
+Module['zbGamesServer'] = '';
+try {
+  var zbNavigation = performance.getEntriesByType('navigation')[0];
+  if (zbNavigation && zbNavigation.serverTiming &&
+      zbNavigation.serverTiming.some(function (t) { return t.name === 'zorbatin-service'; })) {
+    Module['zbGamesServer'] = location.origin;
+  }
+} catch (e) {
+}
+
 Module['preRun'] = Module['preRun'] || [];
 Module['preRun'].push(function () {
   var DATA_DIR = '/data';
@@ -253,6 +267,8 @@ Module['zbSafeInset'] = function (edge) {
     // a tutorial slide: both are pictures and words the player cannot reach one by one.
     if (r.panel && r.panel !== p.panel) said.push(r.panelText || r.panel);
     if (!r.panel && r.slideText && (r.slide !== p.slide || r.panel !== p.panel || r.page !== p.page)) said.push(r.slideText);
+    // The game service's leaderboard as it loads and changes tab: its summary line.
+    if (r.leaderboard && r.leaderboard !== p.leaderboard) said.push(r.leaderboard);
     if (r.guessCount > (p.guessCount || 0) && r.lastGuess) said.push(r.lastGuess + ', ' + r.lastLikeness);
     if (r.lives >= 0 && (r.lives !== p.lives || r.page !== p.page)) said.push(attempts(r.lives));
     if (r.banner && r.banner !== p.banner) said.push(r.banner);

@@ -98,6 +98,16 @@ void App::OpenStore() {
         plat::Log::Warn("Another game is using the data folder " + options_.dataDir.string() +
                         "; this one plays on but saves nothing");
     }
+    plat::PrefStore& store = plat::PrefStore::Current();
+    if (options_.gamesServer) {
+        if (*options_.gamesServer == "none")
+            store.SetString(SaveLoad::GAMES_SERVER_KEY, "");
+        else
+            store.SetString(SaveLoad::GAMES_SERVER_KEY, *options_.gamesServer);
+        store.Save();
+    }
+    const std::string stored = store.GetString(SaveLoad::GAMES_SERVER_KEY, "");
+    games.UseServer(stored.empty() ? options_.defaultGamesServer : stored);
 }
 
 void App::Relaunch() {

@@ -26,6 +26,11 @@ public:
         // nothing, and says so on every page.
         bool noDataFolder = false;
         bool signInSucceeds = true;
+        // The game service's address for this launch and the next ("none" forgets the stored
+        // one); unset: the stored one, if any, else the local client.
+        std::optional<std::string> gamesServer;
+        // Used when none is stored, and not stored: the server the web page came from.
+        std::string defaultGamesServer;
     };
 
     // Why nothing is saved, as every page then says.

@@ -15,17 +15,20 @@
 #include "app/script.h"
 #include "app/state_dump.h"
 #include "app/web_bridge.h"
+#include "backend/sdl/android_http.h"
 #include "backend/sdl/backend.h"
 #include "engine/scene.h"
 #include "engine/staged_start.h"
 #include "rules/daily.h"
 #include "sys/asset_root.h"
 #include "sys/atomic_file.h"
+#include "sys/http.h"
 #include "sys/log.h"
 #include "sys/prefs.h"
 #include "sys/random.h"
 #include "sys/resources.h"
 #ifdef __EMSCRIPTEN__
+#include "backend/web/web_http.h"
 #include "backend/web/web_page.h"
 #include "theme/palette.h"
 #include "theme/theme_manager.h"
@@ -52,6 +55,8 @@ constexpr const char* USAGE = R"(Usage: zorbatin [options]
                       uses SDL's software renderer when OpenGL is a software rasteriser
   --show-dirty        outline the rectangles each frame repaints
   --sign-in-fails     the local game-services sign-in is refused
+  --games-server URL  use the game service at URL (http:// or https://) from now on;
+                      "none" goes back to the local leaderboard (the choice is stored)
   --mute              no sound for this session (the stored setting is kept)
   --date YYYY-MM-DD   play the daily terminal of that day (UTC) instead of today's
   --verbose           print every log line, not only warnings and errors
@@ -65,6 +70,7 @@ struct Args {
     bool showDirty = false;
     plat::sdl::RendererChoice renderer = plat::sdl::RendererChoice::Auto;
     bool signInFails = false;
+    std::optional<std::string> gamesServer;
     bool mute = false;
     bool verbose = false;
     std::optional<std::uint64_t> seed;
@@ -127,6 +133,11 @@ std::string ParseArgs(int argc, char** argv, Args& args, bool& help) {
             if (r.ec != std::errc() || r.ptr != v.data() + v.size())
                 return "--seed needs a whole number, not '" + v + "'";
             args.seed = seed;
+        } else if (a == "--games-server") {
+            if (!value(v) || v.empty()) return "--games-server needs an address or none";
+            if (v != "none" && !v.starts_with("http://") && !v.starts_with("https://"))
+                return "--games-server needs an http:// or https:// address, or none, not '" + v + "'";
+            args.gamesServer = v;
         } else if (a == "--data-dir") {
             if (!value(args.dataDir) || args.dataDir.empty()) return "--data-dir needs a folder";
         } else if (a == "--script") {
@@ -302,6 +313,21 @@ int main(int argc, char** argv) {
     options.config.date = args.date;
     options.config.startMuted = args.mute;
     options.signInSucceeds = !args.signInFails;
+    options.gamesServer = args.gamesServer;
+#ifdef __EMSCRIPTEN__
+    // The page's own server, when it serves the game service too and none was stored.
+    plat::web::UseFetch();
+    options.defaultGamesServer = plat::web::PageGamesServer();
+#endif
+#ifdef __ANDROID__
+    plat::sdl::UseAndroidHttp();
+#endif
+    plat::SetNetworkWake([] {
+        // Any queued event wakes a loop waiting for input; the event itself means nothing.
+        SDL_Event wake{};
+        wake.type = SDL_USEREVENT;
+        SDL_PushEvent(&wake);
+    });
     if (!args.dataDir.empty())
         options.dataDir = args.dataDir;
     else if (!args.headless) {

@@ -33,6 +33,8 @@
 #include "flow/tutorial_manager.h"
 #include "flow/win_condition_ui.h"
 #include "services/ad_manager.h"
+#include "services/clients/games_client.h"
+#include "services/handle_field.h"
 #include "services/neutral_age_manager.h"
 #include "services/play_games_manager.h"
 #include "services/relevant_manager.h"
@@ -399,8 +401,11 @@ void BuildSettings(Element& page, ThemeManager& theme, PlayGamesManager& games, 
     // Seven entries below the title, a finger's height apart so that each touch target grows
     // to MIN_TOUCH_HEIGHT without reaching a neighbour's. The last ends above the return
     // icon's middle, so the keyboard reaches the icon after it.
+    // With a game service an eighth entry, the player's handle, takes the rows a little closer.
+    const bool online = plat::GamesClient::Instance().Online() != nullptr;
+    const float pitch = online ? 96.0f : MIN_TOUCH_HEIGHT;
     auto entry = [&](const char* name, int i, const std::string& text, std::function<void()> f) {
-        const float y = 132.0f + MIN_TOUCH_HEIGHT * static_cast<float>(i);
+        const float y = (online ? 124.0f : 132.0f) + pitch * static_cast<float>(i);
         return &TextButton(page, name, {350, y, 900, 76}, text, 52, std::move(f));
     };
     theme.settingsCycle = entry("settingsCycle", 0, "CHANGE PALETTE", [] { ThemeManager::Get().CyclePalette(); });
@@ -417,6 +422,11 @@ void BuildSettings(Element& page, ThemeManager& theme, PlayGamesManager& games, 
     theme.settingsLoginState = entry("settingsLoginState", 6, PlayGamesManager::SIGNIN_TEXT,
                                      [] { PlayGamesManager::Get().ChangeLoginState(); });
     games.loginStateUI = theme.settingsLoginState;
+    if (online) {
+        Element* handle = entry("settingsHandle", 7, HandleField::PREFIX, [] { HandleField::Instance.Get().Begin(); });
+        handle->AddComponent<HandleField>();
+        theme.settingsHandle = handle;
+    }
     theme.settingsReturn =
         &IconButton(page, "settingsReturn", RETURN_ICON, "icons/return.png", [] { PageManager::Get().ShowMainMenu(); });
 }

@@ -1,7 +1,9 @@
 #include "app/script.h"
 
 #include <charconv>
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 #include "core/terminal_creator.h"
 #include "core/ui_button.h"
@@ -9,11 +11,14 @@
 #include "engine/pointer.h"
 #include "engine/scene.h"
 #include "flow/menu_terminal.h"
+#include "services/clients/games_client.h"
 
 namespace {
 
 constexpr double FRAME_RATE = 60.0;
 constexpr int MAX_FRAMES = 60 * 60 * 60;  // an hour of frames: a typo must not hang a run
+// How long `service settle` waits for the game service, in real time.
+constexpr std::chrono::seconds SERVICE_SETTLE_LIMIT{20};
 
 std::string_view Trim(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r')) s.remove_prefix(1);
@@ -48,6 +53,7 @@ std::optional<plat::Key> KeyNamed(std::string_view name) {
     if (name == "home") return plat::Key::Home;
     if (name == "end") return plat::Key::End;
     if (name == "enter") return plat::Key::Enter;
+    if (name == "backspace") return plat::Key::Backspace;
     return std::nullopt;
 }
 
@@ -145,7 +151,7 @@ ParsedScript ParseScript(std::string_view text) {
             if (!KeyNamed(rest))
                 return fail("unknown key " + Quoted(rest) +
                             " (escape, back, return, enter, space, tab, shift+tab, up, down, left, right, home, "
-                            "end, f11)");
+                            "end, backspace, f11)");
         } else if (word == "pad") {
             command.op = Op::Pad;
             if (!PadNamed(rest))
@@ -176,6 +182,12 @@ ParsedScript ParseScript(std::string_view text) {
             command.op = Op::App;
             if (rest != "background" && rest != "foreground" && rest != "quit")
                 return fail("'app' needs background, foreground or quit");
+        } else if (word == "type") {
+            command.op = Op::Type;
+            if (rest.empty()) return fail("'type' needs the text to type");
+        } else if (word == "service") {
+            command.op = Op::Service;
+            if (rest != "settle") return fail("'service' needs settle");
         } else if (word == "quit") {
             command.op = Op::Quit;
             if (!rest.empty()) return fail("'quit' takes nothing after it");
@@ -275,6 +287,24 @@ std::string RunScript(const std::vector<ScriptCommand>& commands, plat::Scene& s
             case Op::App:
                 host.AppEvent(c.argument);
                 break;
+            case Op::Type:
+                scene.TextInput(c.argument);
+                break;
+            case Op::Service: {
+                // Frames until the game service has answered every request under way: the
+                // answers come in real time, however fast headless frames run.
+                const auto limit = std::chrono::steady_clock::now() + SERVICE_SETTLE_LIMIT;
+                const plat::OnlineGames* online = plat::GamesClient::Instance().Online();
+                while (online && online->Busy()) {
+                    if (std::chrono::steady_clock::now() > limit)
+                        return where + "the game service did not answer within " +
+                               std::to_string(SERVICE_SETTLE_LIMIT.count()) + " s" + in;
+                    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                    if (!host.Frames(1)) return {};
+                }
+                if (!host.Frames(1)) return {};
+                break;
+            }
             case Op::Quit:
                 quitted = true;
                 return {};

@@ -13,7 +13,23 @@ class Scene;
 
 // The replay format: one command per line, `#` starts a comment.
 struct ScriptCommand {
-    enum class Op { Move, Click, Tap, Key, Pad, Frames, Wait, Screenshot, Dump, Quit, Size, Fullscreen, App };
+    enum class Op {
+        Move,
+        Click,
+        Tap,
+        Key,
+        Pad,
+        Frames,
+        Wait,
+        Screenshot,
+        Dump,
+        Quit,
+        Size,
+        Fullscreen,
+        App,
+        Service,
+        Type
+    };
     Op op = Op::Quit;
     std::string argument;  // target, key name, file or app event
     int frames = 0;        // frames, or wait converted to frames

@@ -31,6 +31,7 @@
 #include "flow/title_effect.h"
 #include "flow/tutorial_manager.h"
 #include "flow/win_condition_ui.h"
+#include "services/clients/games_client.h"
 #include "services/play_games_manager.h"
 #include "sys/clipboard.h"
 #include "sys/clock.h"
@@ -171,6 +172,70 @@ json LayoutState(plat::Scene& scene) {
             {"elements", std::move(elements)}};
 }
 
+json RowState(const plat::OnlineGames::Row& r) {
+    return {{"rank", r.rank}, {"playerId", r.playerId}, {"handle", r.handle}, {"score", r.score}};
+}
+
+const char* FetchName(plat::OnlineGames::Fetch f) {
+    switch (f) {
+        case plat::OnlineGames::Fetch::Idle:
+            return "idle";
+        case plat::OnlineGames::Fetch::Loading:
+            return "loading";
+        case plat::OnlineGames::Fetch::Ready:
+            return "ready";
+        case plat::OnlineGames::Fetch::Unreachable:
+            return "unreachable";
+    }
+    return "idle";
+}
+
+// The game service as the client sees it: the account, what waits to be acknowledged and the
+// leaderboard screen's data (null server: the local client).
+json GamesServiceState() {
+    const plat::GamesClient& client = plat::GamesClient::Instance();
+    const plat::OnlineGames* online = client.Online();
+    json out = {{"server", online ? json(online->Server()) : json(nullptr)},
+                {"authenticated", client.IsAuthenticated()}};
+    if (!online) return out;
+    out["playerId"] = online->PlayerId();
+    out["handle"] = online->Handle();
+    const auto pending = online->PendingScore();
+    out["pendingScore"] = pending ? json(*pending) : json(nullptr);
+    out["pendingDailies"] = online->PendingDailies();
+    out["acknowledged"] = online->Acknowledged();
+    out["busy"] = online->Busy();
+    json boards = json::object();
+    for (std::size_t i = 0; i < plat::OnlineGames::SPANS.size(); ++i) {
+        const auto& b = online->BoardOf(i);
+        json top = json::array(), around = json::array();
+        for (const auto& r : b.top) top.push_back(RowState(r));
+        for (const auto& r : b.around) around.push_back(RowState(r));
+        boards[plat::OnlineGames::SPANS[i]] = {{"state", FetchName(b.state)},
+                                               {"players", b.players},
+                                               {"top", top},
+                                               {"me", b.me ? RowState(*b.me) : json(nullptr)},
+                                               {"around", around}};
+    }
+    const auto& d = online->DailyBoard();
+    json distribution = json::object();
+    for (std::size_t k = 0; k < d.counts.size(); ++k) distribution[plat::OnlineGames::BUCKETS[k]] = d.counts[k];
+    const json me =
+        d.myResult ? json{{"result", d.myResult}, {"place", d.place}, {"betterThan", d.BetterThan()}} : json(nullptr);
+    const plat::OnlineLeaderboard* screen = client.OnlineScreen();
+    out["leaderboard"] = {{"shown", screen != nullptr},
+                          {"tab", screen ? json(plat::OnlineLeaderboard::TABS[screen->Tab()]) : json(nullptr)},
+                          {"summary", screen ? screen->Summary() : ""},
+                          {"boards", boards},
+                          {"daily",
+                           {{"state", FetchName(d.state)},
+                            {"date", d.date},
+                            {"players", d.players},
+                            {"distribution", distribution},
+                            {"me", me}}}};
+    return out;
+}
+
 }  // namespace
 
 json DumpState(plat::Scene& scene) {
@@ -263,6 +328,7 @@ json DumpState(plat::Scene& scene) {
     state["seed"] = seed ? json(*seed) : json(nullptr);
     PlayGamesManager* games = scene.Find<PlayGamesManager>();
     state["signInLabel"] = games ? TextOf(games->loginStateUI) : "";
+    state["gamesService"] = GamesServiceState();
 
     if (DailyManager* daily = scene.Find<DailyManager>()) {
         state["daily"] = DailyState(*daily);
@@ -302,6 +368,7 @@ json DumpState(plat::Scene& scene) {
                        {"maximised", w.maximised},
                        {"display", w.display},
                        {"renderer", w.renderer}};
+    state["longestFrameMs"] = plat::Clock::LongestFrameWork() * 1000.0;
     state["log"] = plat::Log::Lines();
     return state;
 }

@@ -18,6 +18,7 @@
 #include "flow/terminal_cursor.h"
 #include "flow/tutorial_manager.h"
 #include "flow/win_condition_ui.h"
+#include "services/clients/games_client.h"
 
 namespace {
 
@@ -135,6 +136,8 @@ std::string PageReport(plat::Scene& scene) {
     const bool onSlide = page == "tutorial" && slide >= 0 && slide < static_cast<int>(TUTORIAL_WORDS.size());
     report.Add("slide", onSlide ? slide : -1);
     report.Add("slideText", onSlide ? std::string(TUTORIAL_WORDS[static_cast<std::size_t>(slide)]) : std::string());
+    const plat::OnlineLeaderboard* board = plat::GamesClient::Instance().OnlineScreen();
+    report.Add("leaderboard", board ? board->Summary() : std::string());
 
     // On the terminal the prompt line names the group under the cursor; elsewhere the focus
     // ring's button does.

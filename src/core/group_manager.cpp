@@ -9,6 +9,7 @@
 #include "core/ui_button.h"
 #include "engine/element.h"
 #include "flow/assist_manager.h"
+#include "flow/daily_manager.h"
 #include "rules/assist.h"
 #include "rules/board.h"
 #include "rules/rules.h"
@@ -152,6 +153,11 @@ void GroupManager::ApplyBonus(int _groupID) {
     else
         lastBonusOutcome = dudGroupIDs.empty() ? BonusOutcome::NoDudLeft : BonusOutcome::DudRemoved;
     ++bonusesFired;
+    if (DailyManager* daily = DailyManager::Instance.TryGet(); daily && !group->buttons.empty()) {
+        const auto& cells = TerminalCreator::Get().allCellButtons;
+        const auto at = std::find(cells.begin(), cells.end(), group->buttons.front());
+        if (at != cells.end()) daily->MoveMade({"", static_cast<int>(at - cells.begin())});
+    }
     group->ApplyBonus();
     RemoveBonus(_groupID);
     RemoveFromGroup(_groupID, false);

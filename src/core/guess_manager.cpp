@@ -20,6 +20,7 @@ void GuessManager::SubmitGuess(int _groupID) {
     if (!rules::Judgeable(guess, PasswordGenerator::passwordWord)) return;
     // With the assist on a repeat costs nothing; off, it costs an attempt like any wrong guess.
     if (AssistManager* assist = AssistManager::Instance.TryGet(); assist && assist->IgnoresRepeat(guess)) return;
+    if (DailyManager* daily = DailyManager::Instance.TryGet()) daily->MoveMade({guess, -1});
     // Everything the finishing guess changes (its mark, the first-win flag, the score and
     // the record) is saved once, at the end of this tap.
     plat::PrefStore::Batch batch(plat::PrefStore::Current());

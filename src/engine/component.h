@@ -61,6 +61,8 @@ public:
     virtual void OnScreenChanged() {}
     // Keys go to every shown component, topmost (last in the tree) first, until one returns true.
     virtual bool OnKey(Key) { return false; }
+    // Text typed while a field edits (Scene::SetWantsText); true when taken.
+    virtual bool OnText(const std::string&) { return false; }
     // Keyboard focus: whether the element can take it, and the chance to show it in the
     // element's own look (true) instead of the scene's focus ring.
     virtual bool Focusable() const { return false; }

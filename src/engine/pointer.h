@@ -30,6 +30,7 @@ enum class Key {
     End,
     Enter,
     Pause,
+    Backspace,
     Other
 };
 

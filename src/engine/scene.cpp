@@ -459,13 +459,26 @@ void Scene::KeyPress(Key key) {
     }
 }
 
-void Scene::DeliverKey(Key key) {
+void Scene::TextInput(const std::string& utf8) {
+    ActivatePending();
     DispatchScope scope(*this);
+    const std::vector<Component*> listeners = AwakeShown();
+    for (auto it = listeners.rbegin(); it != listeners.rend(); ++it)
+        if (Attached(&(*it)->GetElement()) && (*it)->OnText(utf8)) return;
+}
+
+std::vector<Component*> Scene::AwakeShown() {
     std::vector<Component*> listeners;
     VisitShown(*root_, [&](Element& e) {
         for (const auto& c : e.Components())
             if (c->awakened_) listeners.push_back(c.get());
     });
+    return listeners;
+}
+
+void Scene::DeliverKey(Key key) {
+    DispatchScope scope(*this);
+    const std::vector<Component*> listeners = AwakeShown();
     // Topmost first: an overlay or panel answers before the page beneath it.
     bool taken = false;
     for (auto it = listeners.rbegin(); it != listeners.rend() && !taken; ++it)

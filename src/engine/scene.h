@@ -95,6 +95,13 @@ public:
     void Tap(Vec2 p);     // a touch tap: enter, down, up, click, exit
     // Components answer first, topmost first; what none takes moves the keyboard focus.
     void KeyPress(Key key);
+    // Text typed (UTF-8, from a physical keyboard or a phone's on-screen one), offered to the
+    // topmost component first, as keys are.
+    void TextInput(const std::string& utf8);
+    // Whether a text field is being edited: the platform then turns its text input on (a
+    // phone shows its keyboard) and off again when it is done.
+    bool WantsText() const { return wantsText_; }
+    void SetWantsText(bool on) { wantsText_ = on; }
     KeyFocus& Focus() { return focus_; }
     const KeyFocus& Focus() const { return focus_; }
     PadInput& Pad() { return pad_; }
@@ -148,6 +155,8 @@ private:
     void UpdateComponents();
     // The key to the topmost component that takes it, else to the focus.
     void DeliverKey(Key key);
+    // The awakened components of what is shown, bottom first.
+    std::vector<Component*> AwakeShown();
     void SetHovered(Element* target, const PointerData& data);
     template <class F>
     void Dispatch(Element* target, F&& f);
@@ -179,6 +188,7 @@ private:
     std::vector<Component*> stepping_;
     std::vector<Component*> stepped_;
     bool dirty_ = true;
+    bool wantsText_ = false;
     Element* hovered_ = nullptr;
     Element* pressed_ = nullptr;
     Element* pressAimer_ = nullptr;  // the board a finger went down on, if any

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <utility>
 
 #include "core/guesses.h"
 #include "core/password_generator.h"
@@ -14,6 +15,7 @@
 #include "flow/game_controller.h"
 #include "flow/page_manager.h"
 #include "rules/assist.h"
+#include "services/clients/games_client.h"
 #include "sys/clock.h"
 #include "sys/log.h"
 #include "sys/prefs.h"
@@ -41,6 +43,8 @@ void DailyManager::Awake() {
         plat::Log::Write("The daily game of " + record_.dailyDate + " was left unfinished: counted as lost");
         record_.EndDaily(daily::LOST, record_.dailyMarks);
         record_.Save();
+        // Its moves went with the process: no moves replay as a game left, a loss.
+        ReportDay(daily::LOST);
     }
     if (!fixedDate.empty() && !daily::ParseDay(fixedDate)) {
         plat::Log::Write("Not a date: '" + fixedDate + "'; the daily terminal follows the clock");
@@ -179,6 +183,7 @@ void DailyManager::OnDaily() {
         return;
     }
     SetPlaying(true);
+    moves_.clear();
     record_.dailyBest = rules::BestGame(PasswordGenerator::possiblePasswords);
     record_.dailyPerfect = rules::PerfectPlay(PasswordGenerator::possiblePasswords, PasswordGenerator::passwordWord);
     record_.Save();
@@ -245,10 +250,19 @@ void DailyManager::GuessListed() {
     record_.Save();
 }
 
+void DailyManager::MoveMade(plat::OnlineGames::Move move) {
+    if (playing_) moves_.push_back(std::move(move));
+}
+
+void DailyManager::ReportDay(int result) {
+    plat::GamesClient::Instance().ReportDaily(record_.dailyDate, std::exchange(moves_, {}), result);
+}
+
 void DailyManager::BankGame(bool _hasWon) {
     std::vector<daily::Mark> marks = Marks(_hasWon);
     const int result = _hasWon ? static_cast<int>(marks.size()) : daily::LOST;
-    if (playing_) {
+    const bool daily = playing_;
+    if (daily) {
         // The header stays through the end banner; the end sequence takes it down.
         playing_ = false;
         if (exitNote) exitNote->SetActive(false);
@@ -256,7 +270,8 @@ void DailyManager::BankGame(bool _hasWon) {
     } else {
         record_.freePlay.Add(result);
     }
-    record_.Save();
+    // Sent once banked: a day the store could not keep is not the player's result yet.
+    if (record_.Save() && daily) ReportDay(result);
 }
 
 bool DailyManager::Abandon() {
@@ -264,6 +279,6 @@ bool DailyManager::Abandon() {
     SetPlaying(false);
     plat::Log::Write("Daily game left: counted as lost");
     record_.EndDaily(daily::LOST, Marks(false));
-    record_.Save();
+    if (record_.Save()) ReportDay(daily::LOST);
     return true;
 }

@@ -8,6 +8,7 @@
 #include "engine/scene.h"
 #include "rules/daily.h"
 #include "rules/daily_deal.h"
+#include "services/clients/online_games.h"
 #include "storage/player_record.h"
 
 // The daily terminal: one board a day for every player, one game a day, and the player's
@@ -50,6 +51,9 @@ public:
     void BankGame(bool _hasWon);
     // A wrong guess was made: a daily game keeps its marks as it goes.
     void GuessListed();
+    // A move of the game in play, in order: a word guessed, or a bonus pair fired (a cell of
+    // it); a daily game's moves go to the game service once it is banked.
+    void MoveMade(plat::OnlineGames::Move move);
     void Refresh();
 
     // Past days played again: the board of that day's daily, counted nowhere. Only the
@@ -92,10 +96,13 @@ private:
     std::int64_t NowSeconds() const;
     std::vector<daily::Mark> Marks(bool won) const;
     void SetPlaying(bool playing);
+    // The banked day's moves and result to the game service, when one is in use.
+    void ReportDay(int result);
 
     PlayerRecord record_;
     bool playing_ = false;
     bool practising_ = false;
+    std::vector<plat::OnlineGames::Move> moves_;
     std::string practiceDate_;
     std::int64_t shownSecond_ = -1;
 };

@@ -1,10 +1,15 @@
 #include "services/play_games_manager.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "engine/element.h"
+#include "flow/daily_manager.h"
 #include "services/clients/games_client.h"
+#include "services/handle_field.h"
 #include "sys/log.h"
+#include "theme/palette.h"
+#include "theme/theme_manager.h"
 
 void PlayGamesManager::Setup() {
     if (!platform) {
@@ -12,6 +17,16 @@ void PlayGamesManager::Setup() {
         plat::GamesClient::InitializeInstance(config);
         plat::GamesClient::SetDebugLogEnabled(true);
         platform = &plat::GamesClient::Activate();
+        platform->SetLeaderboardID(leaderboardID);
+        platform->SetLook([] {
+            const Palette& p = Palette::palettes[static_cast<std::size_t>(
+                std::clamp(ThemeManager::currentPaletteID, 0, static_cast<int>(Palette::palettes.size()) - 1))];
+            return plat::ScreenLook{p.back, p.fore, p.textContrast};
+        });
+        platform->SetDailyDate([] {
+            const DailyManager* daily = DailyManager::Instance.TryGet();
+            return daily ? daily->TodayDate() : std::string();
+        });
     }
     platform->Authenticate([](bool success) {
         if (success) {
@@ -54,6 +69,13 @@ void PlayGamesManager::AddScoreToLeaderboard(int _currentScore) {
 void PlayGamesManager::ShowLeaderboard() {
     if (plat::GamesClient::Instance().IsAuthenticated()) plat::GamesClient::Instance().ShowLeaderboardUI();
 }
+
+void PlayGamesManager::Update() {
+    plat::GamesClient::Instance().Poll();
+    if (HandleField* field = HandleField::Instance.TryGet()) field->EndWhenHidden();
+}
+
+double PlayGamesManager::WakeTime() const { return plat::GamesClient::Instance().NextWake(); }
 
 void PlayGamesManager::ResetState() {
     platform = nullptr;

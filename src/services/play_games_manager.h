@@ -32,6 +32,9 @@ public:
     void ChangeLoginState();
     void AddScoreToLeaderboard(int _currentScore);
     void ShowLeaderboard();
+    // The game service's answers and retries, on the frame loop.
+    void Update() override;
+    double WakeTime() const override;
     static void ResetState();
     static inline const bool freshStart_ = plat::FreshStart::Register(&ResetState);
 

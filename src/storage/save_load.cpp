@@ -12,6 +12,7 @@ std::map<std::string, bool> SaveLoad::KnownKeys() {
     for (const std::string* k :
          {&AD_AGE_KEY, &SCORE_KEY, &THEME_KEY, &FIRST_KEY, &SHOW_RELEVANT_KEY, &SOUND_KEY, &ASSIST_KEY})
         keys[*k] = true;
+    keys[GAMES_SERVER_KEY] = false;
     for (const auto& [key, isInt] : PlayerRecord::KeyTypes()) keys[key] = isInt;
     return keys;
 }

@@ -14,6 +14,8 @@ public:
     static inline const std::string SHOW_RELEVANT_KEY = "SHOW_RELEVANT_KEY";
     static inline const std::string SOUND_KEY = "SOUND_KEY";    // 1 on, 0 off
     static inline const std::string ASSIST_KEY = "ASSIST_KEY";  // 1 on, 0 off (the default)
+    // The game service's address; empty: the local client.
+    static inline const std::string GAMES_SERVER_KEY = "GAMES_SERVER_KEY";
 
     // Every key the game stores and its type, so a line of the other type reads as damaged.
     static std::map<std::string, bool> KnownKeys();

@@ -44,10 +44,10 @@ void SyncFolder(const fs::path& folder) {
 // Creates a new file that did not exist under any of the names `name(i)` gives, never
 // following a link; returns its descriptor and name, or -1 with errno set.
 template <class Name>
-int CreateExclusive(const Name& name, int tries, fs::path& created) {
+int CreateExclusive(const Name& name, int tries, fs::path& created, mode_t mode = 0644) {
     for (int i = 0; i < tries; ++i) {
         created = name(i);
-        const int fd = ::open(created.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        const int fd = ::open(created.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
     errno = EEXIST;
@@ -101,13 +101,14 @@ bool StepAllowed(const char* step, const fs::path& file) {
 
 void SetSaveStepHook(SaveStepHook hook) { StepHook() = std::move(hook); }
 
-bool AtomicWriteFile(const fs::path& file, const std::string& data, std::string* error) {
+bool AtomicWriteFile(const fs::path& file, const std::string& data, std::string* error, unsigned mode) {
     // The process id and a count make the name this save's own; O_EXCL makes sure of it.
     static std::atomic<unsigned> counter{0};
     const std::string base = file.string() + ".tmp-" + std::to_string(::getpid()) + "-";
     fs::path temp;
     const int fd = StepAllowed("open", file)
-                       ? CreateExclusive([&](int) { return fs::path(base + std::to_string(counter++)); }, 100, temp)
+                       ? CreateExclusive([&](int) { return fs::path(base + std::to_string(counter++)); }, 100, temp,
+                                         static_cast<mode_t>(mode))
                        : -1;
     const char* step = nullptr;
     int err = 0;

@@ -12,7 +12,9 @@ namespace plat {
 // temporary file of this save's own (created exclusively beside it, never through a link),
 // flush it to disk, rename it over the old one, flush the folder. On failure returns false
 // with a short reason in *error.
-bool AtomicWriteFile(const std::filesystem::path& file, const std::string& data, std::string* error);
+// `mode` is the new file's permission bits (less the umask): 0600 for a secret of the user's.
+bool AtomicWriteFile(const std::filesystem::path& file, const std::string& data, std::string* error,
+                     unsigned mode = 0644);
 
 // A seam for tests: called before each step of AtomicWriteFile ("open", "write", "flush",
 // "close", "rename", "flush folder") with the file being saved; false makes that step fail

@@ -5,7 +5,13 @@ namespace {
 double now = 0.0;
 float delta = 0.0f;
 std::uint64_t frame = 0;
+double longestWork = 0.0;
 }  // namespace
+
+void Clock::NoteFrameWork(double seconds) {
+    if (seconds > longestWork) longestWork = seconds;
+}
+double Clock::LongestFrameWork() { return longestWork; }
 
 double Clock::Time() { return now; }
 float Clock::DeltaTime() { return delta; }
@@ -22,6 +28,7 @@ void Clock::Reset() {
     now = 0.0;
     delta = 0.0f;
     frame = 0;
+    longestWork = 0.0;
 }
 
 }  // namespace plat

@@ -13,6 +13,11 @@ public:
     static std::uint64_t Frame();
     static void Advance(double seconds);
     static void Reset();
+    // The real time one frame's own work took (its events, steps and painting, not the idle
+    // wait before it), as the frame loop notes it; the longest since the launch. A frame that
+    // waited on something (a disk, the network) would show here.
+    static void NoteFrameWork(double seconds);
+    static double LongestFrameWork();
 };
 
 }  // namespace plat

@@ -108,6 +108,7 @@ void ThemeManager::DrawSavedTheme() {
               settingsResetStats,
               settingsPrivacyOptions,
               settingsLoginState,
+              settingsHandle,
               settingsAgeVerification,
               settingsReturn,
               textPanel,

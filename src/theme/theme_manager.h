@@ -52,7 +52,7 @@ public:
     std::vector<plat::Element*> recordAccent, recordText;
     E settingsTitle = nullptr, settingsCycle = nullptr, settingsResetStats = nullptr, settingsPrivacyOptions = nullptr,
       settingsLoginState = nullptr, settingsAgeVerification = nullptr, settingsReturn = nullptr,
-      settingsSound = nullptr, settingsAssist = nullptr;
+      settingsSound = nullptr, settingsAssist = nullptr, settingsHandle = nullptr;
     E forePanel = nullptr, backPanel = nullptr, textPanel = nullptr, prevTip = nullptr, nextTip = nullptr,
       tutorialReturn = nullptr;
     E aboutTitle = nullptr, aboutDesc = nullptr, aboutDescTwo = nullptr, aboutURL = nullptr, aboutReturn = nullptr;

@@ -1,5 +1,8 @@
 #include "support/session.h"
 
+#include <chrono>
+#include <thread>
+
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -61,6 +64,7 @@ plat::Scene& Session::Launch(Options options) {
     o.dataDir = options.noDataFolder ? fs::path() : options.dataDir.empty() ? Dir() : options.dataDir;
     o.noDataFolder = options.noDataFolder;
     o.signInSucceeds = options.signInSucceeds;
+    if (!options.gamesServer.empty()) o.gamesServer = options.gamesServer;
     o.config.date = options.date;
     o.config.runEffect = options.runEffect;
     o.config.startMuted = options.startMuted;
@@ -137,6 +141,22 @@ void Session::LoseGame() {
         plat::Clock::Advance(UI_Button::REPEAT_PRESS_SECONDS);  // else a repeat is ignored
         TapCell(dud);
     }
+}
+
+void Session::WinGame() {
+    const UI_Button* password = BoardWord(true);
+    if (!password) throw std::runtime_error("the board has no password");
+    TapCell(password);
+}
+
+bool Session::FramesUntil(const std::function<bool()>& done, double seconds) {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > limit) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        Frames(1);
+    }
+    return true;
 }
 
 bool IsBoardWord(const CellGroup* group) {

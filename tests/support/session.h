@@ -5,6 +5,7 @@
 // The end-to-end tests take the same steps through the game binary's script lines below.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,6 +53,7 @@ public:
         // The daily terminal's day, so its countdown runs on game time; empty: the clock's day.
         std::string date = "2026-12-23";
         bool signInSucceeds = true;
+        std::string gamesServer = {};  // the game service's address; empty: the local client
         bool runEffect = true;
         bool startMuted = false;
         bool noDataFolder = false;  // as when no data folder can be found: nothing is kept
@@ -97,6 +99,11 @@ public:
     void StartGame(Difficulty difficulty = Difficulty::Easy, bool scramble = true);
     // Wrong guesses until no life is left.
     void LoseGame();
+    // Wins the game in play with its password.
+    void WinGame();
+    // Frames until `done` holds, sleeping a little between them for answers that come in real
+    // time; false after `seconds` of real time.
+    bool FramesUntil(const std::function<bool()>& done, double seconds = 20.0);
 
 private:
     std::unique_ptr<TempDir> dir_;

@@ -5,7 +5,11 @@
 // A browser that accepts gzip gets FILE.gz (written by web/build.sh) where it is not older
 // than FILE. Every answer may be cached and is checked again on each use (ETag), so a new
 // release shows at the next load.
-//   node web/tests/serve.js [DIR] [PORT]    serves DIR (build/web/site) at 127.0.0.1:PORT (8000)
+// With an api address (http://127.0.0.1:PORT of a zorbatin-server), the game service's paths
+// (/v1/..., /healthz) are passed on to it and every file carries "Server-Timing:
+// zorbatin-service", so the page finds the service on its own server.
+//   node web/tests/serve.js [DIR] [PORT] [API]    serves DIR (build/web/site) at
+//                                                 127.0.0.1:PORT (8000), passing the service to API
 'use strict';
 const http = require('node:http');
 const fs = require('node:fs');
@@ -22,12 +26,31 @@ const TYPES = {
   '.webmanifest': 'application/manifest+json',
 };
 
-function start(root, port = 0) {
+// Passes the request on to the game service as it came, and its answer back as it comes.
+function pass(api, req, res) {
+  const target = new URL(req.url, api);
+  const headers = { ...req.headers, host: target.host };
+  const out = http.request(target, { method: req.method, headers }, (answer) => {
+    res.writeHead(answer.statusCode, answer.headers);
+    answer.pipe(res);
+  });
+  out.on('error', () => {
+    if (!res.headersSent) res.writeHead(502, { 'Content-Type': 'application/json' });
+    res.end('{"error":"unavailable","message":"The game service does not answer."}');
+  });
+  req.pipe(out);
+}
+
+function start(root, port = 0, api = null) {
   let base = path.resolve(root);
   const requests = [];
   const server = http.createServer((req, res) => {
     const urlPath = decodeURIComponent(new URL(req.url, 'http://localhost').pathname);
     requests.push(urlPath);
+    if (api && (urlPath.startsWith('/v1/') || urlPath === '/healthz')) {
+      pass(api, req, res);
+      return;
+    }
     let file = path.resolve(base, '.' + urlPath);
     if (file !== base && !file.startsWith(base + path.sep)) {
       res.writeHead(403).end();
@@ -46,6 +69,8 @@ function start(root, port = 0) {
       'Cache-Control': 'no-cache',
       'Vary': 'Accept-Encoding',
     };
+    // The page looks for this to use the service on its own server (web/pre.js).
+    if (api) headers['Server-Timing'] = 'zorbatin-service';
     let body = file;
     let gz = null;
     try {
@@ -88,5 +113,7 @@ module.exports = { start };
 
 if (require.main === module) {
   const dir = process.argv[2] || path.join(__dirname, '../../build/web/site');
-  start(dir, Number(process.argv[3] || 8000)).then((s) => console.log(`serving ${dir} at ${s.url}`));
+  const api = process.argv[4] || null;
+  start(dir, Number(process.argv[3] || 8000), api).then((s) =>
+    console.log(`serving ${dir} at ${s.url}` + (api ? `, the game service from ${api}` : '')));
 }

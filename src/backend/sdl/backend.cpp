@@ -686,6 +686,14 @@ void Backend::SleepingReadsControllers(bool on) {
 }
 
 bool Backend::Frame(Scene& scene, double seconds) {
+    const Uint64 began = SDL_GetPerformanceCounter();
+    const bool ran = FrameWork(scene, seconds);
+    Clock::NoteFrameWork(static_cast<double>(SDL_GetPerformanceCounter() - began) /
+                         static_cast<double>(SDL_GetPerformanceFrequency()));
+    return ran;
+}
+
+bool Backend::FrameWork(Scene& scene, double seconds) {
     if (pendingShow_) ShowWindow();
     // After the first frame is on screen (a page shows it a task after drawing it), or a
     // second into a window that shows nothing yet.
@@ -717,6 +725,14 @@ bool Backend::Frame(Scene& scene, double seconds) {
     if (now < insetsWatchUntil_) RefreshInsets();
     TellScreen(scene);
     scene.Tick(seconds);
+    // A field that edits text turns the system's text input on: a phone shows its keyboard.
+    if (scene.WantsText() != textInput_) {
+        textInput_ = scene.WantsText();
+        if (textInput_)
+            SDL_StartTextInput();
+        else
+            SDL_StopTextInput();
+    }
     if (audio_) audio_->Update();
     const bool changed = scene.ConsumeDirty();
     // A surface still to come is drawn in full once it is there.

@@ -154,6 +154,8 @@ public:
     const AudioPlayer* Audio() const { return audio_.get(); }
 
 private:
+    // The frame itself; Frame times it.
+    bool FrameWork(Scene& scene, double seconds);
     void Handle(const SDL_Event& event, Scene& scene);
     // The back key on a root page: the app goes on behind the others.
     void MoveToBackground();
@@ -238,6 +240,7 @@ private:
     std::function<void()> onBackground_;
     bool background_ = false;
     bool minimised_ = false;
+    bool textInput_ = true;  // SDL starts with it on; the first frame turns it off
     bool redraw_ = true;
     bool quit_ = false;
     bool windowTouched_ = true;  // an event or a request of ours since the last frame

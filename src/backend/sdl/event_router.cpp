@@ -35,6 +35,9 @@ BackendRequest EventRouter::Route(const SDL_Event& event, Scene& scene, const Po
             return event.display.event == SDL_DISPLAYEVENT_NONE ? BackendRequest::None : BackendRequest::Redraw;
         case SDL_KEYDOWN:
             return RouteKey(event.key, scene);
+        case SDL_TEXTINPUT:
+            scene.TextInput(event.text.text);
+            return BackendRequest::Redraw;
         case SDL_CONTROLLERDEVICEADDED:
         case SDL_CONTROLLERDEVICEREMOVED:
         case SDL_CONTROLLERBUTTONDOWN:
@@ -84,7 +87,8 @@ BackendRequest EventRouter::Route(const SDL_Event& event, Scene& scene, const Po
 BackendRequest EventRouter::RouteKey(const SDL_KeyboardEvent& key, Scene& scene) {
     const SDL_Keycode sym = key.keysym.sym;
     // Held moves repeat at the system's rate; a held Return, Space or Escape fires once.
-    const bool moves = sym == SDLK_UP || sym == SDLK_DOWN || sym == SDLK_LEFT || sym == SDLK_RIGHT || sym == SDLK_TAB;
+    const bool moves = sym == SDLK_UP || sym == SDLK_DOWN || sym == SDLK_LEFT || sym == SDLK_RIGHT || sym == SDLK_TAB ||
+                       sym == SDLK_BACKSPACE;
     if (key.repeat && !moves) return BackendRequest::None;
     const bool alt = (key.keysym.mod & KMOD_ALT) != 0;
     switch (sym) {
@@ -124,6 +128,9 @@ BackendRequest EventRouter::RouteKey(const SDL_KeyboardEvent& key, Scene& scene)
             break;
         case SDLK_SPACE:
             scene.KeyPress(Key::Space);
+            break;
+        case SDLK_BACKSPACE:
+            scene.KeyPress(Key::Backspace);
             break;
         case SDLK_HOME:
             scene.KeyPress(Key::Home);

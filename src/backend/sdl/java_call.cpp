@@ -149,5 +149,18 @@ jobject Calls::Static(Method method, ...) {
     return Failed(method.name) ? nullptr : result;
 }
 
+void Calls::StaticVoid(Method method, ...) {
+    if (!Usable(method)) return;
+    jclass type = Class(method);
+    if (!type) return;
+    jmethodID id = env_->GetStaticMethodID(type, method.name, method.signature);
+    if (Failed(method.name)) return;
+    va_list args;
+    va_start(args, method);
+    env_->CallStaticVoidMethodV(type, id, args);
+    va_end(args);
+    Failed(method.name);
+}
+
 }  // namespace plat::sdl::java
 #endif

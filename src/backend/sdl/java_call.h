@@ -43,6 +43,7 @@ public:
     // new owner(...) for a method named "<init>", and owner.method(...) for a static one.
     jobject New(Method constructor, ...);
     jobject Static(Method method, ...);
+    void StaticVoid(Method method, ...);
 
 private:
     // False, with the error set, after a failure or below the method's API level.

@@ -2,13 +2,16 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "engine/button.h"
 #include "engine/deferred.h"
 #include "engine/element.h"
 #include "engine/scene.h"
+#include "services/clients/curl_transport.h"
 #include "sys/atomic_file.h"
 #include "sys/log.h"
 
@@ -20,7 +23,7 @@ GamesClient& Slot() {
     return client;
 }
 
-constexpr const char* OVERLAY_NAME = "leaderboardOverlay";
+constexpr const char* OVERLAY_NAME = OnlineLeaderboard::OVERLAY_NAME;
 
 // Closes the overlay on a tap anywhere or on Escape / Back.
 class LeaderboardCloser : public Component {
@@ -74,6 +77,14 @@ void GamesClient::Debug(const std::string& line) const {
 }
 
 void GamesClient::Authenticate(std::function<void(bool)> callback) {
+    if (online_) {
+        Debug("Signing in to " + online_->Server());
+        online_->SignIn([this, cb = std::move(callback)](bool outcome) {
+            authenticated_ = outcome;
+            if (cb) cb(outcome);
+        });
+        return;
+    }
     const bool outcome = signInSucceeds_;
     Debug(outcome ? "Authenticating local player" : "Authenticating local player (will fail)");
     Deferred::Post([this, outcome, cb = std::move(callback)] {
@@ -85,7 +96,10 @@ void GamesClient::Authenticate(std::function<void(bool)> callback) {
 void GamesClient::ReportScore(std::int64_t score, const std::string& leaderboardID,
                               std::function<void(bool)> callback) {
     const bool ok = authenticated_;
-    if (ok) {
+    if (ok && online_) {
+        online_->ReportScore(score, leaderboardID);
+        Debug("Reporting " + std::to_string(score) + " to " + leaderboardID);
+    } else if (ok) {
         reports_.push_back({leaderboardID, score});
         if (reports_.size() > MAX_REPORTS) reports_.erase(reports_.begin());
         Save();
@@ -107,6 +121,7 @@ std::int64_t GamesClient::Best(const std::string& leaderboardID) const {
 }
 
 void GamesClient::SetDataFolder(const std::filesystem::path& folder) {
+    folder_ = folder;
     file_ = folder.empty() ? std::filesystem::path() : folder / FILE_NAME;
     Load();
 }
@@ -136,7 +151,44 @@ bool GamesClient::LeaderboardShown() const {
 
 void GamesClient::CloseLeaderboard() {
     if (!Scene::HasCurrent()) return;
+    if (const OnlineLeaderboard* screen = OnlineScreen()) lastTab_ = screen->Tab();
     if (Element* overlay = Scene::Current().FindByName(OVERLAY_NAME)) Scene::Current().Destroy(*overlay);
+}
+
+void GamesClient::UseServer(const std::string& url) {
+    online_.reset();
+    if (url.empty()) return;
+    if (!url.starts_with("http://") && !url.starts_with("https://")) {
+        Log::Warn("The game service address " + url + " is neither http:// nor https://; playing offline");
+        return;
+    }
+    std::unique_ptr<HttpTransport> transport = MakeTransport();
+    if (!transport) {
+        transport = MakeCurlTransport();
+        if (transport) transport->SetWake(NetworkWake());
+    }
+    online_ = std::make_unique<OnlineGames>(url, folder_, std::move(transport), !keepFileAsIs_);
+    Debug("Game service at " + online_->Server());
+}
+
+void GamesClient::ReportDaily(const std::string& date, std::vector<OnlineGames::Move> moves, int result) {
+    // Kept for the account even before this launch's sign-in answers: a day lost at a relaunch
+    // is banked before the sign-in.
+    if (!online_ || !(authenticated_ || online_->HasAccount())) return;
+    online_->ReportDaily(date, std::move(moves), result);
+    Debug("Reporting the daily of " + date);
+}
+
+void GamesClient::Poll() {
+    if (online_) online_->Poll();
+}
+
+double GamesClient::NextWake() const { return online_ ? online_->NextWake() : std::numeric_limits<double>::infinity(); }
+
+OnlineLeaderboard* GamesClient::OnlineScreen() const {
+    if (!Scene::HasCurrent()) return nullptr;
+    Element* overlay = Scene::Current().FindByName(OVERLAY_NAME);
+    return overlay ? overlay->GetComponent<OnlineLeaderboard>() : nullptr;
 }
 
 void GamesClient::ShowLeaderboardUI() {
@@ -144,6 +196,27 @@ void GamesClient::ShowLeaderboardUI() {
     Scene& scene = Scene::Current();
     const float w = scene.ReferenceWidth();
     const float h = scene.ReferenceHeight();
+    if (online_) {
+        const ScreenLook look = look_ ? look_() : ScreenLook{};
+        Element& overlay = scene.Root().AddChild(ElementKind::Image, OVERLAY_NAME);
+        overlay.SetRect({0, 0, w, h});
+        Colour back = look.back;
+        back.a = 1.0f;  // the page below would show through its text
+        overlay.SetColour(back);
+        overlay.AddComponent<LeaderboardCloser>();
+        auto& screen = overlay.AddComponent<OnlineLeaderboard>(*online_, look);
+        screen.Build(overlay, w, h);
+        screen.Select(std::exchange(lastTab_, 0));
+        Element& close = overlay.AddChild(ElementKind::Text, "leaderboardHint");
+        close.SetRect({w * 0.35f, h * 0.90f, w * 0.3f, 48.0f});
+        close.SetText("CLOSE");
+        close.SetFontSize(36.0f);
+        close.SetAlign(TextAlign::Centre);
+        close.SetColour(look.text);
+        close.AddComponent<Button>([&scene, &overlay] { scene.Destroy(overlay); });
+        online_->FetchBoards(leaderboardID_, today_ ? today_() : std::string());
+        return;
+    }
     const Colour back{0.08f, 0.08f, 0.08f, 0.94f};
     const Colour text{0.95f, 0.95f, 0.95f, 1.0f};
     Element& overlay = scene.Root().AddChild(ElementKind::Image, OVERLAY_NAME);

@@ -3,9 +3,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "services/clients/online_games.h"
+#include "services/clients/online_leaderboard.h"
 #include "sys/fresh_start.h"
 
 namespace plat {
@@ -13,8 +16,9 @@ namespace plat {
 class Scene;
 
 // The game-services client: sign-in of the local player, score reports and the
-// leaderboard screen. The local client keeps the leaderboard in the data folder and
-// shows its screen as an overlay of its own; results arrive on a later frame.
+// leaderboard screen. Without a server the local client keeps the leaderboard in the data
+// folder and shows its screen as an overlay of its own; with one (UseServer) the online
+// client talks to the game service. Either way results arrive on a later frame.
 class GamesClient {
 public:
     struct Configuration {};
@@ -46,6 +50,24 @@ public:
     bool LeaderboardShown() const;
     void CloseLeaderboard();
 
+    // From now on the game service at `url` (http:// or https://) serves sign-in, reports and
+    // the leaderboard screen; an empty url goes back to the local client.
+    void UseServer(const std::string& url);
+    OnlineGames* Online() { return online_.get(); }
+    const OnlineGames* Online() const { return online_.get(); }
+    // The day the leaderboard screen's distribution shows, and the screen's colours.
+    void SetDailyDate(std::function<std::string()> today) { today_ = std::move(today); }
+    void SetLook(std::function<ScreenLook()> look) { look_ = std::move(look); }
+    // The leaderboard the screen shows.
+    void SetLeaderboardID(std::string id) { leaderboardID_ = std::move(id); }
+    // A day's game once banked: its moves and result go to the game service.
+    void ReportDaily(const std::string& date, std::vector<OnlineGames::Move> moves, int result);
+    // The frame loop's turn: answers that arrived, retries that are due.
+    void Poll();
+    double NextWake() const;
+    // The online screen while it is open.
+    OnlineLeaderboard* OnlineScreen() const;
+
     static void ResetState();
     // Keeps at most this many reports on disk, newest last.
     static constexpr std::size_t MAX_REPORTS = 100;
@@ -62,6 +84,12 @@ private:
     std::filesystem::path file_;
     bool keepFileAsIs_ = false;
     std::vector<Entry> reports_;
+    std::filesystem::path folder_;
+    std::unique_ptr<OnlineGames> online_;
+    std::function<std::string()> today_;
+    std::function<ScreenLook()> look_;
+    std::string leaderboardID_;
+    int lastTab_ = 0;  // kept while the screen is laid out again for a new shape
     static inline const bool freshStart_ = FreshStart::Register(&ResetState);
 };
 
