@@ -266,7 +266,9 @@ TEST_F(RealScreen, VerboseNamesTheRendererThatDraws) {
     const fs::path script = driver.File("quit.txt");
     const fs::path said = driver.File("verbose.txt");
     std::ofstream(script) << "frames 3\nquit\n";
-    std::string command = std::string("'") + ZB_GAME_BINARY + "' --verbose";
+    // The system's D-Bus keeps a block to the end, as for every real window (x11-leaks.supp).
+    std::string command =
+        std::string("LSAN_OPTIONS=suppressions='") + ZB_X11_LEAKS + "' '" + ZB_GAME_BINARY + "' --verbose";
     for (const std::string& a : Args("verbose")) command += " '" + a + "'";
     ASSERT_EQ(display->Run(command + " --script '" + script.string() + "' 2> '" + said.string() + "'"), 0);
     std::ifstream in(said);
