@@ -178,7 +178,7 @@ TEST_P(Served, KilledAtRandomUnderLoadEveryAnsweredReportIsThereOnce) {
         EXPECT_EQ(answer["me"]["score"], best);
     }
     Store store(db);
-    EXPECT_EQ(store.PlayersIn(BOARD, {"all", 0}), CLIENTS);
+    EXPECT_EQ(store.Leaderboard(BOARD, {"all", 0}, "", 1, 0).players, CLIENTS);
     for (int shift = 0; shift <= 60; shift += 10)
         EXPECT_EQ(AsInt(db.Query("SELECT SUM(n) FROM rank_counts WHERE span = 'all' AND shift = $1",
                                  {std::int64_t{shift}})[0][0]),

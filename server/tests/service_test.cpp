@@ -293,7 +293,9 @@ TEST_P(Api, RankCountsAgreeWithCountingEveryPlayer) {
     for (int shift : {0, 10, 20, 30, 40, 50, 60})
         for (std::int64_t d : {-1, 0, 1})
             if (const std::int64_t s = (std::int64_t{1} << shift) + d; s > 0) scores.push_back(s);
-    for (std::int64_t s : {5, 5, 1023, 2047, 2048, 3000000, 3000000}) scores.push_back(s);
+    for (std::int64_t s : {std::int64_t{5}, std::int64_t{5}, std::int64_t{1023}, std::int64_t{2047}, std::int64_t{2048},
+                           std::int64_t{3000000}, std::int64_t{3000000}, INT64_MAX - 1, INT64_MAX})
+        scores.push_back(s);
     Store store(db_->Db());
     std::vector<BestChange> changes;
     for (std::size_t i = 0; i < scores.size(); ++i) {
@@ -306,11 +308,16 @@ TEST_P(Api, RankCountsAgreeWithCountingEveryPlayer) {
     const auto raised = store.RaiseBest(BOARD, {"all", 0}, "p0", std::int64_t{1} << 45);
     store.ApplyCounts(BOARD, {*raised});
     scores[0] = std::int64_t{1} << 45;
-    for (std::int64_t probe : scores) {
-        const auto above = std::count_if(scores.begin(), scores.end(), [&](std::int64_t s) { return s > probe; });
-        EXPECT_EQ(store.RankOf(BOARD, {"all", 0}, probe), above + 1) << probe;
+    auto rank = [&](std::int64_t score) {
+        return 1 + std::count_if(scores.begin(), scores.end(), [&](std::int64_t s) { return s > score; });
+    };
+    for (std::size_t i = 0; i < scores.size(); ++i) {
+        const Store::Board view = store.Leaderboard(BOARD, {"all", 0}, "p" + std::to_string(i), 1, 3);
+        ASSERT_TRUE(view.me) << scores[i];
+        EXPECT_EQ(view.me->rank, rank(scores[i])) << scores[i];
+        for (const Standing& s : view.around) EXPECT_EQ(s.rank, rank(s.score)) << s.player;
+        EXPECT_EQ(view.players, static_cast<std::int64_t>(scores.size()));
     }
-    EXPECT_EQ(store.PlayersIn(BOARD, {"all", 0}), static_cast<std::int64_t>(scores.size()));
 }
 
 TEST_P(Api, TodayAndThisWeekRankWhatWasReportedWithinThem) {
