@@ -1,6 +1,7 @@
 #include "service.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <iostream>
@@ -87,6 +88,7 @@ struct Service::Impl {
     RateLimiter perAddress{config.perAddress};
     RateLimiter perToken{config.perToken};
     RateLimiter signUps{config.signUps};
+    std::atomic<int> prunedDay{-1};
 
     Impl(Config c, ConnectionSource source, ConnectionSource readSource)
         : config(std::move(c)), connection(std::move(source)), reads(std::move(readSource)) {
@@ -99,6 +101,26 @@ struct Service::Impl {
 
     // Reads go to the replica when there is one; they change nothing, so its lag only delays what they show.
     bool OnReplica(const Request& r) const { return reads && r.method == "GET"; }
+
+    // A leaderboard shows only the current day and week, so older spans are removed, keeping a
+    // week of days and the last week: once a day per process, after a report, in a transaction of
+    // its own. A failure is logged and tried again at the next report; the report stands.
+    void PruneOldSpans(double now) {
+        constexpr int KEEP_DAYS = 7;
+        const int today = Today(now);
+        if (prunedDay.exchange(today) == today) return;
+        try {
+            Store store(connection());
+            store.Transaction([&] {
+                for (const std::string& board : config.leaderboards)
+                    store.PruneSpans(board, today - KEEP_DAYS, MondayOf(today) - 7);
+                return 0;
+            });
+        } catch (const std::exception& e) {
+            prunedDay = -1;
+            std::cerr << "pruning old day and week spans failed: " << e.what() << "\n";
+        }
+    }
 
     Response RateLimited(int seconds) {
         metrics.RateLimited();
@@ -237,6 +259,7 @@ struct Service::Impl {
                     }
                 }();
                 if (c.player) player = c.player->id;
+                if (route == "/v1/leaderboards/{id}/scores" && r.status == 200) PruneOldSpans(now);
                 return r;
             } catch (const Unavailable& e) {
                 metrics.DatabaseError();

@@ -183,6 +183,14 @@ Store::Board Store::Leaderboard(const std::string& board, const Span& span, cons
     return out;
 }
 
+void Store::PruneSpans(const std::string& board, std::int64_t dayBefore, std::int64_t weekBefore) {
+    for (const char* table : {"bests", "rank_counts"})
+        for (const auto& [span, before] :
+             {std::pair<const char*, std::int64_t>{"day", dayBefore}, {"week", weekBefore}})
+            db_.Query(std::string("DELETE FROM ") + table + " WHERE board = $1 AND span = $2 AND start < $3",
+                      {board, std::string(span), before});
+}
+
 std::optional<Store::DayResult> Store::DayResultOf(int day, const std::string& player) {
     const Rows rows = db_.Query("SELECT result, moves FROM daily_results WHERE day = $1 AND player = $2",
                                 {static_cast<std::int64_t>(day), player});

@@ -101,6 +101,10 @@ public:
     // players around it, ranked, in one statement: one round trip to the database.
     Board Leaderboard(const std::string& board, const Span& span, const std::string& player, int top, int around);
 
+    // Removes the day spans that began before `dayBefore` and the week spans before `weekBefore`:
+    // their bests and rank counts.
+    void PruneSpans(const std::string& board, std::int64_t dayBefore, std::int64_t weekBefore);
+
     // Daily results.
     struct DayResult {
         int result = 0;

@@ -320,6 +320,36 @@ TEST_P(Api, RankCountsAgreeWithCountingEveryPlayer) {
     }
 }
 
+// Only the current day and week can be shown: older spans go after a report, a week of days and
+// the last week kept; all time stays whole.
+TEST_P(Api, OldDayAndWeekSpansAreRemovedAfterAReport) {
+    const Account a = SignUp();
+    const Account b = SignUp();
+    ASSERT_EQ(Report(a, 800, "monday-a-1").status, 200);
+    auto spans = [&](const std::string& table, const std::string& span) {
+        return Count("SELECT COUNT(DISTINCT start) FROM " + table + " WHERE span = '" + span + "'");
+    };
+    now_ += 9 * 86400;  // Wednesday of the next week: that Monday is more than a week back, its week the last one
+    ASSERT_EQ(Report(b, 400, "wednesday-b-1").status, 200);
+    for (const char* table : {"bests", "rank_counts"}) {
+        EXPECT_EQ(spans(table, "day"), 1) << table;
+        EXPECT_EQ(spans(table, "week"), 2) << table;
+    }
+    now_ += 7 * 86400;  // a week later: the first week goes too; the day a week back stays
+    ASSERT_EQ(Report(b, 401, "wednesday-b-2").status, 200);
+    for (const char* table : {"bests", "rank_counts"}) {
+        EXPECT_EQ(spans(table, "day"), 2) << table;
+        EXPECT_EQ(spans(table, "week"), 2) << table;
+    }
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM bests WHERE span = 'week' AND player = '" + a.id + "'"), 0);
+    const Answer all = Call("GET", std::string("/v1/leaderboards/") + BOARD + "?span=all");
+    EXPECT_EQ(all.body["players"], 2);
+    EXPECT_EQ(all.body["top"][0]["score"], 800);
+    const Answer week = Call("GET", std::string("/v1/leaderboards/") + BOARD + "?span=week", "", b.token);
+    EXPECT_EQ(week.body["players"], 1);
+    EXPECT_EQ(week.body["me"]["score"], 401);
+}
+
 TEST_P(Api, TodayAndThisWeekRankWhatWasReportedWithinThem) {
     const Account a = SignUp();
     const Account b = SignUp();
