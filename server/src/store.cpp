@@ -34,6 +34,8 @@ std::string AboveSql(const std::string& x) {
 // Rows: part (0 top, 1 the player, 2 around), player, handle, score, rank (0 in the top: counted
 // there by place), players in the table. The neighbours are index ranges from the player's
 // (score, id), the bound a scalar subquery so each is read in the index's order and stops at $6.
+// Every table is reached by index lookups only (the handle too, rather than a join), so the one
+// generic plan PostgreSQL keeps for it is as good as a plan made for each request's values.
 const std::string& LeaderboardSql() {
     static const std::string sql =
         "WITH me AS (SELECT score FROM bests WHERE board = $1 AND span = $2 AND start = $3 AND player = $4), "
@@ -45,11 +47,12 @@ const std::string& LeaderboardSql() {
         "AND (score, player) < ((SELECT score FROM me), $4) ORDER BY score DESC, player DESC LIMIT $6), "
         "listed (part, player, score) AS (SELECT 0, player, score FROM top_rows UNION ALL SELECT 1, $4, score FROM me "
         "UNION ALL SELECT 2, player, score FROM up UNION ALL SELECT 2, player, score FROM down) "
-        "SELECT l.part, l.player, p.handle, l.score, CASE WHEN l.part = 0 THEN 0 ELSE 1 + " +
+        "SELECT l.part, l.player, (SELECT handle FROM players WHERE id = l.player), l.score, "
+        "CASE WHEN l.part = 0 THEN 0 ELSE 1 + " +
         AboveSql("l.score") +
         " END, (SELECT COALESCE(SUM(n), 0) FROM rank_counts WHERE board = $1 AND span = $2 AND start = $3 AND shift "
         "= " +
-        std::to_string(ranks::Shift(ranks::LEVELS - 1)) + ") FROM listed l JOIN players p ON p.id = l.player";
+        std::to_string(ranks::Shift(ranks::LEVELS - 1)) + ") FROM listed l";
     return sql;
 }
 
