@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The game service's tests against both databases: SQLite, and a private PostgreSQL 15 cluster
-# started here (server/pg.sh) and stopped at the end, whatever happens.
+# with a streaming replica, started here (server/pg.sh) and stopped at the end, whatever happens.
 #
 # Usage: server/test.sh [BUILD_DIR] [--long]
 #   BUILD_DIR  a configured build (default build/debug); its server targets are built first
@@ -22,7 +22,8 @@ cmake --build "$build" --target zorbatin-server zs_tests zs_e2e_tests >/dev/null
 source "$root/server/pg.sh"
 trap pg_stop EXIT
 PG_FSYNC=off pg_start
-export ZS_TEST_PG_HOST=$PG_SOCKET ZS_TEST_PG_PORT=$PG_PORT ZS_SOAK_KILLS=$kills
+PG_FSYNC=off pg_replica_start
+export ZS_TEST_PG_HOST=$PG_SOCKET ZS_TEST_PG_PORT=$PG_PORT ZS_TEST_PG_REPLICA_PORT=$PG_REPLICA_PORT ZS_SOAK_KILLS=$kills
 export ZS_TEST_PG_PAUSE="bash -c 'source $root/server/pg.sh; PG_DIR=$PG_DIR; pg_pause'"
 export ZS_TEST_PG_RESUME="bash -c 'source $root/server/pg.sh; PG_DIR=$PG_DIR PG_SOCKET=$PG_SOCKET PG_PORT=$PG_PORT PG_FSYNC=off; pg_resume'"
 # The temporary databases the tests make are the postgres user's; the SQLite ones are ours.

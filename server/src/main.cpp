@@ -54,10 +54,16 @@ int main(int argc, char** argv) {
     zs::Connections connections(options->database);
     if (!Migrated(connections)) return 1;
     if (options->migrateOnly) return 0;
-    zs::Service service(options->config, [&connections]() -> zs::Database& { return connections.ForThisThread(); });
+    // The replica's schema is the primary's, replayed: it is never migrated from here.
+    zs::Connections reads(options->readDatabase);
+    zs::ConnectionSource readSource;
+    if (!options->readDatabase.empty()) readSource = [&reads]() -> zs::Database& { return reads.ForThisThread(); };
+    zs::Service service(
+        options->config, [&connections]() -> zs::Database& { return connections.ForThisThread(); }, readSource);
     std::cerr << "zorbatin-server: listening on " << options->address << ":" << options->port << " with "
               << options->threads << " threads, database "
-              << (zs::IsPostgresLocation(options->database) ? "PostgreSQL" : options->database) << "\n";
+              << (zs::IsPostgresLocation(options->database) ? "PostgreSQL" : options->database)
+              << (options->readDatabase.empty() ? "" : ", reads from a replica") << "\n";
     return zs::Serve(options->address, options->port, options->threads, {},
                      [&service](const zs::Request& r) { return service.Handle(r); })
                ? 0

@@ -38,6 +38,9 @@ The game service: player accounts, leaderboards and daily results over HTTP (API
 
   --database LOCATION     a SQLite file (default: zorbatin.db in the working folder) or
                           postgresql://user@host/db (PostgreSQL 15; libpq's URI form)
+  --read-database LOCATION
+                          a streaming replica of the PostgreSQL database for the GET requests
+                          (leaderboards, daily distributions); writes stay on --database
   --listen ADDRESS        the address to listen on (default 127.0.0.1)
   --port N                the port (default 8080)
   --threads N             I/O threads, each with its own database connection (default 2)
@@ -80,15 +83,17 @@ std::optional<Options> ParseOptions(int argc, char** argv, const std::string& de
         } else if (arg == "--behind-proxy") {
             o.config.behindProxy = true;
         } else {
-            static const std::set<std::string_view> VALUED = {
-                "--database",     "--listen",      "--port",         "--threads",
-                "--words",        "--leaderboard", "--allow-origin", "--min-game-seconds",
-                "--rate-address", "--rate-token",  "--rate-signup"};
+            static const std::set<std::string_view> VALUED = {"--database",     "--read-database", "--listen",
+                                                              "--port",         "--threads",       "--words",
+                                                              "--leaderboard",  "--allow-origin",  "--min-game-seconds",
+                                                              "--rate-address", "--rate-token",    "--rate-signup"};
             if (!VALUED.contains(arg)) return bad("unknown option");
             const auto v = value();
             if (!v) return bad("needs a value");
             if (arg == "--database") {
                 o.database = *v;
+            } else if (arg == "--read-database") {
+                o.readDatabase = *v;
             } else if (arg == "--listen") {
                 o.address = *v;
             } else if (arg == "--port") {
@@ -115,6 +120,10 @@ std::optional<Options> ParseOptions(int argc, char** argv, const std::string& de
                 return bad("unknown option");
             }
         }
+    }
+    if (!o.readDatabase.empty() && !(IsPostgresLocation(o.database) && IsPostgresLocation(o.readDatabase))) {
+        std::cerr << "zorbatin-server: --read-database: a PostgreSQL replica of a PostgreSQL --database (see --help)\n";
+        return std::nullopt;
     }
     return o;
 }

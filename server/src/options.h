@@ -9,6 +9,7 @@ namespace zs {
 
 struct Options {
     std::string database = "zorbatin.db";
+    std::string readDatabase;  // empty: reads go to `database` too
     std::string address = "127.0.0.1";
     unsigned short port = 8080;
     int threads = 2;

@@ -85,6 +85,12 @@ private:
         // Notices (an IF NOT EXISTS that found its table) are not the log's business.
         PQsetNoticeProcessor(
             conn_, [](void*, const char*) {}, nullptr);
+        // Every statement is a few index lookups, planned once when prepared: planning each
+        // execution again for its values cost more than running it (the leaderboard statement:
+        // ~0.35 ms planning, ~0.3 ms running). JIT compiling, which a generic plan's pessimistic
+        // row estimates would trigger, costs hundreds of milliseconds and is off.
+        Result settings(PQexec(conn_, "SET plan_cache_mode = force_generic_plan; SET jit = off"), &PQclear);
+        Check(settings.get());
     }
 
     // A connection lost since the last query is made again, once, before it is used.

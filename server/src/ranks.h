@@ -15,16 +15,19 @@ constexpr int Shift(int level) { return level * BITS; }
 // Scores are never negative here: a report at or below the standing 0 is not kept.
 constexpr std::int64_t Bucket(std::int64_t score, int level) { return score >> Shift(level); }
 
-// The buckets of a level strictly between these hold the players above `score` counted at that level.
+// The buckets of a level above `above` up to `last` hold the players above `score` counted at
+// that level: its siblings under the same parent bucket one level up. The leaderboard statement
+// (store.cpp) computes the same bounds in SQL; the last sibling is written inclusively, so the
+// bound of a parent at the very top does not overflow.
 struct Range {
     std::int64_t above = 0;  // exclusive
-    std::int64_t below = 0;  // exclusive
+    std::int64_t last = 0;   // inclusive
 };
 constexpr Range Between(std::int64_t score, int level) {
     const std::int64_t bucket = Bucket(score, level);
     if (level == LEVELS - 1) return {bucket, INT64_MAX};
     const std::int64_t parent = score >> Shift(level + 1);
-    return {bucket, (parent + 1) << BITS};
+    return {bucket, (parent << BITS) | ((std::int64_t{1} << BITS) - 1)};
 }
 
 }  // namespace zs::ranks

@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <limits>
-#include <map>
 
 #include "daily_time.h"
 #include "routes.h"
@@ -94,43 +93,18 @@ Response ShowLeaderboard(Context& c, const std::string& board) {
     const auto around = IntParam(c, "around", 2, 0, 10);
     if (!top || !around) return Error(400, "bad_request", "\"top\" is 1 to 100 and \"around\" 0 to 10.");
 
-    std::map<std::int64_t, std::int64_t> rankOf;  // by score: ties share a rank
-    auto rank = [&](std::int64_t score) {
-        auto it = rankOf.find(score);
-        if (it == rankOf.end()) it = rankOf.emplace(score, c.store.RankOf(board, span, score)).first;
-        return it->second;
-    };
+    const Store::Board view = c.store.Leaderboard(board, span, c.player ? c.player->id : std::string(), *top, *around);
     nlohmann::json out = {
         {"leaderboard", board},
         {"span", span.name},
         {"start",
          span.name == "all" ? nlohmann::json(nullptr) : nlohmann::json(daily::FormatDay(static_cast<int>(span.start)))},
-        {"players", c.store.PlayersIn(board, span)},
+        {"players", view.players},
         {"top", nlohmann::json::array()},
-        {"me", nullptr},
+        {"me", view.me ? StandingJson(*view.me) : nlohmann::json(nullptr)},
         {"around", nlohmann::json::array()}};
-    std::vector<Standing> list = c.store.Top(board, span, *top);
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        list[i].rank =
-            i > 0 && list[i].score == list[i - 1].score ? list[i - 1].rank : static_cast<std::int64_t>(i) + 1;
-        out["top"].push_back(StandingJson(list[i]));
-    }
-    if (c.player) {
-        if (const auto best = c.store.BestOf(board, span, c.player->id)) {
-            const Standing me{rank(*best), c.player->id, c.player->handle, *best};
-            out["me"] = StandingJson(me);
-            std::vector<Standing> window;
-            if (*around > 0) window = c.store.Neighbours(board, span, me.player, me.score, *around, true);
-            window.push_back(me);
-            if (*around > 0)
-                for (Standing& s : c.store.Neighbours(board, span, me.player, me.score, *around, false))
-                    window.push_back(std::move(s));
-            for (Standing& s : window) {
-                s.rank = rank(s.score);
-                out["around"].push_back(StandingJson(s));
-            }
-        }
-    }
+    for (const Standing& s : view.top) out["top"].push_back(StandingJson(s));
+    for (const Standing& s : view.around) out["around"].push_back(StandingJson(s));
     return Json(200, out);
 }
 

@@ -1,6 +1,7 @@
 #include "service.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <iostream>
@@ -82,17 +83,43 @@ std::optional<Response> CheckJsonBody(const Request& request) {
 struct Service::Impl {
     Config config;
     ConnectionSource connection;
+    ConnectionSource reads;
     Metrics metrics;
     RateLimiter perAddress{config.perAddress};
     RateLimiter perToken{config.perToken};
     RateLimiter signUps{config.signUps};
+    std::atomic<int> prunedDay{-1};
 
-    Impl(Config c, ConnectionSource source) : config(std::move(c)), connection(std::move(source)) {
+    Impl(Config c, ConnectionSource source, ConnectionSource readSource)
+        : config(std::move(c)), connection(std::move(source)), reads(std::move(readSource)) {
         if (!config.now)
             config.now = [] {
                 using namespace std::chrono;
                 return duration<double>(system_clock::now().time_since_epoch()).count();
             };
+    }
+
+    // Reads go to the replica when there is one; they change nothing, so its lag only delays what they show.
+    bool OnReplica(const Request& r) const { return reads && r.method == "GET"; }
+
+    // A leaderboard shows only the current day and week, so older spans are removed, keeping a
+    // week of days and the last week: once a day per process, after a report, in a transaction of
+    // its own. A failure is logged and tried again at the next report; the report stands.
+    void PruneOldSpans(double now) {
+        constexpr int KEEP_DAYS = 7;
+        const int today = Today(now);
+        if (prunedDay.exchange(today) == today) return;
+        try {
+            Store store(connection());
+            store.Transaction([&] {
+                for (const std::string& board : config.leaderboards)
+                    store.PruneSpans(board, today - KEEP_DAYS, MondayOf(today) - 7);
+                return 0;
+            });
+        } catch (const std::exception& e) {
+            prunedDay = -1;
+            std::cerr << "pruning old day and week spans failed: " << e.what() << "\n";
+        }
     }
 
     Response RateLimited(int seconds) {
@@ -110,7 +137,10 @@ struct Service::Impl {
         if (IsTokenShape(token)) {
             const std::string hash = Sha256Hex(token);
             // The lookup is by the hash, never by the token; the stored hash is then compared in constant time.
-            if (auto player = c.store.PlayerByTokenHash(hash)) {
+            auto player = c.store.PlayerByTokenHash(hash);
+            // A player signed up a moment ago may not have reached the replica yet.
+            if (!player && OnReplica(c.request)) player = Store(connection()).PlayerByTokenHash(hash);
+            if (player) {
                 c.player = std::move(player);
                 c.tokenHash = hash;
                 if (const int wait = perToken.Take(hash, c.now)) return RateLimited(wait);
@@ -134,6 +164,7 @@ struct Service::Impl {
             route = "/healthz";
             if (r.method != "GET") return wrongMethod();
             c.store.Db().Query("SELECT 1");
+            if (OnReplica(r)) connection().Query("SELECT 1");
             return {200, "text/plain", "ok\n", {}};
         }
         if (path == "/metrics") {
@@ -218,7 +249,7 @@ struct Service::Impl {
             }
             if (const int wait = perAddress.Take(request.remote, now)) return RateLimited(wait);
             try {
-                Store store(connection());
+                Store store(OnReplica(request) ? reads() : connection());
                 Context c{request, config, store, now, std::nullopt, {}};
                 Response r = [&] {
                     try {
@@ -228,6 +259,7 @@ struct Service::Impl {
                     }
                 }();
                 if (c.player) player = c.player->id;
+                if (route == "/v1/leaderboards/{id}/scores" && r.status == 200) PruneOldSpans(now);
                 return r;
             } catch (const Unavailable& e) {
                 metrics.DatabaseError();
@@ -260,8 +292,8 @@ struct Service::Impl {
     }
 };
 
-Service::Service(Config config, ConnectionSource connection)
-    : impl_(std::make_unique<Impl>(std::move(config), std::move(connection))) {}
+Service::Service(Config config, ConnectionSource connection, ConnectionSource reads)
+    : impl_(std::make_unique<Impl>(std::move(config), std::move(connection), std::move(reads))) {}
 Service::~Service() = default;
 Response Service::Handle(const Request& request) { return impl_->Handle(request); }
 const Config& Service::Settings() const { return impl_->config; }

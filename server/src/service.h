@@ -41,7 +41,9 @@ using ConnectionSource = std::function<Database&()>;
 
 class Service {
 public:
-    Service(Config config, ConnectionSource connection);
+    // `reads`, when given, serves the GET requests (a streaming replica): everything else, and a
+    // token the replica does not know yet, goes to `connection` (the primary).
+    Service(Config config, ConnectionSource connection, ConnectionSource reads = {});
     ~Service();
     Response Handle(const Request& request);
     const Config& Settings() const;

@@ -12,28 +12,52 @@ namespace {
 // The slots a bucket's count is spread over (see the schema).
 constexpr unsigned RANK_SLOTS = 8;
 
-// The players above a score: one range of buckets per level, each a range of the primary key,
-// in one statement.
-const std::string& RankSql() {
-    static const std::string sql = [] {
-        std::string text = "SELECT COALESCE(SUM(c), 0) FROM (";
-        for (int level = 0; level < ranks::LEVELS; ++level) {
-            const int p = 4 + 2 * level;
-            if (level) text += " UNION ALL ";
-            text += "SELECT SUM(n) AS c FROM rank_counts WHERE board = $1 AND span = $2 AND start = $3 AND shift = " +
-                    std::to_string(ranks::Shift(level)) + " AND bucket > $" + std::to_string(p) + " AND bucket < $" +
-                    std::to_string(p + 1);
-        }
-        return text + ") AS parts";
-    }();
+// The players above the score `x` (an SQL expression): at each level, the siblings of its bucket
+// above it under the same parent (ranks::Between), each a range of rank_counts' primary key.
+std::string AboveSql(const std::string& x) {
+    std::string text;
+    for (int level = 0; level < ranks::LEVELS; ++level) {
+        const std::string shift = std::to_string(ranks::Shift(level));
+        if (level) text += " + ";
+        text +=
+            "(SELECT COALESCE(SUM(n), 0) FROM rank_counts WHERE board = $1 AND span = $2 AND start = $3 AND shift = " +
+            shift + " AND bucket > (" + x + " >> " + shift + ")";
+        if (level < ranks::LEVELS - 1)
+            text += " AND bucket <= (((" + x + " >> " + std::to_string(ranks::Shift(level + 1)) + ") << " +
+                    std::to_string(ranks::BITS) + ") | " + std::to_string((1 << ranks::BITS) - 1) + ")";
+        text += ")";
+    }
+    return text;
+}
+
+// $1 board, $2 span, $3 start, $4 the player, $5 the top's length, $6 how many around.
+// Rows: part (0 top, 1 the player, 2 around), player, handle, score, rank (0 in the top: counted
+// there by place), players in the table. The neighbours are index ranges from the player's
+// (score, id), the bound a scalar subquery so each is read in the index's order and stops at $6.
+// Every table is reached by index lookups only (the handle too, rather than a join), so the one
+// generic plan PostgreSQL keeps for it is as good as a plan made for each request's values.
+const std::string& LeaderboardSql() {
+    static const std::string sql =
+        "WITH me AS (SELECT score FROM bests WHERE board = $1 AND span = $2 AND start = $3 AND player = $4), "
+        "top_rows AS (SELECT player, score FROM bests WHERE board = $1 AND span = $2 AND start = $3 "
+        "ORDER BY score DESC, player DESC LIMIT $5), "
+        "up AS (SELECT player, score FROM bests WHERE board = $1 AND span = $2 AND start = $3 "
+        "AND (score, player) > ((SELECT score FROM me), $4) ORDER BY score ASC, player ASC LIMIT $6), "
+        "down AS (SELECT player, score FROM bests WHERE board = $1 AND span = $2 AND start = $3 "
+        "AND (score, player) < ((SELECT score FROM me), $4) ORDER BY score DESC, player DESC LIMIT $6), "
+        "listed (part, player, score) AS (SELECT 0, player, score FROM top_rows UNION ALL SELECT 1, $4, score FROM me "
+        "UNION ALL SELECT 2, player, score FROM up UNION ALL SELECT 2, player, score FROM down) "
+        "SELECT l.part, l.player, (SELECT handle FROM players WHERE id = l.player), l.score, "
+        "CASE WHEN l.part = 0 THEN 0 ELSE 1 + " +
+        AboveSql("l.score") +
+        " END, (SELECT COALESCE(SUM(n), 0) FROM rank_counts WHERE board = $1 AND span = $2 AND start = $3 AND shift "
+        "= " +
+        std::to_string(ranks::Shift(ranks::LEVELS - 1)) + ") FROM listed l";
     return sql;
 }
 
-std::vector<Standing> Standings(const Rows& rows) {
-    std::vector<Standing> out;
-    for (const Row& row : rows) out.push_back({0, *row[0], *row[1], AsInt(row[2])});
-    return out;
-}
+// The order of a list: the higher score first, equal scores the higher id first.
+bool Before(const Standing& a, const Standing& b) { return std::tie(a.score, a.player) > std::tie(b.score, b.player); }
 
 }  // namespace
 
@@ -141,47 +165,33 @@ std::optional<std::int64_t> Store::BestOf(const std::string& board, const Span& 
     return AsInt(rows[0][0]);
 }
 
-std::int64_t Store::RankOf(const std::string& board, const Span& span, std::int64_t score) {
-    std::vector<Value> params{board, span.name, span.start};
-    for (int level = 0; level < ranks::LEVELS; ++level) {
-        const ranks::Range range = ranks::Between(score, level);
-        params.emplace_back(range.above);
-        params.emplace_back(range.below);
+Store::Board Store::Leaderboard(const std::string& board, const Span& span, const std::string& player, int top,
+                                int around) {
+    Board out;
+    for (const Row& row :
+         db_.Query(LeaderboardSql(), {board, span.name, span.start, player, static_cast<std::int64_t>(top),
+                                      static_cast<std::int64_t>(around)})) {
+        const Standing s{AsInt(row[4]), *row[1], *row[2], AsInt(row[3])};
+        out.players = AsInt(row[5]);
+        const std::int64_t part = AsInt(row[0]);
+        if (part == 0) out.top.push_back(s);
+        if (part == 1) out.me = s;
+        if (part >= 1) out.around.push_back(s);
     }
-    return 1 + AsInt(db_.Query(RankSql(), params)[0][0]);
+    std::sort(out.top.begin(), out.top.end(), Before);
+    for (std::size_t i = 0; i < out.top.size(); ++i)  // ties share the rank of the first of them
+        out.top[i].rank =
+            i > 0 && out.top[i].score == out.top[i - 1].score ? out.top[i - 1].rank : static_cast<std::int64_t>(i) + 1;
+    std::sort(out.around.begin(), out.around.end(), Before);
+    return out;
 }
 
-std::int64_t Store::PlayersIn(const std::string& board, const Span& span) {
-    const Rows rows = db_.Query(
-        "SELECT COALESCE(SUM(n), 0) FROM rank_counts WHERE board = $1 AND span = $2 AND start = $3 AND shift = $4",
-        {board, span.name, span.start, static_cast<std::int64_t>(ranks::Shift(ranks::LEVELS - 1))});
-    return AsInt(rows[0][0]);
-}
-
-std::vector<Standing> Store::Top(const std::string& board, const Span& span, int n) {
-    return Standings(
-        db_.Query("SELECT b.player, p.handle, b.score FROM bests b JOIN players p ON p.id = b.player "
-                  "WHERE b.board = $1 AND b.span = $2 AND b.start = $3 ORDER BY b.score DESC, b.player DESC LIMIT $4",
-                  {board, span.name, span.start, static_cast<std::int64_t>(n)}));
-}
-
-std::vector<Standing> Store::Neighbours(const std::string& board, const Span& span, const std::string& player,
-                                        std::int64_t score, int n, bool above) {
-    std::vector<Value> params{board, span.name, span.start, score, player, static_cast<std::int64_t>(n)};
-    if (above) {
-        std::vector<Standing> out = Standings(
-            db_.Query("SELECT b.player, p.handle, b.score FROM bests b JOIN players p ON p.id = b.player "
-                      "WHERE b.board = $1 AND b.span = $2 AND b.start = $3 AND (b.score, b.player) > ($4, $5) "
-                      "ORDER BY b.score ASC, b.player ASC LIMIT $6",
-                      params));
-        std::reverse(out.begin(), out.end());
-        return out;
-    }
-    return Standings(
-        db_.Query("SELECT b.player, p.handle, b.score FROM bests b JOIN players p ON p.id = b.player "
-                  "WHERE b.board = $1 AND b.span = $2 AND b.start = $3 AND (b.score, b.player) < ($4, $5) "
-                  "ORDER BY b.score DESC, b.player DESC LIMIT $6",
-                  params));
+void Store::PruneSpans(const std::string& board, std::int64_t dayBefore, std::int64_t weekBefore) {
+    for (const char* table : {"bests", "rank_counts"})
+        for (const auto& [span, before] :
+             {std::pair<const char*, std::int64_t>{"day", dayBefore}, {"week", weekBefore}})
+            db_.Query(std::string("DELETE FROM ") + table + " WHERE board = $1 AND span = $2 AND start < $3",
+                      {board, std::string(span), before});
 }
 
 std::optional<Store::DayResult> Store::DayResultOf(int day, const std::string& player) {

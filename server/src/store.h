@@ -91,12 +91,19 @@ public:
 
     // Leaderboards.
     std::optional<std::int64_t> BestOf(const std::string& board, const Span& span, const std::string& player);
-    std::int64_t RankOf(const std::string& board, const Span& span, std::int64_t score);
-    std::int64_t PlayersIn(const std::string& board, const Span& span);
-    std::vector<Standing> Top(const std::string& board, const Span& span, int n);
-    // Up to n players listed before (above) or after (below) the player's place.
-    std::vector<Standing> Neighbours(const std::string& board, const Span& span, const std::string& player,
-                                     std::int64_t score, int n, bool above);
+    struct Board {
+        std::int64_t players = 0;
+        std::vector<Standing> top;
+        std::optional<Standing> me;
+        std::vector<Standing> around;  // the player and up to `around` listed before and after, in order
+    };
+    // The table's size, its top, the player's standing (none for "" or without a score) and the
+    // players around it, ranked, in one statement: one round trip to the database.
+    Board Leaderboard(const std::string& board, const Span& span, const std::string& player, int top, int around);
+
+    // Removes the day spans that began before `dayBefore` and the week spans before `weekBefore`:
+    // their bests and rank counts.
+    void PruneSpans(const std::string& board, std::int64_t dayBefore, std::int64_t weekBefore);
 
     // Daily results.
     struct DayResult {

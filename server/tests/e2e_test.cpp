@@ -178,7 +178,7 @@ TEST_P(Served, KilledAtRandomUnderLoadEveryAnsweredReportIsThereOnce) {
         EXPECT_EQ(answer["me"]["score"], best);
     }
     Store store(db);
-    EXPECT_EQ(store.PlayersIn(BOARD, {"all", 0}), CLIENTS);
+    EXPECT_EQ(store.Leaderboard(BOARD, {"all", 0}, "", 1, 0).players, CLIENTS);
     for (int shift = 0; shift <= 60; shift += 10)
         EXPECT_EQ(AsInt(db.Query("SELECT SUM(n) FROM rank_counts WHERE span = 'all' AND shift = $1",
                                  {std::int64_t{shift}})[0][0]),
@@ -251,6 +251,70 @@ TEST(PostgresOutage, TheServerAnswers503MeanwhileAndRecoversByItself) {
         stored = count();
     }
     EXPECT_EQ(stored, statuses[200]);
+}
+
+// A server reading from a streaming replica whose replay is paused: what it shows is the replica's
+// older state while every write lands on the primary, and a token made a moment ago is still known;
+// replay resumed, the reads catch up by themselves.
+TEST(ReadReplica, ReadsComeFromTheReplicaWritesGoToThePrimary) {
+    if (!test::HavePostgres() || !std::getenv("ZS_TEST_PG_REPLICA_PORT"))
+        GTEST_SKIP() << "no replica (server/test.sh starts one)";
+    test::TestDatabase db("postgres");
+    const std::string replica = test::PostgresUrl(db.Name(), "ZS_TEST_PG_REPLICA_PORT");
+    auto replicaAdmin = Open(test::PostgresUrl("postgres", "ZS_TEST_PG_REPLICA_PORT"));
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    bool schemaThere = false;
+    while (!schemaThere && std::chrono::steady_clock::now() < until) {
+        try {
+            schemaThere = AsInt(Open(replica)->Query("SELECT MAX(version) FROM schema_migrations")[0][0]) > 0;
+        } catch (const std::exception&) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+    ASSERT_TRUE(schemaThere) << "the new database's schema did not reach the replica in 20 s";
+
+    replicaAdmin->Query("SELECT pg_wal_replay_pause()");
+    struct Resume {
+        Database& admin;
+        ~Resume() {
+            try {
+                admin.Query("SELECT pg_wal_replay_resume()");
+            } catch (...) {
+            }
+        }
+    } resume{*replicaAdmin};
+    test::ServerProcess server({"--database", db.Location(), "--read-database", replica}, FreshPort());
+    ASSERT_TRUE(server.Start()) << "the server did not answer /healthz";
+    test::HttpClient client(server.Port());
+    const std::string token = SignUp(client);
+    ASSERT_FALSE(token.empty());
+    const auto me = client.Call("GET", "/v1/players/me", "", Auth(token));
+    ASSERT_TRUE(me);
+    EXPECT_EQ(me->status, 200) << "a token not yet on the replica is looked up on the primary";
+    const auto report = client.Call("POST", std::string("/v1/leaderboards/") + BOARD + "/scores",
+                                    R"({"score":500,"idempotency_key":"replica-1"})", Auth(token));
+    ASSERT_TRUE(report);
+    EXPECT_EQ(report->status, 200) << report->body;
+    auto shown = [&]() -> json {
+        const auto a = client.Call("GET", std::string("/v1/leaderboards/") + BOARD, "", Auth(token));
+        return a && a->status == 200 ? json::parse(a->body) : json();
+    };
+    const json paused = shown();
+    ASSERT_FALSE(paused.is_null()) << "no leaderboard while the replica's replay was paused";
+    EXPECT_EQ(paused["players"], 0) << "the read did not come from the paused replica";
+    EXPECT_TRUE(paused["me"].is_null());
+
+    replicaAdmin->Query("SELECT pg_wal_replay_resume()");
+    until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    json caught;
+    while (std::chrono::steady_clock::now() < until) {
+        caught = shown();
+        if (!caught.is_null() && caught["me"].is_object()) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_TRUE(caught["me"].is_object()) << "the replica did not show the report within 10 s of resuming";
+    EXPECT_EQ(caught["me"]["score"], 500);
+    EXPECT_EQ(caught["players"], 1);
 }
 
 }  // namespace

@@ -56,15 +56,15 @@ TEST(RateLimits, ABucketRefillsAtItsRateUpToItsBurst) {
 }
 
 TEST(Ranks, EachHigherScoreIsCountedAtExactlyOneLevel) {
-    const std::int64_t probes[] = {1,        5, 1023, 1024, 1025, 1048575, 1048576, 123456789, std::int64_t{1} << 62,
-                                   INT64_MAX};
+    const std::int64_t probes[] = {
+        1, 5, 1023, 1024, 1025, 1048575, 1048576, 123456789, std::int64_t{1} << 62, INT64_MAX - 1, INT64_MAX};
     for (std::int64_t x : probes)
         for (std::int64_t y : probes) {
             int counted = 0;
             for (int level = 0; level < ranks::LEVELS; ++level) {
                 const ranks::Range r = ranks::Between(x, level);
                 const std::int64_t b = ranks::Bucket(y, level);
-                counted += b > r.above && b < r.below;
+                counted += b > r.above && b <= r.last;
             }
             EXPECT_EQ(counted, y > x ? 1 : 0) << x << " " << y;
         }
@@ -85,11 +85,15 @@ TEST(Options, TheCommandLineIsReadOrRefused) {
     EXPECT_EQ(o->config.perToken.rate, 2.5);
     EXPECT_EQ(o->words, "words");
     EXPECT_EQ(parse({})->database, "zorbatin.db");
+    EXPECT_EQ(parse({"--database", "postgresql://db/z", "--read-database", "postgresql://replica/z"})->readDatabase,
+              "postgresql://replica/z");
     for (const auto& bad : std::vector<std::vector<std::string>>{{"--port", "0"},
                                                                  {"--port", "65536"},
                                                                  {"--port"},
                                                                  {"--threads", "x"},
                                                                  {"--rate-address", "5"},
+                                                                 {"--read-database", "postgresql://replica/z"},
+                                                                 {"--read-database", "z.db"},
                                                                  {"--frobnicate"}})
         EXPECT_FALSE(parse(bad)) << bad[0];
 }

@@ -293,7 +293,9 @@ TEST_P(Api, RankCountsAgreeWithCountingEveryPlayer) {
     for (int shift : {0, 10, 20, 30, 40, 50, 60})
         for (std::int64_t d : {-1, 0, 1})
             if (const std::int64_t s = (std::int64_t{1} << shift) + d; s > 0) scores.push_back(s);
-    for (std::int64_t s : {5, 5, 1023, 2047, 2048, 3000000, 3000000}) scores.push_back(s);
+    for (std::int64_t s : {std::int64_t{5}, std::int64_t{5}, std::int64_t{1023}, std::int64_t{2047}, std::int64_t{2048},
+                           std::int64_t{3000000}, std::int64_t{3000000}, INT64_MAX - 1, INT64_MAX})
+        scores.push_back(s);
     Store store(db_->Db());
     std::vector<BestChange> changes;
     for (std::size_t i = 0; i < scores.size(); ++i) {
@@ -306,11 +308,46 @@ TEST_P(Api, RankCountsAgreeWithCountingEveryPlayer) {
     const auto raised = store.RaiseBest(BOARD, {"all", 0}, "p0", std::int64_t{1} << 45);
     store.ApplyCounts(BOARD, {*raised});
     scores[0] = std::int64_t{1} << 45;
-    for (std::int64_t probe : scores) {
-        const auto above = std::count_if(scores.begin(), scores.end(), [&](std::int64_t s) { return s > probe; });
-        EXPECT_EQ(store.RankOf(BOARD, {"all", 0}, probe), above + 1) << probe;
+    auto rank = [&](std::int64_t score) {
+        return 1 + std::count_if(scores.begin(), scores.end(), [&](std::int64_t s) { return s > score; });
+    };
+    for (std::size_t i = 0; i < scores.size(); ++i) {
+        const Store::Board view = store.Leaderboard(BOARD, {"all", 0}, "p" + std::to_string(i), 1, 3);
+        ASSERT_TRUE(view.me) << scores[i];
+        EXPECT_EQ(view.me->rank, rank(scores[i])) << scores[i];
+        for (const Standing& s : view.around) EXPECT_EQ(s.rank, rank(s.score)) << s.player;
+        EXPECT_EQ(view.players, static_cast<std::int64_t>(scores.size()));
     }
-    EXPECT_EQ(store.PlayersIn(BOARD, {"all", 0}), static_cast<std::int64_t>(scores.size()));
+}
+
+// Only the current day and week can be shown: older spans go after a report, a week of days and
+// the last week kept; all time stays whole.
+TEST_P(Api, OldDayAndWeekSpansAreRemovedAfterAReport) {
+    const Account a = SignUp();
+    const Account b = SignUp();
+    ASSERT_EQ(Report(a, 800, "monday-a-1").status, 200);
+    auto spans = [&](const std::string& table, const std::string& span) {
+        return Count("SELECT COUNT(DISTINCT start) FROM " + table + " WHERE span = '" + span + "'");
+    };
+    now_ += 9 * 86400;  // Wednesday of the next week: that Monday is more than a week back, its week the last one
+    ASSERT_EQ(Report(b, 400, "wednesday-b-1").status, 200);
+    for (const char* table : {"bests", "rank_counts"}) {
+        EXPECT_EQ(spans(table, "day"), 1) << table;
+        EXPECT_EQ(spans(table, "week"), 2) << table;
+    }
+    now_ += 7 * 86400;  // a week later: the first week goes too; the day a week back stays
+    ASSERT_EQ(Report(b, 401, "wednesday-b-2").status, 200);
+    for (const char* table : {"bests", "rank_counts"}) {
+        EXPECT_EQ(spans(table, "day"), 2) << table;
+        EXPECT_EQ(spans(table, "week"), 2) << table;
+    }
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM bests WHERE span = 'week' AND player = '" + a.id + "'"), 0);
+    const Answer all = Call("GET", std::string("/v1/leaderboards/") + BOARD + "?span=all");
+    EXPECT_EQ(all.body["players"], 2);
+    EXPECT_EQ(all.body["top"][0]["score"], 800);
+    const Answer week = Call("GET", std::string("/v1/leaderboards/") + BOARD + "?span=week", "", b.token);
+    EXPECT_EQ(week.body["players"], 1);
+    EXPECT_EQ(week.body["me"]["score"], 401);
 }
 
 TEST_P(Api, TodayAndThisWeekRankWhatWasReportedWithinThem) {

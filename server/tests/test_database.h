@@ -15,8 +15,9 @@ namespace zs::test {
 
 inline bool HavePostgres() { return std::getenv("ZS_TEST_PG_HOST") != nullptr; }
 
-inline std::string PostgresUrl(const std::string& database) {
-    const char* port = std::getenv("ZS_TEST_PG_PORT");
+// `portVariable` names the cluster: ZS_TEST_PG_PORT the primary, ZS_TEST_PG_REPLICA_PORT its streaming replica.
+inline std::string PostgresUrl(const std::string& database, const char* portVariable = "ZS_TEST_PG_PORT") {
+    const char* port = std::getenv(portVariable);
     return "postgresql:///" + database + "?host=" + std::getenv("ZS_TEST_PG_HOST") + "&port=" + (port ? port : "5432") +
            "&user=postgres";
 }
@@ -49,6 +50,7 @@ public:
     Database& Db() { return connections_->ForThisThread(); }
     Connections& Pool() { return *connections_; }
     const std::string& Location() const { return location_; }
+    const std::string& Name() const { return name_; }
 
 private:
     std::string name_;
