@@ -1,6 +1,9 @@
 // The real server over HTTP: what only a socket shows (limits on size), the server killed at
 // random moments under load, and PostgreSQL stopped and started under load.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -21,9 +24,19 @@ namespace {
 using nlohmann::json;
 constexpr const char* BOARD = "CgkIzb7Kq1EQAhAB";
 
+// A port nobody holds now: the kernel's choice for a socket bound to port 0, let go at once.
 unsigned short FreshPort() {
-    static int next = 0;
-    return static_cast<unsigned short>(20000 + (getpid() * 7 + next++) % 30000);
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    unsigned short port = 0;
+    if (fd >= 0 && bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+        port = ntohs(address.sin_port);
+    if (fd >= 0) close(fd);
+    return port;
 }
 
 int EnvInt(const char* name, int fallback) {
