@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Speed measurements of the game, as ratios within one run (nothing here asserts a time):
-#   - launch, first frame and exit in a real window, against a bare SDL2 + SDL_ttf program
+#   - a first launch (no data yet) and a returning one, each to its first frame and exit in a
+#     real window, against a bare SDL2 + SDL_ttf program of the game's window size
 #     drawing with SDL's software renderer on the window surface (the fair floor without a
 #     GPU) and against the same program on SDL's accelerated renderer (GL, llvmpipe here)
 #   - peak memory of the same runs
@@ -94,11 +95,24 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a == "" || b == "" || b + 0 == 0)
 percent() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f %%", 100 * a / b }'; }
 f1() { printf %.1f "$1"; }
 
-echo "== launch, first frame and exit (hyperfine, $RUNS rounds, each command once a round)"
+# The window the game opens on this screen: the floors open one of the same size.
+printf 'frames 1\ndump %s\nquit\n' "$OUT/window.json" >window.txt
+seed_data "$OUT/window-data"
+"$GAME" --data-dir "$OUT/window-data" --script "$OUT/window.txt" >/dev/null 2>&1
+WINDOW=$(jq -r '"\(.window.pixelWidth)x\(.window.pixelHeight)"' window.json)
+BARE_AT="$BARE --size $WINDOW"
+
+echo "== launch, first frame and exit (hyperfine, $RUNS rounds, each command once a round; window $WINDOW)"
 # Rounds of one run each, in turn, so a change in the machine's load between commands cannot
-# move a ratio: each round gives its own ratios, and the medians are reported.
-launch_cmds=(-n bare_sdl "$BARE" -n bare_sdl_gl "$BARE --accelerated"
-  -n zorbatin "$GAME --data-dir $OUT/data --script $OUT/first-frame.txt")
+# move a ratio: each round gives its own ratios, and the medians are reported. A returning
+# player's launch opens on the main menu (both consent answers stored); a first launch starts
+# from an empty data folder, made afresh for each run, and shows the consent panel over the
+# tutorial. The bare program runs through the same shell line as the first launch.
+first_game="sh -c 'rm -rf $OUT/first-data && exec $GAME --data-dir $OUT/first-data --script $OUT/first-frame.txt'"
+first_bare="sh -c 'rm -rf $OUT/first-data-bare && exec $BARE_AT'"
+launch_cmds=(-n bare_sdl "$BARE_AT" -n bare_sdl_gl "$BARE_AT --accelerated"
+  -n zorbatin "$GAME --data-dir $OUT/data --script $OUT/first-frame.txt"
+  -n zorbatin_first "$first_game" -n bare_sdl_first "$first_bare")
 [[ -n "$AGAINST" ]] && launch_cmds+=(-n then "$THEN/zorbatin --data-dir $OUT/data --script $OUT/first-frame.txt")
 hyperfine -N --warmup 3 --runs 1 "${launch_cmds[@]}" >/dev/null
 for ((round = 0; round < RUNS; round++)); do
@@ -128,7 +142,11 @@ gl_ms=$(launch_ms bare_sdl_gl)
 game_ms=$(launch_ms zorbatin)
 game_cpu=$(launch_ms zorbatin cpu)
 bare_cpu=$(launch_ms bare_sdl cpu)
-echo "medians of $RUNS rounds: bare_sdl $bare_ms ms, bare_sdl --accelerated $gl_ms ms, zorbatin $game_ms ms" | tee launch.txt
+first_ms=$(launch_ms zorbatin_first)
+first_cpu=$(launch_ms zorbatin_first cpu)
+bare_first_ms=$(launch_ms bare_sdl_first)
+bare_first_cpu=$(launch_ms bare_sdl_first cpu)
+echo "medians of $RUNS rounds: bare_sdl $bare_ms ms, bare_sdl --accelerated $gl_ms ms, zorbatin $game_ms ms, its first launch $first_ms ms" | tee launch.txt
 
 echo "== peak memory (max RSS, /usr/bin/time -v, best of 5)"
 max_rss() {
@@ -139,10 +157,11 @@ max_rss() {
   done
   echo "$best"
 }
-bare_kb=$(max_rss "$BARE")
-gl_kb=$(max_rss "$BARE" --accelerated)
+bare_kb=$(max_rss $BARE_AT)
+gl_kb=$(max_rss $BARE_AT --accelerated)
 game_kb=$(max_rss "$GAME" --data-dir "$OUT/data" --script "$OUT/first-frame.txt")
-echo "bare_sdl $bare_kb KiB (--accelerated $gl_kb KiB), zorbatin $game_kb KiB"
+first_kb=$(max_rss sh -c "rm -rf $OUT/first-data && exec $GAME --data-dir $OUT/first-data --script $OUT/first-frame.txt")
+echo "bare_sdl $bare_kb KiB (--accelerated $gl_kb KiB), zorbatin $game_kb KiB, its first launch $first_kb KiB"
 if [[ -n "$AGAINST" ]]; then
   then_ms=$(launch_ms then)
   then_kb=$(max_rss "$THEN/zorbatin" --data-dir "$OUT/data" --script "$OUT/first-frame.txt")
@@ -357,7 +376,9 @@ quiet_us=$(median_us "BM_NoChangeFrame")
 partial_us=$(median_us "BM_ScrambleFramePartial")
 
 {
-  echo "launch + first frame + exit (medians of $RUNS rounds): zorbatin $(f1 "$game_ms") ms, bare_sdl (software) $(f1 "$bare_ms") ms: ratio $(launch_ratio zorbatin bare_sdl) (median of the rounds' ratios)"
+  echo "window $WINDOW for the game and the floors"
+  echo "first launch (empty data folder) + first frame + exit: zorbatin $(f1 "$first_ms") ms, bare_sdl $(f1 "$bare_first_ms") ms: ratio $(launch_ratio zorbatin_first bare_sdl_first); CPU $(f1 "$first_cpu") / $(f1 "$bare_first_cpu") ms: ratio $(ratio "$first_cpu" "$bare_first_cpu"); peak memory $first_kb / $bare_kb KiB: ratio $(ratio "$first_kb" "$bare_kb")"
+  echo "returning launch + first frame + exit (medians of $RUNS rounds): zorbatin $(f1 "$game_ms") ms, bare_sdl (software) $(f1 "$bare_ms") ms: ratio $(launch_ratio zorbatin bare_sdl) (median of the rounds' ratios)"
   echo "  against bare_sdl --accelerated (GL) $(f1 "$gl_ms") ms: ratio $(launch_ratio zorbatin bare_sdl_gl)"
   echo "  CPU of those runs: zorbatin $(f1 "$game_cpu") ms, bare_sdl $(f1 "$bare_cpu") ms: ratio $(ratio "$game_cpu" "$bare_cpu")"
   echo "peak memory: zorbatin $game_kb KiB, bare_sdl (software) $bare_kb KiB: ratio $(ratio "$game_kb" "$bare_kb"); bare_sdl --accelerated $gl_kb KiB: ratio $(ratio "$game_kb" "$gl_kb")"

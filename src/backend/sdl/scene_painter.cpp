@@ -227,10 +227,10 @@ void ScenePainter::Draw(SDL_Renderer* renderer, const SDL_Rect& area) {
         const Item& item = items_[i];
         if (clipped && !Overlap(item.bounds, area)) continue;
         if (!Covered(i)) DrawItem(renderer, item);
-        // A covered picture is still loaded: it is ready once uncovered, and a missing one is
-        // reported when the scene first holds it, as before.
+        // A covered picture is only checked, so a missing one is reported when the scene first
+        // holds it; it is decoded when it shows (a first launch's panel covers three slides).
         else if (item.kind == ItemKind::Image)
-            images_.Get(renderer, item.name);
+            images_.Check(item.name);
     }
 }
 
