@@ -70,16 +70,36 @@ void StretchLinear(const Uint32* src, int sw, int sh, Uint32* dst, int w, int h,
     };
     const std::vector<Tap> across = taps(sw, w);
     const std::vector<Tap> down = taps(sh, h);
-    for (int y = 0; y < h; ++y) {
-        const Tap& ty = down[static_cast<std::size_t>(y)];
-        const Uint32* top = src + static_cast<std::ptrdiff_t>(ty.near) * sw;
-        const Uint32* bottom = src + static_cast<std::ptrdiff_t>(ty.far) * sw;
-        Uint32* out = dst + static_cast<std::ptrdiff_t>(y) * dstPitch;
+    // Each source row is mixed across once and kept while the output rows it serves come:
+    // enlarged, several rows in turn fall between the same two.
+    std::vector<Uint32> rows[2] = {std::vector<Uint32>(static_cast<std::size_t>(w)),
+                                   std::vector<Uint32>(static_cast<std::size_t>(w))};
+    int held[2] = {-1, -1};
+    const auto across_of = [&](int row) -> const Uint32* {
+        for (int i = 0; i < 2; ++i)
+            if (held[i] == row) return rows[i].data();
+        // The row not in use for the other end of this output row is replaced.
+        const int slot = held[0] == -1 ? 0 : held[1] == -1 ? 1 : (held[0] < held[1] ? 0 : 1);
+        const Uint32* line = src + static_cast<std::ptrdiff_t>(row) * sw;
+        Uint32* out = rows[slot].data();
         for (int x = 0; x < w; ++x) {
             const Tap& tx = across[static_cast<std::size_t>(x)];
-            out[x] = mix(mix(top[tx.near], top[tx.far], tx.weight), mix(bottom[tx.near], bottom[tx.far], tx.weight),
-                         ty.weight);
+            out[x] = mix(line[tx.near], line[tx.far], tx.weight);
         }
+        held[slot] = row;
+        return out;
+    };
+    for (int y = 0; y < h; ++y) {
+        const Tap& ty = down[static_cast<std::size_t>(y)];
+        Uint32* out = dst + static_cast<std::ptrdiff_t>(y) * dstPitch;
+        if (ty.near == ty.far) {
+            const Uint32* only = across_of(ty.near);
+            for (int x = 0; x < w; ++x) out[x] = mix(only[x], only[x], ty.weight);
+            continue;
+        }
+        const Uint32* top = across_of(ty.near);
+        const Uint32* bottom = across_of(ty.far);
+        for (int x = 0; x < w; ++x) out[x] = mix(top[x], bottom[x], ty.weight);
     }
 }
 
