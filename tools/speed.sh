@@ -9,7 +9,7 @@
 #     page after a sound, with and without an audio device (tools/sound-idle.sh)
 #   - CPU per frame while the end scramble and the score count-up run, and of a frame that
 #     changes nothing (the settings page, against a bare SDL loop), in a real window
-#   - CPU per step of a window dragged larger on a 4K screen
+#   - CPU per step of a window dragged larger on a 4K screen, and of one resize alone
 #   - Google Benchmark over board generation, frames, hovers and the title effect
 # Everything runs under one Xvfb server. Figures go to build/bench-release/speed/ and to the
 # terminal; bench/RESULTS.md records a run and how to read it.
@@ -348,15 +348,21 @@ RESIZE_STEPS=40
 { printf 'frames 2\n'; for i in $(seq 1 $RESIZE_STEPS); do
     printf 'size %dx%d\nframes 1\n' $((2000 + i * 45)) $((1125 + i * 25)); done; printf 'quit\n'; } >drag.txt
 { printf 'frames 2\n'; for _ in $(seq 1 $RESIZE_STEPS); do printf 'frames 1\n'; done; printf 'quit\n'; } >still.txt
+# One change of size alone (a maximise): the same run with and without it, then frames to settle.
+printf 'frames 2\nsize 3800x2125\nframes 7\nquit\n' >resize-once.txt
+printf 'frames 9\nquit\n' >resize-none.txt
 seed_data "$OUT/resize-data"
 # xvfb-run runs its command through sh, which drops exported bash functions: pass it as a file.
 declare -f cpu_rounds >cpu-rounds.sh
 CPU_ROUNDS=$CPU_ROUNDS OUT=$OUT xvfb-run -a -s "-screen 0 3840x2160x24" \
   bash -c 'source ./cpu-rounds.sh && cpu_rounds resize.cpu "" "$@"' _ \
   still "$GAME --seed 7 --mute --size 2000x1125 --data-dir $OUT/resize-data --script $OUT/still.txt" \
-  drag "$GAME --seed 7 --mute --size 2000x1125 --data-dir $OUT/resize-data --script $OUT/drag.txt"
+  drag "$GAME --seed 7 --mute --size 2000x1125 --data-dir $OUT/resize-data --script $OUT/drag.txt" \
+  none "$GAME --seed 7 --mute --size 2000x1125 --data-dir $OUT/resize-data --script $OUT/resize-none.txt" \
+  once "$GAME --seed 7 --mute --size 2000x1125 --data-dir $OUT/resize-data --script $OUT/resize-once.txt"
 resize_ms=$(per_frame_of resize.cpu still drag "$RESIZE_STEPS")
-echo "CPU per resize step at 4K: $resize_ms ms"
+resize_once_ms=$(per_frame_of resize.cpu none once 1)
+echo "CPU per resize step at 4K: $resize_ms ms; one resize alone to 3800x2125: $resize_once_ms ms"
 
 echo "== Google Benchmark"
 "$BUILD/bench/zb_bench" --benchmark_repetitions=3 --benchmark_report_aggregates_only=true \
@@ -386,7 +392,7 @@ partial_us=$(median_us "BM_ScrambleFramePartial")
   echo "end scramble, real window: $per_frame ms CPU per frame: $(percent "$per_frame" 16.667) of a 60 Hz frame; inside one run $scramble_inside ms"
   echo "score count-up, real window: $count_frame ms CPU per frame: $(percent "$count_frame" 16.667) of a 60 Hz frame; inside one run $count_inside ms"
   echo "a frame that changes nothing, real window: $quiet_frame ms CPU, bare SDL loop $bare_frame ms: ratio $(ratio "$quiet_frame" "$bare_frame"), the game's beyond the loop's $over_bare ms; inside one run $quiet_inside ms against the loop's $bare_inside ms; benchmark (scene frame and paint): $quiet_us us"
-  echo "resize on a 4K screen, real window: $resize_ms ms CPU per step of a drag from 2000x1125 to 3800x2125: $(percent "$resize_ms" 16.667) of a 60 Hz frame"
+  echo "resize on a 4K screen, real window: $resize_ms ms CPU per step of a drag from 2000x1125 to 3800x2125: $(percent "$resize_ms" 16.667) of a 60 Hz frame; one resize alone from 2000x1125 to 3800x2125: $resize_once_ms ms CPU"
   echo "board: hard game set-up $setup_us us, generator alone $gen_us us: $(percent "$setup_us" 16667) of a 60 Hz frame"
   echo "software renderer, 1600x900: game frame $frame_us us, scramble frame $scramble_us us (partial $partial_us us); hover change $hover_us us"
   if [[ -n "$AGAINST" ]]; then
