@@ -62,6 +62,22 @@ SDL_Texture* ImageCache::Get(SDL_Renderer* renderer, const std::string& name) {
     return textures_.emplace(name, std::move(texture)).first->second.get();
 }
 
+SDL_Surface* ImageCache::Pixels(const std::string& name) {
+    if (auto it = pixels_.find(name); it != pixels_.end()) return it->second.get();
+    if (failed_.contains(name)) return nullptr;
+    SDL_RWops* rw = Open(name);
+    if (!rw) return nullptr;
+    SurfacePtr pixels(IMG_Load_RW(rw, 1));
+    if (!pixels) {
+        failed_.insert(name);
+        Log::Warn("Damaged image '" + name + "' (" + Resources::PathOf(name) + "): " + IMG_GetError());
+        return nullptr;
+    }
+    ++loads_;
+    checked_.insert(name);
+    return pixels_.emplace(name, std::move(pixels)).first->second.get();
+}
+
 SDL_RWops* ImageCache::Open(const std::string& name) {
     const std::string path = Resources::PathOf(name);
     SDL_RWops* rw = Resources::SafeName(name) ? OpenFile(path) : nullptr;

@@ -19,11 +19,22 @@ public:
     static constexpr std::uint32_t MAX_IMAGE_SIDE = 4096;
 
     SDL_Texture* Get(SDL_Renderer* renderer, const std::string& name);
+    // The picture already decoded into a texture, or null.
+    SDL_Texture* Cached(const std::string& name) const {
+        const auto it = textures_.find(name);
+        return it == textures_.end() ? nullptr : it->second.get();
+    }
+    // The picture's decoded pixels without a texture of them (a copy made at its size on screen
+    // needs none); null, logged as Get logs it, when it fails.
+    SDL_Surface* Pixels(const std::string& name);
     // Whether the picture is there and fit to be decoded, from its header alone: a picture not
     // yet shown is checked (a missing one is logged as Get logs it) and decoded once it shows.
     bool Check(const std::string& name);
     // Textures only: a picture that failed stays failed without a second log line.
-    void Clear() { textures_.clear(); }
+    void Clear() {
+        textures_.clear();
+        pixels_.clear();
+    }
     // A picture that failed is looked for again (and logged again if still missing).
     void ForgetFailures() {
         failed_.clear();
@@ -39,6 +50,7 @@ private:
     SDL_RWops* Open(const std::string& name);
 
     std::unordered_map<std::string, TexturePtr> textures_;
+    std::unordered_map<std::string, SurfacePtr> pixels_;
     std::unordered_set<std::string> failed_;
     std::unordered_set<std::string> checked_;
     std::uint64_t loads_ = 0;
