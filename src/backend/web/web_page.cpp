@@ -44,9 +44,10 @@ EM_JS(void, ZbPostStep, (), {
 });
 
 // The game's frames: one animation frame asked for at a time, and only when one is due. A timer
-// asks for the frame of a scheduled step; input, the page becoming visible again, a resize or a
-// gamepad plugged in ask at once (Module.zbWake, from listeners added once). With nothing due
-// the page asks for nothing and the browser's frames cost it nothing.
+// runs the frame of a scheduled step itself in a shown page (a 2D canvas shows it at the next
+// paint, and an animation frame asked for from the timer would be a second task); input, the page becoming
+// visible again, a resize or a gamepad plugged in ask for an animation frame at once
+// (Module.zbWake, from listeners added once). With nothing due the page asks for nothing.
 EM_JS(void, ZbRequestFrame, (), {
     if (Module['zbFrameAsked']) return;
     Module['zbFrameAsked'] = requestAnimationFrame(function() {
@@ -58,7 +59,9 @@ EM_JS(void, ZbWakeIn, (int ms), {
     clearTimeout(Module['zbWakeTimer']);
     Module['zbWakeTimer'] = ms < 0 ? 0 : setTimeout(function() {
         Module['zbWakeTimer'] = 0;
-        Module['zbWake']();
+        // A hidden page's frames wait for it to be shown, as animation frames do.
+        if (document.hidden) Module['zbWake']();
+        else if (!Module['zbFrameAsked']) Module['_ZbAnimationFrame']();
     }, ms);
 });
 EM_JS(void, ZbWakeOnInput, (), {
@@ -365,7 +368,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void ZbAssetsArrived() {
 // The next step, from the message ZbPostStep sent.
 extern "C" EMSCRIPTEN_KEEPALIVE void ZbStep() { plat::web::Step(); }
 
-// The frame ZbRequestFrame asked for, and a wake from input or a timer (ZbWakeOnInput).
+// The frame ZbRequestFrame or a timer asked for, and a wake from input (ZbWakeOnInput).
 extern "C" EMSCRIPTEN_KEEPALIVE void ZbAnimationFrame() { plat::web::AnimationFrame(); }
 extern "C" EMSCRIPTEN_KEEPALIVE void ZbWake() { plat::web::Wake(); }
 
