@@ -9,7 +9,7 @@ const fs = require('node:fs');
 const path = require('node:path');
 const { chromium } = require('playwright-core');
 const { start } = require('./serve');
-const { LIMIT, until, centre } = require('./game-hooks');
+const { until, centre, waitInPage, loadingReport } = require('./game-hooks');
 
 const ROOT = path.resolve(__dirname, '../..');
 const BUILD = process.env.WEB_BUILD_DIR || path.join(ROOT, 'build/web');
@@ -63,7 +63,8 @@ async function measure(browser, url, screen) {
     await page.goto(url);
     if (screen !== 'empty') {
       await until(page, (s) => s.page === 'tutorial' && s.panels.relevant);
-      await page.waitForFunction(() => Module.zbLater === 'loaded', null, { timeout: LIMIT });
+      await waitInPage(page, 'the slides and sounds fetched after the first frame did not arrive',
+        () => Module.zbLater === 'loaded', undefined, { report: loadingReport });
     }
     if (screen === 'mainmenu') {
       await tap(page, 'relevantAgreeBack');

@@ -7,7 +7,7 @@ const assert = require('node:assert/strict');
 const path = require('node:path');
 const { chromium } = require('playwright-core');
 const { start } = require('./serve');
-const { LIMIT, state, until, centre } = require('./game-hooks');
+const { LIMIT, state, until, centre, waitInPage, loadingReport } = require('./game-hooks');
 
 const ROOT = path.resolve(__dirname, '../..');
 const BUILD = process.env.WEB_BUILD_DIR || path.join(ROOT, 'build/web');
@@ -52,7 +52,8 @@ describe('a page left alone', { timeout: 10 * LIMIT }, () => {
       await page.goto(server.url + '?seed=7');
       await until(page, (s) => s.page === 'tutorial' && s.panels.relevant);
       // The slides fetched after the first frame are in and drawn.
-      await page.waitForFunction(() => Module.zbLater === 'loaded', null, { timeout: LIMIT });
+      await waitInPage(page, 'the slides and sounds fetched after the first frame did not arrive',
+        () => Module.zbLater === 'loaded', undefined, { report: loadingReport });
       await page.waitForTimeout(SETTLE_MS);
       assert.equal(await framesWhileAlone(page, 2000), 0, 'frames ran on a still page');
       await tap(page, 'relevantAgreeBack');
