@@ -344,6 +344,8 @@ void ReportToPage(std::function<std::string()> report, std::function<void()> bac
     link = PageLink{std::move(report), std::move(back), {}, 0};
 }
 
+void WakeForFrame() { Wake(); }
+
 const Running& Current() { return running; }
 
 }  // namespace plat::web
