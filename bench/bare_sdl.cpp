@@ -3,7 +3,8 @@
 // By default it draws as the game does without a GPU: SDL's software renderer on the window's
 // own surface, no GL loaded. --accelerated asks for SDL's accelerated renderer instead, which
 // without a GPU loads a software GL rasteriser: the slower floor older figures were taken on.
-// --frames N then runs N frames that draw nothing, each polling the events and sleeping out
+// --size WxH opens the window at that size (the game's own window on the same screen) instead
+// of 1600x900. --frames N then runs N frames that draw nothing, each polling the events and sleeping out
 // 16 ms as the game's windowed replay does: the floor of a frame that changes nothing; it
 // prints the CPU those frames took.
 #include <SDL.h>
@@ -17,20 +18,26 @@
 int main(int argc, char** argv) {
     bool accelerated = false;
     long frames = 0;
+    int width = 1600;
+    int height = 900;
     std::string font = ZB_ASSETS_DIR "/fonts/DejaVuSansMono.ttf";
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
             std::printf(
-                "usage: %s [--accelerated] [--frames N] [FONT.ttf]\n"
+                "usage: %s [--accelerated] [--size WxH] [--frames N] [FONT.ttf]\n"
                 "  Opens a window, draws 250 glyphs once and exits: the launch reference.\n"
                 "  --accelerated  SDL's accelerated renderer (GL) instead of its software one\n"
+                "  --size WxH     the window's size (1600x900)\n"
                 "  --frames N     then N frames that only poll events and sleep 16 ms\n",
                 argv[0]);
             return 0;
         }
         if (arg == "--accelerated")
             accelerated = true;
+        else if (arg == "--size" && i + 1 < argc && std::sscanf(argv[i + 1], "%dx%d", &width, &height) == 2 &&
+                 width > 0 && height > 0)
+            ++i;
         else if (arg == "--frames" && i + 1 < argc)
             frames = std::strtol(argv[++i], nullptr, 10);
         else
@@ -42,7 +49,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bare_sdl: %s\n", SDL_GetError());
         return 1;
     }
-    SDL_Window* window = SDL_CreateWindow("bare_sdl", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1600, 900,
+    SDL_Window* window = SDL_CreateWindow("bare_sdl", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                           SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     const Uint32 flags = accelerated ? SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC : SDL_RENDERER_SOFTWARE;
     SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, flags) : nullptr;

@@ -268,6 +268,26 @@ TEST_F(WordListFaults, CarriageReturnsGiveTheSameWordsAsLineFeeds) {
     }
 }
 
+// The list is kept once: the shipped order is the file's, and the launch's order is the one a
+// shuffle of the words themselves draws from the same seed (boards replay as before).
+TEST_F(WordListFaults, TheLaunchOrderIsTheSeededShuffleOfTheFile) {
+    std::string text;
+    std::vector<std::string> file;
+    for (int i = 0; i < 500; ++i) {
+        file.push_back(Word(i, 4 + i % 4));
+        text += file.back() + "\n";
+    }
+    file.emplace_back();  // the trailing line feed's empty entry
+    plat::Random::Seed(11);
+    Serve(text);
+    PasswordGenerator::Setup();
+    EXPECT_EQ(PasswordGenerator::ShippedWords(), file);
+    std::vector<std::string> shuffled = file;
+    plat::Random::Seed(11);
+    rules::Shuffle(shuffled, plat::Random::Source());
+    EXPECT_EQ(PasswordGenerator::AllWords(), shuffled);
+}
+
 // 200,000 entries, none of 7 letters: every draw plays, and hard ones take 6 letters.
 TEST_F(WordListFaults, VeryLargeListPlaysTheLengthsItHas) {
     std::string text;

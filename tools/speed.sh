@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Speed measurements of the game, as ratios within one run (nothing here asserts a time):
-#   - launch, first frame and exit in a real window, against a bare SDL2 + SDL_ttf program
+#   - a first launch (no data yet) and a returning one, each to its first frame and exit in a
+#     real window, against a bare SDL2 + SDL_ttf program of the game's window size
 #     drawing with SDL's software renderer on the window surface (the fair floor without a
 #     GPU) and against the same program on SDL's accelerated renderer (GL, llvmpipe here)
 #   - peak memory of the same runs
@@ -8,7 +9,7 @@
 #     page after a sound, with and without an audio device (tools/sound-idle.sh)
 #   - CPU per frame while the end scramble and the score count-up run, and of a frame that
 #     changes nothing (the settings page, against a bare SDL loop), in a real window
-#   - CPU per step of a window dragged larger on a 4K screen
+#   - CPU per step of a window dragged larger on a 4K screen, and of one resize alone
 #   - Google Benchmark over board generation, frames, hovers and the title effect
 # Everything runs under one Xvfb server. Figures go to build/bench-release/speed/ and to the
 # terminal; bench/RESULTS.md records a run and how to read it.
@@ -94,11 +95,24 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a == "" || b == "" || b + 0 == 0)
 percent() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f %%", 100 * a / b }'; }
 f1() { printf %.1f "$1"; }
 
-echo "== launch, first frame and exit (hyperfine, $RUNS rounds, each command once a round)"
+# The window the game opens on this screen: the floors open one of the same size.
+printf 'frames 1\ndump %s\nquit\n' "$OUT/window.json" >window.txt
+seed_data "$OUT/window-data"
+"$GAME" --data-dir "$OUT/window-data" --script "$OUT/window.txt" >/dev/null 2>&1
+WINDOW=$(jq -r '"\(.window.pixelWidth)x\(.window.pixelHeight)"' window.json)
+BARE_AT="$BARE --size $WINDOW"
+
+echo "== launch, first frame and exit (hyperfine, $RUNS rounds, each command once a round; window $WINDOW)"
 # Rounds of one run each, in turn, so a change in the machine's load between commands cannot
-# move a ratio: each round gives its own ratios, and the medians are reported.
-launch_cmds=(-n bare_sdl "$BARE" -n bare_sdl_gl "$BARE --accelerated"
-  -n zorbatin "$GAME --data-dir $OUT/data --script $OUT/first-frame.txt")
+# move a ratio: each round gives its own ratios, and the medians are reported. A returning
+# player's launch opens on the main menu (both consent answers stored); a first launch starts
+# from an empty data folder, made afresh for each run, and shows the consent panel over the
+# tutorial. The bare program runs through the same shell line as the first launch.
+first_game="sh -c 'rm -rf $OUT/first-data && exec $GAME --data-dir $OUT/first-data --script $OUT/first-frame.txt'"
+first_bare="sh -c 'rm -rf $OUT/first-data-bare && exec $BARE_AT'"
+launch_cmds=(-n bare_sdl "$BARE_AT" -n bare_sdl_gl "$BARE_AT --accelerated"
+  -n zorbatin "$GAME --data-dir $OUT/data --script $OUT/first-frame.txt"
+  -n zorbatin_first "$first_game" -n bare_sdl_first "$first_bare")
 [[ -n "$AGAINST" ]] && launch_cmds+=(-n then "$THEN/zorbatin --data-dir $OUT/data --script $OUT/first-frame.txt")
 hyperfine -N --warmup 3 --runs 1 "${launch_cmds[@]}" >/dev/null
 for ((round = 0; round < RUNS; round++)); do
@@ -128,7 +142,11 @@ gl_ms=$(launch_ms bare_sdl_gl)
 game_ms=$(launch_ms zorbatin)
 game_cpu=$(launch_ms zorbatin cpu)
 bare_cpu=$(launch_ms bare_sdl cpu)
-echo "medians of $RUNS rounds: bare_sdl $bare_ms ms, bare_sdl --accelerated $gl_ms ms, zorbatin $game_ms ms" | tee launch.txt
+first_ms=$(launch_ms zorbatin_first)
+first_cpu=$(launch_ms zorbatin_first cpu)
+bare_first_ms=$(launch_ms bare_sdl_first)
+bare_first_cpu=$(launch_ms bare_sdl_first cpu)
+echo "medians of $RUNS rounds: bare_sdl $bare_ms ms, bare_sdl --accelerated $gl_ms ms, zorbatin $game_ms ms, its first launch $first_ms ms" | tee launch.txt
 
 echo "== peak memory (max RSS, /usr/bin/time -v, best of 5)"
 max_rss() {
@@ -139,10 +157,11 @@ max_rss() {
   done
   echo "$best"
 }
-bare_kb=$(max_rss "$BARE")
-gl_kb=$(max_rss "$BARE" --accelerated)
+bare_kb=$(max_rss $BARE_AT)
+gl_kb=$(max_rss $BARE_AT --accelerated)
 game_kb=$(max_rss "$GAME" --data-dir "$OUT/data" --script "$OUT/first-frame.txt")
-echo "bare_sdl $bare_kb KiB (--accelerated $gl_kb KiB), zorbatin $game_kb KiB"
+first_kb=$(max_rss sh -c "rm -rf $OUT/first-data && exec $GAME --data-dir $OUT/first-data --script $OUT/first-frame.txt")
+echo "bare_sdl $bare_kb KiB (--accelerated $gl_kb KiB), zorbatin $game_kb KiB, its first launch $first_kb KiB"
 if [[ -n "$AGAINST" ]]; then
   then_ms=$(launch_ms then)
   then_kb=$(max_rss "$THEN/zorbatin" --data-dir "$OUT/data" --script "$OUT/first-frame.txt")
@@ -329,15 +348,21 @@ RESIZE_STEPS=40
 { printf 'frames 2\n'; for i in $(seq 1 $RESIZE_STEPS); do
     printf 'size %dx%d\nframes 1\n' $((2000 + i * 45)) $((1125 + i * 25)); done; printf 'quit\n'; } >drag.txt
 { printf 'frames 2\n'; for _ in $(seq 1 $RESIZE_STEPS); do printf 'frames 1\n'; done; printf 'quit\n'; } >still.txt
+# One change of size alone (a maximise): the same run with and without it, then frames to settle.
+printf 'frames 2\nsize 3800x2125\nframes 7\nquit\n' >resize-once.txt
+printf 'frames 9\nquit\n' >resize-none.txt
 seed_data "$OUT/resize-data"
 # xvfb-run runs its command through sh, which drops exported bash functions: pass it as a file.
 declare -f cpu_rounds >cpu-rounds.sh
 CPU_ROUNDS=$CPU_ROUNDS OUT=$OUT xvfb-run -a -s "-screen 0 3840x2160x24" \
   bash -c 'source ./cpu-rounds.sh && cpu_rounds resize.cpu "" "$@"' _ \
   still "$GAME --seed 7 --mute --size 2000x1125 --data-dir $OUT/resize-data --script $OUT/still.txt" \
-  drag "$GAME --seed 7 --mute --size 2000x1125 --data-dir $OUT/resize-data --script $OUT/drag.txt"
+  drag "$GAME --seed 7 --mute --size 2000x1125 --data-dir $OUT/resize-data --script $OUT/drag.txt" \
+  none "$GAME --seed 7 --mute --size 2000x1125 --data-dir $OUT/resize-data --script $OUT/resize-none.txt" \
+  once "$GAME --seed 7 --mute --size 2000x1125 --data-dir $OUT/resize-data --script $OUT/resize-once.txt"
 resize_ms=$(per_frame_of resize.cpu still drag "$RESIZE_STEPS")
-echo "CPU per resize step at 4K: $resize_ms ms"
+resize_once_ms=$(per_frame_of resize.cpu none once 1)
+echo "CPU per resize step at 4K: $resize_ms ms; one resize alone to 3800x2125: $resize_once_ms ms"
 
 echo "== Google Benchmark"
 "$BUILD/bench/zb_bench" --benchmark_repetitions=3 --benchmark_report_aggregates_only=true \
@@ -357,7 +382,9 @@ quiet_us=$(median_us "BM_NoChangeFrame")
 partial_us=$(median_us "BM_ScrambleFramePartial")
 
 {
-  echo "launch + first frame + exit (medians of $RUNS rounds): zorbatin $(f1 "$game_ms") ms, bare_sdl (software) $(f1 "$bare_ms") ms: ratio $(launch_ratio zorbatin bare_sdl) (median of the rounds' ratios)"
+  echo "window $WINDOW for the game and the floors"
+  echo "first launch (empty data folder) + first frame + exit: zorbatin $(f1 "$first_ms") ms, bare_sdl $(f1 "$bare_first_ms") ms: ratio $(launch_ratio zorbatin_first bare_sdl_first); CPU $(f1 "$first_cpu") / $(f1 "$bare_first_cpu") ms: ratio $(ratio "$first_cpu" "$bare_first_cpu"); peak memory $first_kb / $bare_kb KiB: ratio $(ratio "$first_kb" "$bare_kb")"
+  echo "returning launch + first frame + exit (medians of $RUNS rounds): zorbatin $(f1 "$game_ms") ms, bare_sdl (software) $(f1 "$bare_ms") ms: ratio $(launch_ratio zorbatin bare_sdl) (median of the rounds' ratios)"
   echo "  against bare_sdl --accelerated (GL) $(f1 "$gl_ms") ms: ratio $(launch_ratio zorbatin bare_sdl_gl)"
   echo "  CPU of those runs: zorbatin $(f1 "$game_cpu") ms, bare_sdl $(f1 "$bare_cpu") ms: ratio $(ratio "$game_cpu" "$bare_cpu")"
   echo "peak memory: zorbatin $game_kb KiB, bare_sdl (software) $bare_kb KiB: ratio $(ratio "$game_kb" "$bare_kb"); bare_sdl --accelerated $gl_kb KiB: ratio $(ratio "$game_kb" "$gl_kb")"
@@ -365,7 +392,7 @@ partial_us=$(median_us "BM_ScrambleFramePartial")
   echo "end scramble, real window: $per_frame ms CPU per frame: $(percent "$per_frame" 16.667) of a 60 Hz frame; inside one run $scramble_inside ms"
   echo "score count-up, real window: $count_frame ms CPU per frame: $(percent "$count_frame" 16.667) of a 60 Hz frame; inside one run $count_inside ms"
   echo "a frame that changes nothing, real window: $quiet_frame ms CPU, bare SDL loop $bare_frame ms: ratio $(ratio "$quiet_frame" "$bare_frame"), the game's beyond the loop's $over_bare ms; inside one run $quiet_inside ms against the loop's $bare_inside ms; benchmark (scene frame and paint): $quiet_us us"
-  echo "resize on a 4K screen, real window: $resize_ms ms CPU per step of a drag from 2000x1125 to 3800x2125: $(percent "$resize_ms" 16.667) of a 60 Hz frame"
+  echo "resize on a 4K screen, real window: $resize_ms ms CPU per step of a drag from 2000x1125 to 3800x2125: $(percent "$resize_ms" 16.667) of a 60 Hz frame; one resize alone from 2000x1125 to 3800x2125: $resize_once_ms ms CPU"
   echo "board: hard game set-up $setup_us us, generator alone $gen_us us: $(percent "$setup_us" 16667) of a 60 Hz frame"
   echo "software renderer, 1600x900: game frame $frame_us us, scramble frame $scramble_us us (partial $partial_us us); hover change $hover_us us"
   if [[ -n "$AGAINST" ]]; then

@@ -5,7 +5,8 @@
 # Env: WEB_BUILD_DIR, WEB_DEPS_CACHE, WEB_DEPS_JOBS (see web/build.sh), WEB_SHOTS_DIR.
 # With --first-frame it measures, instead of testing, when the page's first frame is drawn
 # against the smallest SDL2 page built the same way (web/tests/first-frame.js); with --tasks it
-# lists the launch's long browser tasks from a performance trace (web/tests/launch-tasks.js).
+# lists the launch's long browser tasks from a performance trace (web/tests/launch-tasks.js);
+# with --idle it measures what a page left alone costs the main thread (web/tests/idle.js).
 set -Eeuo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -56,6 +57,11 @@ if [[ "${1:-}" == "--first-frame" ]]; then
   NODE_PATH="$NODE_DIR/node_modules" node "$ROOT/web/tests/first-frame.js"
   exit 0
 fi
+if [[ "${1:-}" == "--idle" ]]; then
+  log "idle: the main thread's time while the page is left alone (IDLE_AGAINST: another test-site)"
+  NODE_PATH="$NODE_DIR/node_modules" node "$ROOT/web/tests/idle.js"
+  exit 0
+fi
 if [[ "${1:-}" == "--tasks" ]]; then
   log "launch tasks: a performance trace of the shipped page's load"
   NODE_PATH="$NODE_DIR/node_modules" node "$ROOT/web/tests/launch-tasks.js"
@@ -77,4 +83,4 @@ log "browser tests (screenshots: $WEB_SHOTS_DIR)"
 # The online test runs the game service's own server from the debug build (tools/test.sh builds it).
 export ZB_GAMES_SERVER_BINARY="${ZB_GAMES_SERVER_BINARY:-$ROOT/build/debug/server/zorbatin-server}"
 NODE_PATH="$NODE_DIR/node_modules" node --test "$ROOT/web/tests/page.test.js" "$ROOT/web/tests/portrait.test.js" \
-  "$ROOT/web/tests/online.test.js"
+  "$ROOT/web/tests/online.test.js" "$ROOT/web/tests/idle.test.js"

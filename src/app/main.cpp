@@ -191,15 +191,16 @@ public:
     Host(plat::sdl::Backend& backend, plat::Scene& scene) : backend_(backend), scene_(scene) {}
     bool Frames(int n) override {
         for (int i = 0; i < n; ++i) {
-            const Uint64 start = SDL_GetTicks64();
-            if (!backend_.Frame(scene_, 1.0 / 60.0)) return false;
-            if (backend_.PacedInRealTime()) {
-                KeepToRealTime();
-            } else if (!backend_.Headless()) {
-                // A replay in a window runs at the display's pace, so it can be watched.
-                const Uint64 spent = SDL_GetTicks64() - start;
+            if (!backend_.PacedInRealTime() && !backend_.Headless() && lastStart_ != 0) {
+                // A replay in a window runs at the display's pace, so it can be watched: a frame
+                // starts 16 ms after the last one began. Waited before the frame, not after, so
+                // the last frame of a run is not followed by a wait for nothing.
+                const Uint64 spent = SDL_GetTicks64() - lastStart_;
                 if (spent < 16) SDL_Delay(static_cast<Uint32>(16 - spent));
             }
+            lastStart_ = SDL_GetTicks64();
+            if (!backend_.Frame(scene_, 1.0 / 60.0)) return false;
+            if (backend_.PacedInRealTime()) KeepToRealTime();
         }
         return true;
     }
@@ -240,6 +241,7 @@ private:
     plat::Scene& scene_;
     Uint64 origin_ = 0;
     Uint64 paced_ = 0;
+    Uint64 lastStart_ = 0;  // SDL ticks when the last windowed frame began
 };
 
 // A run that cannot go on says why through the log: standard error on a desktop, the

@@ -1,5 +1,6 @@
 #include "core/password_generator.h"
 
+#include <numeric>
 #include <utility>
 
 #include "flow/difficulty_ui.h"
@@ -11,6 +12,13 @@ void PasswordGenerator::Fail(std::string message) {
     lastError = std::move(message);
 }
 
+std::vector<std::string> PasswordGenerator::ShippedWords() {
+    std::vector<std::string> words;
+    words.reserve(shippedAt.size());
+    for (const std::uint32_t at : shippedAt) words.push_back(allWords[at]);
+    return words;
+}
+
 PasswordGenerator::Deal PasswordGenerator::GameDeal() { return {allWords, wordsOfLength, plat::Random::Source()}; }
 
 void PasswordGenerator::Setup() {
@@ -18,8 +26,26 @@ void PasswordGenerator::Setup() {
     const auto text = plat::Resources::LoadText(FILE_PATH);
     rules::WordList list = text ? rules::ReadWordList(*text) : rules::WordList{};
     allWords = std::move(list.words);
-    shippedWords = allWords;
-    rules::Shuffle(allWords, plat::Random::Source());
+    // The launch's order, drawn as a shuffle of the words themselves would draw it, then put in
+    // place cycle by cycle: the words are never copied, and the shipped order is kept as indices.
+    const std::size_t n = allWords.size();
+    std::vector<std::uint32_t> order(n);
+    std::iota(order.begin(), order.end(), 0u);
+    rules::Shuffle(order, plat::Random::Source());
+    std::vector<bool> placed(n, false);
+    for (std::size_t start = 0; start < n; ++start) {
+        if (placed[start]) continue;
+        std::string first = std::move(allWords[start]);
+        std::size_t at = start;
+        for (; order[at] != start; at = order[at]) {
+            allWords[at] = std::move(allWords[order[at]]);
+            placed[at] = true;
+        }
+        allWords[at] = std::move(first);
+        placed[at] = true;
+    }
+    shippedAt.assign(n, 0);
+    for (std::size_t i = 0; i < n; ++i) shippedAt[order[i]] = static_cast<std::uint32_t>(i);
     allWordsLength = static_cast<int>(allWords.size());
     wordsOfLength = std::move(list.counts);
     isSetup = true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,8 @@ class PasswordGenerator {
         int passwordLength = 0;
         int wordSpacing = 0;
         std::vector<std::string> allWords;
-        std::vector<std::string> shippedWords;
+        // Where each entry of the shipped file went in allWords: one table of words, not two.
+        std::vector<std::uint32_t> shippedAt;
         int allWordsLength = 0;
         // So a draw never asks for a length the list lacks.
         rules::WordCounts wordsOfLength;
@@ -55,8 +57,8 @@ public:
 
     static const std::vector<std::string>& AllWords() { return allWords; }
     static int AllWordsLength() { return allWordsLength; }
-    // The list in the order of the shipped file, before the launch's shuffle.
-    static const std::vector<std::string>& ShippedWords() { return shippedWords; }
+    // The list in the order of the shipped file, before the launch's shuffle (a copy).
+    static std::vector<std::string> ShippedWords();
     // Playable entries of each length; the same for any order of the list.
     static const rules::WordCounts& WordsOfLength() { return wordsOfLength; }
     // The last problem with the word list, empty when there is none.
@@ -68,7 +70,7 @@ private:
     static void Fail(std::string message);
 
     static inline std::vector<std::string>& allWords = state.value.allWords;
-    static inline std::vector<std::string>& shippedWords = state.value.shippedWords;
+    static inline std::vector<std::uint32_t>& shippedAt = state.value.shippedAt;
     static inline int& allWordsLength = state.value.allWordsLength;
     static inline rules::WordCounts& wordsOfLength = state.value.wordsOfLength;
     static inline std::string& lastError = state.value.lastError;

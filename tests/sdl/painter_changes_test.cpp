@@ -274,6 +274,57 @@ TEST_F(PainterChanges, BakedPicturesStayWithinTheirBudget) {
     EXPECT_LT(painter.Baked().Count(), 7u);
 }
 
+// A picture's copy at its size on screen made from the file's pixels is the copy made from a
+// texture of them, pixel for pixel: every shipped icon and a slide, scaled up and down, tinted
+// and not, with and without alpha.
+TEST(BakedImages, ACopyFromTheFilesPixelsIsTheCopyFromItsTexture) {
+    ASSERT_EQ(SDL_Init(0), 0);
+    IMG_Init(IMG_INIT_PNG);
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 2100, 2100, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+    ASSERT_NE(renderer, nullptr);
+    // A copy's pixels, alpha and all: copied onto the cleared target with blending off.
+    const auto pixelsOf = [&](SDL_Texture* t, int w, int h) {
+        SDL_SetRenderDrawColor(renderer, 1, 2, 3, 4);
+        SDL_RenderClear(renderer);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+        const SDL_Rect dst{0, 0, w, h};
+        SDL_RenderCopy(renderer, t, nullptr, &dst);
+        SDL_RenderFlush(renderer);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        std::vector<Uint32> out(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+        for (int y = 0; y < h; ++y)
+            std::copy_n(static_cast<const Uint32*>(target->pixels) + static_cast<std::ptrdiff_t>(y) * target->pitch / 4,
+                        w, out.begin() + static_cast<std::ptrdiff_t>(y) * w);
+        return out;
+    };
+    for (const char* name : {"icons/life.png", "icons/logo_back.png", "icons/logo_fore.png", "icons/pause.png",
+                             "icons/return.png", "icons/trophy.png", "icons/app_icon.png", "tutorial/back1.png"}) {
+        const std::string path = std::string(ASSETS_DIR) + "/" + name;
+        SDL_Surface* file = IMG_Load(path.c_str());
+        ASSERT_NE(file, nullptr) << name;
+        SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, file);
+        ASSERT_NE(texture, nullptr) << name;
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        for (const std::uint32_t rgba : {0xFFFFFFFFu, 0xF0503CC8u, 0x3CF050FFu, 0xFFFFFF80u})
+            for (const double scale : {1.0, 0.45, 1.7}) {
+                const int w = std::max(1, static_cast<int>(file->w * scale));
+                const int h = std::max(1, static_cast<int>(file->h * scale));
+                plat::sdl::BakedImages fromTexture;
+                plat::sdl::BakedImages fromFile;
+                SDL_Texture* a = fromTexture.Get(renderer, texture, name, w, h, rgba, 1);
+                SDL_Texture* b = fromFile.Make(renderer, *file, name, w, h, rgba, 1);
+                ASSERT_EQ(a == nullptr, b == nullptr) << name << " " << scale;
+                if (!a) continue;
+                EXPECT_EQ(pixelsOf(a, w, h), pixelsOf(b, w, h)) << name << " at " << w << "x" << h << " tint " << rgba;
+            }
+        SDL_DestroyTexture(texture);
+        SDL_FreeSurface(file);
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(target);
+}
+
 // The painter's own stretch against SDL's linear one, on a picture of random pixels with
 // straight alpha, up, down, one way each and to a single pixel.
 TEST(StretchLinear, ScalesAsSdlDoesWithinRounding) {

@@ -1,12 +1,16 @@
-// The smallest SDL2 page built like the game's: a window on the canvas, SDL's renderer, the
-// game's font and one line of text drawn on the first frame. web/tests/first-frame.js compares
-// the game's first frame against this page's.
+// The smallest SDL2 page that draws as the game's does: a window on the canvas, SDL's software
+// renderer into a surface of the canvas's pixels, put on the canvas's 2D context with
+// putImageData, the game's font and one line of text on the first frame. No WebGL context is
+// made, as the game makes none. web/tests/first-frame.js compares the game's first frame
+// against this page's.
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <emscripten.h>
+#include <emscripten/html5.h>
 
 namespace {
 
+SDL_Surface* surface = nullptr;
 SDL_Renderer* renderer = nullptr;
 TTF_Font* font = nullptr;
 
@@ -24,9 +28,15 @@ void Frame() {
         SDL_FreeSurface(text);
     }
     SDL_RenderPresent(renderer);
-    EM_ASM({
-        if (!Module['zbFirstFrame']) Module['zbFirstFrame'] = performance.now();
-    });
+    // The surface's bytes are R, G, B, A with rows end to end: an ImageData over the wasm memory.
+    EM_ASM(
+        {
+            var canvas = Module['canvas'];
+            var image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, $0, $1 * $2 * 4), $1, $2);
+            canvas.getContext('2d', {alpha : false}).putImageData(image, 0, 0);
+            if (!Module['zbFirstFrame']) Module['zbFirstFrame'] = performance.now();
+        },
+        surface->pixels, surface->w, surface->h);
     emscripten_cancel_main_loop();
 }
 
@@ -38,9 +48,13 @@ extern "C" int ZbBareMain() {
     if (SDL_Init(SDL_INIT_VIDEO) != 0 || TTF_Init() != 0) return 1;
     SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 1600, 900,
                                           SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    int w = 0;
+    int h = 0;
+    emscripten_get_canvas_element_size("#canvas", &w, &h);
+    surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ABGR8888);
+    renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
     font = TTF_OpenFont("/assets/fonts/DejaVuSansMono.ttf", 32);
-    if (!window || !renderer || !font) return 1;
+    if (!window || !renderer || !font || surface->pitch != w * 4) return 1;
     emscripten_set_main_loop(Frame, 0, 1);
     return 0;
 }

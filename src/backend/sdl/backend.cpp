@@ -797,6 +797,15 @@ double Backend::NextWakeTime(const Scene& scene) const {
     return std::min(wake, Clock::Time() + static_cast<double>(releaseMs) / 1000.0);
 }
 
+double Backend::NextFrameTime(const Scene& scene) const {
+    const double now = Clock::Time();
+    const double wake = NextWakeTime(scene);
+    const Uint64 ticks = SDL_GetTicks64();
+    const bool owed = Unshown() || surfacePending_ || windowTouched_ || ticks < windowWatchUntil_ ||
+                      ticks < insetsWatchUntil_ || controllersDue_ || router_.OpenControllers() > 0;
+    return owed || FrameDueNow(redraw_, scene.Animating(), wake, now) ? now : wake;
+}
+
 bool Backend::Step(Scene& scene, bool mayBlock) {
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     if (lastCounter_ == 0) lastCounter_ = SDL_GetPerformanceCounter();
@@ -821,6 +830,9 @@ bool Backend::Step(Scene& scene, bool mayBlock) {
             SDL_Delay(static_cast<Uint32>(ms));
         }
         sleptToStep = ms > 0 && std::isfinite(wake);
+    } else if (!mayBlock) {
+        // A browser's loop slept to this step (or was woken before it) as NextFrameTime said.
+        sleptToStep = !busy && std::isfinite(wake);
     }
     const Uint64 now = SDL_GetPerformanceCounter();
     // A stall (a dragged window, a debugger) is not allowed to skip an effect's steps; a sleep

@@ -80,8 +80,13 @@ public:
     bool Frame(Scene& scene, double seconds);
     // One turn of the windowed loop with real time. With mayBlock it sleeps while nothing
     // moves and paces itself without vsync; a browser, which drives the frames itself, passes
-    // false. False once the app should end.
+    // false and runs the next turn when NextFrameTime says. False once the app should end.
     bool Step(Scene& scene, bool mayBlock);
+    // When a loop that does not sleep by itself (a browser's) runs its next Step, in clock
+    // time: now while a frame is owed (a repaint, a frame not yet shown, a window settling, a
+    // running sequence, an open game controller to read), else the next scheduled step or the
+    // sound device's release; infinity when only input can change anything.
+    double NextFrameTime(const Scene& scene) const;
     // The windowed loop at the display rate; sleeps while nothing moves.
     void Run(Scene& scene);
     // Whether SDL itself can sleep until an event (not on Android, the web or the dummy

@@ -70,27 +70,44 @@ void StretchLinear(const Uint32* src, int sw, int sh, Uint32* dst, int w, int h,
     };
     const std::vector<Tap> across = taps(sw, w);
     const std::vector<Tap> down = taps(sh, h);
-    for (int y = 0; y < h; ++y) {
-        const Tap& ty = down[static_cast<std::size_t>(y)];
-        const Uint32* top = src + static_cast<std::ptrdiff_t>(ty.near) * sw;
-        const Uint32* bottom = src + static_cast<std::ptrdiff_t>(ty.far) * sw;
-        Uint32* out = dst + static_cast<std::ptrdiff_t>(y) * dstPitch;
+    // Each source row is mixed across once and kept while the output rows it serves come:
+    // enlarged, several rows in turn fall between the same two.
+    std::vector<Uint32> rows[2] = {std::vector<Uint32>(static_cast<std::size_t>(w)),
+                                   std::vector<Uint32>(static_cast<std::size_t>(w))};
+    int held[2] = {-1, -1};
+    const auto across_of = [&](int row) -> const Uint32* {
+        for (int i = 0; i < 2; ++i)
+            if (held[i] == row) return rows[i].data();
+        // The row not in use for the other end of this output row is replaced.
+        const int slot = held[0] == -1 ? 0 : held[1] == -1 ? 1 : (held[0] < held[1] ? 0 : 1);
+        const Uint32* line = src + static_cast<std::ptrdiff_t>(row) * sw;
+        Uint32* out = rows[slot].data();
         for (int x = 0; x < w; ++x) {
             const Tap& tx = across[static_cast<std::size_t>(x)];
-            out[x] = mix(mix(top[tx.near], top[tx.far], tx.weight), mix(bottom[tx.near], bottom[tx.far], tx.weight),
-                         ty.weight);
+            out[x] = mix(line[tx.near], line[tx.far], tx.weight);
         }
+        held[slot] = row;
+        return out;
+    };
+    for (int y = 0; y < h; ++y) {
+        const Tap& ty = down[static_cast<std::size_t>(y)];
+        Uint32* out = dst + static_cast<std::ptrdiff_t>(y) * dstPitch;
+        if (ty.near == ty.far) {
+            const Uint32* only = across_of(ty.near);
+            for (int x = 0; x < w; ++x) out[x] = mix(only[x], only[x], ty.weight);
+            continue;
+        }
+        const Uint32* top = across_of(ty.near);
+        const Uint32* bottom = across_of(ty.far);
+        for (int x = 0; x < w; ++x) out[x] = mix(top[x], bottom[x], ty.weight);
     }
 }
 
 SDL_Texture* BakedImages::Get(SDL_Renderer* renderer, SDL_Texture* source, const std::string& name, int w, int h,
                               std::uint32_t rgba, std::uint64_t frame) {
     if (w <= 0 || h <= 0) return nullptr;
+    if (SDL_Texture* made = Find(name, w, h, rgba, frame)) return made;
     const auto key = std::make_tuple(name, w, h, rgba);
-    if (auto it = entries_.find(key); it != entries_.end()) {
-        it->second.lastUse = frame;
-        return it->second.texture.get();
-    }
     int sw = 0;
     int sh = 0;
     if (SDL_QueryTexture(source, nullptr, nullptr, &sw, &sh) != 0) return nullptr;
@@ -114,6 +131,57 @@ SDL_Texture* BakedImages::Get(SDL_Renderer* renderer, SDL_Texture* source, const
     SDL_SetTextureBlendMode(baked.get(), SDL_BLENDMODE_BLEND);
     bytes_ += bytes;
     return entries_.emplace(key, Entry{std::move(baked), bytes, frame}).first->second.texture.get();
+}
+
+SDL_Texture* BakedImages::Make(SDL_Renderer* renderer, SDL_Surface& pixels, const std::string& name, int w, int h,
+                               std::uint32_t rgba, std::uint64_t frame) {
+    if (w <= 0 || h <= 0) return nullptr;
+    if (SDL_Texture* made = Find(name, w, h, rgba, frame)) return made;
+    const int sw = pixels.w;
+    const int sh = pixels.h;
+    const std::size_t bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4u;
+    if ((sw == w && sh == h && rgba == 0xFFFFFFFFu) || bytes > BUDGET_BYTES / 2) return nullptr;
+    // The copy a software renderer's draw of a texture of these pixels makes: one blit, its
+    // blending off, tinted by the colour and alpha modulation. A texture keeps a file's 32-bit
+    // layout as it is; any other is converted to ARGB first, as SDL converts it for a texture.
+    SurfacePtr converted;
+    SDL_Surface* from = &pixels;
+    if (pixels.format->format != SDL_PIXELFORMAT_ABGR8888 && pixels.format->format != SDL_PIXELFORMAT_ARGB8888) {
+        converted.reset(SDL_ConvertSurfaceFormat(&pixels, SDL_PIXELFORMAT_ARGB8888, 0));
+        if (!converted) return nullptr;
+        from = converted.get();
+    }
+    SurfacePtr tinted(SDL_CreateRGBSurfaceWithFormat(0, sw, sh, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (!tinted) return nullptr;
+    SDL_SetSurfaceBlendMode(from, SDL_BLENDMODE_NONE);
+    SDL_SetSurfaceColorMod(from, Channel(rgba, 24), Channel(rgba, 16), Channel(rgba, 8));
+    SDL_SetSurfaceAlphaMod(from, Channel(rgba, 0));
+    if (SDL_BlitSurface(from, nullptr, tinted.get(), nullptr) != 0) return nullptr;
+    converted.reset();
+    TexturePtr baked(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h));
+    void* out = nullptr;
+    int pitch = 0;
+    if (!baked || SDL_LockTexture(baked.get(), nullptr, &out, &pitch) != 0) return nullptr;
+    if (sw == w && sh == h) {
+        for (int y = 0; y < h; ++y)
+            std::copy_n(static_cast<const Uint8*>(tinted->pixels) + static_cast<std::ptrdiff_t>(y) * tinted->pitch,
+                        static_cast<std::size_t>(w) * 4u,
+                        static_cast<Uint8*>(out) + static_cast<std::ptrdiff_t>(y) * pitch);
+    } else {
+        StretchLinear(static_cast<const Uint32*>(tinted->pixels), sw, sh, static_cast<Uint32*>(out), w, h, pitch / 4);
+    }
+    SDL_UnlockTexture(baked.get());
+    SDL_SetTextureBlendMode(baked.get(), SDL_BLENDMODE_BLEND);
+    bytes_ += bytes;
+    return entries_.emplace(std::make_tuple(name, w, h, rgba), Entry{std::move(baked), bytes, frame})
+        .first->second.texture.get();
+}
+
+SDL_Texture* BakedImages::Find(const std::string& name, int w, int h, std::uint32_t rgba, std::uint64_t frame) {
+    const auto it = entries_.find(std::make_tuple(name, w, h, rgba));
+    if (it == entries_.end()) return nullptr;
+    it->second.lastUse = frame;
+    return it->second.texture.get();
 }
 
 void BakedImages::Trim(std::uint64_t frame) {

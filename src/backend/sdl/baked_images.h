@@ -34,6 +34,12 @@ public:
     // nothing (no scale, no tint) or cannot be done, and the source is drawn as it is.
     SDL_Texture* Get(SDL_Renderer* renderer, SDL_Texture* source, const std::string& name, int w, int h,
                      std::uint32_t rgba, std::uint64_t frame);
+    // The same from the file's decoded pixels, tinted as SDL's software renderer tints a
+    // texture of them (the same blit), so no texture of the file is kept.
+    SDL_Texture* Make(SDL_Renderer* renderer, SDL_Surface& pixels, const std::string& name, int w, int h,
+                      std::uint32_t rgba, std::uint64_t frame);
+    // The copy of `name` at that size and tint when one is made already, else null.
+    SDL_Texture* Find(const std::string& name, int w, int h, std::uint32_t rgba, std::uint64_t frame);
     // Lets go of pictures until the budget holds, keeping those drawn in `frame`.
     void Trim(std::uint64_t frame);
     void Clear();

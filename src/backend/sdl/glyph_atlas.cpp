@@ -105,13 +105,10 @@ bool GlyphAtlas::Place(SDL_Renderer* renderer, const SDL_Surface& pixels, Glyph&
             SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, fresh.width, fresh.height));
         if (!fresh.texture) return false;
         // Blank pixels: the copies never read outside a glyph, but a clean page is easy to inspect.
-        std::vector<std::uint32_t> clear(static_cast<std::size_t>(fresh.width) * static_cast<std::size_t>(fresh.height),
-                                         0);
+        // Unstaged pages are the software renderer's, whose textures SDL makes zeroed already.
         if (staged_) {
-            fresh.staging = std::move(clear);
+            fresh.staging.assign(static_cast<std::size_t>(fresh.width) * static_cast<std::size_t>(fresh.height), 0);
             fresh.pending = {0, 0, fresh.width, fresh.height};
-        } else {
-            SDL_UpdateTexture(fresh.texture.get(), nullptr, clear.data(), fresh.width * 4);
         }
         SDL_SetTextureBlendMode(fresh.texture.get(), SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(fresh.texture.get(), SDL_ScaleModeNearest);

@@ -34,9 +34,51 @@ std::optional<std::pair<std::uint32_t, std::uint32_t>> PngSize(SDL_RWops* rw) {
 
 }  // namespace
 
+bool ImageCache::Check(const std::string& name) {
+    if (textures_.contains(name) || checked_.contains(name)) return true;
+    if (failed_.contains(name)) return false;
+    SDL_RWops* rw = Open(name);
+    if (!rw) return false;
+    SDL_RWclose(rw);
+    checked_.insert(name);
+    return true;
+}
+
 SDL_Texture* ImageCache::Get(SDL_Renderer* renderer, const std::string& name) {
     if (auto it = textures_.find(name); it != textures_.end()) return it->second.get();
     if (failed_.contains(name)) return nullptr;
+    SDL_RWops* rw = Open(name);
+    if (!rw) return nullptr;
+    const std::string path = Resources::PathOf(name);
+    TexturePtr texture(IMG_LoadTexture_RW(renderer, rw, 1));
+    if (!texture) {
+        failed_.insert(name);
+        Log::Warn("Damaged image '" + name + "' (" + path + "): " + IMG_GetError());
+        return nullptr;
+    }
+    ++loads_;
+    SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
+    return textures_.emplace(name, std::move(texture)).first->second.get();
+}
+
+SDL_Surface* ImageCache::Pixels(const std::string& name) {
+    if (auto it = pixels_.find(name); it != pixels_.end()) return it->second.get();
+    if (failed_.contains(name)) return nullptr;
+    SDL_RWops* rw = Open(name);
+    if (!rw) return nullptr;
+    SurfacePtr pixels(IMG_Load_RW(rw, 1));
+    if (!pixels) {
+        failed_.insert(name);
+        Log::Warn("Damaged image '" + name + "' (" + Resources::PathOf(name) + "): " + IMG_GetError());
+        return nullptr;
+    }
+    ++loads_;
+    checked_.insert(name);
+    return pixels_.emplace(name, std::move(pixels)).first->second.get();
+}
+
+SDL_RWops* ImageCache::Open(const std::string& name) {
     const std::string path = Resources::PathOf(name);
     SDL_RWops* rw = Resources::SafeName(name) ? OpenFile(path) : nullptr;
     if (!rw) {
@@ -56,16 +98,7 @@ SDL_Texture* ImageCache::Get(SDL_Renderer* renderer, const std::string& name) {
                         : std::string("not a PNG")));
         return nullptr;
     }
-    TexturePtr texture(IMG_LoadTexture_RW(renderer, rw, 1));
-    if (!texture) {
-        failed_.insert(name);
-        Log::Warn("Damaged image '" + name + "' (" + path + "): " + IMG_GetError());
-        return nullptr;
-    }
-    ++loads_;
-    SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
-    return textures_.emplace(name, std::move(texture)).first->second.get();
+    return rw;
 }
 
 std::vector<std::string> ImageCache::Failures() const {
@@ -76,6 +109,7 @@ std::vector<std::string> ImageCache::Failures() const {
 
 SDL_Texture* ImageCache::Retry(SDL_Renderer* renderer, const std::string& name) {
     failed_.erase(name);
+    checked_.erase(name);
     return Get(renderer, name);
 }
 

@@ -27,6 +27,9 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
     SDL_RWops* rw = OpenFile(path);
     if (!rw) return std::nullopt;
     std::string data;
+    // Room for the whole file at once: a font read by doubling would hold half as much again.
+    if (const Sint64 size = SDL_RWsize(rw); size > 0 && static_cast<std::uint64_t>(size) <= MAX_RESOURCE_BYTES)
+        data.reserve(static_cast<std::size_t>(size));
     std::array<char, 16384> chunk{};
     for (;;) {
         const std::size_t n = SDL_RWread(rw, chunk.data(), 1, chunk.size());

@@ -227,10 +227,10 @@ void ScenePainter::Draw(SDL_Renderer* renderer, const SDL_Rect& area) {
         const Item& item = items_[i];
         if (clipped && !Overlap(item.bounds, area)) continue;
         if (!Covered(i)) DrawItem(renderer, item);
-        // A covered picture is still loaded: it is ready once uncovered, and a missing one is
-        // reported when the scene first holds it, as before.
+        // A covered picture is only checked, so a missing one is reported when the scene first
+        // holds it; it is decoded when it shows (a first launch's panel covers three slides).
         else if (item.kind == ItemKind::Image)
-            images_.Get(renderer, item.name);
+            images_.Check(item.name);
     }
 }
 
@@ -417,6 +417,13 @@ void ScenePainter::DrawItem(SDL_Renderer* renderer, const Item& item) {
             drawn_.push_back(item.dst);
             return;
         case ItemKind::Image:
+            if (bakeColours_) {
+                if (SDL_Texture* baked = Baked(renderer, item)) {
+                    drawn_.push_back(item.dst);
+                    SDL_RenderCopy(renderer, baked, nullptr, &item.dst);
+                    return;
+                }
+            }
             if (SDL_Texture* texture = images_.Get(renderer, item.name)) {
                 drawn_.push_back(item.dst);
                 if (bakeColours_) {
@@ -436,6 +443,18 @@ void ScenePainter::DrawItem(SDL_Renderer* renderer, const Item& item) {
             drawn_.push_back(item.bounds);
             return;
     }
+}
+
+SDL_Texture* ScenePainter::Baked(SDL_Renderer* renderer, const Item& item) {
+    const SDL_Rect& d = item.dst;
+    if (SDL_Texture* made = baked_.Find(item.name, d.w, d.h, item.colour, frame_)) return made;
+    // A picture drawn as it is somewhere has its texture; one only ever drawn at another size
+    // or tint is made from the file's decoded pixels, with no texture of them and no copy of
+    // them tinted on a render target (a new size or tint makes a new copy from the same pixels).
+    if (SDL_Texture* source = images_.Cached(item.name))
+        return baked_.Get(renderer, source, item.name, d.w, d.h, item.colour, frame_);
+    SDL_Surface* pixels = images_.Pixels(item.name);
+    return pixels ? baked_.Make(renderer, *pixels, item.name, d.w, d.h, item.colour, frame_) : nullptr;
 }
 
 void ScenePainter::DrawText(SDL_Renderer* renderer, const Item& item) {

@@ -99,6 +99,9 @@ private:
     void FindCovers(const SDL_Rect& whole);
     bool Covered(std::size_t item) const;
     void DrawItem(SDL_Renderer* renderer, const Item& item);
+    // The software renderer's copy of a picture at its size and tint; null where it is drawn
+    // as it is (or is missing).
+    SDL_Texture* Baked(SDL_Renderer* renderer, const Item& item);
     void DrawText(SDL_Renderer* renderer, const Item& item);
     GlyphAtlas* Atlas(int pixelSize, std::uint32_t colour);
     TextLayout Measure(GlyphAtlas& atlas, std::u32string_view text, int pixelSize, int wrap, TextAlign align);

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "backend/web/web_page.h"
 #include "sys/http.h"
 
 namespace {
@@ -92,6 +93,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void ZbFetchDone(double ticket) {
     ZbAnswerForget(ticket);
     Arrived().push_back({static_cast<plat::HttpTransport::Ticket>(ticket), std::move(answer)});
     if (const auto& wake = plat::NetworkWake()) wake();
+    // The event the wake queues waits for a frame, which a page with nothing due does not run.
+    plat::web::WakeForFrame();
 }
 
 namespace plat::web {

@@ -15,6 +15,7 @@
 #include "backend/sdl/backend.h"
 #include "engine/staged_start.h"
 #include "sys/clipboard.h"
+#include "sys/clock.h"
 #include "sys/log.h"
 #include "sys/prefs.h"
 
@@ -40,6 +41,41 @@ EM_JS(void, ZbPostStep, (), {
         channel.port1.onmessage = function() { Module['_ZbStep'](); };
     }
     channel.port2.postMessage(0);
+});
+
+// The game's frames: one animation frame asked for at a time, and only when one is due. A timer
+// runs the frame of a scheduled step itself in a shown page (a 2D canvas shows it at the next
+// paint, and an animation frame asked for from the timer would be a second task); input, the page becoming
+// visible again, a resize or a gamepad plugged in ask for an animation frame at once
+// (Module.zbWake, from listeners added once). With nothing due the page asks for nothing.
+EM_JS(void, ZbRequestFrame, (), {
+    if (Module['zbFrameAsked']) return;
+    Module['zbFrameAsked'] = requestAnimationFrame(function() {
+        Module['zbFrameAsked'] = 0;
+        Module['_ZbAnimationFrame']();
+    });
+});
+EM_JS(void, ZbWakeIn, (int ms), {
+    clearTimeout(Module['zbWakeTimer']);
+    Module['zbWakeTimer'] = ms < 0 ? 0 : setTimeout(function() {
+        Module['zbWakeTimer'] = 0;
+        // A hidden page's frames wait for it to be shown, as animation frames do.
+        if (document.hidden) Module['zbWake']();
+        else if (!Module['zbFrameAsked']) Module['_ZbAnimationFrame']();
+    }, ms);
+});
+EM_JS(void, ZbWakeOnInput, (), {
+    if (Module['zbWake']) return;
+    Module['zbWake'] = function() { Module['_ZbWake'](); };
+    // Capturing listeners see every event on its way to SDL's own, bubbling or not.
+    var options = { capture: true, passive: true };
+    ['pointerdown', 'pointermove', 'pointerup', 'pointercancel', 'pointerleave', 'mousedown', 'mousemove',
+     'mouseup', 'mouseleave', 'mouseout', 'wheel', 'touchstart', 'touchmove', 'touchend', 'touchcancel',
+     'keydown', 'keypress', 'keyup', 'focus', 'blur', 'resize', 'orientationchange', 'fullscreenchange',
+     'pageshow', 'gamepadconnected', 'gamepaddisconnected'].forEach(function(type) {
+        window.addEventListener(type, Module['zbWake'], options);
+    });
+    document.addEventListener('visibilitychange', Module['zbWake'], options);
 });
 
 // The browser's clipboard. The text ends with the page's address (web/pre.js), so a friend who
@@ -168,6 +204,24 @@ void Stop() {
     Log::Write("The game has ended; reload the page to play again");
 }
 
+bool looping = false;  // the frames have begun and the game has not ended
+
+// The next frame when one is due (Backend::NextFrameTime): at the next animation frame, or
+// after a timer for a step further off. A timer is cut to an hour and simply asks again.
+void ScheduleFrame() {
+    const double wait = running.backend->NextFrameTime(*running.scene) - Clock::Time();
+    if (wait <= 1.0 / 60.0) {
+        ZbWakeIn(-1);
+        ZbRequestFrame();
+    } else {
+        ZbWakeIn(std::isfinite(wait) ? static_cast<int>(std::ceil(std::min(wait, 3600.0) * 1000.0)) : -1);
+    }
+}
+
+void Wake() {
+    if (looping) ZbRequestFrame();
+}
+
 // One frame; false once the game has ended.
 bool Frame() {
     const bool going = running.backend->Step(*running.scene, false);
@@ -182,19 +236,27 @@ bool Frame() {
             StoreAfterEverySave();
             ZbFetchLater();
         }
+        ScheduleFrame();
         return true;
     }
+    looping = false;
+    ZbWakeIn(-1);
     Stop();
     return false;
 }
 
 void AnimationFrame() {
-    if (!Frame()) emscripten_cancel_main_loop();
+    if (looping) Frame();
 }
 
 void Step() {
     if (!starting) {
-        if (arrivals.RunNext() && !arrivals.Done()) ZbPostStep();
+        if (arrivals.RunNext()) {
+            if (!arrivals.Done())
+                ZbPostStep();
+            else
+                Wake();
+        }
         return;
     }
     if (!starting->Done()) {
@@ -216,10 +278,12 @@ void Step() {
         return;
     }
     // and put on the canvas in the next, with one more frame: the browser shows it at its
-    // next paint, which an animation frame would only wait for. Then 0 frames per second: the
-    // browser's animation frames, which stop while the tab is hidden.
+    // next paint, which an animation frame would only wait for. Then the browser's animation
+    // frames while anything is due (they stop while the tab is hidden), and none while nothing is.
     starting = nullptr;
-    if (Frame()) emscripten_set_main_loop(AnimationFrame, 0, 0);
+    looping = true;
+    ZbWakeOnInput();
+    Frame();
 }
 
 }  // namespace
@@ -280,6 +344,8 @@ void ReportToPage(std::function<std::string()> report, std::function<void()> bac
     link = PageLink{std::move(report), std::move(back), {}, 0};
 }
 
+void WakeForFrame() { Wake(); }
+
 const Running& Current() { return running; }
 
 }  // namespace plat::web
@@ -304,6 +370,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE void ZbAssetsArrived() {
 // The next step, from the message ZbPostStep sent.
 extern "C" EMSCRIPTEN_KEEPALIVE void ZbStep() { plat::web::Step(); }
 
+// The frame ZbRequestFrame or a timer asked for, and a wake from input (ZbWakeOnInput).
+extern "C" EMSCRIPTEN_KEEPALIVE void ZbAnimationFrame() { plat::web::AnimationFrame(); }
+extern "C" EMSCRIPTEN_KEEPALIVE void ZbWake() { plat::web::Wake(); }
+
 // The page's answer to an offer to share (ZbShareText).
 extern "C" EMSCRIPTEN_KEEPALIVE void ZbShareDone(int id, int outcome) {
     const auto it = plat::web::sharing.find(id);
@@ -312,9 +382,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE void ZbShareDone(int id, int outcome) {
     plat::web::sharing.erase(it);
     if (outcome < 0 || outcome > static_cast<int>(plat::Clipboard::Shared::Refused)) return;
     if (done) done(static_cast<plat::Clipboard::Shared>(outcome));
+    plat::web::Wake();
 }
 
 // web/pre.js: the browser's back button while the page guards a daily game.
 extern "C" EMSCRIPTEN_KEEPALIVE void ZbBrowserBack() {
     if (plat::web::link.back) plat::web::link.back();
+    plat::web::Wake();
 }

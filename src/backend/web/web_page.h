@@ -60,6 +60,10 @@ void ReportToPage(std::function<std::string()> report, std::function<void()> bac
 // locals alive while the browser calls the steps and the frames.
 [[noreturn]] void Run(sdl::Backend& backend, StagedStart& start, std::function<Scene&()> scene);
 
+// Asks for a frame soon for what arrives outside the page's own events (an answer from the
+// network): a page with nothing due runs none until something wakes it.
+void WakeForFrame();
+
 // The running game, for a test page's hooks; a null scene until the start is done.
 struct Running {
     sdl::Backend* backend = nullptr;
