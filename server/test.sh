@@ -16,6 +16,8 @@ for arg in "$@"; do
     *) build=$arg ;;
   esac
 done
+# The tests run in a folder of their own, so the build is named from anywhere.
+build=$(cd "$build" && pwd)
 cmake --build "$build" --target zorbatin-server zs_tests zs_e2e_tests >/dev/null
 
 # shellcheck source=server/pg.sh
