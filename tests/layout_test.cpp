@@ -71,7 +71,7 @@ const Screen SCREENS[] = {{390, 844}, {1170, 2532}, {360, 640}, {1080, 1920}, {7
 
 }  // namespace
 
-TEST(LayoutChoice, PortraitOnlyWhenTallerAndNeverSmallerThanTheScreenTurnedSideways) {
+TEST(LayoutChoice, EachShapeItsTableAndNeverSmallerThanSideways) {
     struct Case {
         int w, h;
         Shape shape;
@@ -79,7 +79,9 @@ TEST(LayoutChoice, PortraitOnlyWhenTallerAndNeverSmallerThanTheScreenTurnedSidew
     };
     const Case cases[] = {
         {1600, 900, Shape::Landscape, 1600, 900},  {844, 390, Shape::Landscape, 1600, 900},
-        {1000, 1000, Shape::Landscape, 1600, 900}, {0, 0, Shape::Landscape, 1600, 900},
+        {2560, 1080, Shape::Landscape, 1600, 900}, {1500, 1000, Shape::Landscape, 1600, 900},
+        {0, 0, Shape::Landscape, 1600, 900},       {1000, 1000, Shape::Square, 1600, 1600},
+        {1024, 768, Shape::Square, 1600, 1200},    {1280, 1024, Shape::Square, 1600, 1280},
         {390, 844, Shape::Portrait, 900, 1947},    {1080, 1920, Shape::Portrait, 900, 1600},
         {768, 1024, Shape::Portrait, 1200, 1600},  {800, 900, Shape::Portrait, 1200, 1600},
         {300, 1500, Shape::Portrait, 900, 2400},
@@ -100,6 +102,16 @@ TEST(LayoutChoice, PortraitOnlyWhenTallerAndNeverSmallerThanTheScreenTurnedSidew
             const float upright = std::min(fw / up.width, fh / up.height);
             const float sideways = std::min(fh / 1600.0f, fw / 900.0f);
             ASSERT_GE(upright, sideways * 0.999f) << w << "x" << h;
+        }
+    // Near-square screens held sideways fill the screen at the sideways scale.
+    for (int h = 300; h <= 2000; h += 41)
+        for (int w = h; w * 2 < h * 3; w += 29) {
+            const LayoutSize square = LayoutFor(w, h);
+            ASSERT_EQ(square.shape, Shape::Square) << w << "x" << h;
+            const float fw = static_cast<float>(w);
+            const float fh = static_cast<float>(h);
+            ASSERT_GE(std::min(fw / square.width, fh / square.height), std::min(fw / 1600.0f, fh / 900.0f) * 0.999f);
+            ASSERT_LE(fh - fw / square.width * square.height, 1.0f + fw / 1600.0f) << w << "x" << h << ": a band";
         }
 }
 
@@ -166,9 +178,13 @@ TEST_F(ByShape, UprightEveryPageFitsItsScreenNothingShrinksAndNoTwoTargetsOverla
             EXPECT_GE(e.FontSize(), it->second.second) << e.Name();
             return true;
         });
+        // Every cell holds a glyph of its text (DejaVu Sans Mono advances 0.602 em; the space
+        // after an address may be narrower) and is as tall as sideways.
         for (const UI_Button* cell : TerminalCreator::Get().allCellButtons) {
             const Rect r = cell->GetElement().WorldRect();
-            ASSERT_GE(r.w, 44.0f);
+            if (cell->Label().find_first_not_of(' ') != std::string::npos) {
+                ASSERT_GE(r.w, 0.61f * cell->buttonText->FontSize()) << cell->Label();
+            }
             ASSERT_GE(r.h, 66.0f);
         }
         EachPage([&] {
@@ -279,29 +295,41 @@ TEST_F(ByShape, TurningMidGameKeepsTheBoardGuessesAndNamesAndTurningBackRestores
     }
 }
 
-TEST_F(ByShape, KeysMoveToTheLineDrawnAboveOrBelowWhereRowsWrap) {
-    scene.SetScreen(390, 844);
+TEST_F(ByShape, KeysMoveToTheCellDrawnAboveOrBelowInEveryShape) {
     session.StartGame(Difficulty::Easy, false);
     session.Frames(2);
     TerminalCursor& cursor = TerminalCursor::Get();
-    scene.KeyPress(plat::Key::Down);  // shows the cursor on the first content cell
-    ASSERT_EQ(cursor.Cell(), 7);
-    // Down, down, up, up: the second line of row 0, row 1's first line, and back.
+    const auto& cells = TerminalCreator::Get().allCellButtons;
+    for (const Screen& s : {Screen{390, 844}, Screen{1080, 1920}, Screen{768, 1024}, Screen{1024, 768}}) {
+        SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
+        scene.SetScreen(s.w, s.h);
+        session.Frames(1);
+        scene.KeyPress(plat::Key::Home);  // shows the cursor, or takes it to its row's first content cell
+        scene.KeyPress(plat::Key::Home);
+        while (cursor.Cell() >= 25) scene.KeyPress(plat::Key::Up);
+        ASSERT_EQ(cursor.Cell(), 7);
+        // Down, down, up: each step to the cell drawn right below or above, in the same column.
+        const int path[] = {32, 57, 32};
+        const plat::Key keys[] = {plat::Key::Down, plat::Key::Down, plat::Key::Up};
+        for (int i = 0; i < 3; ++i) {
+            const Rect from = cells[static_cast<std::size_t>(cursor.Cell())]->GetElement().WorldRect();
+            scene.KeyPress(keys[i]);
+            ASSERT_EQ(cursor.Cell(), path[i]) << i;
+            const Rect to = cells[static_cast<std::size_t>(path[i])]->GetElement().WorldRect();
+            EXPECT_EQ(to.x, from.x);
+            EXPECT_EQ(to.y, keys[i] == plat::Key::Down ? from.y + from.h : from.y - to.h);
+        }
+    }
+    // A table that draws each row on two lines of nine gives the cursor that length: Down and
+    // Up then go through both lines of a row before the next.
+    cursor.lineLength = 9;
+    while (cursor.Cell() != 7) scene.KeyPress(plat::Key::Up);
     const int path[] = {7 + 9, 25 + 7, 7 + 9, 7};
     const plat::Key keys[] = {plat::Key::Down, plat::Key::Down, plat::Key::Up, plat::Key::Up};
     for (int i = 0; i < 4; ++i) {
         scene.KeyPress(keys[i]);
         ASSERT_EQ(cursor.Cell(), path[i]) << i;
     }
-    // Each step went to the line drawn right above or below, in the same column.
-    const auto& cells = TerminalCreator::Get().allCellButtons;
-    const Rect a = cells[7]->GetElement().WorldRect();
-    const Rect b = cells[16]->GetElement().WorldRect();
-    const Rect c = cells[32]->GetElement().WorldRect();
-    EXPECT_EQ(a.x, b.x);
-    EXPECT_EQ(b.x, c.x);
-    EXPECT_EQ(b.y, a.y + a.h);
-    EXPECT_EQ(c.y, b.y + b.h);
 }
 
 // A finger lights what it is over and lifting presses what is lit; the mouse is unchanged.
@@ -372,12 +400,12 @@ TEST_F(TouchAim, ATapWhereNoCellIsMeansTheClearlyNearestGroupAndOnACellThatCell)
     const Rect area = board.WorldRect();
     // On a cell: the cell itself, wherever the nearest word is.
     for (const UI_Button* c : cells) EXPECT_EQ(scene.HitTest(Centre(c), true), &c->GetElement());
-    // The blank start of a wrapped line, right beside its first cell: that cell's group.
-    const Rect first = cells[16]->GetElement().WorldRect();
-    Element* aimed = scene.HitTest({first.x - 4, first.y + first.h / 2}, true);
+    // Past the end of a row, right beside its last cell: that cell's group.
+    const Rect last = cells[24]->GetElement().WorldRect();
+    Element* aimed = scene.HitTest({last.x + last.w + 4, last.y + last.h / 2}, true);
     ASSERT_NE(aimed, nullptr);
-    EXPECT_EQ(aimed->GetComponent<UI_Button>()->groupID, cells[16]->groupID);
-    EXPECT_EQ(scene.HitTest({first.x - 4, first.y + first.h / 2}, false), nullptr);  // the mouse: nothing
+    EXPECT_EQ(aimed->GetComponent<UI_Button>()->groupID, cells[24]->groupID);
+    EXPECT_EQ(scene.HitTest({last.x + last.w + 4, last.y + last.h / 2}, false), nullptr);  // the mouse: nothing
     // Just under the bottom line, below the middle of a cell: that cell's group; where two
     // groups meet: nothing, rather than a guess the player may not have meant.
     const UI_Button* low = nullptr;
@@ -386,21 +414,23 @@ TEST_F(TouchAim, ATapWhereNoCellIsMeansTheClearlyNearestGroupAndOnACellThatCell)
             low = cells[static_cast<std::size_t>(i)];
     ASSERT_NE(low, nullptr);
     const Rect r = low->GetElement().WorldRect();
-    const Element* under = scene.HitTest({r.x + r.w / 2, area.y + area.h + 6}, true);
+    const Element* under = scene.HitTest({r.x + r.w / 2, area.y + area.h + 3}, true);
     ASSERT_NE(under, nullptr);
     EXPECT_EQ(under->GetComponent<UI_Button>()->groupID, low->groupID);
     EXPECT_EQ(scene.HitTest({r.x, area.y + area.h + 6}, true), nullptr);
     // Beyond the board's reach: nothing.
     EXPECT_EQ(scene.HitTest({r.x + r.w / 2, area.y + area.h + BoardAim::REACH + 2}, true), nullptr);
 
-    // A tap at the start of a wrapped line beside a word guesses it.
-    for (UI_Button* w : words) {
-        const int i = static_cast<int>(std::find(cells.begin(), cells.end(), w) - cells.begin());
-        if (i % 25 != 16) continue;
+    // A tap past the end of a row beside a word guesses it.
+    for (int row = 0; row < 10; ++row) {
+        const UI_Button* end = cells[static_cast<std::size_t>(row * 25 + 24)];
+        const auto word =
+            std::find_if(words.begin(), words.end(), [&](const UI_Button* w) { return w->groupID == end->groupID; });
+        if (word == words.end()) continue;
         const std::size_t listed = Listed();
-        const Rect wr = w->GetElement().WorldRect();
-        scene.Tap({wr.x - 4, wr.y + wr.h / 2});
-        EXPECT_EQ(Listed() + (GroupManager::GetContents(w->groupID) == PasswordGenerator::passwordWord ? 1 : 0),
+        const Rect er = end->GetElement().WorldRect();
+        scene.Tap({er.x + er.w + 4, er.y + er.h / 2});
+        EXPECT_EQ(Listed() + (GroupManager::GetContents(end->groupID) == PasswordGenerator::passwordWord ? 1 : 0),
                   listed + 1);
         break;
     }

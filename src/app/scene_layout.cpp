@@ -1,10 +1,9 @@
 #include "app/scene_layout.h"
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
 
-#include "app/scene_builder.h"
+#include "app/scene_names.h"
 #include "core/ui_button.h"
 #include "engine/button.h"
 #include "flow/guess_ui.h"
@@ -14,44 +13,17 @@
 #include "flow/terminal_cursor.h"
 #include "services/clients/games_client.h"
 
-namespace {
-constexpr float PORTRAIT_MIN_WIDTH = REFERENCE_HEIGHT;  // 900
-constexpr float PORTRAIT_MAX_WIDTH = 1200.0f;
-constexpr float PORTRAIT_MIN_HEIGHT = REFERENCE_WIDTH;  // 1600
-constexpr float PORTRAIT_MAX_HEIGHT = 2400.0f;
-}  // namespace
-
-LayoutSize LayoutFor(int pixelWidth, int pixelHeight) {
-    if (pixelWidth <= 0 || pixelHeight <= pixelWidth) return {};
-    const float aspect = static_cast<float>(pixelHeight) / static_cast<float>(pixelWidth);
-    // Turned sideways the same screen shows 1600 x 900 at min(h / 1600, w / 900) pixels a unit;
-    // upright, a width of at most 1600 / aspect and a height of at most 900 * aspect keep that.
-    const float w = std::clamp(std::floor(PORTRAIT_MIN_HEIGHT / aspect), PORTRAIT_MIN_WIDTH, PORTRAIT_MAX_WIDTH);
-    const float h = std::clamp(std::floor(PORTRAIT_MIN_WIDTH * aspect), PORTRAIT_MIN_HEIGHT, PORTRAIT_MAX_HEIGHT);
-    return {Shape::Portrait, w, h};
-}
-
-const char* ShapeName(Shape shape) { return shape == Shape::Portrait ? "portrait" : "landscape"; }
-
-void SceneLayout::Capture() {
-    landscape_.clear();
+void SceneLayout::Adopt() {
+    built_.clear();
     byName_.clear();
-    index_.clear();
     plat::Scene::Visit(GetScene().Root(), [&](plat::Element& e) {
-        index_[&e] = landscape_.size();
-        landscape_.push_back({&e, e.LocalRect(), e.FontSize(), e.Align(), e.Wrap(), e.HitMargins()});
+        built_.push_back({&e, e.FontSize(), e.Align(), e.Wrap()});
         byName_.emplace(e.Name(), &e);  // the first of a name, as FindByName finds it
         return true;
     });
-    current_ = {Shape::Landscape, GetScene().ReferenceWidth(), GetScene().ReferenceHeight()};
-    if (const RecordPage* record = GetScene().Find<RecordPage>()) {
-        noteBeside_ = record->noteBeside;
-        noteAlone_ = record->noteAlone;
-    }
-    if (const SaveNotice* notice = GetScene().Find<SaveNotice>()) {
-        noticeTop_ = notice->topRect;
-        noticeGame_ = notice->gameRect;
-    }
+    parts_.handleRow = Named(scene_names::SETTINGS_HANDLE) != nullptr;
+    applied_ = false;
+    OnScreenChanged();
 }
 
 plat::Element* SceneLayout::Named(std::string_view name) const {
@@ -59,13 +31,10 @@ plat::Element* SceneLayout::Named(std::string_view name) const {
     return it == byName_.end() ? nullptr : it->second;
 }
 
-plat::Rect SceneLayout::LandscapeRect(const plat::Element& e) const {
-    const auto it = index_.find(&e);
-    return it == index_.end() ? e.LocalRect() : landscape_[it->second].rect;
-}
-
-bool SceneLayout::WasPlaced(const plat::Element& e) const {
-    return std::find(placed_.begin(), placed_.end(), &e) != placed_.end();
+std::vector<std::string> SceneLayout::Names() const {
+    std::vector<std::string> names;
+    for (const Built& b : built_) names.push_back(b.element->Name());
+    return names;
 }
 
 void SceneLayout::OnScreenChanged() {
@@ -73,75 +42,60 @@ void SceneLayout::OnScreenChanged() {
     Apply(LayoutFor(scene.ScreenWidth(), scene.ScreenHeight()));
 }
 
-void SceneLayout::Restore() {
-    if (RecordPage* record = GetScene().Find<RecordPage>()) {
-        record->noteBeside = noteBeside_;
-        record->noteAlone = noteAlone_;
-    }
-    if (SaveNotice* notice = GetScene().Find<SaveNotice>()) {
-        notice->topRect = noticeTop_;
-        notice->gameRect = noticeGame_;
-    }
-    for (const Saved& s : landscape_) {
-        s.element->SetRect(s.rect);
-        s.element->SetFontSize(s.fontSize);
-        s.element->SetAlign(s.align);
-        s.element->SetWrap(s.wrap);
-        s.element->SetHitMargins(s.margins);
-    }
-}
-
-// An element no placement named (one added to a page since) is kept on the screen: squeezed
-// across in proportion, so it is at least reachable, never beyond the edge.
-void SceneLayout::FitStray() {
-    plat::Element& root = GetScene().Root();
-    const float across = current_.width / REFERENCE_WIDTH;
-    for (std::size_t p = 0; p < root.ChildCount(); ++p) {
-        plat::Element& page = root.Child(p);
-        for (std::size_t i = 0; i < page.ChildCount(); ++i) {
-            plat::Element& e = page.Child(i);
-            if (WasPlaced(e) || !index_.contains(&e)) continue;
-            const plat::Rect r = e.LocalRect();
-            if (r.x + r.w <= current_.width) continue;
-            e.SetRect({r.x * across, r.y, r.w * across, r.h});
-        }
-    }
-}
-
 void SceneLayout::Apply(const LayoutSize& size) {
+    if (applied_ && size == current_) return;
+    Apply(TableFor(size, parts_));
+}
+
+void SceneLayout::Apply(const LayoutTable& table) {
     plat::Scene& scene = GetScene();
-    if (size == current_) return;
-    current_ = size;
-    placed_.clear();
-    scene.SetReferenceSize(size.width, size.height);
-    Restore();
-    if (size.shape == Shape::Portrait) {
-        PlacePortrait(scene, *this, size);
-        FitStray();
-    } else {
-        if (TerminalCursor* cursor = scene.Find<TerminalCursor>()) cursor->lineLength = 0;
-        // A short portrait screen gives the headings' line to the banner.
-        for (const char* heading : {"guessHeading", "likenessHeading"})
-            if (plat::Element* e = Named(heading)) e->SetActive(true);
+    current_ = table.size;
+    applied_ = true;
+    scene.SetReferenceSize(table.size.width, table.size.height);
+    for (const Built& b : built_) {
+        plat::Element& e = *b.element;
+        const Place* place = table.Find(e.Name());
+        if (!place) continue;  // the layout test names what a table left out
+        e.SetRect(place->rect);
+        e.SetFontSize(place->font.value_or(b.fontSize));
+        e.SetAlign(place->align.value_or(b.align));
+        e.SetWrap(place->wrap.value_or(b.wrap));
+        e.SetHitMargins({});
     }
+    ApplyComponents(table.components);
     GrowTouchTargets(scene);
-    // What code places by itself follows the new placement.
-    if (GuessUI* guesses = scene.Find<GuessUI>(); guesses && size.shape == Shape::Landscape) {
-        guesses->columns = 1;
-        guesses->rows = 0;
-        guesses->columnWidth = 0.0f;
-    }
+    // What components place by themselves follows the new parameters.
     if (GuessUI* guesses = scene.Find<GuessUI>(); guesses && guesses->guessContainer) guesses->ArrangeEntries();
-    if (RecordPage* record = scene.Find<RecordPage>(); record && record->Awakened())
-        record->Arrange();
-    else if (record && record->shareNote)
-        record->shareNote->SetRect(record->noteBeside);
+    if (RecordPage* record = scene.Find<RecordPage>(); record && record->Awakened()) record->Arrange();
     if (SaveNotice* notice = scene.Find<SaveNotice>()) notice->Update();
     plat::GamesClient& games = plat::GamesClient::Instance();
     if (games.LeaderboardShown()) {
         // Laid out at the screen's size when it opened: open it again at the new one.
         games.CloseLeaderboard();
         games.ShowLeaderboardUI();
+    }
+}
+
+void SceneLayout::ApplyComponents(const ComponentLayout& c) {
+    plat::Scene& scene = GetScene();
+    if (TerminalCursor* cursor = scene.Find<TerminalCursor>()) cursor->lineLength = c.boardLineLength;
+    if (GuessUI* guesses = scene.Find<GuessUI>()) {
+        guesses->columns = c.guessColumns;
+        guesses->rows = c.guessRows;
+        guesses->columnWidth = c.guessColumnWidth;
+        guesses->entryHeight = c.guessEntryHeight;
+        guesses->linesBelowEntries = c.guessLinesBelow;
+    }
+    for (const char* heading : {"guessHeading", "likenessHeading"})
+        if (plat::Element* e = Named(heading)) e->SetActive(c.guessHeadings);
+    if (SaveNotice* notice = scene.Find<SaveNotice>()) {
+        notice->topRect = c.noticeTop;
+        notice->gameRect = c.noticeGame;
+    }
+    if (RecordPage* record = scene.Find<RecordPage>()) {
+        record->noteBeside = c.recordNoteBeside;
+        record->noteAlone = c.recordNoteAlone;
+        record->barWidth = c.recordBarWidth;
     }
 }
 

@@ -28,7 +28,7 @@ void GuessUI::ArrangeEntries() {
     // the list holds while it keeps a row of entries.
     std::size_t entryRows = rows > 0 ? static_cast<std::size_t>(rows) : entries.size();
     std::size_t shownLines = lines.size();
-    if (rows > 0) {
+    if (rows > 0 && linesBelowEntries) {
         shownLines = std::min(lines.size(), rows > 1 ? entryRows - 1 : entryRows);
         entryRows -= shownLines;
     }
@@ -54,6 +54,7 @@ void GuessUI::ArrangeEntries() {
     const plat::Rect list = guessContainer->LocalRect();
     for (std::size_t k = 0; k < lines.size(); ++k) {
         lines[k]->SetActive(k < shownLines);
+        if (!linesBelowEntries) continue;
         plat::Rect r = lines[k]->LocalRect();
         // The layout places the first line's column; the others follow it.
         r.x = lines.front()->LocalRect().x;

@@ -29,6 +29,9 @@ public:
     plat::Element* bestGameText = nullptr;
     plat::Element* perfectText = nullptr;
     plat::Element* possibleNote = nullptr;
+    // Whether those lines follow the entries down, taking rows of a capped list; otherwise the
+    // layout gave them places of their own.
+    bool linesBelowEntries = true;
     // Their texts are the share text's (rules/daily.h), which says the same of a daily game.
     static inline const std::string POSSIBLE_MARK = "*";
 
