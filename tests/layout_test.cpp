@@ -17,6 +17,7 @@
 #include "core/terminal_creator.h"
 #include "core/ui_button.h"
 #include "engine/button.h"
+#include "engine/key_focus.h"
 #include "engine/scene.h"
 #include "flow/board_aim.h"
 #include "flow/daily_manager.h"
@@ -433,5 +434,32 @@ TEST_F(TouchAim, ATapWhereNoCellIsMeansTheClearlyNearestGroupAndOnACellThatCell)
         EXPECT_EQ(Listed() + (GroupManager::GetContents(end->groupID) == PasswordGenerator::passwordWord ? 1 : 0),
                   listed + 1);
         break;
+    }
+}
+
+TEST_F(ByShape, ArrowsGoToTheButtonDrawnThatWayAndTabKeepsReadingOrder) {
+    PageManager::Get().ShowFreePlay();
+    session.Frames(2);
+    plat::KeyFocus& focus = scene.Focus();
+    auto focused = [&] { return focus.Focused() ? focus.Focused()->Name() : std::string(); };
+    for (const Screen& s : {Screen{1600, 900}, Screen{1080, 1920}, Screen{1024, 768}}) {
+        SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
+        scene.SetScreen(s.w, s.h);
+        session.Frames(1);
+        scene.KeyPress(plat::Key::Home);
+        scene.KeyPress(plat::Key::Home);
+        ASSERT_EQ(focused(), "freePlayEasy");
+        // Down goes to the difficulty drawn under EASY, not to what follows it in reading order.
+        scene.KeyPress(plat::Key::Down);
+        EXPECT_EQ(focused(), "freePlayMedium");
+        scene.KeyPress(plat::Key::Up);
+        EXPECT_EQ(focused(), "freePlayEasy");
+        scene.KeyPress(plat::Key::Up);  // nothing above it
+        EXPECT_EQ(focused(), "freePlayEasy");
+        // Tab reads on: sideways the daily terminal beside EASY, upright the difficulty below.
+        scene.KeyPress(plat::Key::Tab);
+        EXPECT_EQ(focused(), s.w > s.h ? "freePlayDaily" : "freePlayMedium");
+        scene.KeyPress(plat::Key::BackTab);
+        EXPECT_EQ(focused(), "freePlayEasy");
     }
 }

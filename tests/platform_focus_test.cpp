@@ -53,7 +53,13 @@ protected:
 TEST_F(Focus, StopsAreShownEnabledElementsInReadingOrder) {
     EXPECT_EQ(Focused(), "");
     EXPECT_EQ(Walk(plat::Key::Tab, 4), (std::vector<std::string>{"left", "right", "below", "left"}));
-    EXPECT_EQ(Walk(plat::Key::Up, 2), (std::vector<std::string>{"below", "right"}));
+    EXPECT_EQ(Walk(plat::Key::BackTab, 2), (std::vector<std::string>{"below", "right"}));
+    // The arrows go by the screen: to the nearest stop that way, and nowhere past the edge.
+    EXPECT_EQ(Walk(plat::Key::Left, 1), (std::vector<std::string>{"left"}));
+    EXPECT_EQ(Walk(plat::Key::Down, 2), (std::vector<std::string>{"below", "below"}));
+    EXPECT_EQ(Walk(plat::Key::Up, 2), (std::vector<std::string>{"left", "left"}));
+    EXPECT_EQ(Walk(plat::Key::Right, 2), (std::vector<std::string>{"right", "right"}));
+    EXPECT_EQ(Walk(plat::Key::Down, 1), (std::vector<std::string>{"below"}));
     // A stop that comes back (shown, enabled again) is reachable without any list to update.
     hidden->SetActive(true);
     disabled->GetComponent<plat::Button>()->interactable = true;

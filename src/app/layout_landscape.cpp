@@ -111,7 +111,9 @@ void Game(LayoutTable& t) {
     t.Inner("winCondition", {0, 0, 440, 96});
     t.Put("guessHeading", {1150, 222, 200, 48});
     t.Put("likenessHeading", {1330, 222, 250, 48});
-    t.Put("guessContainer", {1150, 276, 430, 500});
+    // The newest ten guesses, and the best-game line under them, above the prompt.
+    t.Put("guessContainer", {1150, 276, 430, 504});
+    t.components.guessRows = 10;
     t.Inner("guessTemplate", {0, 0, 430, 44});
     t.Inner("Guess", {0, 0, 200, 44});
     t.Inner("Likeness", {180, 0, 250, 44});

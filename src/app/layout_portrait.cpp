@@ -40,17 +40,17 @@ struct Frame {
     Rect Across(float y, float height) const { return {0, y, w, height}; }
 };
 
-void MainMenu(LayoutTable& t, const LayoutTable& sideways, const Frame& f) {
+void MainMenu(LayoutTable& t, const Frame& f) {
     t.Put("gameTitle", f.Across(f.y0 + 10, 250));
     // The menu terminal's cells 44 x 56 against 40 x 48 sideways.
-    constexpr float SX = 1.1f;
-    constexpr float SY = 56.0f / 48.0f;
-    const Rect grid = sideways.Find("menuTerminal")->rect;
-    const float gw = grid.w * SX;
-    t.Put("menuTerminal", {(f.w - gw) / 2.0f, f.y0 + 270, gw, grid.h * SY});
-    ForEachMenuCell([&](const std::string& name, int, int, int) {
-        const Rect r = sideways.Find(name)->rect;
-        t.Block(name, name + "Text", {r.x * SX, r.y * SY, r.w * SX, r.h * SY}, true);
+    constexpr float CW = 44.0f;
+    constexpr float CH = 56.0f;
+    const float gw = CW * MENU_COLUMNS;
+    t.Put("menuTerminal", {(f.w - gw) / 2.0f, f.y0 + 270, gw, CH * MENU_ROWS});
+    ForEachMenuCell([&](const std::string& name, int row, int column, int width) {
+        t.Block(name, name + "Text",
+                {CW * static_cast<float>(column), CH * static_cast<float>(row), CW * static_cast<float>(width), CH},
+                true);
         t.Text(name + "Text", 37);
     });
     const Rect logo{(f.w - 200) / 2.0f, f.y0 + 1195, 200, 200};
@@ -85,9 +85,9 @@ void Record(LayoutTable& t, const LayoutTable& sideways, const Frame& f) {
         if (name.starts_with("recordFree") || name.starts_with("recordPast"))
             t.Put(name, {r.x + f.x0 + 30, r.y + f.y0 - 20, r.w, r.h});
         else if (name.starts_with("recordDaily"))
-            t.Put(name, {r.x + f.x0 - 730, r.y + f.y0 + 580, r.w, r.h});
+            t.Put(name, {r.x + f.x0 - 730, r.y + f.y0 + 600, r.w, r.h});
     }
-    const float y = f.y0 + 1340;
+    const float y = f.y0 + 1360;
     t.Put("recordShare", {f.x0 + 150, y, 300, 100});
     t.components.recordNoteBeside = {f.x0 + 470, y, 410, 100};
     t.components.recordNoteAlone = {f.x0 + 50, y, 800, 100};
@@ -114,8 +114,8 @@ void Game(LayoutTable& t, const Frame& f) {
     // Two rows above the board: the difficulty and the pause button, then the attempts and
     // the prompt line, which stays in sight above a finger on the board.
     t.Put("difficultyHeader", {m, 8, 260, 64});
-    t.Put("difficultyValue", {m + 262, 8, 220, 64});
-    t.Inner("difficultyValueText", {0, 0, 220, 64});
+    t.Put("difficultyValue", {m + 262, 8, 136, 64});
+    t.Inner("difficultyValueText", {0, 0, 136, 64});
     t.Put("pauseButton", {w - m - 96, 2, 96, 96});
     // A daily game is always Medium: its date fits after that difficulty's name.
     t.Put("dailyHeader", {m + 400, 8, w - 2 * m - 400 - 100, 64});
@@ -123,7 +123,7 @@ void Game(LayoutTable& t, const Frame& f) {
     t.Put("chanceHeader", {m, 76, 220, 64});
     for (int i = 0; i < LIVES; ++i) t.Put(Life(i), {m + 224 + 60.0f * static_cast<float>(i), 85, 46, 46});
     constexpr float PROMPT_X = 470;
-    t.Put("promptLine", {m + PROMPT_X, 76, w - 2 * m - PROMPT_X, 64});
+    t.Put("promptLine", {m + PROMPT_X, 76, w - 2 * m - PROMPT_X - 100, 64});
 
     // The board: each row on one line as sideways, so words break where they break there.
     // Where the spaced-out address leaves content cells narrower than sideways, the address
@@ -163,7 +163,7 @@ void Game(LayoutTable& t, const Frame& f) {
     y += 96;
     // Each entry well inside its column, so a likeness never runs into the next guess.
     const float entryW = std::floor(inner / 2.0f) - 36;
-    t.Put("guessHeading", {m, y, 200, 44});
+    t.Put("guessHeading", {m, y, entryW - 204, 44});
     t.Put("likenessHeading", {m + entryW - 200, y, 200, 44});
     y += 48;
     const float listBottom = f.h - NOTICE_H - 4;
@@ -171,7 +171,7 @@ void Game(LayoutTable& t, const Frame& f) {
     // A little in from the margin: an entry's mark stands in the gap before its word.
     t.Put("guessContainer", {m + 10, y, inner - 10, listH});
     t.Inner("guessTemplate", {0, 0, entryW, 44});
-    t.Inner("Guess", {0, 0, 200, 44});
+    t.Inner("Guess", {0, 0, entryW - 204, 44});
     t.Inner("Likeness", {entryW - 200, 0, 200, 44});
     t.Inner("Possible", {-12, 0, 12, 44});
     for (const char* line : {"guessBest", "guessPerfect", "guessPossibleNote"}) t.Put(line, {m, y, inner, 44});
@@ -244,7 +244,7 @@ LayoutTable PortraitTable(const LayoutSize& size, const SceneParts& parts) {
                   BAND + std::max(0.0f, (size.height - 1600.0f) / 2.0f)};
     for (const char* page : PAGES) t.Put(page, {0, 0, f.w, f.h});
     for (const char* backdrop : BACKDROPS) t.Put(backdrop, {0, 0, f.w, f.h});
-    MainMenu(t, sideways, f);
+    MainMenu(t, f);
     FreePlay(t, f);
     Record(t, sideways, f);
     Settings(t, f, parts);

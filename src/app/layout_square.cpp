@@ -69,14 +69,14 @@ void Game(LayoutTable& t, float h) {
     const int columns = rows * 3 >= MOST_GUESSES ? 3 : 4;
     const float columnW = std::floor((W - 2 * MARGIN) / static_cast<float>(columns));
     const float entryW = columnW - 28;
-    t.Put("guessHeading", {MARGIN + 4, y, 200, 48});
+    t.Put("guessHeading", {MARGIN + 4, y, entryW - 204, 48});
     t.Put("likenessHeading", {MARGIN + 4 + entryW - 200, y, 200, 48});
     t.Put("guessBest", {W - MARGIN - 4 - 700, y, 700, 48});
     t.Text("guessBest", {}, plat::TextAlign::Right);
     y += 52;
     t.Put("guessContainer", {MARGIN + 4, y, W - 2 * MARGIN - 8, listH});
     t.Inner("guessTemplate", {0, 0, entryW, 44});
-    t.Inner("Guess", {0, 0, 200, 44});
+    t.Inner("Guess", {0, 0, entryW - 204, 44});
     t.Inner("Likeness", {entryW - 200, 0, 200, 44});
     t.Inner("Possible", {-20, 0, 20, 44});
     t.components.guessColumns = columns;
@@ -107,11 +107,11 @@ LayoutTable SquareTable(const LayoutSize& size, const SceneParts& parts) {
     for (const char* backdrop : BACKDROPS) t.Put(backdrop, {0, 0, W, h});
     // The menu terminal's rows spread with the page.
     const Rect grid = sideways.Find("menuTerminal")->rect;
-    const float rows = std::min(k, 1.5f);
-    t.Put("menuTerminal", {grid.x, BAND + grid.y * k, grid.w, grid.h * rows});
-    ForEachMenuCell([&](const std::string& name, int, int, int) {
+    const float ch = std::floor(grid.h / MENU_ROWS * std::min(k, 1.5f));
+    t.Put("menuTerminal", {grid.x, BAND + grid.y * k, grid.w, ch * MENU_ROWS});
+    ForEachMenuCell([&](const std::string& name, int row, int, int) {
         const Rect r = sideways.Find(name)->rect;
-        t.Block(name, name + "Text", {r.x, r.y * rows, r.w, r.h * rows}, true);
+        t.Block(name, name + "Text", {r.x, ch * static_cast<float>(row), r.w, ch}, true);
     });
     Game(t, h);
     const LayoutTable& s = sideways;

@@ -116,9 +116,28 @@ LayoutTable SquareTable(const LayoutSize& size, const SceneParts& parts = {});
 // The table for that size's shape.
 LayoutTable TableFor(const LayoutSize& size, const SceneParts& parts = {});
 
-// Elements of one page that share a place by design (layers of one picture, or lines never
-// shown together); the layout test lets only these overlap.
+// Elements of one page that share a place by design: layers of one picture, lines never shown
+// together, a heading's line with a note set against its other end, the score's line across
+// the page between the corner icons, and the lines after a game that the guess list places
+// under its entries. The layout test lets only these overlap.
 inline const std::vector<std::pair<std::string, std::string>> SHARED_PLACES = {
-    {"iconBack", "iconFore"},   {"backPanel", "forePanel"},      {"backPanel", "textPanel"},
-    {"forePanel", "textPanel"}, {"dailyHeader", "gamePractice"},
+    {"iconBack", "iconFore"},
+    {"backPanel", "forePanel"},
+    {"backPanel", "textPanel"},
+    {"forePanel", "textPanel"},
+    {"resetDeclineBackFill", "resetDecline"},
+    {"relevantDeclineBackFill", "relevantDecline"},
+    {"dailyHeader", "gamePractice"},
+    {"recordDailyHeading", "recordDailyAssist"},
+    {"recordDailyChartHeading", "recordDailyBest"},
+    {"guessHeading", "likenessHeading"},
+    {"Guess", "Likeness"},
+    {"freePlayScore", "freePlayReturn"},
+    {"freePlayScore", "freeTrophyIcon"},
+    {"guessContainer", "guessBest"},
+    {"guessContainer", "guessPerfect"},
+    {"guessContainer", "guessPossibleNote"},
+    {"guessBest", "guessPerfect"},
+    {"guessBest", "guessPossibleNote"},
+    {"guessPerfect", "guessPossibleNote"},
 };

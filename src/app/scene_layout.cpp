@@ -17,6 +17,7 @@ void SceneLayout::Adopt() {
     built_.clear();
     byName_.clear();
     plat::Scene::Visit(GetScene().Root(), [&](plat::Element& e) {
+        if (&e == &GetScene().Root()) return true;  // the screen itself
         built_.push_back({&e, e.FontSize(), e.Align(), e.Wrap()});
         byName_.emplace(e.Name(), &e);  // the first of a name, as FindByName finds it
         return true;

@@ -46,6 +46,31 @@ void SortReadingOrder(std::vector<Element*>& stops) {
     for (std::size_t i = 0; i < sorted.size(); ++i) stops[i] = sorted[i].element;
 }
 
+// The stop an arrow goes to: the nearest whose centre lies that way as drawn, the distance
+// across the arrow counting three times (none where the two overlap across it), so the stop
+// straight ahead wins over a nearer one off to the side. None that way: no move.
+Element* Toward(const std::vector<Element*>& stops, const Element& from, Key key) {
+    const Rect a = from.WorldRect();
+    const bool vertical = key == Key::Up || key == Key::Down;
+    const float sign = key == Key::Down || key == Key::Right ? 1.0f : -1.0f;
+    Element* best = nullptr;
+    float bestScore = 0.0f;
+    for (Element* e : stops) {
+        if (e == &from) continue;
+        const Rect b = e->WorldRect();
+        const float along = sign * (vertical ? b.Centre().y - a.Centre().y : b.Centre().x - a.Centre().x);
+        if (along < 1.0f) continue;
+        const float gap = vertical ? std::max({0.0f, b.x - (a.x + a.w), a.x - (b.x + b.w)})
+                                   : std::max({0.0f, b.y - (a.y + a.h), a.y - (b.y + b.h)});
+        const float score = along + 3.0f * gap;
+        if (!best || score < bestScore) {
+            best = e;
+            bestScore = score;
+        }
+    }
+    return best;
+}
+
 constexpr float RING_GAP = 6.0f;
 constexpr float RING_WIDTH = 4.0f;
 
@@ -127,10 +152,12 @@ bool KeyFocus::HandleKey(Key key) {
         next = 0;
     else if (key == Key::End)
         next = n - 1;
-    else if (key == Key::Tab || key == Key::Down || key == Key::Right)
+    else if (key == Key::Tab)
         next = (i + 1) % n;
-    else
+    else if (key == Key::BackTab)
         next = (i + n - 1) % n;
+    else if (Element* way = Toward(stops, *focused_, key))
+        next = static_cast<std::size_t>(std::find(stops.begin(), stops.end(), way) - stops.begin());
     MoveTo(stops[next]);
     return true;
 }

@@ -26,8 +26,9 @@ public:
     void Reveal();
     // The pointer moved or touched: the focus hides until the next key.
     void Hide();
-    // Tab, the arrows, Home, End move; Return, Enter and Space press. False: not a focus key,
-    // or nothing on screen takes the focus.
+    // Tab and Shift+Tab move in reading order, the arrows to the nearest stop that way as
+    // drawn, Home and End to the first and last; Return, Enter and Space press. False: not a
+    // focus key, or nothing on screen takes the focus.
     bool HandleKey(Key key);
     // Keeps the focus on a stop after the screen changed under it.
     void Refresh();
