@@ -47,7 +47,7 @@ constexpr const char* USAGE = R"(Usage: zorbatin [options]
   --screenshot FILE   write a PNG of the last frame at exit
   --dump-state FILE   write the game state as JSON at exit
   --size WxH          window size, or the headless output size (default: headless
-                      1600x900, a window the largest 16:9 that fits the display, or
+                      1600x900, a window the largest of the display's shape that fits it, or
                       the size it was closed at; 16 to 8192 a side)
   --fullscreen        start in fullscreen (F11 or Alt+Enter toggles)
   --fps               show the frame time and what draws the window

@@ -25,15 +25,30 @@ TEST(WindowPlacement, FirstWindowFitsEveryScreenWithItsTitleBarInSight) {
         {{1920, 0, 1366, 768}, {1920, 0, 1366, 768}, {1995, 42, 1216, 684}},
         // A usable area reported larger than the display is not believed.
         {{0, 0, 2000, 1200}, {0, 0, 1280, 720}, {424, 276, 1152, 648}},
+        // An upright monitor opens an upright window, 9:16.
+        {{0, 0, 1080, 1920}, {0, 0, 1080, 1920}, {54, 96, 972, 1728}},
+        {{0, 0, 1080, 1880}, {0, 0, 1080, 1920}, {67, 100, 945, 1680}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.display.w) + "x" + std::to_string(c.display.h));
         const Box box = plat::sdl::FirstWindow(c.usable, c.display);
         EXPECT_EQ(box, c.expected);
         EXPECT_TRUE(c.usable.Contains(box));
-        EXPECT_EQ(box.w * 9, box.h * 16);  // 16:9 exactly
+        EXPECT_EQ(c.display.w > c.display.h ? box.w * 9 : box.w * 16,
+                  c.display.w > c.display.h ? box.h * 16 : box.h * 9);  // 16:9 or 9:16 exactly
         // The margin above the window holds a title bar.
         EXPECT_GE(box.y - c.usable.y, 30);
+    }
+}
+
+TEST(WindowPlacement, ANearSquareDisplayGetsAWindowOfItsOwnShape) {
+    // 4:3, 5:4 and square displays: the usable area less the margin, which the square layout fills.
+    for (const Box& display : {Box{0, 0, 1024, 768}, Box{0, 0, 1280, 1024}, Box{0, 0, 1200, 1200}}) {
+        const Box box = plat::sdl::FirstWindow(display, display);
+        EXPECT_TRUE(display.Contains(box));
+        EXPECT_NEAR(static_cast<double>(box.w) / box.h, static_cast<double>(display.w) / display.h, 0.01);
+        EXPECT_GE(box.y, 30);
+        EXPECT_GE(box.w, display.w * 85 / 100);
     }
 }
 

@@ -16,9 +16,19 @@ Box FirstWindow(const Box& usable, const Box& display) {
     const int areaH = std::min(usable.h, display.h > 0 ? display.h : usable.h);
     const int freeW = areaW - 2 * (areaW * MARGIN_PERCENT / 100);
     const int freeH = areaH - 2 * (areaH * MARGIN_PERCENT / 100);
-    // Whole steps of 16 x 9 keep the shape exact.
-    const int step = std::max(1, std::min(freeW / 16, freeH / 9));
-    Box box{0, 0, 16 * step, 9 * step};
+    // The window takes the shape the display's own layout has: 16:9 on a wide display, 9:16
+    // on an upright one, the display's own shape on a near-square one. Whole steps keep a
+    // 16:9 shape exact.
+    Box box;
+    if (areaW * 2 >= areaH * 3 || areaH * 2 >= areaW * 3) {
+        const bool upright = areaH > areaW;
+        const int across = upright ? 9 : 16;
+        const int down = upright ? 16 : 9;
+        const int step = std::max(1, std::min(freeW / across, freeH / down));
+        box = {0, 0, across * step, down * step};
+    } else {
+        box = {0, 0, std::max(1, freeW), std::max(1, freeH)};
+    }
     box.x = usable.x + (usable.w - box.w) / 2;
     box.y = usable.y + (usable.h - box.h) / 2;
     return box;

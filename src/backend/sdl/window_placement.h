@@ -31,8 +31,9 @@ inline constexpr WindowSize MIN_WINDOW{640, 360};
 // bar above it and for the desktop around it.
 inline constexpr int MARGIN_PERCENT = 5;
 
-// The first window on a display: the largest 16:9 size inside its usable area less the
-// margin (never larger than the display itself), centred on that area.
+// The first window on a display: the largest size of the display's shape inside its usable
+// area less the margin (never larger than the display itself), centred on that area: 16:9 on
+// a display 3:2 across or wider, 9:16 on one as tall, and the area's own shape between.
 Box FirstWindow(const Box& usable, const Box& display);
 // The smallest size a player may drag the window to; an exact --size below it lowers it, and
 // so does a display too small for it.
