@@ -2,12 +2,14 @@
 # Screenshots of every page in every palette at a desktop size, and of every page at phone
 # sizes, plus contact sheets to look at them together.
 # Usage: tools/screenshots.sh [BUILD_DIR] [OUT_DIR]   (defaults: build/debug, build/shots)
-#        tools/screenshots.sh --docs    the small pictures in docs/ that the README shows
+#        tools/screenshots.sh --docs    the small pictures in docs/ that the README shows, and
+#                                       every page in each shape in docs/layouts/
 #                                       (builds the debug preset first when it is missing)
 set -euo pipefail
 if [[ ${1:-} == --docs ]]; then
   cd "$(dirname "$0")/.."
   [[ -x build/debug/zorbatin ]] || { cmake --preset debug >/dev/null && cmake --build --preset debug --target zorbatin; }
+  bash tools/layout-screenshots.sh build/debug/zorbatin docs/layouts
   exec bash tools/docs-screenshots.sh build/debug/zorbatin docs
 fi
 BUILD="${1:-build/debug}"
