@@ -28,7 +28,7 @@ const std::string PAD_TO_GAME =
     "pad down\npad down\npad a\n"
     "pad right\npad right\npad right\npad right\npad a\n"
     "frames 2\n"
-    "pad right\npad right\npad a\n"  // from the tutorial's first focus, NEXT, on to its return button
+    "pad right\npad down\npad a\n"  // from the tutorial's first focus, NEXT, down to its return button
     "frames 2\n"
     "pad down\npad down\npad a\n"
     "frames 2\n"
