@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/scene_layout.h"
 #include "core/terminal_creator.h"
 #include "core/ui_button.h"
 #include "flow/game_controller.h"
@@ -107,4 +108,17 @@ TEST_F(Theme, TestThemeRecoloursButtonsButLeavesPageTitles) {
     EXPECT_EQ(scene.CameraColour(), Bytes(4, 5, 6));
     EXPECT_EQ(TerminalCreator::Get().allCellButtons[10]->buttonText->GetColour(), Bytes(1, 2, 3));
     EXPECT_EQ(Named("freePlayTitle").GetColour(), title);
+}
+
+TEST_F(Theme, EveryTextAndPictureOfTheSceneHasAThemeRole) {
+    StorePrefs(SETTLED);
+    Launch();
+    const ThemeManager& theme = ThemeManager::Get();
+    // What the description built (the focus ring and listed guesses come later, painted apart).
+    for (const std::string& name : SceneLayout::Get().Names()) {
+        const plat::Element* e = SceneLayout::Get().Named(name);
+        ASSERT_NE(e, nullptr) << name;
+        if (e->Kind() == plat::ElementKind::Panel) continue;
+        EXPECT_TRUE(theme.Paints(*e)) << name << " has no theme role";
+    }
 }

@@ -47,6 +47,7 @@ namespace {
 using plat::Element;
 using plat::ElementKind;
 using plat::TextAlign;
+using Role = ThemeManager::Role;
 
 Element& Panel(Element& parent, const std::string& name, bool active = true) {
     Element& e = parent.AddChild(ElementKind::Panel, name);
@@ -87,25 +88,17 @@ Element& IconButton(Element& parent, const std::string& name, const std::string&
     return e;
 }
 
-// A filled block with a centred label: the agree, decline and age buttons.
-Element& BlockButton(Element& parent, const std::string& blockName, const std::string& labelName,
-                     const std::string& text, float size, std::function<void()> onClick, Element** label) {
+// A block with a centred label: the agree, decline and age buttons. Filled with the accent and
+// its label in the background colour; or, for the other choice beside a filled one, the same
+// block as a frame, the page's colour inside it (its "Fill", which the layouts place) and the
+// label in the accent, so both read as buttons and the filled one as the default.
+Element& BlockButton(ThemeManager& theme, Element& parent, const std::string& blockName, const std::string& labelName,
+                     const std::string& text, float size, std::function<void()> onClick, bool filled = true) {
     Element& block = Picture(parent, blockName, "", true);
     block.AddComponent<plat::Button>(std::move(onClick));
-    *label = &Label(block, labelName, text, size);
-    return block;
-}
-
-// The other choice beside a filled block: the same block as a frame, the page's colour inside
-// it (its "Fill", which the layouts place), so both read as buttons and the filled one as the
-// default.
-Element& FramedButton(Element& parent, const std::string& blockName, const std::string& labelName,
-                      const std::string& text, float size, std::function<void()> onClick, Element** label,
-                      Element** fill) {
-    Element& block = Picture(parent, blockName, "", true);
-    block.AddComponent<plat::Button>(std::move(onClick));
-    *fill = &Picture(block, blockName + "Fill", "");
-    *label = &Label(block, labelName, text, size);
+    theme.Add(Role::Accent, block);
+    if (!filled) theme.Add(Role::Ground, Picture(block, blockName + "Fill", ""));
+    theme.Add(filled ? Role::Ground : Role::Accent, Label(block, labelName, text, size));
     return block;
 }
 
@@ -135,14 +128,14 @@ void BuildGamePage(Element& page, ThemeManager& theme, DailyManager& daily, cons
     difficulty.difficultyValue = &Panel(page, "difficultyValue");
     difficulty.difficultyValueText =
         &Label(*difficulty.difficultyValue, "difficultyValueText", "", 34, TextAlign::Left);
-    theme.difficultyHeader = difficulty.difficultyHeader;
-    theme.difficulty = difficulty.difficultyValueText;
+    theme.Add(Role::Text, *difficulty.difficultyHeader);
+    theme.Add(Role::Text, *difficulty.difficultyValueText);
 
     // A past day played again says so, and which day, beside the attempts.
-    daily.practiceLabel = theme.gamePractice = &Label(page, "gamePractice", "", 34, TextAlign::Left);
+    daily.practiceLabel = theme.Add(Role::Accent, Label(page, "gamePractice", "", 34, TextAlign::Left));
     daily.practiceLabel->SetActive(false);
 
-    theme.chanceHeader = &Label(page, "chanceHeader", "ATTEMPTS:", 34, TextAlign::Left);
+    theme.Add(Role::Text, Label(page, "chanceHeader", "ATTEMPTS:", 34, TextAlign::Left));
     auto& lifeUI = page.AddComponent<LifeUI>();
     for (int i = 0; i < scene_names::LIVES; ++i) {
         Element& icon = Picture(page, scene_names::Life(i), "icons/life.png");
@@ -155,7 +148,7 @@ void BuildGamePage(Element& page, ThemeManager& theme, DailyManager& daily, cons
     pause.pauseButton = pauseIcon.GetComponent<plat::Button>();
     // Keys play the terminal; Escape and a controller's Start pause.
     pause.pauseButton->focusable = false;
-    theme.pauseButton = &pauseIcon;
+    theme.Add(Role::Text, pauseIcon);
 
     Element& terminal = Panel(page, "terminal");
     auto& creator = terminal.AddComponent<TerminalCreator>();
@@ -171,45 +164,45 @@ void BuildGamePage(Element& page, ThemeManager& theme, DailyManager& daily, cons
     auto& banner = page.AddComponent<WinConditionUI>();
     banner.winConditionObj = &Panel(page, "winConditionObj", false);
     banner.winCondition = &Label(*banner.winConditionObj, "winCondition", "", 38);
-    theme.winCondition = banner.winCondition;
+    theme.Add(Role::Accent, *banner.winCondition);
 
-    theme.guess = &Label(page, "guessHeading", "GUESS", 30, TextAlign::Left);
-    theme.likeness = &Label(page, "likenessHeading", "LIKENESS", 30, TextAlign::Right);
+    theme.Add(Role::GameLine, Label(page, "guessHeading", "GUESS", 30, TextAlign::Left));
+    theme.Add(Role::GameLine, Label(page, "likenessHeading", "LIKENESS", 30, TextAlign::Right));
     auto& guesses = page.AddComponent<GuessUI>();
     guesses.guessContainer = &Panel(page, "guessContainer");
     guesses.guessTemplate = &Panel(*guesses.guessContainer, "guessTemplate", false);
-    theme.guessTemplate = &Label(*guesses.guessTemplate, "Guess", "", 28, TextAlign::Left);
-    theme.likenessTemplate = &Label(*guesses.guessTemplate, "Likeness", "", 28, TextAlign::Right);
+    theme.Add(Role::Accent, Label(*guesses.guessTemplate, "Guess", "", 28, TextAlign::Left));
+    theme.Add(Role::Accent, Label(*guesses.guessTemplate, "Likeness", "", 28, TextAlign::Right));
     // In the gap before the word, sideways and upright.
-    theme.possibleTemplate = &Label(*guesses.guessTemplate, "Possible", "", 28, TextAlign::Right);
+    theme.Add(Role::Accent, Label(*guesses.guessTemplate, "Possible", "", 28, TextAlign::Right));
     theme.guessContainer = guesses.guessContainer;
     // Placed under the last entry when a game ends.
-    guesses.bestGameText = theme.guessBest = &Label(page, "guessBest", "", 28, TextAlign::Left);
+    guesses.bestGameText = theme.Add(Role::GameLine, Label(page, "guessBest", "", 28, TextAlign::Left));
     guesses.bestGameText->SetActive(false);
-    guesses.perfectText = theme.guessPerfect = &Label(page, "guessPerfect", "", 28, TextAlign::Left);
+    guesses.perfectText = theme.Add(Role::GameLine, Label(page, "guessPerfect", "", 28, TextAlign::Left));
     guesses.perfectText->SetActive(false);
-    guesses.possibleNote = theme.guessPossibleNote = &Label(page, "guessPossibleNote", "", 28, TextAlign::Left);
+    guesses.possibleNote = theme.Add(Role::GameLine, Label(page, "guessPossibleNote", "", 28, TextAlign::Left));
     guesses.possibleNote->SetActive(false);
 
     // During a daily game the header names it and its date.
     Element& dailyHeader = Label(page, "dailyHeader", "", 34, TextAlign::Left);
     dailyHeader.SetActive(false);
-    theme.dailyHeader = DailyManager::Get().dailyHeader = &dailyHeader;
+    DailyManager::Get().dailyHeader = theme.Add(Role::Accent, dailyHeader);
 
     Element& prompt = Label(page, "promptLine", PromptLine::PROMPT, 30, TextAlign::Left);
     prompt.AddComponent<PromptLine>().promptText = &prompt;
-    theme.promptLine = &prompt;
+    theme.Add(Role::GameLine, prompt);
 }
 
 void BuildPauseOverlay(Element& overlay, ThemeManager& theme) {
-    theme.pauseBackground = &Picture(overlay, "pauseBackground", "", true);
-    theme.pauseTitle = &Label(overlay, "pauseTitle", "PAUSED", 88);
-    theme.pauseContinue = &TextButton(overlay, "pauseContinue", "CONTINUE", 60, [] { PauseManager::Get().OnResume(); });
-    theme.pauseExit = &TextButton(overlay, "pauseExit", "EXIT", 60, [] { PauseManager::Get().OnExit(); });
+    theme.Add(Role::Ground, Picture(overlay, "pauseBackground", "", true));
+    theme.Add(Role::Accent, Label(overlay, "pauseTitle", "PAUSED", 88));
+    theme.Add(Role::Text, TextButton(overlay, "pauseContinue", "CONTINUE", 60, [] { PauseManager::Get().OnResume(); }));
+    theme.Add(Role::Text, TextButton(overlay, "pauseExit", "EXIT", 60, [] { PauseManager::Get().OnExit(); }));
     // Said before the exit is pressed during a daily game: leaving loses the day.
     Element& exitNote = Label(overlay, "pauseExitNote", DailyManager::EXIT_NOTE, 34);
     exitNote.SetActive(false);
-    theme.pauseExitNote = DailyManager::Get().exitNote = &exitNote;
+    DailyManager::Get().exitNote = theme.Add(Role::Accent, exitNote);
 }
 
 void BuildMainMenu(Element& page, ThemeManager& theme) {
@@ -241,70 +234,63 @@ void BuildMainMenu(Element& page, ThemeManager& theme) {
     });
     // Words after the symbols in allButtons, and themed again as single labels.
     for (UI_Button* w : menu.allWords) theme.allButtons.push_back(w);
-    theme.howToPlay = wordLabels[0];
-    theme.freePlay = wordLabels[1];
-    theme.settings = wordLabels[2];
-    theme.about = wordLabels[3];
+    for (Element* label : wordLabels) theme.Add(Role::Text, *label);
 
     Element& title = Label(page, "gameTitle", "", 100);
     auto& effect = title.AddComponent<TitleEffect>();
     effect.titleText = &title;
-    theme.gameTitle = &title;
-    theme.iconBack = &Picture(page, "iconBack", "icons/logo_back.png");
-    theme.iconFore = &Picture(page, "iconFore", "icons/logo_fore.png");
-    theme.trophyIcon =
-        &IconButton(page, "trophyIcon", "icons/trophy.png", [] { PlayGamesManager::Get().ShowLeaderboard(); });
+    theme.Add(Role::Accent, title);
+    theme.Add(Role::Text, Picture(page, "iconBack", "icons/logo_back.png"));
+    theme.Add(Role::Accent, Picture(page, "iconFore", "icons/logo_fore.png"));
+    theme.Add(Role::Accent,
+              IconButton(page, "trophyIcon", "icons/trophy.png", [] { PlayGamesManager::Get().ShowLeaderboard(); }));
 }
 
 void BuildFreePlay(Element& page, ThemeManager& theme, PageManager& pages, DailyManager& daily) {
-    theme.freePlayTitle = &Label(page, "freePlayTitle", "FREE PLAY", 88);
-    theme.freePlayDesc = &Label(page, "freePlayDesc", "Pick a difficulty. Harder terminals score more.", 36);
-    theme.freePlayEasy = &TextButton(page, "freePlayEasy", "EASY", 64, [] { GameController::Get().GameSetup(0); });
-    theme.freePlayMedium =
-        &TextButton(page, "freePlayMedium", "MEDIUM", 64, [] { GameController::Get().GameSetup(1); });
-    theme.freePlayHard = &TextButton(page, "freePlayHard", "HARD", 64, [] { GameController::Get().GameSetup(2); });
+    theme.Add(Role::Accent, Label(page, "freePlayTitle", "FREE PLAY", 88));
+    theme.Add(Role::Accent, Label(page, "freePlayDesc", "Pick a difficulty. Harder terminals score more.", 36));
+    theme.Add(Role::Text, TextButton(page, "freePlayEasy", "EASY", 64, [] { GameController::Get().GameSetup(0); }));
+    theme.Add(Role::Text, TextButton(page, "freePlayMedium", "MEDIUM", 64, [] { GameController::Get().GameSetup(1); }));
+    theme.Add(Role::Text, TextButton(page, "freePlayHard", "HARD", 64, [] { GameController::Get().GameSetup(2); }));
     // The daily terminal beside the difficulties; its note says what leaving it costs.
     daily.dailyButton = theme.freePlayDaily =
         &TextButton(page, "freePlayDaily", "DAILY", 60, [] { DailyManager::Get().OnDaily(); });
-    daily.dailyNote = theme.freePlayDailyNote =
-        &Label(page, "freePlayDailyNote", DailyManager::OPEN_NOTE, 30, TextAlign::Centre, true);
-    theme.freePlayRecord = &TextButton(page, "freePlayRecord", "RECORD", 64, [] { PageManager::Get().ShowRecord(); });
-    theme.freePlayScore = &Label(page, "freePlayScore", "Score: 0", 48);
-    pages.scoreValue = theme.freePlayScore;
-    theme.freePlayMessage = &Label(page, "freePlayMessage", "", 34, TextAlign::Centre, true);
-    theme.freePlayMessage->SetActive(false);
-    pages.freePlayMessage = theme.freePlayMessage;
-    theme.freePlayReturn =
-        &IconButton(page, "freePlayReturn", "icons/return.png", [] { PageManager::Get().ShowMainMenu(); });
-    theme.freeTrophyIcon =
-        &IconButton(page, "freeTrophyIcon", "icons/trophy.png", [] { PlayGamesManager::Get().ShowLeaderboard(); });
+    daily.dailyNote =
+        theme.Add(Role::Accent, Label(page, "freePlayDailyNote", DailyManager::OPEN_NOTE, 30, TextAlign::Centre, true));
+    theme.Add(Role::Text, TextButton(page, "freePlayRecord", "RECORD", 64, [] { PageManager::Get().ShowRecord(); }));
+    pages.scoreValue = theme.Add(Role::Accent, Label(page, "freePlayScore", "Score: 0", 48));
+    pages.freePlayMessage = theme.Add(Role::Accent, Label(page, "freePlayMessage", "", 34, TextAlign::Centre, true));
+    pages.freePlayMessage->SetActive(false);
+    theme.Add(Role::Text,
+              IconButton(page, "freePlayReturn", "icons/return.png", [] { PageManager::Get().ShowMainMenu(); }));
+    theme.Add(Role::Accent, IconButton(page, "freeTrophyIcon", "icons/trophy.png",
+                                       [] { PlayGamesManager::Get().ShowLeaderboard(); }));
 }
 
 // One column of the record: a heading, figures by name, and the guesses as bars.
 template <std::size_t N>
 void BuildRecordColumn(Element& page, ThemeManager& theme, RecordPage::Column& column, const std::string& prefix,
                        const std::string& heading, const std::array<scene_names::RecordRow, N>& rows) {
-    theme.recordAccent.push_back(&Label(page, prefix + "Heading", heading, 50, TextAlign::Left));
+    theme.Add(Role::Accent, *&Label(page, prefix + "Heading", heading, 50, TextAlign::Left));
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        theme.recordText.push_back(&Label(page, prefix + rows[i].suffix + "Name", rows[i].text, 34, TextAlign::Left));
+        theme.Add(Role::Text, *&Label(page, prefix + rows[i].suffix + "Name", rows[i].text, 34, TextAlign::Left));
         column.values.push_back(&Label(page, prefix + rows[i].suffix, "0", 34, TextAlign::Right));
-        theme.recordText.push_back(column.values.back());
+        theme.Add(Role::Text, *column.values.back());
     }
-    theme.recordAccent.push_back(&Label(page, prefix + "ChartHeading", "GUESSES TO WIN", 30, TextAlign::Left));
+    theme.Add(Role::Accent, *&Label(page, prefix + "ChartHeading", "GUESSES TO WIN", 30, TextAlign::Left));
     for (std::size_t i = 0; i < RecordPage::BUCKET_NAMES.size(); ++i) {
         const std::string n = std::to_string(i);
-        theme.recordText.push_back(
-            &Label(page, prefix + "Bucket" + n, RecordPage::BUCKET_NAMES[i], 30, TextAlign::Left));
+        theme.Add(Role::Text, *&Label(page, prefix + "Bucket" + n, RecordPage::BUCKET_NAMES[i], 30, TextAlign::Left));
         column.bars[i] = &Picture(page, prefix + "Bar" + n, "");
-        theme.recordAccent.push_back(column.bars[i]);
+        theme.Add(Role::Accent, *column.bars[i]);
         column.counts[i] = &Label(page, prefix + "Count" + n, "0", 30, TextAlign::Right);
-        theme.recordText.push_back(column.counts[i]);
+        theme.Add(Role::Text, *column.counts[i]);
     }
 }
 
 void BuildRecord(Element& page, ThemeManager& theme) {
     auto& record = page.AddComponent<RecordPage>();
-    theme.recordAccent.push_back(&Label(page, "recordTitle", "RECORD", 88));
+    theme.Add(Role::Accent, *&Label(page, "recordTitle", "RECORD", 88));
     BuildRecordColumn(page, theme, record.freeColumn, "recordFree", "FREE PLAY", scene_names::RECORD_FREE_ROWS);
     BuildRecordColumn(page, theme, record.dailyColumn, "recordDaily", "DAILY", scene_names::RECORD_DAILY_ROWS);
     // Past days, in the room the free-play column leaves below its figures.
@@ -312,52 +298,47 @@ void BuildRecord(Element& page, ThemeManager& theme) {
     record.pastDate = &Label(page, "recordPastDate", "", 40);
     record.pastNext = &TextButton(page, "recordPastNext", ">", 48, [] { RecordPage::Get().NewerDay(); });
     record.pastPlay = &TextButton(page, "recordPastPlay", "PRACTICE", 40, [] { RecordPage::Get().PlayPastDay(); });
-    for (Element* e : {record.pastPrev, record.pastDate, record.pastNext, record.pastPlay})
-        theme.recordText.push_back(e);
+    for (Element* e : {record.pastPrev, record.pastDate, record.pastNext, record.pastPlay}) theme.Add(Role::Text, *e);
     // Beside the daily column's heading and its chart's.
     record.dailyAssist = &Label(page, "recordDailyAssist", "", 28, TextAlign::Right);
     record.dailyBest = &Label(page, "recordDailyBest", "", 30, TextAlign::Right);
-    theme.recordAccent.push_back(record.dailyAssist);
-    theme.recordAccent.push_back(record.dailyBest);
+    theme.Add(Role::Accent, *record.dailyAssist);
+    theme.Add(Role::Accent, *record.dailyBest);
     record.shareButton = &TextButton(page, "recordShare", "SHARE", 60, [] { RecordPage::Get().Share(); });
     record.shareButton->SetActive(false);  // until there is a day's result to share
     record.shareNote = &Label(page, "recordShareNote", "", 30, TextAlign::Left, true);
-    theme.recordText.push_back(record.shareButton);
-    theme.recordAccent.push_back(record.shareNote);
-    theme.recordText.push_back(
-        &IconButton(page, "recordReturn", "icons/return.png", [] { PageManager::Get().ShowFreePlay(); }));
+    theme.Add(Role::Text, *record.shareButton);
+    theme.Add(Role::Accent, *record.shareNote);
+    theme.Add(Role::Text,
+              *&IconButton(page, "recordReturn", "icons/return.png", [] { PageManager::Get().ShowFreePlay(); }));
 }
 
 void BuildSettings(Element& page, ThemeManager& theme, PlayGamesManager& games, SoundManager& sound,
                    AssistManager& assist) {
-    theme.settingsTitle = &Label(page, "settingsTitle", "SETTINGS", 88);
+    theme.Add(Role::Accent, Label(page, "settingsTitle", "SETTINGS", 88));
     // Seven entries below the title, in the order the layouts stack them.
     auto entry = [&](const char* name, const std::string& text, std::function<void()> f) {
         return &TextButton(page, name, text, 52, std::move(f));
     };
-    theme.settingsCycle = entry("settingsCycle", "CHANGE PALETTE", [] { ThemeManager::Get().CyclePalette(); });
-    theme.settingsSound = entry("settingsSound", SoundManager::ON_TEXT, [] { SoundManager::Get().ToggleSound(); });
-    sound.soundStateUI = theme.settingsSound;
-    theme.settingsAssist =
-        entry("settingsAssist", AssistManager::OFF_TEXT, [] { AssistManager::Get().ToggleAssist(); });
-    assist.assistStateUI = theme.settingsAssist;
-    theme.settingsResetStats = entry("settingsResetStats", "RESET SCORE", [] { ResetManager::Get().ShowPanel(); });
-    theme.settingsPrivacyOptions =
-        entry("settingsPrivacyOptions", "RELEVANT ADS", [] { RelevantManager::Get().ShowPanel(); });
-    theme.settingsAgeVerification =
-        entry("settingsAgeVerification", "AGE GROUP", [] { NeutralAgeManager::Get().ShowPanel(); });
-    theme.settingsLoginState =
-        entry("settingsLoginState", PlayGamesManager::SIGNIN_TEXT, [] { PlayGamesManager::Get().ChangeLoginState(); });
-    games.loginStateUI = theme.settingsLoginState;
+    theme.Add(Role::Text, *entry("settingsCycle", "CHANGE PALETTE", [] { ThemeManager::Get().CyclePalette(); }));
+    sound.soundStateUI = theme.Add(
+        Role::Text, *entry("settingsSound", SoundManager::ON_TEXT, [] { SoundManager::Get().ToggleSound(); }));
+    assist.assistStateUI = theme.Add(
+        Role::Text, *entry("settingsAssist", AssistManager::OFF_TEXT, [] { AssistManager::Get().ToggleAssist(); }));
+    theme.Add(Role::Text, *entry("settingsResetStats", "RESET SCORE", [] { ResetManager::Get().ShowPanel(); }));
+    theme.Add(Role::Text, *entry("settingsPrivacyOptions", "RELEVANT ADS", [] { RelevantManager::Get().ShowPanel(); }));
+    theme.Add(Role::Text, *entry("settingsAgeVerification", "AGE GROUP", [] { NeutralAgeManager::Get().ShowPanel(); }));
+    games.loginStateUI = theme.Add(Role::Text, *entry("settingsLoginState", PlayGamesManager::SIGNIN_TEXT,
+                                                      [] { PlayGamesManager::Get().ChangeLoginState(); }));
     // With a game service an eighth entry, the player's handle, and the layouts take the rows
     // a little closer.
     if (plat::GamesClient::Instance().Online() != nullptr) {
-        Element* handle = entry("settingsHandle", HandleField::PREFIX, [] { HandleField::Instance.Get().Begin(); });
+        Element* handle = theme.Add(Role::Text, *entry(scene_names::SETTINGS_HANDLE, HandleField::PREFIX,
+                                                       [] { HandleField::Instance.Get().Begin(); }));
         handle->AddComponent<HandleField>();
-        theme.settingsHandle = handle;
     }
-    theme.settingsReturn =
-        &IconButton(page, "settingsReturn", "icons/return.png", [] { PageManager::Get().ShowMainMenu(); });
+    theme.Add(Role::Text,
+              IconButton(page, "settingsReturn", "icons/return.png", [] { PageManager::Get().ShowMainMenu(); }));
 }
 
 void BuildTutorial(Element& page, ThemeManager& theme) {
@@ -368,84 +349,75 @@ void BuildTutorial(Element& page, ThemeManager& theme) {
         tutorial.backSlides.push_back("tutorial/back" + n + ".png");
         tutorial.textSlides.push_back("tutorial/text" + n + ".png");
     }
-    tutorial.backPanel = theme.backPanel = &Picture(page, "backPanel", "");
-    tutorial.forePanel = theme.forePanel = &Picture(page, "forePanel", "");
-    tutorial.textPanel = theme.textPanel = &Picture(page, "textPanel", "");
-    theme.prevTip = &TextButton(page, "prevTip", "< PREV", 56, [] { TutorialManager::Get().PrevTip(); });
-    theme.nextTip = &TextButton(page, "nextTip", "NEXT >", 56, [] { TutorialManager::Get().NextTip(); });
+    tutorial.backPanel = theme.Add(Role::Ground, Picture(page, "backPanel", ""));
+    tutorial.forePanel = theme.Add(Role::Accent, Picture(page, "forePanel", ""));
+    tutorial.textPanel = theme.Add(Role::Text, Picture(page, "textPanel", ""));
+    theme.Add(Role::Text, TextButton(page, "prevTip", "< PREV", 56, [] { TutorialManager::Get().PrevTip(); }));
+    Element* next =
+        theme.Add(Role::Accent, TextButton(page, "nextTip", "NEXT >", 56, [] { TutorialManager::Get().NextTip(); }));
     // The way on is where a player starts; the way back leaves the tutorial from its first slide.
-    theme.nextTip->GetComponent<plat::Button>()->firstFocus = true;
-    theme.tutorialReturn =
-        &IconButton(page, "tutorialReturn", "icons/return.png", [] { PageManager::Get().ShowMainMenu(); });
+    next->GetComponent<plat::Button>()->firstFocus = true;
+    theme.Add(Role::Text,
+              IconButton(page, "tutorialReturn", "icons/return.png", [] { PageManager::Get().ShowMainMenu(); }));
 }
 
 void BuildAbout(Element& page, ThemeManager& theme, const GameConfig& config) {
-    theme.aboutTitle = &Label(page, "aboutTitle", "ABOUT", 88);
-    theme.aboutDesc = &Label(page, "aboutDesc",
-                             "Break into the terminal: find its password among the words on the board "
-                             "before your attempts run out.",
-                             38, TextAlign::Centre, true);
-    theme.aboutDescTwo =
-        &Label(page, "aboutDescTwo", "Text in DejaVu Sans Mono. Word list from SCOWL, as packaged by Debian.", 34,
-               TextAlign::Centre, true);
-    theme.aboutURL = &TextButton(page, "aboutURL", config.websiteURL, 40, [] { GameController::Get().OpenWebsite(); });
-    theme.aboutReturn = &IconButton(page, "aboutReturn", "icons/return.png", [] { PageManager::Get().ShowMainMenu(); });
+    theme.Add(Role::Accent, Label(page, "aboutTitle", "ABOUT", 88));
+    theme.Add(Role::Text, Label(page, "aboutDesc",
+                                "Break into the terminal: find its password among the words on the board "
+                                "before your attempts run out.",
+                                38, TextAlign::Centre, true));
+    theme.Add(Role::Text,
+              Label(page, "aboutDescTwo", "Text in DejaVu Sans Mono. Word list from SCOWL, as packaged by Debian.", 34,
+                    TextAlign::Centre, true));
+    theme.Add(Role::Accent,
+              TextButton(page, "aboutURL", config.websiteURL, 40, [] { GameController::Get().OpenWebsite(); }));
+    theme.Add(Role::Text,
+              IconButton(page, "aboutReturn", "icons/return.png", [] { PageManager::Get().ShowMainMenu(); }));
 }
 
 void BuildResetPanel(Element& panel, ThemeManager& theme) {
-    theme.resetBackground = &Picture(panel, "resetBackground", "", true);
-    theme.resetTitle = &Label(panel, "resetTitle", "RESET SCORE?", 80);
-    theme.resetInfo = &Label(panel, "resetInfo", "This sets your overall score back to 0. It cannot be undone.", 40,
-                             TextAlign::Centre, true);
-    theme.resetAgreeBack = &BlockButton(
-        panel, "resetAgreeBack", "resetAgree", "RESET", 56, [] { ResetManager::Get().Agree(); }, &theme.resetAgree);
-    theme.resetDeclineBack = &FramedButton(
-        panel, "resetDeclineBack", "resetDecline", "CANCEL", 56, [] { ResetManager::Get().Decline(); },
-        &theme.resetDecline, &theme.resetDeclineFill);
+    theme.Add(Role::Ground, Picture(panel, "resetBackground", "", true));
+    theme.Add(Role::Accent, Label(panel, "resetTitle", "RESET SCORE?", 80));
+    theme.Add(Role::Text, Label(panel, "resetInfo", "This sets your overall score back to 0. It cannot be undone.", 40,
+                                TextAlign::Centre, true));
+    BlockButton(theme, panel, "resetAgreeBack", "resetAgree", "RESET", 56, [] { ResetManager::Get().Agree(); });
+    BlockButton(
+        theme, panel, "resetDeclineBack", "resetDecline", "CANCEL", 56, [] { ResetManager::Get().Decline(); }, false);
 }
 
 void BuildAgePanel(Element& panel, ThemeManager& theme) {
-    theme.ageBackground = &Picture(panel, "ageBackground", "", true);
-    theme.ageTitle = &Label(panel, "ageTitle", "AGE GROUP", 80);
-    theme.ageInfo = &Label(panel, "ageInfo", "How old are you? Your answer keeps the adverts you see suitable for you.",
-                           40, TextAlign::Centre, true);
+    theme.Add(Role::Ground, Picture(panel, "ageBackground", "", true));
+    theme.Add(Role::Accent, Label(panel, "ageTitle", "AGE GROUP", 80));
+    theme.Add(Role::Text,
+              Label(panel, "ageInfo", "How old are you? Your answer keeps the adverts you see suitable for you.", 40,
+                    TextAlign::Centre, true));
     struct Age {
         const char* back;
         const char* text;
         const char* label;
         std::function<void()> pick;
-        Element** backField;
-        Element** textField;
     };
     const std::array<Age, 4> ages{{
-        {"age3Back", "age3Text", "UNDER 7", [] { NeutralAgeManager::Get().Selected3(); }, &theme.age3Back,
-         &theme.age3Text},
-        {"age7Back", "age7Text", "7 - 11", [] { NeutralAgeManager::Get().Selected7(); }, &theme.age7Back,
-         &theme.age7Text},
-        {"age12Back", "age12Text", "12 - 15", [] { NeutralAgeManager::Get().Selected12(); }, &theme.age12Back,
-         &theme.age12Text},
-        {"age16Back", "age16Text", "16 +", [] { NeutralAgeManager::Get().Selected16(); }, &theme.age16Back,
-         &theme.age16Text},
+        {"age3Back", "age3Text", "UNDER 7", [] { NeutralAgeManager::Get().Selected3(); }},
+        {"age7Back", "age7Text", "7 - 11", [] { NeutralAgeManager::Get().Selected7(); }},
+        {"age12Back", "age12Text", "12 - 15", [] { NeutralAgeManager::Get().Selected12(); }},
+        {"age16Back", "age16Text", "16 +", [] { NeutralAgeManager::Get().Selected16(); }},
     }};
-    for (std::size_t i = 0; i < ages.size(); ++i)
-        *ages[i].backField =
-            &BlockButton(panel, ages[i].back, ages[i].text, ages[i].label, 48, ages[i].pick, ages[i].textField);
+    for (const Age& age : ages) BlockButton(theme, panel, age.back, age.text, age.label, 48, age.pick);
 }
 
 void BuildRelevantPanel(Element& panel, ThemeManager& theme, RelevantManager& relevant) {
-    theme.relevantBackground = &Picture(panel, "relevantBackground", "", true);
-    theme.relevantTitle = &Label(panel, "relevantTitle", "RELEVANT ADS", 68);
-    theme.relevantInfo = &Label(panel, "relevantInfo", "", 31, TextAlign::Centre, true);
-    relevant.infoText = theme.relevantInfo;
-    theme.relevantMoreInfo =
-        &TextButton(panel, "relevantMoreInfo", "MORE INFO", 40, [] { RelevantManager::Get().ToggleMoreInfo(); });
-    relevant.moreInfoButtonText = theme.relevantMoreInfo;
-    theme.relevantAgreeBack = &BlockButton(
-        panel, "relevantAgreeBack", "relevantAgree", "I AGREE", 52, [] { RelevantManager::Get().Agree(); },
-        &theme.relevantAgree);
-    theme.relevantDeclineBack = &FramedButton(
-        panel, "relevantDeclineBack", "relevantDecline", "DECLINE", 52, [] { RelevantManager::Get().Decline(); },
-        &theme.relevantDecline, &theme.relevantDeclineFill);
+    theme.Add(Role::Ground, Picture(panel, "relevantBackground", "", true));
+    theme.Add(Role::Accent, Label(panel, "relevantTitle", "RELEVANT ADS", 68));
+    relevant.infoText = theme.Add(Role::Text, Label(panel, "relevantInfo", "", 31, TextAlign::Centre, true));
+    relevant.moreInfoButtonText = theme.Add(Role::Accent, TextButton(panel, "relevantMoreInfo", "MORE INFO", 40,
+                                                                     [] { RelevantManager::Get().ToggleMoreInfo(); }));
+    BlockButton(theme, panel, "relevantAgreeBack", "relevantAgree", "I AGREE", 52,
+                [] { RelevantManager::Get().Agree(); });
+    BlockButton(
+        theme, panel, "relevantDeclineBack", "relevantDecline", "DECLINE", 52, [] { RelevantManager::Get().Decline(); },
+        false);
 }
 
 }  // namespace
@@ -498,7 +470,7 @@ void BuildScene(plat::Scene& scene, const GameConfig& config) {
     // Over every page and panel, drawn last: a session that keeps nothing says so.
     Element& notice = Label(root, "notSavedNotice", "", 28);
     notice.AddComponent<SaveNotice>();
-    theme.notSavedNotice = &notice;
+    theme.Add(Role::Accent, notice);
 
     // Its Awake is the launch. It runs at the scene's first activation, when every component
     // is in place wherever it was added; the page it shows wakes on the next pass.

@@ -1,6 +1,6 @@
 #include "theme/theme_manager.h"
 
-#include <initializer_list>
+#include <algorithm>
 
 #include "core/ui_button.h"
 #include "engine/button.h"
@@ -14,9 +14,6 @@ constexpr float DISABLED_FADE = 0.55f;
 
 void Paint(plat::Element* e, const plat::Colour& c) {
     if (e) e->SetColour(c);
-}
-void PaintAll(std::initializer_list<plat::Element*> elements, const plat::Colour& c) {
-    for (plat::Element* e : elements) Paint(e, c);
 }
 }  // namespace
 
@@ -60,73 +57,27 @@ void ThemeManager::PaintCommon(plat::Colour fore, plat::Colour back) {
     }
 }
 
+plat::Element* ThemeManager::Add(Role role, plat::Element& element) {
+    Of(role).push_back(&element);
+    return &element;
+}
+
+bool ThemeManager::Paints(const plat::Element& element) const {
+    const auto in = [&](const auto& list) { return std::find(list.begin(), list.end(), &element) != list.end(); };
+    if (&element == freePlayDaily || in(lives)) return true;
+    if (std::any_of(roles_.begin(), roles_.end(), in)) return true;
+    return std::any_of(allButtons.begin(), allButtons.end(),
+                       [&](const UI_Button* b) { return b->buttonText == &element || b->buttonImage == &element; });
+}
+
 void ThemeManager::DrawSavedTheme() {
     const Palette& p = Palette::palettes[static_cast<std::size_t>(currentPaletteID)];
     PaintCommon(p.fore, p.back);
-    PaintAll({likeness,         guess,
-              guessTemplate,    likenessTemplate,
-              promptLine,       guessBest,
-              gamePractice,     possibleTemplate,
-              guessPerfect,     guessPossibleNote,
-              winCondition,     pauseTitle,
-              gameTitle,        iconFore,
-              trophyIcon,       freePlayTitle,
-              freePlayDesc,     freePlayScore,
-              freeTrophyIcon,   freePlayMessage,
-              settingsTitle,    forePanel,
-              nextTip,          aboutTitle,
-              aboutURL,         relevantTitle,
-              relevantMoreInfo, relevantAgreeBack,
-              relevantDecline,  ageTitle,
-              age3Back,         age7Back,
-              age12Back,        age16Back,
-              resetTitle,       resetAgreeBack,
-              resetDecline,     relevantDeclineBack,
-              resetDeclineBack},
-             p.fore);
-    PaintAll({pauseBackground, backPanel, relevantDeclineFill, relevantAgree, relevantBackground, age3Text, age7Text,
-              age12Text, age16Text, ageBackground, resetDeclineFill, resetAgree, resetBackground},
-             p.back);
-    PaintAll({chanceHeader,
-              pauseButton,
-              pauseContinue,
-              pauseExit,
-              difficultyHeader,
-              difficulty,
-              howToPlay,
-              freePlay,
-              settings,
-              about,
-              iconBack,
-              freePlayEasy,
-              freePlayMedium,
-              freePlayHard,
-              freePlayReturn,
-              settingsCycle,
-              settingsSound,
-              settingsAssist,
-              settingsResetStats,
-              settingsPrivacyOptions,
-              settingsLoginState,
-              settingsHandle,
-              settingsAgeVerification,
-              settingsReturn,
-              textPanel,
-              prevTip,
-              tutorialReturn,
-              aboutDesc,
-              aboutDescTwo,
-              aboutReturn,
-              relevantInfo,
-              ageInfo,
-              resetInfo},
-             p.textContrast);
-    PaintAll({freePlayDailyNote}, p.fore);
-    PaintAll({dailyHeader, pauseExitNote, notSavedNotice}, p.fore);
-    PaintAll({freePlayRecord}, p.textContrast);
+    for (plat::Element* e : Of(Role::Accent)) Paint(e, p.fore);
+    for (plat::Element* e : Of(Role::GameLine)) Paint(e, p.fore);
+    for (plat::Element* e : Of(Role::Ground)) Paint(e, p.back);
+    for (plat::Element* e : Of(Role::Text)) Paint(e, p.textContrast);
     PaintDailyEntry();
-    for (plat::Element* e : recordAccent) Paint(e, p.fore);
-    for (plat::Element* e : recordText) Paint(e, p.textContrast);
 }
 
 void ThemeManager::PaintDailyEntry() {
@@ -139,10 +90,5 @@ void ThemeManager::PaintDailyEntry() {
 
 void ThemeManager::DrawTestTheme() {
     PaintCommon(defaultForeColor, defaultBackColor);
-    Paint(likeness, defaultForeColor);
-    Paint(guess, defaultForeColor);
-    Paint(promptLine, defaultForeColor);
-    Paint(guessBest, defaultForeColor);
-    Paint(guessPerfect, defaultForeColor);
-    Paint(guessPossibleNote, defaultForeColor);
+    for (plat::Element* e : Of(Role::GameLine)) Paint(e, defaultForeColor);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include "engine/component.h"
@@ -26,46 +27,32 @@ public:
     // played (its note says why).
     void PaintDailyEntry();
 
-    using E = plat::Element*;
+    // What a themed element takes from the palette.
+    enum class Role {
+        Accent,    // the palette's fore colour: titles, notes, the filled buttons
+        Text,      // the text colour: entries, figures and the icons a player presses
+        Ground,    // the background: backdrops, and labels on the filled buttons
+        GameLine,  // the accent, and the test theme's fore too: the game's headings and lines
+    };
+    // Themed in that role from now on; the element is returned for the caller to keep.
+    plat::Element* Add(Role role, plat::Element& element);
+    // Whether the palette paints it: in a role, or one of the parts painted by themselves.
+    bool Paints(const plat::Element& element) const;
+
     plat::Scene* mainCamera = nullptr;
     plat::Colour defaultForeColor;
     plat::Colour defaultBackColor;
     std::vector<UI_Button*> allButtons;
-    E chanceHeader = nullptr;
     std::vector<plat::Element*> lives;
-    E guessContainer = nullptr;
-    E likeness = nullptr, guess = nullptr, guessTemplate = nullptr, likenessTemplate = nullptr, promptLine = nullptr,
-      guessBest = nullptr, gamePractice = nullptr, possibleTemplate = nullptr, guessPerfect = nullptr,
-      guessPossibleNote = nullptr;
-    E pauseButton = nullptr, winCondition = nullptr;
-    E pauseTitle = nullptr, pauseContinue = nullptr, pauseExit = nullptr, pauseBackground = nullptr;
-    E difficultyHeader = nullptr, difficulty = nullptr;
-    E gameTitle = nullptr, howToPlay = nullptr, freePlay = nullptr, settings = nullptr, about = nullptr;
-    E iconBack = nullptr, iconFore = nullptr, trophyIcon = nullptr;
-    E freePlayTitle = nullptr, freePlayDesc = nullptr, freePlayEasy = nullptr, freePlayMedium = nullptr,
-      freePlayHard = nullptr, freePlayScore = nullptr, freePlayReturn = nullptr, freeTrophyIcon = nullptr,
-      freePlayMessage = nullptr;
-    E freePlayDaily = nullptr, freePlayDailyNote = nullptr, freePlayRecord = nullptr;
-    // The daily game's header and exit warning, and the line saying nothing is saved.
-    E dailyHeader = nullptr, pauseExitNote = nullptr, notSavedNotice = nullptr;
-    // The record page: headings and bars in the accent, figures and buttons in the text colour.
-    std::vector<plat::Element*> recordAccent, recordText;
-    E settingsTitle = nullptr, settingsCycle = nullptr, settingsResetStats = nullptr, settingsPrivacyOptions = nullptr,
-      settingsLoginState = nullptr, settingsAgeVerification = nullptr, settingsReturn = nullptr,
-      settingsSound = nullptr, settingsAssist = nullptr, settingsHandle = nullptr;
-    E forePanel = nullptr, backPanel = nullptr, textPanel = nullptr, prevTip = nullptr, nextTip = nullptr,
-      tutorialReturn = nullptr;
-    E aboutTitle = nullptr, aboutDesc = nullptr, aboutDescTwo = nullptr, aboutURL = nullptr, aboutReturn = nullptr;
-    E relevantTitle = nullptr, relevantInfo = nullptr, relevantMoreInfo = nullptr, relevantAgreeBack = nullptr,
-      relevantDeclineBack = nullptr, relevantAgree = nullptr, relevantDecline = nullptr, relevantBackground = nullptr,
-      relevantDeclineFill = nullptr;
-    E ageTitle = nullptr, ageInfo = nullptr, age3Back = nullptr, age7Back = nullptr, age12Back = nullptr,
-      age16Back = nullptr, age3Text = nullptr, age7Text = nullptr, age12Text = nullptr, age16Text = nullptr,
-      ageBackground = nullptr;
-    E resetTitle = nullptr, resetInfo = nullptr, resetAgreeBack = nullptr, resetDeclineBack = nullptr,
-      resetAgree = nullptr, resetDecline = nullptr, resetBackground = nullptr, resetDeclineFill = nullptr;
+    // The guess list, whose entries are painted as they come and go.
+    plat::Element* guessContainer = nullptr;
+    // The daily entry, faded while it cannot be played.
+    plat::Element* freePlayDaily = nullptr;
 
 private:
+    std::vector<plat::Element*>& Of(Role role) { return roles_[static_cast<std::size_t>(role)]; }
     void DrawSavedTheme();
     void PaintCommon(plat::Colour fore, plat::Colour back);
+
+    std::array<std::vector<plat::Element*>, 4> roles_;
 };
