@@ -197,3 +197,21 @@ TEST_F(Tables, EveryGuessOfAGameStaysOnScreenWithItsLikenessAndTheBestGameLineAp
         }
     }
 }
+
+TEST_F(Tables, EveryBoardRowIsOneLineSoWordsBreakOnlyWhereTheyBreakSideways) {
+    using scene_names::BOARD_COLUMNS;
+    for (const LayoutSize& size : Sizes()) {
+        SCOPED_TRACE(SizeName(size));
+        const LayoutTable table = TableFor(size);
+        EXPECT_EQ(table.components.boardLineLength, 0);
+        const Rect board = table.Find("terminal")->rect;
+        for (int r = 0; r < scene_names::BOARD_ROWS; ++r)
+            for (int c = 1; c < BOARD_COLUMNS; ++c) {
+                const Rect a = table.Find(scene_names::BoardCell(r * BOARD_COLUMNS + c - 1))->rect;
+                const Rect b = table.Find(scene_names::BoardCell(r * BOARD_COLUMNS + c))->rect;
+                ASSERT_EQ(b.y, a.y) << r << "," << c;
+                ASSERT_EQ(b.x, a.x + a.w) << r << "," << c;
+                ASSERT_LE(b.x + b.w, board.w + 0.5f) << r << "," << c;
+            }
+    }
+}
