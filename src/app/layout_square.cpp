@@ -113,6 +113,19 @@ LayoutTable SquareTable(const LayoutSize& size, const SceneParts& parts) {
         const Rect r = sideways.Find(name)->rect;
         t.Block(name, name + "Text", {r.x, ch * static_cast<float>(row), r.w, ch}, true);
     });
+    // The pages' titles, buttons and lines of text a size larger where the height allows: their
+    // places have room across for it (the record's figures and the consent panels' text keep
+    // their size, which their places are measured for, and so does the menu's title, which
+    // fills its place across).
+    const float larger = std::clamp(k, 1.0f, 1.25f);
+    for (const char* name :
+         {"freePlayTitle",     "freePlayDesc",   "freePlayEasy",  "freePlayMedium", "freePlayHard",  "freePlayDaily",
+          "freePlayDailyNote", "freePlayRecord", "freePlayScore", "recordTitle",    "settingsTitle", "pauseTitle",
+          "pauseContinue",     "pauseExit",      "prevTip",       "nextTip",        "aboutTitle",    "aboutURL",
+          "resetTitle",        "ageTitle",       "relevantTitle"})
+        t.places[name].fontScale = larger;
+    for (const char* row : SETTINGS_ROWS) t.places[row].fontScale = larger;
+    ForEachMenuCell([&](const std::string& name, int, int, int) { t.places[name + "Text"].fontScale = larger; });
     Game(t, h);
     const LayoutTable& s = sideways;
     t.components.recordNoteBeside = Spread(s.components.recordNoteBeside, k);

@@ -36,6 +36,8 @@ struct Place {
     std::optional<float> font;
     std::optional<plat::TextAlign> align;
     std::optional<bool> wrap;
+    // The text that much larger than the font above (or the built one).
+    std::optional<float> fontScale;
     // Within an element of its page (a cell in its terminal, a label in its block) rather
     // than on the page itself.
     bool inner = false;

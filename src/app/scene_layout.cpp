@@ -58,7 +58,7 @@ void SceneLayout::Apply(const LayoutTable& table) {
         const Place* place = table.Find(e.Name());
         if (!place) continue;  // the layout test names what a table left out
         e.SetRect(place->rect);
-        e.SetFontSize(place->font.value_or(b.fontSize));
+        e.SetFontSize(place->font.value_or(b.fontSize) * place->fontScale.value_or(1.0f));
         e.SetAlign(place->align.value_or(b.align));
         e.SetWrap(place->wrap.value_or(b.wrap));
         e.SetHitMargins({});
