@@ -84,7 +84,7 @@ void Settings(LayoutTable& t, const SceneParts& parts) {
     // neighbour's; the last ends above the return icon's middle, which the keyboard reaches next.
     // The handle's entry, when there is one, takes the rows a little closer.
     const float top = parts.handleRow ? 124.0f : 132.0f;
-    const float pitch = parts.handleRow ? 96.0f : 104.0f;
+    const float pitch = parts.handleRow ? 96.0f : MIN_TOUCH_HEIGHT;
     for (std::size_t i = 0; i < SETTINGS_ROWS.size(); ++i)
         t.Put(SETTINGS_ROWS[i], {350, top + pitch * static_cast<float>(i), 900, 76});
     if (parts.handleRow) t.Put(SETTINGS_HANDLE, {350, top + pitch * static_cast<float>(SETTINGS_ROWS.size()), 900, 76});

@@ -29,6 +29,10 @@ struct LayoutSize {
 // and as tall as the screen's shape makes it, filling the screen at the sideways scale.
 LayoutSize LayoutFor(int pixelWidth, int pixelHeight);
 
+// Touch targets of menu-terminal words and settings rows reach at least this tall (44 CSS
+// pixels on a phone 390 CSS pixels across, the smallest scale the layouts are drawn at).
+constexpr float MIN_TOUCH_HEIGHT = 104.0f;
+
 // Where one element stands (relative to its parent, as SetRect takes it) and, where the table
 // says so, how its text is set; what it leaves unsaid is as the scene description built it.
 struct Place {

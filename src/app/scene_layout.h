@@ -10,10 +10,6 @@
 #include "engine/element.h"
 #include "engine/scene.h"
 
-// Touch targets of menu-terminal words and settings rows reach at least this tall (44 CSS
-// pixels on a phone 390 CSS pixels across, the smallest scale the layouts are drawn at).
-constexpr float MIN_TOUCH_HEIGHT = 104.0f;
-
 // Lays the scene out by the table of the screen's shape, and again whenever the screen changes
 // shape. Elements keep their names, groups and bindings: only rectangles, text settings and
 // the components' layout parameters change, each through its own setters.
