@@ -138,10 +138,15 @@ void Game(LayoutTable& t, const Frame& f) {
     const float sw = spaced ? cw : SEPARATOR_W;
     constexpr float BELOW = 8 + 96 + 48 + (GUESS_ROWS + END_LINES) * GUESS_ENTRY + NOTICE_H + 8;
     const float ch =
-        std::clamp(std::floor((f.h - TOP - BELOW) / static_cast<float>(BOARD_ROWS)), 66.0f, std::floor(cw * 2.0f));
+        std::clamp(std::floor((f.h - TOP - BELOW) / static_cast<float>(BOARD_ROWS)), 66.0f, std::floor(cw * 2.4f));
+    // Tall rows take larger letters, as far as a glyph leaves a gap in its cell; the address
+    // keeps the size its compact cells are measured for.
+    const float font = std::clamp(std::floor(CELL_FONT * ch / 78.0f), CELL_FONT, std::floor((cw - 6) / 0.61f));
     const float bw = aw * BOARD_HEADER + sw + cw * CONTENT;
     const float bh = ch * static_cast<float>(BOARD_ROWS);
-    t.Put("terminal", {std::floor((w - bw) / 2.0f), TOP, bw, bh});
+    // At the foot of the screen, above the not-saved line's band, where a thumb reaches it.
+    const float boardTop = f.h - NOTICE_H - 8 - bh;
+    t.Put("terminal", {std::floor((w - bw) / 2.0f), boardTop, bw, bh});
     for (int r = 0; r < BOARD_ROWS; ++r)
         for (int c = 0; c < BOARD_COLUMNS; ++c) {
             const float x = c < BOARD_HEADER ? aw * static_cast<float>(c)
@@ -151,22 +156,21 @@ void Game(LayoutTable& t, const Frame& f) {
             const float cellW = c < BOARD_HEADER ? aw : c == BOARD_HEADER ? sw : cw;
             const std::string name = BoardCell(r * BOARD_COLUMNS + c);
             t.Block(name, name + "Text", {x, ch * static_cast<float>(r), cellW, ch}, true);
-            t.Text(name + "Text", CELL_FONT);
+            t.Text(name + "Text", c < BOARD_HEADER && !spaced ? CELL_FONT : font);
         }
     t.components.boardLineLength = 0;
 
-    // Under the board: the banner's line, the headings, and the guesses in two columns with
-    // a line kept below them for the best game; the bottom band is the not-saved line's.
-    float y = TOP + bh + 8;
-    t.Put("winConditionObj", {(w - 440) / 2.0f, y, 440, 96});
+    // Between the header and the board: the headings and the guesses in two columns with a
+    // line kept below them for the best game, then the banner's line right above the board.
+    t.Put("winConditionObj", {(w - 440) / 2.0f, boardTop - 96 - 4, 440, 96});
     t.Inner("winCondition", {0, 0, 440, 96});
-    y += 96;
+    float y = TOP;
     // Each entry well inside its column, so a likeness never runs into the next guess.
     const float entryW = std::floor(inner / 2.0f) - 36;
     t.Put("guessHeading", {m, y, entryW - 204, 44});
     t.Put("likenessHeading", {m + entryW - 200, y, 200, 44});
     y += 48;
-    const float listBottom = f.h - NOTICE_H - 4;
+    const float listBottom = boardTop - 96 - 8;
     const float listH = std::max(2 * GUESS_ENTRY, listBottom - y);
     // A little in from the margin: an entry's mark stands in the gap before its word.
     t.Put("guessContainer", {m + 10, y, inner - 10, listH});

@@ -161,9 +161,10 @@ describe('the page held upright', { timeout: 10 * LIMIT }, () => {
     assert.equal(s.layout.width, 900);
     await frames(page);
     await shot(page, 'phone-04-board');
-    // A cell is larger than sideways on this phone (19.1 x 28.6 CSS px there).
+    // A cell is no smaller a target than sideways on this phone (19.1 x 28.6 CSS px there):
+    // narrower, since each row is one line behind a compact address, and that much taller.
     const cell = await centre(page, 'cell' + words(s).wrong[0].cells[0]);
-    assert.ok(cell.w >= 19.1 && cell.h >= 28.6, `a cell is ${cell.w} x ${cell.h} CSS px`);
+    assert.ok(cell.h >= 28.6 && cell.w * cell.h >= 19.1 * 28.6, `a cell is ${cell.w} x ${cell.h} CSS px`);
     await playToAWin(page, 'phone', s);
     assert.deepEqual(errors, []);
     await context.close();
