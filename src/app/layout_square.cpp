@@ -28,11 +28,11 @@ constexpr float NOTICE_H = 40.0f;
 // The sideways place of an element of a page, moved down in proportion to the height.
 Rect Spread(const Rect& r, float k) { return {r.x, BAND + r.y * k, r.w, r.h}; }
 
-void Game(LayoutTable& t, float h) {
+void Game(LayoutTable& t, const LayoutTable& sideways, float h) {
     // The header as sideways.
     for (const char* name : {"difficultyHeader", "difficultyValue", "difficultyValueText", "gamePractice",
                              "chanceHeader", "pauseButton", "dailyHeader"})
-        t.Put(name, LandscapeTable().Find(name)->rect);
+        t.Put(name, sideways.Find(name)->rect);
     for (int i = 0; i < LIVES; ++i) t.Put(Life(i), {780.0f + 60.0f * static_cast<float>(i), 26, 46, 46});
 
     // The board across the whole width, its cells as tall as the room under it leaves.
@@ -126,7 +126,7 @@ LayoutTable SquareTable(const LayoutSize& size, const SceneParts& parts) {
         t.places[name].fontScale = larger;
     for (const char* row : SETTINGS_ROWS) t.places[row].fontScale = larger;
     ForEachMenuCell([&](const std::string& name, int, int, int) { t.places[name + "Text"].fontScale = larger; });
-    Game(t, h);
+    Game(t, sideways, h);
     const LayoutTable& s = sideways;
     t.components.recordNoteBeside = Spread(s.components.recordNoteBeside, k);
     t.components.recordNoteAlone = Spread(s.components.recordNoteAlone, k);
