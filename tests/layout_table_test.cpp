@@ -215,3 +215,21 @@ TEST_F(Tables, EveryBoardRowIsOneLineSoWordsBreakOnlyWhereTheyBreakSideways) {
             }
     }
 }
+
+TEST(TablesWithAGameService, TheHandleEntryHasItsRowAmongTheSettingsInEveryTable) {
+    for (const LayoutSize& size : Sizes()) {
+        SCOPED_TRACE(SizeName(size));
+        const LayoutTable table = TableFor(size, SceneParts{true});
+        ASSERT_TRUE(table.Find(scene_names::SETTINGS_HANDLE));
+        EXPECT_FALSE(TableFor(size).Find(scene_names::SETTINGS_HANDLE));
+        std::vector<Rect> rows;
+        for (const char* row : scene_names::SETTINGS_ROWS) rows.push_back(table.Find(row)->rect);
+        rows.push_back(table.Find(scene_names::SETTINGS_HANDLE)->rect);
+        const Rect back = table.Find("settingsReturn")->rect;
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            EXPECT_LE(rows[i].y + rows[i].h, size.height) << i;
+            EXPECT_FALSE(Overlap(rows[i], back)) << i;
+            for (std::size_t j = i + 1; j < rows.size(); ++j) EXPECT_FALSE(Overlap(rows[i], rows[j])) << i << "," << j;
+        }
+    }
+}
