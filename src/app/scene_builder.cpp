@@ -320,6 +320,9 @@ void BuildFreePlay(Element& page, ThemeManager& theme, PageManager& pages, Daily
                                        [] { PageManager::Get().ShowRecord(); });
     theme.freePlayScore = &Label(page, "freePlayScore", {0, 716, W, 80}, "Score: 0", 48);
     pages.scoreValue = theme.freePlayScore;
+    // Beside the score while the file is behind it: what the score shows is not stored yet.
+    theme.scoreNotSaved = &Label(page, "scoreNotSaved", {1070, 734, 400, 44}, "", 34);
+    theme.scoreNotSaved->SetActive(false);
     theme.freePlayMessage = &Label(page, "freePlayMessage", {160, 796, 1280, 92}, "", 34, TextAlign::Centre, true);
     theme.freePlayMessage->SetActive(false);
     pages.freePlayMessage = theme.freePlayMessage;
@@ -580,6 +583,7 @@ void BuildScene(plat::Scene& scene, const GameConfig& config) {
     auto& saveNotice = notice.AddComponent<SaveNotice>();
     saveNotice.topRect = notice.LocalRect();
     saveNotice.gameRect = {0, 852, W, 40};
+    saveNotice.scoreMark = theme.scoreNotSaved;
     theme.notSavedNotice = &notice;
 
     // Its Awake is the launch. It runs at the scene's first activation, when every component

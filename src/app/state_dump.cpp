@@ -286,6 +286,7 @@ json DumpState(plat::Scene& scene) {
                       {"difficulty", GameScoring::selectedDifficulty}};
     state["scoreLabel"] = pages ? TextOf(pages->scoreValue) : "";
     state["notSaved"] = SaveNotice::Text();
+    state["scoreNotSaved"] = SaveNotice::ScoreMarkText();
     state["freePlayMessage"] = pages && Shown(pages->freePlayMessage) ? TextOf(pages->freePlayMessage) : "";
     DifficultyUI* difficulty = scene.Find<DifficultyUI>();
     state["difficultyLabel"] = difficulty ? TextOf(difficulty->difficultyValueText) : "";

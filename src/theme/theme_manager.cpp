@@ -122,7 +122,7 @@ void ThemeManager::DrawSavedTheme() {
               resetInfo},
              p.textContrast);
     PaintAll({freePlayDailyNote}, p.fore);
-    PaintAll({dailyHeader, pauseExitNote, notSavedNotice}, p.fore);
+    PaintAll({dailyHeader, pauseExitNote, notSavedNotice, scoreNotSaved}, p.fore);
     PaintAll({freePlayRecord}, p.textContrast);
     PaintDailyEntry();
     for (plat::Element* e : recordAccent) Paint(e, p.fore);

@@ -47,7 +47,7 @@ public:
       freePlayMessage = nullptr;
     E freePlayDaily = nullptr, freePlayDailyNote = nullptr, freePlayRecord = nullptr;
     // The daily game's header and exit warning, and the line saying nothing is saved.
-    E dailyHeader = nullptr, pauseExitNote = nullptr, notSavedNotice = nullptr;
+    E dailyHeader = nullptr, pauseExitNote = nullptr, notSavedNotice = nullptr, scoreNotSaved = nullptr;
     // The record page: headings and bars in the accent, figures and buttons in the text colour.
     std::vector<plat::Element*> recordAccent, recordText;
     E settingsTitle = nullptr, settingsCycle = nullptr, settingsResetStats = nullptr, settingsPrivacyOptions = nullptr,
