@@ -106,36 +106,114 @@ protected:
     }
 };
 
-TEST_F(Daily, StartIsStoredAtOnceAndAReloadDuringTheGameLosesTheDay) {
+json DailyDump(App& app) { return DumpState(app.Scene())["daily"]; }
+
+// What a player sees of a game in play: the board's words and duds, the guesses, the lives,
+// the score and which bonuses are left.
+json GameInPlay(const json& state) {
+    json words = json::object();
+    json bonuses = json::array();
+    for (const auto& [id, group] : state["groups"].items()) {
+        const std::string contents = group["contents"];
+        if (contents.size() > 1) words[id] = contents;
+        if (!group["bonus"].is_null()) bonuses.push_back(id);
+    }
+    return {{"words", words},
+            {"bonuses", bonuses},
+            {"duds", state["duds"]},
+            {"guesses", state["guesses"]},
+            {"lives", state["lives"]},
+            {"score", state["score"]["current"]},
+            {"password", state["password"]},
+            {"page", state["page"]}};
+}
+
+// A daily game survives the process: each move is banked as it is made, and a launch that
+// finds the game in play takes it up again where it was; only then is it finished.
+TEST_F(Daily, StartIsStoredAtOnceAndARelaunchTakesTheGameUpAgain) {
     EXPECT_EQ(Named("freePlayDaily").Text(), "DAILY");
     EXPECT_EQ(Named("freePlayDailyNote").Text(), DailyManager::OPEN_NOTE);
     Tap("freePlayDaily");
     ASSERT_EQ(Page(), "game");
     EXPECT_NE(StoredText().find("str DAILY_DATE_KEY 2026-12-23\n"), std::string::npos);
     EXPECT_NE(StoredText().find("int DAILY_RESULT_KEY 0\n"), std::string::npos);
+    // Both kinds of bonus the board has, then a wrong guess, each banked as it is made.
+    int bonuses = 0;
+    const json groups = DumpState(Scene())["groups"];
+    for (const char* kind : {"extraLife", "removeDud"})
+        for (const auto& [id, group] : groups.items())
+            if (group["bonus"] == kind) {
+                Scene().Tap(GroupManager::Find(std::stoi(id))->buttons.front()->GetElement().WorldRect().Centre());
+                Frames(1);
+                ++bonuses;
+                break;
+            }
+    ASSERT_GT(bonuses, 0) << "the day's board has no bonus pair";
     const int likeness = Guess(WrongWords()[0]);
     const int length = PasswordGenerator::passwordLength;
+    const json before = GameInPlay(DumpState(Scene()));
+    EXPECT_EQ(DailyDump(GetApp())["moves"].get<std::string>().find("g:" + WrongWords()[0]) != std::string::npos, true)
+        << DailyDump(GetApp())["moves"];
 
-    GetApp().Relaunch();  // as a closed app or a reloaded page
+    GetApp().Relaunch();  // as a process ended by the system, a crash or a power cut
     Frames(1);
-    Tap("freePlay");
+    EXPECT_EQ(GameInPlay(DumpState(Scene())), before);
+    EXPECT_TRUE(Manager().InDailyGame());
+    EXPECT_EQ(DailyDump(GetApp())["likeness"], json::array({likeness}));
+    EXPECT_EQ(Named("dailyHeader").Text(), "DAILY 2026-12-23");
+    EXPECT_EQ(Manager().Record().dailyPlay.Played(), 0);
+    // A second relaunch takes up the same game again: nothing was banked twice.
+    GetApp().Relaunch();
+    Frames(1);
+    EXPECT_EQ(GameInPlay(DumpState(Scene())), before);
+
+    Guess(PasswordGenerator::passwordWord);
+    Frames(300);
     const PlayerRecord& r = Manager().Record();
-    EXPECT_EQ(r.dailyPlay.guesses, (std::array<int, 5>{0, 0, 0, 0, 1}));
-    EXPECT_EQ(Named("freePlayDaily").Text(), "DAILY: LOCKED");
-    EXPECT_EQ(Named("freePlayDailyNote").Text(), "Next daily in 24:00:00");
-    EXPECT_EQ(Manager().ShareText(),
-              daily::ShareText(DAY, daily::LOST, {{likeness, length, true}}, {DAY_BEST, false, DAY_PERFECT}));
+    EXPECT_EQ(r.dailyPlay.guesses, (std::array<int, 5>{0, 1, 0, 0, 0}));
+    EXPECT_EQ(Manager().ShareText(), daily::ShareText(DAY, 2, {{likeness, length, true}, {length, length, true}},
+                                                      {DAY_BEST, false, DAY_PERFECT}));
 
     // A second game the same day is refused: the entry opens the record.
+    GetApp().Relaunch();
+    Frames(1);
+    Tap("freePlay");
+    EXPECT_EQ(Named("freePlayDaily").Text(), "DAILY: WON IN 2");
     Tap("freePlayDaily");
     EXPECT_EQ(Page(), "record");
-    EXPECT_TRUE(PasswordGenerator::passwordWord.empty());
     EXPECT_EQ(Manager().Record().dailyPlay.Played(), 1);
+}
+
+// A game in play that cannot be rebuilt as it was (moves damaged, or a board that no longer
+// gives the marks banked) is counted lost, as before there was a way to take it up.
+TEST_F(Daily, AGameInPlayThatCannotBeRebuiltIsCountedLost) {
+    const std::string inPlay =
+        SETTLED + "str DAILY_DATE_KEY 2026-12-23\nint DAILY_RESULT_KEY 0\n" + "str DAILY_HISTORY_KEY 2026-12-23:0\n";
+    for (const std::string& moves : {std::string("str DAILY_MOVES_KEY g:FORTE? b:x\n"),
+                                     std::string("str DAILY_MARKS_KEY 0/5\nstr DAILY_MOVES_KEY g:NOTONTHEBOARD\n"),
+                                     std::string("str DAILY_MARKS_KEY 4/5 4/5\n")}) {
+        SCOPED_TRACE(moves);
+        Afresh(inPlay + moves);
+        EXPECT_FALSE(Manager().InDailyGame());
+        EXPECT_EQ(Manager().Record().dailyPlay.guesses[ModeRecord::LOST_BUCKET], 1);
+        EXPECT_NE(StoredText().find("str DAILY_HISTORY_KEY 2026-12-23:-1"), std::string::npos);
+        EXPECT_NE(Page(), "game");
+    }
 }
 
 TEST_F(Daily, PauseExitLosesTheDayAndTheNextDayOpensAgain) {
     Tap("freePlayDaily");
     Tap("pauseButton");
+    // The first press asks; resuming and pausing again asks afresh.
+    Tap("pauseExit");
+    EXPECT_EQ(Page(), "game");
+    EXPECT_EQ(DailyDump(GetApp())["exitNote"], DailyManager::EXIT_CONFIRM);
+    EXPECT_EQ(Manager().Record().dailyPlay.Played(), 0);
+    Tap("pauseContinue");
+    Tap("pauseButton");
+    EXPECT_EQ(DailyDump(GetApp())["exitNote"], DailyManager::EXIT_NOTE);
+    Tap("pauseExit");
+    EXPECT_EQ(Page(), "game");
     Tap("pauseExit");
     EXPECT_EQ(Page(), "record");
     EXPECT_EQ(Manager().Record().dailyPlay.guesses[ModeRecord::LOST_BUCKET], 1);
@@ -252,6 +330,7 @@ TEST_F(Daily, TheDailyDealLeavesTheSeedAndTheGameSourceAlone) {
     EXPECT_EQ(PasswordGenerator::passwordWord, "FORTE");
     EXPECT_EQ(DumpState(Scene())["seed"], 7);
     Tap("pauseButton");
+    Tap("pauseExit");
     Tap("pauseExit");
     Tap("recordReturn");
     Tap("freePlayEasy");
@@ -381,8 +460,6 @@ TEST_F(Banking, AFailedStepOfBankingLeavesTheFileBeforeTheGame) {
     }
 }
 
-json DailyDump(App& app) { return DumpState(app.Scene())["daily"]; }
-
 // The history closes every day begun, and a day before the last one begun (the clock moved
 // back): bouncing the clock between two dates deals each once.
 TEST_F(Daily, EachDateIsDealtOnceWhateverTheClockSays) {
@@ -498,6 +575,7 @@ TEST_F(Daily, ADailyGameSaysSoOnItsPageAndBeforeItsExit) {
     Tap("pauseButton");
     EXPECT_TRUE(Named("pauseExitNote").IsShown());
     EXPECT_EQ(DailyDump(GetApp())["exitNote"], DailyManager::EXIT_NOTE);
+    Tap("pauseExit");
     Tap("pauseExit");
     EXPECT_EQ(Page(), "record");
     Scene().KeyPress(plat::Key::Escape);
@@ -770,6 +848,7 @@ TEST_F(Daily, APastDayIsTheDaysBoardAgainCountedNowhere) {
     const std::vector<std::string> board = PasswordGenerator::possiblePasswords;
     const std::string password = PasswordGenerator::passwordWord;
     Tap("pauseButton");
+    Tap("pauseExit");
     Tap("pauseExit");
 
     LaunchOn(DAY);
