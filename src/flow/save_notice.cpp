@@ -2,8 +2,8 @@
 
 #include <limits>
 
-#include "flow/page_manager.h"
 #include "engine/element.h"
+#include "flow/page_manager.h"
 #include "sys/clock.h"
 #include "sys/prefs.h"
 
