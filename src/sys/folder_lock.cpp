@@ -16,6 +16,13 @@
 
 #include "sys/atomic_file.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+// web/pre.js claims the store for the tab before the game starts; false in a second tab.
+EM_JS(int, ZbHoldsStore, (), { return Module['zbHoldsStore'] == = false ? 0 : 1; });
+#endif
+
 namespace plat {
 
 #ifndef __EMSCRIPTEN__
@@ -33,9 +40,13 @@ bool Alive(long pid) { return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 
 
 FolderLock::FolderLock(const std::filesystem::path& folder) : tried_(true) {
 #ifdef __EMSCRIPTEN__
-    // A page's folder lives in memory of its own; the page holds its store against other tabs.
+    // A page's folder lives in memory of its own, copied to the browser's store, which one tab
+    // of the page holds at a time.
     (void)folder;
-    fd_ = 0;
+    if (ZbHoldsStore())
+        fd_ = 0;
+    else
+        busy_ = true;
 #else
     // A lock on the folder itself: no lock file to leave behind or to be deleted. A folder
     // nobody may list (mode 0333) cannot be opened by most, so a file in it is locked instead,
