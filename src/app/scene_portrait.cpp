@@ -140,8 +140,8 @@ void PlaceFreePlay(Placer& p) {
     p.Put("freePlayDailyNote", {x, y + 870, 600, 110});
     p.Put("freePlayRecord", {x, y + 990, 600, 130});
     p.Put("freePlayScore", p.Across(y + 1140, 80));
-    p.Put("scoreNotSaved", p.Across(y + 1192, 36));
-    p.Put("freePlayMessage", {p.x0 + 40, y + 1230, 820, 140});
+    p.Put("scoreNotSaved", p.Across(y + 1222, 44));
+    p.Put("freePlayMessage", {p.x0 + 40, y + 1276, 820, 140});
     p.Put("freePlayReturn", p.BottomLeft());
     p.Put("freeTrophyIcon", p.BottomRight());
 }
