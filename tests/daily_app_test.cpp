@@ -432,7 +432,7 @@ TEST_F(Banking, AKillAtAnyStepOfBankingLeavesTheGameWholeOrAbsent) {
         EXPECT_EQ(is.first, 0);
         if (game.daily) {
             EXPECT_EQ(is.daily, (std::array<int, 5>{0, 1, 0, 0, 0}));   // won with the second guess
-            EXPECT_EQ(was.daily, (std::array<int, 5>{0, 0, 0, 0, 1}));  // in play: lost, unscored
+            EXPECT_EQ(was.daily, (std::array<int, 5>{0, 0, 0, 0, 0}));  // in play: taken up again, unscored
         } else {
             EXPECT_EQ(is.free[0], was.free[0] + 1);
         }
