@@ -13,6 +13,7 @@
 #include "core/ui_button.h"
 #include "flow/assist_manager.h"
 #include "flow/daily_manager.h"
+#include "flow/game_controller.h"
 #include "flow/guess_ui.h"
 #include "flow/page_manager.h"
 #include "flow/prompt_line.h"
@@ -589,13 +590,16 @@ TEST_F(Daily, ADailyGameSaysSoOnItsPageAndBeforeItsExit) {
 // A second window, or no data folder at all: every page says progress is not kept, in the
 // palette's accent, the daily entry is off with the reason, and the file is never written.
 TEST_F(Daily, ASessionThatSavesNothingSaysSoOnEveryPage) {
+    enum Why { SecondWindow, NoFolder, NoLock };
     const struct {
         const char* name;
         std::string reason;
-        bool noFolder;  // else another game holds the folder
+        Why why;
     } cases[] = {
-        {"second window", App::SECOND_WINDOW, false},
-        {"no data folder", App::NO_FOLDER, true},
+        {"second window", App::SECOND_WINDOW, SecondWindow},
+        {"no data folder", App::NO_FOLDER, NoFolder},
+        // flock refused (a network folder) and a folder where the lock file would go.
+        {"no lock", App::NO_LOCK, NoLock},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -606,11 +610,20 @@ TEST_F(Daily, ASessionThatSavesNothingSaysSoOnEveryPage) {
         options.firstLaunchTaps = false;
         options.date = DAY;
         options.runEffect = false;
-        if (c.noFolder)
+        if (c.why == NoFolder)
             options.noDataFolder = true;
-        else
+        else if (c.why == SecondWindow)
             other = plat::FolderLock(Dir());
+        if (c.why == NoLock) {
+            std::filesystem::create_directories(Dir() / plat::FolderLock::PID_FILE);
+            plat::FolderLock::flockCall = [](int, int) {
+                errno = ENOLCK;
+                return -1;
+            };
+        }
         Launch(options);
+        plat::FolderLock::flockCall = nullptr;
+        std::filesystem::remove_all(Dir() / plat::FolderLock::PID_FILE);
         Frames(1);
         const std::string notice = "Progress is not saved: " + c.reason + ".";
         EXPECT_EQ(DumpState(Scene())["notSaved"], notice);
@@ -660,7 +673,7 @@ TEST_F(Daily, ASessionThatSavesNothingSaysSoOnEveryPage) {
                       Palette::palettes[static_cast<std::size_t>(ThemeManager::currentPaletteID)].fore);
             ThemeManager::Get().CyclePalette();
         }
-        if (c.noFolder) continue;  // a first launch: the consent panels stand over free play
+        if (c.why == NoFolder) continue;  // a first launch: the consent panels stand over free play
         Play("freePlayEasy", 0, true);
         EXPECT_GT(GameScoring::overallGameScore, 680);
         EXPECT_TRUE(Named("notSavedNotice").IsShown());
@@ -893,6 +906,83 @@ TEST_F(Daily, APastDayIsTheDaysBoardAgainCountedNowhere) {
     Tap("freePlayEasy");
     EXPECT_FALSE(Named("gamePractice").IsShown());
     EXPECT_FALSE(Manager().InPractice());
+}
+
+}  // namespace
+
+namespace {
+
+class Practice : public ::testing::Test, protected Session {
+protected:
+    void LaunchOn(const std::string& date, const std::string& prefs = SETTLED) {
+        Close();
+        std::filesystem::remove_all(Dir());
+        std::filesystem::create_directories(Dir());
+        StorePrefs(prefs);
+        Again(date);
+    }
+    // The same folder, another day.
+    void Again(const std::string& date) {
+        Session::Options options;
+        options.firstLaunchTaps = false;
+        options.date = date;
+        options.runEffect = false;
+        Launch(options);
+        Frames(1);
+        PageManager::Get().ShowFreePlay();
+    }
+    void TearDown() override { plat::SetSaveStepHook(nullptr); }
+    DailyManager& Manager() { return DailyManager::Get(); }
+    static int Day(const char* date) { return *daily::ParseDay(date); }
+};
+
+// A day played as practice before it was ever dealt is closed: with the clock set back to
+// it, it is not dealt as a counted game. And with the clock moved ahead, practice opens only
+// days before the last day begun, which no clock can deal again.
+TEST_F(Practice, ADayPractisedIsNeverDealtLaterAsACountedGame) {
+    LaunchOn("2026-12-24");  // a new player, the clock a day ahead
+    ASSERT_TRUE(Manager().PlayPractice(Day("2026-12-23")));
+    EXPECT_NE(StoredPrefs().find("str DAILY_HISTORY_KEY 2026-12-23:-2"), std::string::npos);
+    GameController::Get().GameSetup(0);  // an ordinary game ends the practice
+    Again("2026-12-23");                 // the clock set back
+    EXPECT_EQ(Named("freePlayDaily").Text(), "DAILY: PRACTISED");
+    Manager().OnDaily();
+    EXPECT_FALSE(Manager().InDailyGame());
+    EXPECT_EQ(DumpState(Scene())["daily"]["result"], "practised");
+    EXPECT_EQ(Manager().Record().dailyPlay.Played(), 0);
+
+    // The last day begun is 2026-12-20; the clock jumps to 2026-12-26.
+    LaunchOn("2026-12-20");
+    Manager().OnDaily();
+    ASSERT_TRUE(Manager().InDailyGame());
+    Again("2026-12-26");
+    EXPECT_FALSE(Manager().CanPractise(Day("2026-12-25")));
+    EXPECT_FALSE(Manager().PlayPractice(Day("2026-12-21")));
+    EXPECT_TRUE(Manager().CanPractise(Day("2026-12-19")));
+    EXPECT_TRUE(Manager().CanPractise(Day("2026-12-20")));  // begun already
+}
+
+// A practice whose closing cannot be stored is not dealt, and the free-play page says why.
+TEST_F(Practice, APracticeThatCannotBeClosedIsNotDealt) {
+    LaunchOn("2026-12-24");
+    plat::SetSaveStepHook([](std::string_view step, const auto&) { return step != "open"; });
+    EXPECT_FALSE(Manager().PlayPractice(Day("2026-12-23")));
+    plat::SetSaveStepHook(nullptr);
+    EXPECT_FALSE(Manager().InPractice());
+    EXPECT_TRUE(Manager().Record().history.empty());
+    PageManager::Get().ShowFreePlay();
+    EXPECT_EQ(DumpState(Scene())["freePlayMessage"], DailyManager::NOT_PRACTISED);
+}
+
+// However odd the store, the history keeps its bound: 400 days and the last game's date
+// apart from them read as 400.
+TEST_F(Practice, TheHistoryKeepsItsBound) {
+    std::string items;
+    for (int day = Day("2025-01-01"), n = 0; n < static_cast<int>(PlayerRecord::HISTORY_DAYS); ++day, ++n)
+        items += (n ? " " : "") + daily::FormatDay(day) + ":-1";
+    LaunchOn("2026-12-23",
+             SETTLED + "str DAILY_HISTORY_KEY " + items + "\nstr DAILY_DATE_KEY 2024-06-01\nint DAILY_RESULT_KEY -1\n");
+    EXPECT_EQ(Manager().Record().history.size(), PlayerRecord::HISTORY_DAYS);
 }
 
 }  // namespace

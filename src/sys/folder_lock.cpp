@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -34,6 +35,13 @@ int Flock(int fd, int operation) {
 
 // Whether a process of that id still runs (one of another user counts: it may).
 bool Alive(long pid) { return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM); }
+
+// The lock files this process holds: one that names this process and is not among them was
+// left by an earlier process that had the same id.
+std::set<std::string>& HeldHere() {
+    static std::set<std::string> files;
+    return files;
+}
 
 }  // namespace
 #endif
@@ -85,13 +93,14 @@ bool FolderLock::ClaimPidFile(const std::filesystem::path& folder) {
             }
             fd_ = fd;
             pidFile_ = file;
+            HeldHere().insert(file.string());
             return true;
         }
         if (errno != EEXIST) return false;
         std::string text;
         if (!ReadRegularFile(file, text, nullptr, 64)) return false;
         const long pid = std::atol(text.c_str());
-        if (Alive(pid) && pid != ::getpid()) {
+        if (pid == ::getpid() ? HeldHere().contains(file.string()) : Alive(pid)) {
             busy_ = true;
             return false;
         }
@@ -104,7 +113,10 @@ bool FolderLock::ClaimPidFile(const std::filesystem::path& folder) {
 
 FolderLock::~FolderLock() {
 #ifndef __EMSCRIPTEN__
-    if (!pidFile_.empty()) ::unlink(pidFile_.c_str());
+    if (!pidFile_.empty()) {
+        ::unlink(pidFile_.c_str());
+        HeldHere().erase(pidFile_.string());
+    }
     if (fd_ >= 0) ::close(fd_);
 #endif
 }
