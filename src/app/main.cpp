@@ -401,6 +401,12 @@ int main(int argc, char** argv) {
         }
     }
 
+    if (backend.FontUnusable()) {
+        Fail(
+            "no text can be drawn: the game's font is missing or damaged and no font of the system can stand in; "
+            "reinstall the game");
+        status = status ? status : 1;
+    }
     if (!args.screenshot.empty() && !backend.SaveScreenshot(scene, args.screenshot)) {
         Fail("could not write the screenshot " + args.screenshot);
         status = status ? status : 1;
