@@ -912,39 +912,18 @@ TEST_F(Daily, APastDayIsTheDaysBoardAgainCountedNowhere) {
 
 namespace {
 
-class Practice : public ::testing::Test, protected Session {
-protected:
-    void LaunchOn(const std::string& date, const std::string& prefs = SETTLED) {
-        Close();
-        std::filesystem::remove_all(Dir());
-        std::filesystem::create_directories(Dir());
-        StorePrefs(prefs);
-        Again(date);
-    }
-    // The same folder, another day.
-    void Again(const std::string& date) {
-        Session::Options options;
-        options.firstLaunchTaps = false;
-        options.date = date;
-        options.runEffect = false;
-        Launch(options);
-        Frames(1);
-        PageManager::Get().ShowFreePlay();
-    }
-    void TearDown() override { plat::SetSaveStepHook(nullptr); }
-    DailyManager& Manager() { return DailyManager::Get(); }
-    static int Day(const char* date) { return *daily::ParseDay(date); }
-};
+int Day(const char* date) { return *daily::ParseDay(date); }
 
 // A day played as practice before it was ever dealt is closed: with the clock set back to
 // it, it is not dealt as a counted game. And with the clock moved ahead, practice opens only
 // days before the last day begun, which no clock can deal again.
-TEST_F(Practice, ADayPractisedIsNeverDealtLaterAsACountedGame) {
+TEST_F(Daily, ADayPractisedIsNeverDealtLaterAsACountedGame) {
+    Afresh();
     LaunchOn("2026-12-24");  // a new player, the clock a day ahead
     ASSERT_TRUE(Manager().PlayPractice(Day("2026-12-23")));
     EXPECT_NE(StoredPrefs().find("str DAILY_HISTORY_KEY 2026-12-23:-2"), std::string::npos);
     GameController::Get().GameSetup(0);  // an ordinary game ends the practice
-    Again("2026-12-23");                 // the clock set back
+    LaunchOn("2026-12-23");              // the clock set back
     EXPECT_EQ(Named("freePlayDaily").Text(), "DAILY: PRACTISED");
     Manager().OnDaily();
     EXPECT_FALSE(Manager().InDailyGame());
@@ -952,10 +931,11 @@ TEST_F(Practice, ADayPractisedIsNeverDealtLaterAsACountedGame) {
     EXPECT_EQ(Manager().Record().dailyPlay.Played(), 0);
 
     // The last day begun is 2026-12-20; the clock jumps to 2026-12-26.
+    Afresh();
     LaunchOn("2026-12-20");
     Manager().OnDaily();
     ASSERT_TRUE(Manager().InDailyGame());
-    Again("2026-12-26");
+    LaunchOn("2026-12-26");
     EXPECT_FALSE(Manager().CanPractise(Day("2026-12-25")));
     EXPECT_FALSE(Manager().PlayPractice(Day("2026-12-21")));
     EXPECT_TRUE(Manager().CanPractise(Day("2026-12-19")));
@@ -963,8 +943,8 @@ TEST_F(Practice, ADayPractisedIsNeverDealtLaterAsACountedGame) {
 }
 
 // A practice whose closing cannot be stored is not dealt, and the free-play page says why.
-TEST_F(Practice, APracticeThatCannotBeClosedIsNotDealt) {
-    LaunchOn("2026-12-24");
+TEST_F(Daily, APracticeThatCannotBeClosedIsNotDealt) {
+    LaunchOn("2026-12-24");  // no daily begun yet
     plat::SetSaveStepHook([](std::string_view step, const auto&) { return step != "open"; });
     EXPECT_FALSE(Manager().PlayPractice(Day("2026-12-23")));
     plat::SetSaveStepHook(nullptr);
@@ -976,12 +956,11 @@ TEST_F(Practice, APracticeThatCannotBeClosedIsNotDealt) {
 
 // However odd the store, the history keeps its bound: 400 days and the last game's date
 // apart from them read as 400.
-TEST_F(Practice, TheHistoryKeepsItsBound) {
+TEST_F(Daily, TheHistoryKeepsItsBound) {
     std::string items;
     for (int day = Day("2025-01-01"), n = 0; n < static_cast<int>(PlayerRecord::HISTORY_DAYS); ++day, ++n)
         items += (n ? " " : "") + daily::FormatDay(day) + ":-1";
-    LaunchOn("2026-12-23",
-             SETTLED + "str DAILY_HISTORY_KEY " + items + "\nstr DAILY_DATE_KEY 2024-06-01\nint DAILY_RESULT_KEY -1\n");
+    Afresh(SETTLED + "str DAILY_HISTORY_KEY " + items + "\nstr DAILY_DATE_KEY 2024-06-01\nint DAILY_RESULT_KEY -1\n");
     EXPECT_EQ(Manager().Record().history.size(), PlayerRecord::HISTORY_DAYS);
 }
 

@@ -491,6 +491,19 @@ struct FlockRefused {
     ~FlockRefused() { plat::FolderLock::flockCall = nullptr; }
 };
 
+// Runs `fn` in a child process as an ordinary user (root reads and writes any folder); its
+// exit status, 3 when there was no user to be.
+int AsOrdinaryUser(const std::function<int()>& fn) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(3);
+        ::_exit(fn());
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
 fs::path NewFolder() {
     const fs::path dir = fs::temp_directory_path() / ("zb-lock-" + std::to_string(std::random_device{}()));
     fs::create_directories(dir);
@@ -528,20 +541,14 @@ TEST(FolderLockTest, WhereFlockIsRefusedALockFileHoldsTheClaim) {
 TEST(FolderLockTest, AFolderThatCannotBeClaimedAtAllIsNeitherHeldNorBusy) {
     const fs::path dir = NewFolder();
     const FlockRefused refused;
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        fs::permissions(dir, static_cast<fs::perms>(0555));
-        if (geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(3);
+    fs::permissions(dir, static_cast<fs::perms>(0555));
+    const int status = AsOrdinaryUser([&] {
         plat::FolderLock lock(dir);
-        ::_exit(lock.Held() ? 1 : !lock.Failed() ? 2 : 0);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
+        return lock.Held() ? 1 : !lock.Failed() ? 2 : 0;
+    });
     fs::permissions(dir, fs::perms::owner_all);
     fs::remove_all(dir);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: held, 2: not said to have failed, 3: no user to be";
+    EXPECT_EQ(status, 0) << "1: held, 2: not said to have failed, 3: no user to be";
 }
 
 // Root on a folder nobody may list claims the same lock file as everyone else, not the
@@ -552,19 +559,13 @@ TEST(FolderLockTest, RootClaimsAFolderNobodyMayListByItsLockFileToo) {
     fs::permissions(dir, static_cast<fs::perms>(0333));
     plat::FolderLock root(dir);
     ASSERT_TRUE(root.Held());
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(3);
+    const int status = AsOrdinaryUser([&] {
         plat::FolderLock user(dir);
-        ::_exit(user.Held() ? 1 : !user.Busy() ? 2 : 0);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
+        return user.Held() ? 1 : !user.Busy() ? 2 : 0;
+    });
     fs::permissions(dir, fs::perms::owner_all);
     fs::remove_all(dir);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: both held it, 2: not busy, 3: no user to be";
+    EXPECT_EQ(status, 0) << "1: both held it, 2: not busy, 3: no user to be";
 }
 
 // A store kept as a link (a dotfile manager's) is saved through it: the link stays a link and
@@ -589,20 +590,14 @@ TEST_F(Prefs, ALinkedStoreIsSavedThroughItsLink) {
 TEST_F(Prefs, AKilledSavesTemporaryInAFolderNobodyMayListIsRemovedByName) {
     std::ofstream(dir / "prefs.txt.tmp-held") << "int SCORE_KEY 1\n";  // as a kill mid-save leaves it
     fs::permissions(dir, static_cast<fs::perms>(0333));
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        if (geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(3);
+    const int status = AsOrdinaryUser([&] {
         plat::RemoveStaleTemporaries(file);
         plat::PrefStore store(file);
         store.SetInt("SCORE_KEY", 92);
-        ::_exit(store.Save() ? 0 : 1);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
+        return store.Save() ? 0 : 1;
+    });
     fs::permissions(dir, fs::perms::owner_all);
-    ASSERT_TRUE(WIFEXITED(status));
-    ASSERT_EQ(WEXITSTATUS(status), 0) << "1: the save failed, 3: no user to be";
+    ASSERT_EQ(status, 0) << "1: the save failed, 3: no user to be";
     EXPECT_EQ(plat::PrefStore(file).GetInt("SCORE_KEY", 0), 92);
     for (const auto& e : fs::directory_iterator(dir))
         EXPECT_FALSE(e.path().filename().string().starts_with("prefs.txt.tmp")) << e.path();

@@ -21,7 +21,9 @@
 #include <emscripten.h>
 
 // web/pre.js claims the store for the tab before the game starts; false in a second tab.
-EM_JS(int, ZbHoldsStore, (), { return Module['zbHoldsStore'] == = false ? 0 : 1; });
+// clang-format off
+EM_JS(int, ZbHoldsStore, (), { return Module['zbHoldsStore'] === false ? 0 : 1; });
+// clang-format on
 #endif
 
 namespace plat {

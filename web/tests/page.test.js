@@ -970,6 +970,24 @@ describe('a daily game and the browser', { timeout: 6 * LIMIT }, () => {
       assert.equal(back.daily.header, `DAILY ${DAY}`);
       await shot(page, '33-daily-taken-up');
 
+      // While a save fails, the page says so and leaving asks first; once one lands, it lets go.
+      await boardReady(page);
+      await page.evaluate(() => Module.ccall('zb_test_fail_saves', null, ['number'], [1]));
+      const second = Object.values(back.groups).find((g) => back.candidates.includes(g.contents) &&
+        g.contents !== back.password && g.contents !== wrong.contents);
+      await tap(page, 'cell' + second.cells[0]);
+      const failing = await until(page, (s) => s.notSaved !== '');
+      assert.match(failing.notSaved, /^Progress is not saved: the file could not be written \(write: .*\); trying again\.$/);
+      await shot(page, '33-daily-not-saved');
+      const question = new Promise((resolve) => page.once('dialog', (d) => resolve(d.type())));
+      await page.close({ runBeforeUnload: true });
+      assert.equal(await question, 'beforeunload');
+      assert.equal(asked, 1);
+      assert.equal(page.isClosed(), false);
+      await page.evaluate(() => Module.ccall('zb_test_fail_saves', null, ['number'], [0]));
+      const saved = await until(page, (s) => s.notSaved === '');
+      assert.equal(saved.daily.moves.split(' ').length, 2);
+
       // Once the game is over the page lets go: no question; back goes where the game's own
       // back goes (the record to free play, free play to the menu), and from the menu it leaves.
       const password = Object.values(back.groups).find((g) => g.contents === back.password);
