@@ -103,8 +103,9 @@ TEST(DailyEndToEnd, AStreakOverThreeDaysEndsWithALossAndASecondGameIsRefused) {
         const json board = scout.Run("frames 2\n" + OPEN_DAILY, 7, {"--date", day.date}).state;
         const auto password = CellsOfWord(board, board["password"]);
         ASSERT_FALSE(password.empty());
-        const std::string play =
-            day.win ? TapCell(password[0]) + "wait 8\n" : "tap pauseButton\nframes 1\ntap pauseExit\nframes 1\n";
+        const std::string play = day.win
+                                     ? TapCell(password[0]) + "wait 8\n"
+                                     : "tap pauseButton\nframes 1\ntap pauseExit\nframes 1\ntap pauseExit\nframes 1\n";
         const GameRun run = game.Run("frames 2\n" + OPEN_DAILY + play, 7, {"--date", day.date});
         ASSERT_EQ(run.status, 0) << run.errors;
         EXPECT_EQ(run.state["page"], "record");
