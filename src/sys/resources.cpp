@@ -19,9 +19,10 @@ std::string& WhySlot() {
 std::optional<std::string> ReadPlainFile(const std::string& path) {
     std::string text, error;
     if (!ReadRegularFile(path, text, &error, Resources::MAX_BYTES)) {
-        // A missing file is the common case, and LoadText names it so.
+        // A missing file (or a folder in its place) is named missing by LoadText; a file that
+        // is there but cannot be read is named for why.
         std::error_code ec;
-        if (std::filesystem::exists(path, ec)) Resources::SayWhy(error);
+        if (std::filesystem::is_regular_file(path, ec)) Resources::SayWhy(error);
         return std::nullopt;
     }
     return text;
