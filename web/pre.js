@@ -354,6 +354,7 @@ Module['zbSafeInset'] = function (edge) {
     if (r.banner && r.banner !== p.banner) said.push(r.banner);
     if (r.focus && (r.focus !== p.focus || where !== p.page + (p.paused ? ', PAUSED' : ''))) said.push(r.focus);
     if (r.prompt && r.prompt !== p.prompt) said.push(r.prompt);
+    if (r.notSaved && r.notSaved !== p.notSaved) said.push(r.notSaved);
     speak(said.join('. '));
   };
 })();

@@ -15,6 +15,7 @@
 #include "flow/guess_ui.h"
 #include "flow/page_manager.h"
 #include "flow/prompt_line.h"
+#include "flow/save_notice.h"
 #include "flow/terminal_cursor.h"
 #include "flow/tutorial_manager.h"
 #include "flow/win_condition_ui.h"
@@ -182,6 +183,7 @@ std::string PageReport(plat::Scene& scene) {
     // A failed save still being tried: leaving now would lose what it holds.
     const plat::PrefStore& store = plat::PrefStore::Current();
     report.Add("unsaved", store.Behind() && store.WhyNotSaved().empty());
+    report.Add("notSaved", SaveNotice::Text());
     return report.Done();
 }
 

@@ -978,6 +978,7 @@ describe('a daily game and the browser', { timeout: 6 * LIMIT }, () => {
       await tap(page, 'cell' + second.cells[0]);
       const failing = await until(page, (s) => s.notSaved !== '');
       assert.match(failing.notSaved, /^Progress is not saved: the file could not be written \(write: .*\); trying again\.$/);
+      await untilSpoken(page, /Progress is not saved: the file could not be written/);
       await shot(page, '33-daily-not-saved');
       const question = new Promise((resolve) => page.once('dialog', (d) => resolve(d.type())));
       await page.close({ runBeforeUnload: true });
