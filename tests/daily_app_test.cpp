@@ -642,7 +642,7 @@ TEST_F(Daily, ASessionThatSavesNothingSaysSoOnEveryPage) {
         EXPECT_EQ(Page(), "freeplay");
         // The entry is drawn off, and a press says why (without a folder the consent panels
         // of a first launch stand over it).
-        if (!c.noFolder) {
+        if (c.why != NoFolder) {
             EXPECT_EQ(DumpState(Scene())["freePlayMessage"], "Not counted here: " + c.reason + ".");
             // The focus stops on it too (the first key shows it on EASY), and says the same.
             PageManager::Get().SetFreePlayMessage("");

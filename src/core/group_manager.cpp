@@ -13,6 +13,7 @@
 #include "flow/daily_manager.h"
 #include "rules/assist.h"
 #include "flow/daily_manager.h"
+#include "rules/assist.h"
 #include "rules/board.h"
 #include "rules/rules.h"
 #include "sys/log.h"
