@@ -12,8 +12,6 @@
 #include "flow/assist_manager.h"
 #include "flow/daily_manager.h"
 #include "rules/assist.h"
-#include "flow/daily_manager.h"
-#include "rules/assist.h"
 #include "rules/board.h"
 #include "rules/rules.h"
 #include "sys/log.h"
