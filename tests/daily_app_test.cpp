@@ -13,6 +13,7 @@
 #include "core/ui_button.h"
 #include "flow/assist_manager.h"
 #include "flow/daily_manager.h"
+#include "flow/game_controller.h"
 #include "flow/guess_ui.h"
 #include "flow/page_manager.h"
 #include "flow/prompt_line.h"
@@ -106,36 +107,114 @@ protected:
     }
 };
 
-TEST_F(Daily, StartIsStoredAtOnceAndAReloadDuringTheGameLosesTheDay) {
+json DailyDump(App& app) { return DumpState(app.Scene())["daily"]; }
+
+// What a player sees of a game in play: the board's words and duds, the guesses, the lives,
+// the score and which bonuses are left.
+json GameInPlay(const json& state) {
+    json words = json::object();
+    json bonuses = json::array();
+    for (const auto& [id, group] : state["groups"].items()) {
+        const std::string contents = group["contents"];
+        if (contents.size() > 1) words[id] = contents;
+        if (!group["bonus"].is_null()) bonuses.push_back(id);
+    }
+    return {{"words", words},
+            {"bonuses", bonuses},
+            {"duds", state["duds"]},
+            {"guesses", state["guesses"]},
+            {"lives", state["lives"]},
+            {"score", state["score"]["current"]},
+            {"password", state["password"]},
+            {"page", state["page"]}};
+}
+
+// A daily game survives the process: each move is banked as it is made, and a launch that
+// finds the game in play takes it up again where it was; only then is it finished.
+TEST_F(Daily, StartIsStoredAtOnceAndARelaunchTakesTheGameUpAgain) {
     EXPECT_EQ(Named("freePlayDaily").Text(), "DAILY");
     EXPECT_EQ(Named("freePlayDailyNote").Text(), DailyManager::OPEN_NOTE);
     Tap("freePlayDaily");
     ASSERT_EQ(Page(), "game");
     EXPECT_NE(StoredText().find("str DAILY_DATE_KEY 2026-12-23\n"), std::string::npos);
     EXPECT_NE(StoredText().find("int DAILY_RESULT_KEY 0\n"), std::string::npos);
+    // Both kinds of bonus the board has, then a wrong guess, each banked as it is made.
+    int bonuses = 0;
+    const json groups = DumpState(Scene())["groups"];
+    for (const char* kind : {"extraLife", "removeDud"})
+        for (const auto& [id, group] : groups.items())
+            if (group["bonus"] == kind) {
+                Scene().Tap(GroupManager::Find(std::stoi(id))->buttons.front()->GetElement().WorldRect().Centre());
+                Frames(1);
+                ++bonuses;
+                break;
+            }
+    ASSERT_GT(bonuses, 0) << "the day's board has no bonus pair";
     const int likeness = Guess(WrongWords()[0]);
     const int length = PasswordGenerator::passwordLength;
+    const json before = GameInPlay(DumpState(Scene()));
+    EXPECT_EQ(DailyDump(GetApp())["moves"].get<std::string>().find("g:" + WrongWords()[0]) != std::string::npos, true)
+        << DailyDump(GetApp())["moves"];
 
-    GetApp().Relaunch();  // as a closed app or a reloaded page
+    GetApp().Relaunch();  // as a process ended by the system, a crash or a power cut
     Frames(1);
-    Tap("freePlay");
+    EXPECT_EQ(GameInPlay(DumpState(Scene())), before);
+    EXPECT_TRUE(Manager().InDailyGame());
+    EXPECT_EQ(DailyDump(GetApp())["likeness"], json::array({likeness}));
+    EXPECT_EQ(Named("dailyHeader").Text(), "DAILY 2026-12-23");
+    EXPECT_EQ(Manager().Record().dailyPlay.Played(), 0);
+    // A second relaunch takes up the same game again: nothing was banked twice.
+    GetApp().Relaunch();
+    Frames(1);
+    EXPECT_EQ(GameInPlay(DumpState(Scene())), before);
+
+    Guess(PasswordGenerator::passwordWord);
+    Frames(300);
     const PlayerRecord& r = Manager().Record();
-    EXPECT_EQ(r.dailyPlay.guesses, (std::array<int, 5>{0, 0, 0, 0, 1}));
-    EXPECT_EQ(Named("freePlayDaily").Text(), "DAILY: LOCKED");
-    EXPECT_EQ(Named("freePlayDailyNote").Text(), "Next daily in 24:00:00");
-    EXPECT_EQ(Manager().ShareText(),
-              daily::ShareText(DAY, daily::LOST, {{likeness, length, true}}, {DAY_BEST, false, DAY_PERFECT}));
+    EXPECT_EQ(r.dailyPlay.guesses, (std::array<int, 5>{0, 1, 0, 0, 0}));
+    EXPECT_EQ(Manager().ShareText(), daily::ShareText(DAY, 2, {{likeness, length, true}, {length, length, true}},
+                                                      {DAY_BEST, false, DAY_PERFECT}));
 
     // A second game the same day is refused: the entry opens the record.
+    GetApp().Relaunch();
+    Frames(1);
+    Tap("freePlay");
+    EXPECT_EQ(Named("freePlayDaily").Text(), "DAILY: WON IN 2");
     Tap("freePlayDaily");
     EXPECT_EQ(Page(), "record");
-    EXPECT_TRUE(PasswordGenerator::passwordWord.empty());
     EXPECT_EQ(Manager().Record().dailyPlay.Played(), 1);
+}
+
+// A game in play that cannot be rebuilt as it was (moves damaged, or a board that no longer
+// gives the marks banked) is counted lost, as before there was a way to take it up.
+TEST_F(Daily, AGameInPlayThatCannotBeRebuiltIsCountedLost) {
+    const std::string inPlay =
+        SETTLED + "str DAILY_DATE_KEY 2026-12-23\nint DAILY_RESULT_KEY 0\n" + "str DAILY_HISTORY_KEY 2026-12-23:0\n";
+    for (const std::string& moves : {std::string("str DAILY_MOVES_KEY g:FORTE? b:x\n"),
+                                     std::string("str DAILY_MARKS_KEY 0/5\nstr DAILY_MOVES_KEY g:NOTONTHEBOARD\n"),
+                                     std::string("str DAILY_MARKS_KEY 4/5 4/5\n")}) {
+        SCOPED_TRACE(moves);
+        Afresh(inPlay + moves);
+        EXPECT_FALSE(Manager().InDailyGame());
+        EXPECT_EQ(Manager().Record().dailyPlay.guesses[ModeRecord::LOST_BUCKET], 1);
+        EXPECT_NE(StoredText().find("str DAILY_HISTORY_KEY 2026-12-23:-1"), std::string::npos);
+        EXPECT_NE(Page(), "game");
+    }
 }
 
 TEST_F(Daily, PauseExitLosesTheDayAndTheNextDayOpensAgain) {
     Tap("freePlayDaily");
     Tap("pauseButton");
+    // The first press asks; resuming and pausing again asks afresh.
+    Tap("pauseExit");
+    EXPECT_EQ(Page(), "game");
+    EXPECT_EQ(DailyDump(GetApp())["exitNote"], DailyManager::EXIT_CONFIRM);
+    EXPECT_EQ(Manager().Record().dailyPlay.Played(), 0);
+    Tap("pauseContinue");
+    Tap("pauseButton");
+    EXPECT_EQ(DailyDump(GetApp())["exitNote"], DailyManager::EXIT_NOTE);
+    Tap("pauseExit");
+    EXPECT_EQ(Page(), "game");
     Tap("pauseExit");
     EXPECT_EQ(Page(), "record");
     EXPECT_EQ(Manager().Record().dailyPlay.guesses[ModeRecord::LOST_BUCKET], 1);
@@ -253,6 +332,7 @@ TEST_F(Daily, TheDailyDealLeavesTheSeedAndTheGameSourceAlone) {
     EXPECT_EQ(DumpState(Scene())["seed"], 7);
     Tap("pauseButton");
     Tap("pauseExit");
+    Tap("pauseExit");
     Tap("recordReturn");
     Tap("freePlayEasy");
     ASSERT_EQ(Page(), "game");
@@ -353,7 +433,7 @@ TEST_F(Banking, AKillAtAnyStepOfBankingLeavesTheGameWholeOrAbsent) {
         EXPECT_EQ(is.first, 0);
         if (game.daily) {
             EXPECT_EQ(is.daily, (std::array<int, 5>{0, 1, 0, 0, 0}));   // won with the second guess
-            EXPECT_EQ(was.daily, (std::array<int, 5>{0, 0, 0, 0, 1}));  // in play: lost, unscored
+            EXPECT_EQ(was.daily, (std::array<int, 5>{0, 0, 0, 0, 0}));  // in play: taken up again, unscored
         } else {
             EXPECT_EQ(is.free[0], was.free[0] + 1);
         }
@@ -380,8 +460,6 @@ TEST_F(Banking, AFailedStepOfBankingLeavesTheFileBeforeTheGame) {
             EXPECT_EQ(e.path().filename().string().find(".tmp-"), std::string::npos) << e.path();
     }
 }
-
-json DailyDump(App& app) { return DumpState(app.Scene())["daily"]; }
 
 // The history closes every day begun, and a day before the last one begun (the clock moved
 // back): bouncing the clock between two dates deals each once.
@@ -499,6 +577,7 @@ TEST_F(Daily, ADailyGameSaysSoOnItsPageAndBeforeItsExit) {
     EXPECT_TRUE(Named("pauseExitNote").IsShown());
     EXPECT_EQ(DailyDump(GetApp())["exitNote"], DailyManager::EXIT_NOTE);
     Tap("pauseExit");
+    Tap("pauseExit");
     EXPECT_EQ(Page(), "record");
     Scene().KeyPress(plat::Key::Escape);
     Tap("freePlayEasy");
@@ -511,13 +590,16 @@ TEST_F(Daily, ADailyGameSaysSoOnItsPageAndBeforeItsExit) {
 // A second window, or no data folder at all: every page says progress is not kept, in the
 // palette's accent, the daily entry is off with the reason, and the file is never written.
 TEST_F(Daily, ASessionThatSavesNothingSaysSoOnEveryPage) {
+    enum Why { SecondWindow, NoFolder, NoLock };
     const struct {
         const char* name;
         std::string reason;
-        bool noFolder;  // else another game holds the folder
+        Why why;
     } cases[] = {
-        {"second window", App::SECOND_WINDOW, false},
-        {"no data folder", App::NO_FOLDER, true},
+        {"second window", App::SECOND_WINDOW, SecondWindow},
+        {"no data folder", App::NO_FOLDER, NoFolder},
+        // flock refused (a network folder) and a folder where the lock file would go.
+        {"no lock", App::NO_LOCK, NoLock},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -528,11 +610,20 @@ TEST_F(Daily, ASessionThatSavesNothingSaysSoOnEveryPage) {
         options.firstLaunchTaps = false;
         options.date = DAY;
         options.runEffect = false;
-        if (c.noFolder)
+        if (c.why == NoFolder)
             options.noDataFolder = true;
-        else
+        else if (c.why == SecondWindow)
             other = plat::FolderLock(Dir());
+        if (c.why == NoLock) {
+            std::filesystem::create_directories(Dir() / plat::FolderLock::PID_FILE);
+            plat::FolderLock::flockCall = [](int, int) {
+                errno = ENOLCK;
+                return -1;
+            };
+        }
         Launch(options);
+        plat::FolderLock::flockCall = nullptr;
+        std::filesystem::remove_all(Dir() / plat::FolderLock::PID_FILE);
         Frames(1);
         const std::string notice = "Progress is not saved: " + c.reason + ".";
         EXPECT_EQ(DumpState(Scene())["notSaved"], notice);
@@ -551,7 +642,7 @@ TEST_F(Daily, ASessionThatSavesNothingSaysSoOnEveryPage) {
         EXPECT_EQ(Page(), "freeplay");
         // The entry is drawn off, and a press says why (without a folder the consent panels
         // of a first launch stand over it).
-        if (!c.noFolder) {
+        if (c.why != NoFolder) {
             EXPECT_EQ(DumpState(Scene())["freePlayMessage"], "Not counted here: " + c.reason + ".");
             // The focus stops on it too (the first key shows it on EASY), and says the same.
             PageManager::Get().SetFreePlayMessage("");
@@ -582,7 +673,7 @@ TEST_F(Daily, ASessionThatSavesNothingSaysSoOnEveryPage) {
                       Palette::palettes[static_cast<std::size_t>(ThemeManager::currentPaletteID)].fore);
             ThemeManager::Get().CyclePalette();
         }
-        if (c.noFolder) continue;  // a first launch: the consent panels stand over free play
+        if (c.why == NoFolder) continue;  // a first launch: the consent panels stand over free play
         Play("freePlayEasy", 0, true);
         EXPECT_GT(GameScoring::overallGameScore, 680);
         EXPECT_TRUE(Named("notSavedNotice").IsShown());
@@ -771,6 +862,7 @@ TEST_F(Daily, APastDayIsTheDaysBoardAgainCountedNowhere) {
     const std::string password = PasswordGenerator::passwordWord;
     Tap("pauseButton");
     Tap("pauseExit");
+    Tap("pauseExit");
 
     LaunchOn(DAY);
     Tap("freePlay");
@@ -814,6 +906,62 @@ TEST_F(Daily, APastDayIsTheDaysBoardAgainCountedNowhere) {
     Tap("freePlayEasy");
     EXPECT_FALSE(Named("gamePractice").IsShown());
     EXPECT_FALSE(Manager().InPractice());
+}
+
+}  // namespace
+
+namespace {
+
+int Day(const char* date) { return *daily::ParseDay(date); }
+
+// A day played as practice before it was ever dealt is closed: with the clock set back to
+// it, it is not dealt as a counted game. And with the clock moved ahead, practice opens only
+// days before the last day begun, which no clock can deal again.
+TEST_F(Daily, ADayPractisedIsNeverDealtLaterAsACountedGame) {
+    Afresh();
+    LaunchOn("2026-12-24");  // a new player, the clock a day ahead
+    ASSERT_TRUE(Manager().PlayPractice(Day("2026-12-23")));
+    EXPECT_NE(StoredPrefs().find("str DAILY_HISTORY_KEY 2026-12-23:-2"), std::string::npos);
+    GameController::Get().GameSetup(0);  // an ordinary game ends the practice
+    LaunchOn("2026-12-23");              // the clock set back
+    EXPECT_EQ(Named("freePlayDaily").Text(), "DAILY: PRACTISED");
+    Manager().OnDaily();
+    EXPECT_FALSE(Manager().InDailyGame());
+    EXPECT_EQ(DumpState(Scene())["daily"]["result"], "practised");
+    EXPECT_EQ(Manager().Record().dailyPlay.Played(), 0);
+
+    // The last day begun is 2026-12-20; the clock jumps to 2026-12-26.
+    Afresh();
+    LaunchOn("2026-12-20");
+    Manager().OnDaily();
+    ASSERT_TRUE(Manager().InDailyGame());
+    LaunchOn("2026-12-26");
+    EXPECT_FALSE(Manager().CanPractise(Day("2026-12-25")));
+    EXPECT_FALSE(Manager().PlayPractice(Day("2026-12-21")));
+    EXPECT_TRUE(Manager().CanPractise(Day("2026-12-19")));
+    EXPECT_TRUE(Manager().CanPractise(Day("2026-12-20")));  // begun already
+}
+
+// A practice whose closing cannot be stored is not dealt, and the free-play page says why.
+TEST_F(Daily, APracticeThatCannotBeClosedIsNotDealt) {
+    LaunchOn("2026-12-24");  // no daily begun yet
+    plat::SetSaveStepHook([](std::string_view step, const auto&) { return step != "open"; });
+    EXPECT_FALSE(Manager().PlayPractice(Day("2026-12-23")));
+    plat::SetSaveStepHook(nullptr);
+    EXPECT_FALSE(Manager().InPractice());
+    EXPECT_TRUE(Manager().Record().history.empty());
+    PageManager::Get().ShowFreePlay();
+    EXPECT_EQ(DumpState(Scene())["freePlayMessage"], DailyManager::NOT_PRACTISED);
+}
+
+// However odd the store, the history keeps its bound: 400 days and the last game's date
+// apart from them read as 400.
+TEST_F(Daily, TheHistoryKeepsItsBound) {
+    std::string items;
+    for (int day = Day("2025-01-01"), n = 0; n < static_cast<int>(PlayerRecord::HISTORY_DAYS); ++day, ++n)
+        items += (n ? " " : "") + daily::FormatDay(day) + ":-1";
+    Afresh(SETTLED + "str DAILY_HISTORY_KEY " + items + "\nstr DAILY_DATE_KEY 2024-06-01\nint DAILY_RESULT_KEY -1\n");
+    EXPECT_EQ(Manager().Record().history.size(), PlayerRecord::HISTORY_DAYS);
 }
 
 }  // namespace

@@ -174,8 +174,10 @@ TEST(DailyRules, HistoryRoundTripsSkipsDamageAndKeepsTheNewestDays) {
     const std::map<int, int> history{{*daily::ParseDay("2026-12-22"), -1}, {*daily::ParseDay("2026-12-23"), 3}};
     EXPECT_EQ(PlayerRecord::FormatHistory(history), "2026-12-22:-1 2026-12-23:3");
     EXPECT_EQ(PlayerRecord::ParseHistory("2026-12-22:-1 2026-12-23:3"), history);
-    EXPECT_EQ(PlayerRecord::ParseHistory("2026-12-22:-1 2026-13-01:1 junk 2026-12-24:x 2026-12-25:-2 2026-12-23:3 "),
+    EXPECT_EQ(PlayerRecord::ParseHistory("2026-12-22:-1 2026-13-01:1 junk 2026-12-24:x 2026-12-25:-3 2026-12-23:3 "),
               history);
+    // A day practised is kept as such: it closes that day.
+    EXPECT_EQ(PlayerRecord::ParseHistory("2026-12-20:-2").at(*daily::ParseDay("2026-12-20")), daily::PRACTISED);
 
     PlayerRecord r;
     for (int day = 0; day < static_cast<int>(PlayerRecord::HISTORY_DAYS) + 10; ++day) {

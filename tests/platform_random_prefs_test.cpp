@@ -174,6 +174,8 @@ TEST_F(Prefs, OddLinesAreSkippedAndGoodEntriesKept) {
         {"runs of blanks", "int  SCORE_KEY \t 814\nint\tFIRST_KEY\t0\n", 814, 0},
         {"trailing blanks", "int SCORE_KEY 814 \t\nint FIRST_KEY 0  \n", 814, 0},
         {"CRLF", "int SCORE_KEY 814\r\nint FIRST_KEY 0\r\n", 814, 0},
+        {"lone CRs", "# an old editor's file\rint SCORE_KEY 814\rint FIRST_KEY 0\r", 814, 0},
+        {"lone CRs, an odd line among them", "int SCORE_KEY 814\rjunk\rint FIRST_KEY 0\r", 814, 2},
         {"byte-order mark", "\xEF\xBB\xBFint SCORE_KEY 814\nint FIRST_KEY 0\n", 814, 0},
         {"plus sign", "int SCORE_KEY +814\nint FIRST_KEY 0\n", 814, 0},
         {"negative", "int SCORE_KEY -814\nint FIRST_KEY 0\n", -814, 0},
@@ -474,4 +476,129 @@ TEST_F(Prefs, SaveIntoAMissingFolderFailsCleanly) {
     store.SetInt("A", 1);
     EXPECT_FALSE(store.Save());
     EXPECT_FALSE(plat::Log::Lines().empty());
+}
+
+namespace {
+
+// flock refused as a network folder refuses it (ENOLCK), for the claims made meanwhile.
+struct FlockRefused {
+    FlockRefused() {
+        plat::FolderLock::flockCall = [](int, int) {
+            errno = ENOLCK;
+            return -1;
+        };
+    }
+    ~FlockRefused() { plat::FolderLock::flockCall = nullptr; }
+};
+
+// Runs `fn` in a child process as an ordinary user (root reads and writes any folder); its
+// exit status, 3 when there was no user to be.
+int AsOrdinaryUser(const std::function<int()>& fn) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(3);
+        ::_exit(fn());
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+fs::path NewFolder() {
+    const fs::path dir = fs::temp_directory_path() / ("zb-lock-" + std::to_string(std::random_device{}()));
+    fs::create_directories(dir);
+    return dir;
+}
+
+}  // namespace
+
+// Where flock is refused the lock file holds the claim: a second claim is busy, one left by a
+// process that is gone is taken over, and a release removes it.
+TEST(FolderLockTest, WhereFlockIsRefusedALockFileHoldsTheClaim) {
+    const fs::path dir = NewFolder();
+    const FlockRefused refused;
+    {
+        plat::FolderLock first(dir);
+        ASSERT_TRUE(first.Held());
+        EXPECT_TRUE(fs::exists(dir / plat::FolderLock::PID_FILE));
+        plat::FolderLock second(dir);
+        EXPECT_FALSE(second.Held());
+        EXPECT_TRUE(second.Busy());
+    }
+    EXPECT_FALSE(fs::exists(dir / plat::FolderLock::PID_FILE));
+    // A claim left by a game that was killed: its process is gone.
+    const pid_t gone = ::fork();
+    if (gone == 0) ::_exit(0);
+    ::waitpid(gone, nullptr, 0);
+    std::ofstream(dir / plat::FolderLock::PID_FILE) << gone << "\n";
+    plat::FolderLock after(dir);
+    EXPECT_TRUE(after.Held());
+    fs::remove_all(dir);
+}
+
+// Neither flock nor the lock file (a read-only folder here): the claim failed, and the game
+// runs as a second window does, saving nothing.
+TEST(FolderLockTest, AFolderThatCannotBeClaimedAtAllIsNeitherHeldNorBusy) {
+    const fs::path dir = NewFolder();
+    const FlockRefused refused;
+    fs::permissions(dir, static_cast<fs::perms>(0555));
+    const int status = AsOrdinaryUser([&] {
+        plat::FolderLock lock(dir);
+        return lock.Held() ? 1 : !lock.Failed() ? 2 : 0;
+    });
+    fs::permissions(dir, fs::perms::owner_all);
+    fs::remove_all(dir);
+    EXPECT_EQ(status, 0) << "1: held, 2: not said to have failed, 3: no user to be";
+}
+
+// Root on a folder nobody may list claims the same lock file as everyone else, not the
+// folder: an ordinary user's game on it is then refused.
+TEST(FolderLockTest, RootClaimsAFolderNobodyMayListByItsLockFileToo) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root, to claim as root and as another user";
+    const fs::path dir = NewFolder();
+    fs::permissions(dir, static_cast<fs::perms>(0333));
+    plat::FolderLock root(dir);
+    ASSERT_TRUE(root.Held());
+    const int status = AsOrdinaryUser([&] {
+        plat::FolderLock user(dir);
+        return user.Held() ? 1 : !user.Busy() ? 2 : 0;
+    });
+    fs::permissions(dir, fs::perms::owner_all);
+    fs::remove_all(dir);
+    EXPECT_EQ(status, 0) << "1: both held it, 2: not busy, 3: no user to be";
+}
+
+// A store kept as a link (a dotfile manager's) is saved through it: the link stays a link and
+// its target holds the new text, replaced whole.
+TEST_F(Prefs, ALinkedStoreIsSavedThroughItsLink) {
+    const fs::path dotfiles = dir / "dotfiles";
+    fs::create_directories(dotfiles);
+    std::ofstream(dotfiles / "prefs.txt") << "int SCORE_KEY 5000\n";
+    fs::create_symlink(fs::path("dotfiles") / "prefs.txt", file);
+    plat::PrefStore store(file);
+    EXPECT_EQ(store.GetInt("SCORE_KEY", 0), 5000);
+    store.SetInt("SCORE_KEY", 5092);
+    ASSERT_TRUE(store.Save());
+    EXPECT_TRUE(fs::is_symlink(file));
+    EXPECT_EQ(plat::PrefStore(dotfiles / "prefs.txt").GetInt("SCORE_KEY", 0), 5092);
+    for (const auto& e : fs::directory_iterator(dotfiles))
+        EXPECT_FALSE(e.path().filename().string().starts_with("prefs.txt.tmp")) << e.path();
+}
+
+// A folder nobody may list hides what a killed save left: saves there use one name, which
+// the next holder of the folder removes by name.
+TEST_F(Prefs, AKilledSavesTemporaryInAFolderNobodyMayListIsRemovedByName) {
+    std::ofstream(dir / "prefs.txt.tmp-held") << "int SCORE_KEY 1\n";  // as a kill mid-save leaves it
+    fs::permissions(dir, static_cast<fs::perms>(0333));
+    const int status = AsOrdinaryUser([&] {
+        plat::RemoveStaleTemporaries(file);
+        plat::PrefStore store(file);
+        store.SetInt("SCORE_KEY", 92);
+        return store.Save() ? 0 : 1;
+    });
+    fs::permissions(dir, fs::perms::owner_all);
+    ASSERT_EQ(status, 0) << "1: the save failed, 3: no user to be";
+    EXPECT_EQ(plat::PrefStore(file).GetInt("SCORE_KEY", 0), 92);
+    for (const auto& e : fs::directory_iterator(dir))
+        EXPECT_FALSE(e.path().filename().string().starts_with("prefs.txt.tmp")) << e.path();
 }

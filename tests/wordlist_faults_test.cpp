@@ -1,8 +1,10 @@
 // Bad word lists fed to the generator through the resource reader: each must end in a
 // clear error or in a playable draw, never in a hang or a crash.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -135,6 +137,27 @@ protected:
         });
     }
 };
+
+// A list larger than any packaged file (a sparse 65 MiB file here) is named as too large, not
+// as missing, and read no further than the limit.
+TEST_F(WordListFaults, AListTooLargeIsNamedSo) {
+    const std::filesystem::path root =
+        std::filesystem::temp_directory_path() / ("zb-huge-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(root);
+    std::filesystem::resize_file(
+        (std::ofstream(root / PasswordGenerator::FILE_PATH), root / PasswordGenerator::FILE_PATH),
+        plat::Resources::MAX_BYTES + 1);
+    const std::string before = plat::Resources::Root();
+    plat::Resources::SetRoot(root.string());
+    PasswordGenerator::Setup();
+    plat::Resources::SetRoot(before);
+    std::filesystem::remove_all(root);
+    EXPECT_NE(PasswordGenerator::LastError().find("larger than 64 MiB"), std::string::npos)
+        << PasswordGenerator::LastError();
+    EXPECT_TRUE(LogHas("Resource 'newdict' could not be read: larger than 64 MiB"));
+    EXPECT_FALSE(LogHas("Missing resource"));
+    EXPECT_EQ(PasswordGenerator::AllWordsLength(), 0);
+}
 
 TEST_F(WordListFaults, MissingListIsReportedAndGivesEmptyBoards) {
     Serve(std::nullopt);

@@ -19,7 +19,7 @@ TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core wamerican-small xvfb xauth
   x11-apps xdotool openbox wmctrl libgl1-mesa-dri
-  clang clang-19 clang-format clang-tidy libclang-rt-14-dev fiu-utils libfiu-dev
+  clang clang-19 clang-format clang-tidy libclang-rt-14-dev fiu-utils libfiu-dev faketime
   dpkg-dev file lintian desktop-file-utils appstream
   libboost-dev libsqlite3-dev libpq-dev libssl-dev postgresql-15 wrk libcpp-httplib-dev
 )

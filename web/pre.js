@@ -37,6 +37,67 @@ try {
 } catch (e) {
 }
 
+// One tab holds the store, as one window holds the desktop's data folder: a second tab plays on
+// but saves nothing, and takes over when the first one goes. A Web Lock where the browser has
+// them (released by the browser when the tab closes or crashes); elsewhere a claim in
+// localStorage that its holder renews, taken over once it is older than a hidden tab's
+// throttled timers could leave it. Resolves to whether this tab holds the store now;
+// takeOver() runs if it comes to hold it later.
+function zbClaimStore(takeOver) {
+  var NAME = 'zorbatin-store';
+  var forever = function () { return new Promise(function () {}); };
+  if (navigator.locks && navigator.locks.request) {
+    return new Promise(function (resolve) {
+      navigator.locks.request(NAME, { ifAvailable: true }, function (lock) {
+        resolve(!!lock);
+        if (lock) return forever();
+        navigator.locks.request(NAME, function () {
+          takeOver();
+          return forever();
+        });
+        return null;
+      }).catch(function () { resolve(true); });
+    });
+  }
+  var BEAT = 2000;
+  var STALE = 180000;
+  var me = String(Math.random()) + Date.now();
+  var storage;
+  try {
+    storage = window.localStorage;
+    storage.getItem(NAME);
+  } catch (e) {
+    return Promise.resolve(true);  // nowhere to keep a claim: this tab is on its own
+  }
+  function holder() {
+    try { return JSON.parse(storage.getItem(NAME)); } catch (e) { return null; }
+  }
+  function free() {
+    var h = holder();
+    return !h || h.id === me || !(Date.now() - h.time < STALE);
+  }
+  function hold() {
+    var beat = function () { storage.setItem(NAME, JSON.stringify({ id: me, time: Date.now() })); };
+    beat();
+    setInterval(beat, BEAT);
+    addEventListener('pagehide', function () {
+      var h = holder();
+      if (h && h.id === me) storage.removeItem(NAME);
+    });
+  }
+  if (free()) {
+    hold();
+    return Promise.resolve(true);
+  }
+  var waiting = setInterval(function () {
+    if (!free()) return;
+    clearInterval(waiting);
+    hold();
+    takeOver();
+  }, BEAT);
+  return Promise.resolve(false);
+}
+
 Module['preRun'] = Module['preRun'] || [];
 Module['preRun'].push(function () {
   var DATA_DIR = '/data';
@@ -62,7 +123,8 @@ Module['preRun'].push(function () {
   }
 
   function flush() {
-    if (!ready) return;
+    // A tab that does not hold the store never writes it: its copy is older than the holder's.
+    if (!ready || Module['zbHoldsStore'] === false) return;
     if (busy) {
       again = true;
       return;
@@ -85,7 +147,22 @@ Module['preRun'].push(function () {
   FS.mkdir(DATA_DIR);
   FS.mount(IDBFS, {}, DATA_DIR);
   addRunDependency('zorbatin-data');
-  zbDataDb.then(function (db) {
+  // When the tab that held the store lets it go, this one reads the store again and the game
+  // starts afresh on it (once its first frame is up, so it has a game to start again).
+  function takeOver() {
+    if (!Module['zbFirstFrame']) {
+      setTimeout(takeOver, 100);
+      return;
+    }
+    FS.syncfs(true, function (error) {
+      if (error) console.warn('Zorbatin: could not read the game data again: ' + error);
+      Module['zbHoldsStore'] = true;
+      Module['_ZbTakeOverStore']();
+    });
+  }
+  Promise.all([zbDataDb, zbClaimStore(takeOver)]).then(function (found) {
+    var db = found[0];
+    Module['zbHoldsStore'] = found[1];
     if (db && IDBFS.DB_VERSION === 21 && IDBFS.DB_STORE_NAME === 'FILE_DATA' && !IDBFS.dbs[DATA_DIR]) IDBFS.dbs[DATA_DIR] = db;
     else if (db) db.close();
     FS.syncfs(true, function (error) {
@@ -196,8 +273,9 @@ Module['zbSafeInset'] = function (edge) {
 // What the game reports after each change (src/app/web_bridge.cpp): words for a screen reader
 // in the page's live region, and two guards. Away from the root page the browser's back button
 // is the game's own back (a game pauses, a page goes where its back icon goes), so it leaves
-// the site only from the main menu. While a daily game is in play, leaving or reloading asks
-// the browser's own question first.
+// the site only from the main menu (a daily game in play survives a reload or a closed tab all
+// the same: the next visit takes it up where it was). While a failed save is still being tried,
+// leaving or reloading asks the browser's own question first: what it holds would be lost.
 (function () {
   var last = {};
   var guarded = false;
@@ -213,7 +291,7 @@ Module['zbSafeInset'] = function (edge) {
   // Registered before SDL's own (capture, first): SDL would tell the game it is ending, which
   // a player who answers "stay" would find true. Storing needs no warning: pagehide stores.
   function onBeforeUnload(event) {
-    if (!last.dailyInPlay) return;
+    if (!last.unsaved) return;
     event.stopImmediatePropagation();
     event.preventDefault();
     event.returnValue = '';
@@ -245,6 +323,8 @@ Module['zbSafeInset'] = function (edge) {
   function guard(on) {
     if (on === guarded) return;
     guarded = on;
+    // A reload keeps the entry the page pushed before it.
+    if (on && history.state && history.state.zorbatin === 'back') return;
     if (on) {
       history.pushState({ zorbatin: 'back' }, '');
     } else if (history.state && history.state.zorbatin === 'back') {
@@ -274,6 +354,7 @@ Module['zbSafeInset'] = function (edge) {
     if (r.banner && r.banner !== p.banner) said.push(r.banner);
     if (r.focus && (r.focus !== p.focus || where !== p.page + (p.paused ? ', PAUSED' : ''))) said.push(r.focus);
     if (r.prompt && r.prompt !== p.prompt) said.push(r.prompt);
+    if (r.notSaved && r.notSaved !== p.notSaved) said.push(r.notSaved);
     speak(said.join('. '));
   };
 })();

@@ -11,6 +11,7 @@
 #include "backend/web/web_page.h"
 #include "engine/element.h"
 #include "engine/scene.h"
+#include "sys/atomic_file.h"
 
 namespace {
 std::string answer;  // returned pointers stay valid until the next call
@@ -74,5 +75,13 @@ EMSCRIPTEN_KEEPALIVE const char* zb_test_targets() {
         for (const plat::Element* e : run.scene->Focus().Stops()) names.push_back(e->Name());
     answer = names.dump();
     return answer.c_str();
+}
+
+// Makes every save of the data folder fail (1) as a full disk would, or work again (0).
+EMSCRIPTEN_KEEPALIVE void zb_test_fail_saves(int fail) {
+    if (fail)
+        plat::SetSaveStepHook([](std::string_view step, const std::filesystem::path&) { return step != "write"; });
+    else
+        plat::SetSaveStepHook(nullptr);
 }
 }

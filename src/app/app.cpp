@@ -91,12 +91,13 @@ void App::OpenStore() {
     games.SetSignInOutcome(options_.signInSucceeds);
     if (lock_.Held()) plat::RemoveStaleTemporaries(options_.dataDir / plat::GamesClient::FILE_NAME);
     games.SetDataFolder(options_.dataDir);
-    if (lock_.Busy()) {
-        // Two games writing one folder would lose each other's saves.
-        plat::PrefStore::Current().KeepFileAsIs(SECOND_WINDOW);
+    // Two games writing one folder would lose each other's saves; a folder that cannot be
+    // claimed at all might have another game on it.
+    if (!noFolder && (lock_.Busy() || lock_.Failed())) {
+        plat::PrefStore::Current().KeepFileAsIs(lock_.Busy() ? SECOND_WINDOW : NO_LOCK);
         games.KeepFileAsIs();
-        plat::Log::Warn("Another game is using the data folder " + options_.dataDir.string() +
-                        "; this one plays on but saves nothing");
+        plat::Log::Warn((lock_.Busy() ? "Another game is using the data folder " : "Could not lock the data folder ") +
+                        options_.dataDir.string() + "; this one plays on but saves nothing");
     }
     plat::PrefStore& store = plat::PrefStore::Current();
     if (options_.gamesServer) {

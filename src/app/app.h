@@ -34,8 +34,13 @@ public:
     };
 
     // Why nothing is saved, as every page then says.
+#ifdef __EMSCRIPTEN__
+    static inline const std::string SECOND_WINDOW = "another tab has the game open";
+#else
     static inline const std::string SECOND_WINDOW = "another window has the game open";
+#endif
     static inline const std::string NO_FOLDER = "there is no data folder to keep it in";
+    static inline const std::string NO_LOCK = "the data folder cannot be locked against a second window";
 
     explicit App(Options options);
     ~App();

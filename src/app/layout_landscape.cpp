@@ -37,6 +37,7 @@ void FreePlay(LayoutTable& t) {
     t.Put("freePlayDailyNote", {840, 410, 600, 110});
     t.Put("freePlayRecord", {840, 564, 600, 130});
     t.Put("freePlayScore", {0, 716, W, 80});
+    t.Put("scoreNotSaved", {1070, 734, 400, 44});
     t.Put("freePlayMessage", {160, 796, 1280, 92});
     t.Put("freePlayReturn", RETURN_ICON);
     t.Put("freeTrophyIcon", {1472, 784, 100, 100});

@@ -72,7 +72,8 @@ void FreePlay(LayoutTable& t, const Frame& f) {
     t.Put("freePlayDailyNote", {x, y + 850, 600, 110});
     t.Put("freePlayRecord", {x, y + 970, 600, 130});
     t.Put("freePlayScore", f.Across(y + 1110, 80));
-    t.Put("freePlayMessage", {f.x0 + 40, y + 1190, 820, 140});
+    t.Put("scoreNotSaved", f.Across(y + 1192, 44));
+    t.Put("freePlayMessage", {f.x0 + 40, y + 1236, 820, 140});
     t.Put("freePlayReturn", f.BottomLeft());
     t.Put("freeTrophyIcon", f.BottomRight());
 }

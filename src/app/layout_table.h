@@ -140,6 +140,7 @@ inline const std::vector<std::pair<std::string, std::string>> SHARED_PLACES = {
     {"Guess", "Likeness"},
     {"freePlayScore", "freePlayReturn"},
     {"freePlayScore", "freeTrophyIcon"},
+    {"freePlayScore", "scoreNotSaved"},  // the mark beside the centred score, on its line
     {"guessContainer", "guessBest"},
     {"guessContainer", "guessPerfect"},
     {"guessContainer", "guessPossibleNote"},

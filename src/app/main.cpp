@@ -59,6 +59,7 @@ constexpr const char* USAGE = R"(Usage: zorbatin [options]
                       "none" goes back to the local leaderboard (the choice is stored)
   --mute              no sound for this session (the stored setting is kept)
   --date YYYY-MM-DD   play the daily terminal of that day (UTC) instead of today's
+                      (with a window, only with --data-dir: never in your own record)
   --verbose           print every log line, not only warnings and errors
   --help              this text
 )";
@@ -272,6 +273,14 @@ int main(int argc, char** argv) {
 #else
     // Without a seed every launch deals its own boards; the seed in use is logged and dumped.
     if (!args.seed) args.seed = plat::Random::EntropySeed();
+    // A day the clock does not show would begin, and close every day before it, in the
+    // player's own record.
+    if (!args.date.empty() && args.dataDir.empty() && !args.headless) {
+        Fail(
+            "--date plays a day the clock does not show: give it a --data-dir of its own, so the days of your "
+            "own record stay as they are");
+        return 2;
+    }
 #endif
 
     ParsedScript script;
@@ -351,8 +360,20 @@ int main(int argc, char** argv) {
                 Palette::palettes[static_cast<std::size_t>(std::clamp(ThemeManager::currentPaletteID, 0, 5))];
             return plat::web::PageColours{p.back, p.textContrast, p.fore};
         });
-        plat::web::ReportToPage([scene = launched] { return PageReport(*scene); },
-                                [scene = launched] { BrowserBack(*scene); });
+        auto report = [&launched] {
+            plat::web::ReportToPage([scene = launched] { return PageReport(*scene); },
+                                    [scene = launched] { BrowserBack(*scene); });
+        };
+        report();
+        // A second tab whose first tab closed: the game starts again on the store as that tab
+        // left it, as a reload would, and saves from now on.
+        plat::web::OnStoreTakenOver([&app, &launched, report]() -> plat::Scene& {
+            app.Relaunch();
+            launched = &app.Scene();
+            report();
+            plat::web::StoreAfterEverySave();
+            return *launched;
+        });
 #endif
     });
 #ifdef __EMSCRIPTEN__
@@ -380,6 +401,12 @@ int main(int argc, char** argv) {
         }
     }
 
+    if (backend.FontUnusable()) {
+        Fail(
+            "no text can be drawn: the game's font is missing or damaged and no font of the system can stand in; "
+            "reinstall the game");
+        status = status ? status : 1;
+    }
     if (!args.screenshot.empty() && !backend.SaveScreenshot(scene, args.screenshot)) {
         Fail("could not write the screenshot " + args.screenshot);
         status = status ? status : 1;

@@ -259,6 +259,9 @@ void BuildFreePlay(Element& page, ThemeManager& theme, PageManager& pages, Daily
         theme.Add(Role::Accent, Label(page, "freePlayDailyNote", DailyManager::OPEN_NOTE, 30, TextAlign::Centre, true));
     theme.Add(Role::Text, TextButton(page, "freePlayRecord", "RECORD", 64, [] { PageManager::Get().ShowRecord(); }));
     pages.scoreValue = theme.Add(Role::Accent, Label(page, "freePlayScore", "Score: 0", 48));
+    // Beside the score while the file is behind it: what the score shows is not stored yet.
+    Element* scoreNotSaved = theme.Add(Role::Accent, Label(page, "scoreNotSaved", "", 34));
+    scoreNotSaved->SetActive(false);
     pages.freePlayMessage = theme.Add(Role::Accent, Label(page, "freePlayMessage", "", 34, TextAlign::Centre, true));
     pages.freePlayMessage->SetActive(false);
     theme.Add(Role::Text,
@@ -469,7 +472,7 @@ void BuildScene(plat::Scene& scene, const GameConfig& config) {
 
     // Over every page and panel, drawn last: a session that keeps nothing says so.
     Element& notice = Label(root, "notSavedNotice", "", 28);
-    notice.AddComponent<SaveNotice>();
+    notice.AddComponent<SaveNotice>().scoreMark = scene.FindByName("scoreNotSaved");
     theme.Add(Role::Accent, notice);
 
     // Its Awake is the launch. It runs at the scene's first activation, when every component

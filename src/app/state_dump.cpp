@@ -91,7 +91,11 @@ json DailyState(const DailyManager& manager) {
     if (today && r.dailyDate == date)
         for (const daily::Mark& m : r.dailyMarks) marks.push_back(m.likeness);
     const int outcome = today ? r.history.at(manager.Today()) : daily::IN_PLAY;
-    const char* result = !today ? "none" : outcome == daily::IN_PLAY ? "playing" : outcome > 0 ? "won" : "lost";
+    const char* result = !today                        ? "none"
+                         : outcome == daily::IN_PLAY   ? "playing"
+                         : outcome > 0                 ? "won"
+                         : outcome == daily::PRACTISED ? "practised"
+                                                       : "lost";
     json history = json::object();
     for (const auto& [day, value] : r.history) history[daily::FormatDay(day)] = value;
     const plat::Button* entry = manager.dailyButton ? manager.dailyButton->GetComponent<plat::Button>() : nullptr;
@@ -99,7 +103,8 @@ json DailyState(const DailyManager& manager) {
             {"closed", manager.ClosedReason()},
             {"entryEnabled", entry && entry->interactable},
             {"header", manager.dailyHeader && manager.dailyHeader->ActiveSelf() ? TextOf(manager.dailyHeader) : ""},
-            {"exitNote", manager.exitNote && manager.exitNote->IsShown() ? DailyManager::EXIT_NOTE : ""},
+            {"exitNote", manager.exitNote && manager.exitNote->IsShown() ? manager.exitNote->Text() : ""},
+            {"moves", r.DailyInPlay() ? daily::FormatMoves(r.dailyMoves) : ""},
             {"history", history},
             {"seed", daily::SeedOf(date)},
             {"played", today},
@@ -286,6 +291,7 @@ json DumpState(plat::Scene& scene) {
                       {"difficulty", GameScoring::selectedDifficulty}};
     state["scoreLabel"] = pages ? TextOf(pages->scoreValue) : "";
     state["notSaved"] = SaveNotice::Text();
+    state["scoreNotSaved"] = SaveNotice::ScoreMarkText();
     state["freePlayMessage"] = pages && Shown(pages->freePlayMessage) ? TextOf(pages->freePlayMessage) : "";
     DifficultyUI* difficulty = scene.Find<DifficultyUI>();
     state["difficultyLabel"] = difficulty ? TextOf(difficulty->difficultyValueText) : "";

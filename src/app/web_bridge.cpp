@@ -15,10 +15,12 @@
 #include "flow/guess_ui.h"
 #include "flow/page_manager.h"
 #include "flow/prompt_line.h"
+#include "flow/save_notice.h"
 #include "flow/terminal_cursor.h"
 #include "flow/tutorial_manager.h"
 #include "flow/win_condition_ui.h"
 #include "services/clients/games_client.h"
+#include "sys/prefs.h"
 
 namespace {
 
@@ -178,6 +180,10 @@ std::string PageReport(plat::Scene& scene) {
     const DailyManager* daily = DailyManager::Instance.TryGet();
     report.Add("backLeaves", !pages || BackNavigation::BackLeaves());
     report.Add("dailyInPlay", daily && daily->InDailyGame() && daily->Record().DailyInPlay());
+    // A failed save still being tried: leaving now would lose what it holds.
+    const plat::PrefStore& store = plat::PrefStore::Current();
+    report.Add("unsaved", store.Behind() && store.WhyNotSaved().empty());
+    report.Add("notSaved", SaveNotice::Text());
     return report.Done();
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 #include "core/game_sounds.h"
 #include "core/lives_manager.h"
@@ -110,13 +111,31 @@ bool GroupManager::IsDudGroup(int _groupID) {
 
 void GroupManager::RemoveDudGroup() {
     if (dudGroupIDs.empty()) return;
-    std::vector<bool> guessed;
-    for (int g : dudGroupIDs) guessed.push_back(rules::AlreadyGuessed(GetContents(g), GameGuesses()));
-    const AssistManager* assist = AssistManager::Instance.TryGet();
-    const int i = rules::PickDud(guessed, assist && assist->Enabled(), plat::Random::Source());
+    const auto replayed = std::find(dudGroupIDs.begin(), dudGroupIDs.end(), std::exchange(state.value.replayDud, -1));
+    int i = static_cast<int>(replayed - dudGroupIDs.begin());
+    if (replayed == dudGroupIDs.end()) {
+        std::vector<bool> guessed;
+        for (int g : dudGroupIDs) guessed.push_back(rules::AlreadyGuessed(GetContents(g), GameGuesses()));
+        const AssistManager* assist = AssistManager::Instance.TryGet();
+        i = rules::PickDud(guessed, assist && assist->Enabled(), plat::Random::Source());
+    }
     const int g = dudGroupIDs[static_cast<std::size_t>(i)];
     dudGroupIDs.erase(dudGroupIDs.begin() + i);
+    lastRemovedDud = g;
     RemoveFromGroup(g, true);
+}
+
+bool GroupManager::ReplayBonus(int _groupID, int _dud) {
+    const CellGroup* group = Find(_groupID);
+    if (!group || !group->isBonus()) return false;
+    const bool removes = dynamic_cast<const RemoveDud*>(group->action.get()) != nullptr;
+    // The same dud, and only a removal takes one; a removal that found none finds none again.
+    if (removes != (_dud >= 0) && !(removes && dudGroupIDs.empty())) return false;
+    if (_dud >= 0 && !IsDudGroup(_dud)) return false;
+    state.value.replayDud = _dud;
+    ApplyBonus(_groupID);
+    state.value.replayDud = -1;
+    return true;
 }
 
 void GroupManager::RemoveAllDudGroups() {
@@ -158,9 +177,11 @@ void GroupManager::ApplyBonus(int _groupID) {
         const auto at = std::find(cells.begin(), cells.end(), group->buttons.front());
         if (at != cells.end()) daily->MoveMade({"", static_cast<int>(at - cells.begin())});
     }
+    lastRemovedDud = -1;
     group->ApplyBonus();
     RemoveBonus(_groupID);
     RemoveFromGroup(_groupID, false);
+    if (DailyManager* daily = DailyManager::Instance.TryGet()) daily->BonusFired(_groupID, lastRemovedDud);
 }
 
 void GroupManager::RemoveFromGroup(int _groupID, bool _addFakes) {

@@ -22,6 +22,8 @@ private:
         int lastHighlightedID = -1;
         int bonusesFired = 0;
         BonusOutcome lastBonusOutcome = BonusOutcome::DudRemoved;
+        int lastRemovedDud = -1;
+        int replayDud = -1;
     };
     static inline plat::FreshState<State> state;
 
@@ -33,6 +35,8 @@ public:
     // Counts the bonuses fired, so the screens can tell the player what the last one did.
     static inline int& bonusesFired = state.value.bonusesFired;
     static inline BonusOutcome& lastBonusOutcome = state.value.lastBonusOutcome;
+    // The dud group the last removal took, -1 when the last bonus removed none.
+    static inline int& lastRemovedDud = state.value.lastRemovedDud;
 
     static void AddToDictionary(int _groupID, UI_Button* _button);
     static void SetContents(int _groupID, std::string _content);
@@ -55,6 +59,10 @@ public:
     static void GiveBonus(int _groupID, rules::BonusKind _kind);
     static void RemoveBonus(int _groupID);
     static void ApplyBonus(int _groupID);
+    // The same bonus fired again on a board dealt afresh, as a resumed game does: a removal
+    // takes the dud `_dud` it took then rather than a new draw. False when the group holds no
+    // bonus, or that dud is not on the board.
+    static bool ReplayBonus(int _groupID, int _dud);
     static void RemoveFromGroup(int _groupID, bool _addFakes);
 
     static CellGroup* Find(int _groupID);

@@ -49,7 +49,7 @@ void PasswordGenerator::Setup() {
     allWordsLength = static_cast<int>(allWords.size());
     wordsOfLength = std::move(list.counts);
     isSetup = true;
-    if (!text) Fail("Word list '" + FILE_PATH + "' could not be loaded");
+    if (!text) Fail("Word list '" + FILE_PATH + "' could not be loaded (" + plat::Resources::LastFailure() + ")");
     const int unplayable = list.unplayable;
     if (unplayable > 0)
         Fail("Word list '" + FILE_PATH + "' has " + std::to_string(unplayable) +

@@ -1,14 +1,17 @@
 #include "flow/daily_manager.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
+#include <ctime>
 #include <limits>
 #include <memory>
 #include <utility>
 
+#include "core/group_manager.h"
+#include "core/guess_manager.h"
 #include "core/guesses.h"
 #include "core/password_generator.h"
+#include "core/ui_button.h"
 #include "engine/button.h"
 #include "engine/element.h"
 #include "flow/assist_manager.h"
@@ -20,32 +23,38 @@
 #include "sys/log.h"
 #include "sys/prefs.h"
 #include "sys/random.h"
+#include "sys/sound.h"
 #include "theme/theme_manager.h"
 
 namespace {
 
 std::string TwoDigits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
-double SystemSeconds() {
-    if (DailyManager::systemSeconds) return DailyManager::systemSeconds();
-    using namespace std::chrono;
-    return duration<double>(system_clock::now().time_since_epoch()).count();
+// The system clock in whole seconds and the part of the current one gone by. Read as seconds,
+// not as a count of nanoseconds, which overflows 64 bits after 2262.
+struct Moment {
+    std::int64_t seconds = 0;
+    double fraction = 0;
+};
+
+Moment SystemMoment() {
+    if (DailyManager::systemSeconds) {
+        // Held to a range that converts: a clock set absurdly far gives no daily, not a crash.
+        const double now = DailyManager::systemSeconds();
+        if (!std::isfinite(now)) return {};
+        const double whole = std::floor(std::clamp(now, -1e15, 1e15));
+        return {static_cast<std::int64_t>(whole), std::clamp(now - whole, 0.0, 1.0)};
+    }
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return {static_cast<std::int64_t>(now.tv_sec), static_cast<double>(now.tv_nsec) / 1e9};
 }
 
 }  // namespace
 
 void DailyManager::Awake() {
+    // A daily game in play is taken up by the launch (ResumeInPlay), after the first page.
     record_ = PlayerRecord::Load();
-    // A window that saves nothing leaves alone a daily that another window may be playing.
-    if (record_.DailyInPlay() && !plat::PrefStore::Current().KeepsFileAsIs()) {
-        // Closed or reloaded during a daily game: it counts as lost, or a player could
-        // re-deal until lucky.
-        plat::Log::Write("The daily game of " + record_.dailyDate + " was left unfinished: counted as lost");
-        record_.EndDaily(daily::LOST, record_.dailyMarks);
-        record_.Save();
-        // Its moves went with the process: no moves replay as a game left, a loss.
-        ReportDay(daily::LOST);
-    }
     if (!fixedDate.empty() && !daily::ParseDay(fixedDate)) {
         plat::Log::Write("Not a date: '" + fixedDate + "'; the daily terminal follows the clock");
         fixedDate.clear();
@@ -58,9 +67,7 @@ std::int64_t DailyManager::NowSeconds() const {
     // A fixed day starts at midnight when the app starts and runs on with game time.
     if (const auto day = daily::ParseDay(fixedDate))
         return *day * daily::SECONDS_PER_DAY + static_cast<std::int64_t>(std::floor(plat::Clock::Time()));
-    // Held to a range that converts: a clock set absurdly far gives no daily, not a crash.
-    const double now = std::floor(SystemSeconds());
-    return static_cast<std::int64_t>(std::isfinite(now) ? std::clamp(now, -1e15, 1e15) : 0.0);
+    return SystemMoment().seconds;
 }
 
 int DailyManager::Today() const { return daily::DayOf(NowSeconds()); }
@@ -89,6 +96,7 @@ std::string DailyManager::EntryText() const {
     const int result = record_.history.at(Today());
     if (result == daily::IN_PLAY) return "DAILY";
     if (result > 0) return "DAILY: WON IN " + std::to_string(result);
+    if (result == daily::PRACTISED) return "DAILY: PRACTISED";
     return "DAILY: LOCKED";
 }
 
@@ -147,8 +155,7 @@ double DailyManager::WakeTime() const {
     if (!pages || !pages->freeplayPanel || !pages->freeplayPanel->IsShown() || !PlayedToday())
         return std::numeric_limits<double>::infinity();
     const double now = plat::Clock::Time();
-    const double since = fixedDate.empty() ? SystemSeconds() : now;
-    return now + (1.0 - (since - std::floor(since)));
+    return now + (1.0 - (fixedDate.empty() ? SystemMoment().fraction : now - std::floor(now)));
 }
 
 void DailyManager::OnDaily() {
@@ -191,7 +198,9 @@ void DailyManager::OnDaily() {
 
 bool DailyManager::CanPractise(int day) const {
     const int today = Today();
-    return day < today && day >= today - PRACTICE_DAYS;
+    if (day >= today || day < today - PRACTICE_DAYS || !daily::HasDate(day)) return false;
+    const int last = record_.LastDayBegun();
+    return last < 0 || day < last || record_.history.contains(day);
 }
 
 bool DailyManager::PlayPractice(int day) {
@@ -201,6 +210,17 @@ bool DailyManager::PlayPractice(int day) {
         return false;
     }
     const std::string date = daily::FormatDay(day);
+    // Closed before its board shows: a clock moved back later never deals it as counted.
+    if (!record_.history.contains(day)) {
+        const PlayerRecord before = record_;
+        record_.Practised(day);
+        if (!record_.Save()) {
+            record_ = before;
+            plat::Log::Write("The practice of " + date + " could not be stored: not dealt");
+            PageManager::Get().SetFreePlayMessage(NOT_PRACTISED);
+            return false;
+        }
+    }
     plat::Log::Write("Practice of the daily of " + date);
     DealBoard(date);
     if (PasswordGenerator::possiblePasswords.empty()) return false;
@@ -245,8 +265,9 @@ std::vector<daily::Mark> DailyManager::Marks(bool won) const {
 }
 
 void DailyManager::GuessListed() {
-    if (!playing_) return;
+    if (!playing_ || replaying_ || Guesses::List().empty()) return;
     record_.dailyMarks = Marks(false);
+    record_.dailyMoves.push_back({Guesses::List().back().word});
     record_.Save();
 }
 
@@ -256,6 +277,78 @@ void DailyManager::MoveMade(plat::OnlineGames::Move move) {
 
 void DailyManager::ReportDay(int result) {
     plat::GamesClient::Instance().ReportDaily(record_.dailyDate, std::exchange(moves_, {}), result);
+}
+
+void DailyManager::BonusFired(int _groupID, int _dud) {
+    if (!playing_ || replaying_) return;
+    record_.dailyMoves.push_back({"", _groupID, _dud});
+    record_.Save();
+}
+
+bool DailyManager::Replay(const daily::Move& move) {
+    if (move.word.empty()) return GroupManager::ReplayBonus(move.group, move.dud);
+    for (const auto& [id, group] : GroupManager::cellGroups)
+        if (group.contents == move.word && !group.buttons.empty() && group.buttons.front()->isEnabled) {
+            const std::size_t before = Guesses::List().size();
+            GuessManager::SubmitGuess(id);
+            // A resumed game replays wrong guesses only; one that changed nothing, or won,
+            // was not this game.
+            return Guesses::List().size() == before + 1;
+        }
+    return false;
+}
+
+void DailyManager::CountLost(const std::string& why) {
+    plat::Log::Write("The daily game of " + record_.dailyDate + " " + why + ": counted as lost");
+    SetPlaying(false);
+    record_.EndDaily(daily::LOST, record_.dailyMarks);
+    record_.Save();
+    ReportDay(daily::LOST);
+    Refresh();
+}
+
+bool DailyManager::ResumeInPlay() {
+    // A window that saves nothing leaves alone a daily that another window may be playing.
+    if (!record_.DailyInPlay() || plat::PrefStore::Current().KeepsFileAsIs()) return false;
+    if (!record_.dailyMovesRead) {
+        CountLost("could not be taken up again (its moves are damaged)");
+        return false;
+    }
+    const std::string date = record_.dailyDate;
+    plat::Log::Write("Daily game of " + date + " taken up again after " + std::to_string(record_.dailyMoves.size()) +
+                     " moves");
+    DealBoard(date);
+    if (PasswordGenerator::possiblePasswords.empty()) {
+        CountLost("could not be dealt again");
+        return false;
+    }
+    SetPlaying(true);
+    const std::string marks = daily::FormatMarks(record_.dailyMarks);
+    bool same = true;
+    replaying_ = true;
+    plat::Sound::SetQuiet(true);
+    for (const daily::Move& move : record_.dailyMoves)
+        if (!(same = Replay(move)) || !playing_) break;
+    plat::Sound::SetQuiet(false);
+    replaying_ = false;
+    // The marks were banked with each guess: the board dealt again must give the same.
+    if (playing_ && (!same || daily::FormatMarks(Marks(false)) != marks)) {
+        CountLost("could not be taken up again (the board is not the one played)");
+        return false;
+    }
+    return true;
+}
+
+bool DailyManager::ConfirmExit() {
+    if (!playing_ || exitAsked_) return true;
+    exitAsked_ = true;
+    if (exitNote) exitNote->SetText(EXIT_CONFIRM);
+    return false;
+}
+
+void DailyManager::ResetExit() {
+    exitAsked_ = false;
+    if (exitNote) exitNote->SetText(EXIT_NOTE);
 }
 
 void DailyManager::BankGame(bool _hasWon) {

@@ -19,9 +19,13 @@ public:
     static DailyManager& Get() { return Instance.Get(); }
 
     static constexpr int DAILY_DIFFICULTY = static_cast<int>(daily::DIFFICULTY);
-    static inline const std::string OPEN_NOTE = "One game a day: leaving it counts as a loss.";
+    static inline const std::string OPEN_NOTE = "One game a day: it waits for you if the app closes.";
 
     static inline const std::string EXIT_NOTE = "Leaving the daily game counts it as lost.";
+    // The pause overlay's exit asks once before a daily game is counted lost.
+    static inline const std::string EXIT_CONFIRM = "Press EXIT again to count today's daily as lost.";
+    static inline const std::string NOT_PRACTISED =
+        "That day could not be closed as practised (a full disk or a read-only folder), so it is not dealt.";
     static inline const std::string NOT_STORED =
         "Today's daily could not be stored (a full disk or a read-only folder), so it is not dealt.";
 
@@ -47,6 +51,21 @@ public:
     void OnDaily();
     // Pause exit: a daily game left counts as lost. False when no daily game is in play.
     bool Abandon();
+    // The pause overlay's exit during a daily game: the first press asks (the overlay's note
+    // says what a second does), the second is the answer. True when leaving is confirmed or
+    // no daily game is in play.
+    bool ConfirmExit();
+    // The overlay opened afresh: the question is asked again.
+    void ResetExit();
+    // A launch that finds a daily game in play (ended by the system, a crash or a power cut,
+    // never by the player) takes it up again: the same board, its wrong guesses with their
+    // likeness, the lives and the bonuses used. False when there is none to take up; one that
+    // cannot be rebuilt as it was is counted lost, as a left game is.
+    bool ResumeInPlay();
+    // A bonus of the daily game fired: banked at once, with the dud it removed (-1 none).
+    void BonusFired(int _groupID, int _dud);
+    // True while a resumed game's moves are played again: nothing of them is banked twice.
+    bool Replaying() const { return replaying_; }
     // The end sequence banks the game that just ended into the record.
     void BankGame(bool _hasWon);
     // A wrong guess was made: a daily game keeps its marks as it goes.
@@ -56,8 +75,10 @@ public:
     void MoveMade(plat::OnlineGames::Move move);
     void Refresh();
 
-    // Past days played again: the board of that day's daily, counted nowhere. Only the
-    // PRACTICE_DAYS days before today open; false for any other day.
+    // Past days played again: the board of that day's daily, counted nowhere. Only days of
+    // the PRACTICE_DAYS before today that no clock could deal as a counted game later open:
+    // days before the last day begun, or in the history already (any day before today before
+    // the first daily). A day practised is closed in the history; false for any other day.
     bool PlayPractice(int day);
     bool CanPractise(int day) const;
     bool InPractice() const { return practising_; }
@@ -98,6 +119,8 @@ private:
     void SetPlaying(bool playing);
     // The banked day's moves and result to the game service, when one is in use.
     void ReportDay(int result);
+    bool Replay(const daily::Move& move);
+    void CountLost(const std::string& why);
 
     PlayerRecord record_;
     bool playing_ = false;
@@ -105,4 +128,6 @@ private:
     std::vector<plat::OnlineGames::Move> moves_;
     std::string practiceDate_;
     std::int64_t shownSecond_ = -1;
+    bool replaying_ = false;
+    bool exitAsked_ = false;
 };

@@ -38,6 +38,8 @@ void GameController::Launch() {
     AdManager::Get().InitialiseAds();
     PlayGamesManager::Get().Setup();
     isFirstTime = SaveLoad::GetBoolPref(SaveLoad::FIRST_KEY, true);
+    // A daily game the process ended (the system, a crash, a power cut) is taken up again.
+    if (DailyManager::Get().ResumeInPlay()) return;
     if (isFirstTime)
         PageManager::Get().ShowTutorial();
     else

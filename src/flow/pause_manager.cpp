@@ -6,9 +6,14 @@
 
 void PauseManager::EnablePauseButton() { pauseButton->interactable = true; }
 void PauseManager::DisablePauseButton() { pauseButton->interactable = false; }
-void PauseManager::OnPause() { PageManager::Get().ShowPauseMenu(); }
+void PauseManager::OnPause() {
+    DailyManager::Get().ResetExit();
+    PageManager::Get().ShowPauseMenu();
+}
 void PauseManager::OnResume() { PageManager::Get().HidePauseMenu(); }
 void PauseManager::OnExit() {
+    // A daily game is lost only by a choice made twice: the first press asks.
+    if (!DailyManager::Get().ConfirmExit()) return;
     // Leaving a daily game loses it; the record shows what that did.
     // A practice game left costs nothing and goes back to where it was picked.
     if (DailyManager::Get().Abandon() || DailyManager::Get().EndPractice())

@@ -164,6 +164,55 @@ void ReadPossible(std::vector<Mark>& marks, const std::string& text) {
     for (std::size_t i = 0; i < marks.size(); ++i) marks[i].possible = i < flags.size() && flags[i] == "1";
 }
 
+std::string FormatMoves(const std::vector<Move>& moves) {
+    std::string text;
+    for (const Move& move : moves) {
+        if (!text.empty()) text += ' ';
+        if (!move.word.empty())
+            text += "g:" + move.word;
+        else
+            text += "b:" + std::to_string(move.group) + (move.dud >= 0 ? ":" + std::to_string(move.dud) : "");
+    }
+    return text;
+}
+
+namespace {
+
+bool Number(std::string_view text, int& out) {
+    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && ptr == text.data() + text.size() && out >= 0;
+}
+
+bool ParseMove(std::string_view item, Move& move) {
+    if (item.starts_with("g:")) {
+        move.word = std::string(item.substr(2));
+        return !move.word.empty() && std::all_of(move.word.begin(), move.word.end(), [](char c) {
+            return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+        });
+    }
+    if (!item.starts_with("b:")) return false;
+    item.remove_prefix(2);
+    const std::size_t colon = item.find(':');
+    if (colon == std::string_view::npos) return Number(item, move.group);
+    return Number(item.substr(0, colon), move.group) && Number(item.substr(colon + 1), move.dud);
+}
+
+}  // namespace
+
+std::vector<Move> ParseMoves(const std::string& text, bool& ok) {
+    std::vector<Move> moves;
+    ok = true;
+    for (const std::string_view item : SpaceSeparated(text)) {
+        Move move;
+        if (!ParseMove(item, move)) {
+            ok = false;
+            return {};
+        }
+        moves.push_back(std::move(move));
+    }
+    return moves;
+}
+
 Streak AfterDay(Streak streak, int day, bool won) {
     if (!won) {
         streak.current = 0;

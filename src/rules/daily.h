@@ -27,6 +27,8 @@ std::uint64_t SeedOf(const std::string& date);
 // A day's result: 0 while in play, -1 lost, n > 0 won with the n-th guess.
 constexpr int IN_PLAY = 0;
 constexpr int LOST = -1;
+// In the history only: a day played as practice before it was ever dealt as a counted game.
+constexpr int PRACTISED = -2;
 
 struct Mark {
     int likeness = 0;
@@ -64,6 +66,19 @@ std::string FormatPossible(const std::vector<Mark>& marks);
 void ReadPossible(std::vector<Mark>& marks, const std::string& text);
 // The line after the squares where a row is marked as one that could have been the password.
 inline constexpr const char* POSSIBLE_NOTE = "* COULD HAVE BEEN IT";
+
+// What a daily game in play has done so far, in order, so a launch can take it up again on
+// the same board: a wrong guess by its word, a bonus by its group and, for a removed dud, the
+// dud's group. Kept as text: "g:WORD", "b:GROUP" or "b:GROUP:DUD", separated by spaces.
+struct Move {
+    std::string word;  // a guess; empty for a bonus
+    int group = -1;    // a bonus's group
+    int dud = -1;      // the dud group its removal took, -1 for none
+    bool operator==(const Move&) const = default;
+};
+std::string FormatMoves(const std::vector<Move>& moves);
+// Empty, with `ok` false, when any item is damaged: a game half taken up would not be the game.
+std::vector<Move> ParseMoves(const std::string& text, bool& ok);
 
 // The streak after the day `day` ended: a win extends a streak whose last win was the day
 // before, anything else starts again.

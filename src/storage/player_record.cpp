@@ -46,7 +46,8 @@ std::map<std::string, bool> PlayerRecord::KeyTypes() {
         for (const std::string& k : *set) keys[k] = true;
     for (const std::string* k : {&STREAK_KEY, &BEST_STREAK_KEY, &RESULT_KEY, &ASSIST_KEY, &BEST_KEY, &PERFECT_KEY})
         keys[*k] = true;
-    for (const std::string* k : {&LAST_WON_KEY, &DATE_KEY, &MARKS_KEY, &HISTORY_KEY, &POSSIBLE_KEY}) keys[*k] = false;
+    for (const std::string* k : {&LAST_WON_KEY, &DATE_KEY, &MARKS_KEY, &HISTORY_KEY, &POSSIBLE_KEY, &MOVES_KEY})
+        keys[*k] = false;
     return keys;
 }
 
@@ -65,11 +66,15 @@ std::map<int, int> PlayerRecord::ParseHistory(const std::string& text) {
         int result = 0;
         if (!day || item.size() < 12 || item[10] != ':') continue;
         const auto [ptr, ec] = std::from_chars(item.data() + 11, item.data() + item.size(), result);
-        if (ec != std::errc() || ptr != item.data() + item.size() || result < daily::LOST) continue;
+        if (ec != std::errc() || ptr != item.data() + item.size() || result < daily::PRACTISED) continue;
         history[*day] = result;
     }
-    while (history.size() > HISTORY_DAYS) history.erase(history.begin());
+    Bound(history);
     return history;
+}
+
+void PlayerRecord::Bound(std::map<int, int>& history) {
+    while (history.size() > HISTORY_DAYS) history.erase(history.begin());
 }
 
 PlayerRecord::Day PlayerRecord::DayState(int day) const {
@@ -78,7 +83,10 @@ PlayerRecord::Day PlayerRecord::DayState(int day) const {
 }
 
 int PlayerRecord::LastDayBegun() const {
-    const int last = history.empty() ? -1 : history.rbegin()->first;
+    // A day practised was never dealt as a counted game: it closes only itself.
+    int last = -1;
+    for (auto it = history.rbegin(); it != history.rend() && last < 0; ++it)
+        if (it->second != daily::PRACTISED) last = it->first;
     return std::max(last, daily::ParseDay(dailyDate).value_or(-1));
 }
 
@@ -117,10 +125,12 @@ PlayerRecord PlayerRecord::Load() {
         r.dailyAssisted = Store().GetInt(ASSIST_KEY, 0) == 1;
         r.dailyBest = Count(BEST_KEY);
         r.dailyPerfect = Count(PERFECT_KEY);
+        r.dailyMoves = daily::ParseMoves(Store().GetString(MOVES_KEY, ""), r.dailyMovesRead);
     }
     r.history = ParseHistory(Store().GetString(HISTORY_KEY, ""));
     // A store from before the history knows its last day all the same.
     if (const auto day = daily::ParseDay(r.dailyDate)) r.history.try_emplace(*day, r.dailyResult);
+    Bound(r.history);
     return r;
 }
 
@@ -138,6 +148,7 @@ bool PlayerRecord::Save() const {
     Store().SetInt(BEST_KEY, dailyBest);
     Store().SetInt(PERFECT_KEY, dailyPerfect);
     Store().SetString(HISTORY_KEY, FormatHistory(history));
+    Store().SetString(MOVES_KEY, daily::FormatMoves(dailyMoves));
     return Store().Save();
 }
 
@@ -145,12 +156,20 @@ void PlayerRecord::BeginDaily(const std::string& date) {
     dailyDate = date;
     dailyResult = daily::IN_PLAY;
     dailyMarks.clear();
+    dailyMoves.clear();
+    dailyMovesRead = true;
     dailyAssisted = false;
     dailyBest = 0;
     dailyPerfect = 0;
     // A day that already ended keeps its result: ending it again counts nothing.
     if (const auto day = daily::ParseDay(date)) history.try_emplace(*day, daily::IN_PLAY);
-    while (history.size() > HISTORY_DAYS) history.erase(history.begin());
+    Bound(history);
+}
+
+void PlayerRecord::Practised(int day) {
+    if (!daily::HasDate(day)) return;
+    history.try_emplace(day, daily::PRACTISED);
+    Bound(history);
 }
 
 void PlayerRecord::EndDaily(int result, std::vector<daily::Mark> marks) {
@@ -163,6 +182,7 @@ void PlayerRecord::EndDaily(int result, std::vector<daily::Mark> marks) {
     }
     dailyResult = result > 0 ? result : daily::LOST;
     dailyMarks = std::move(marks);
+    dailyMoves.clear();
     history[day] = dailyResult;
     dailyPlay.Add(dailyResult);
     streak = daily::AfterDay(streak, day, dailyResult > 0);

@@ -45,6 +45,7 @@ struct PlayerRecord {
     static inline const std::string BEST_KEY = "DAILY_BEST_KEY";
     static inline const std::string PERFECT_KEY = "DAILY_PERFECT_KEY";
     static inline const std::string POSSIBLE_KEY = "DAILY_POSSIBLE_KEY";
+    static inline const std::string MOVES_KEY = "DAILY_MOVES_KEY";
 
     ModeRecord freePlay;
     ModeRecord dailyPlay;
@@ -61,6 +62,10 @@ struct PlayerRecord {
     bool dailyAssisted = false;
     int dailyBest = 0;
     int dailyPerfect = 0;
+    // The daily game in play so far (its wrong guesses and bonuses), so a launch resumes it;
+    // false when what was stored could not be read back.
+    std::vector<daily::Move> dailyMoves;
+    bool dailyMovesRead = true;
 
     // Reads what is stored; a missing or damaged figure reads as nothing played.
     static PlayerRecord Load();
@@ -72,15 +77,20 @@ struct PlayerRecord {
     void BeginDaily(const std::string& date);
     // The daily game in play ended: won with the n-th guess or lost, with one mark a guess.
     void EndDaily(int result, std::vector<daily::Mark> marks);
+    // A past day played again: a day not yet in the history is closed as practised, so no
+    // clock set back deals it later as a counted game.
+    void Practised(int day);
     bool DailyInPlay() const { return !dailyDate.empty() && dailyResult == daily::IN_PLAY; }
 
     // What a day may be: still to play, begun already (it is in the history), or earlier than
     // the last day begun (the clock was moved back), which is never dealt as a counted game.
     enum class Day { Open, Played, BeforeLast };
     Day DayState(int day) const;
-    // The last day begun, or -1 before the first.
+    // The last day begun as a counted game, or -1 before the first.
     int LastDayBegun() const;
 
     static std::string FormatHistory(const std::map<int, int>& history);
+    // Keeps the newest HISTORY_DAYS.
+    static void Bound(std::map<int, int>& history);
     static std::map<int, int> ParseHistory(const std::string& text);
 };

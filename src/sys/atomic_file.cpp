@@ -101,15 +101,45 @@ bool StepAllowed(const char* step, const fs::path& file) {
 
 void SetSaveStepHook(SaveStepHook hook) { StepHook() = std::move(hook); }
 
-bool AtomicWriteFile(const fs::path& file, const std::string& data, std::string* error, unsigned mode) {
+namespace {
+
+// Where a save of `file` lands: a symbolic link's target (followed to the end of a chain), so
+// the link stays a link.
+fs::path SaveTarget(const fs::path& file) {
+    fs::path target = file;
+    std::error_code ec;
+    for (int hops = 0; hops < 40 && fs::is_symlink(fs::symlink_status(target, ec)); ++hops) {
+        const fs::path link = fs::read_symlink(target, ec);
+        if (ec) break;
+        target = link.is_absolute() ? link : target.parent_path() / link;
+    }
+    return target;
+}
+
+fs::path FolderOf(const fs::path& file) { return file.parent_path().empty() ? fs::path(".") : file.parent_path(); }
+
+// A folder that may be written but not listed (mode 0333) hides what a killed save left, so
+// saves there use one name that the next holder of the folder's lock removes by name. Only
+// that holder saves, so the name is never another process's.
+fs::path HeldTemporary(const fs::path& file) { return file.string() + ".tmp-held"; }
+bool Unlisted(const fs::path& folder) { return ::access(folder.c_str(), R_OK) != 0 && errno == EACCES; }
+
+}  // namespace
+
+bool AtomicWriteFile(const fs::path& linked, const std::string& data, std::string* error, unsigned mode, int* code) {
+    const fs::path file = SaveTarget(linked);
     // The process id and a count make the name this save's own; O_EXCL makes sure of it.
     static std::atomic<unsigned> counter{0};
     const std::string base = file.string() + ".tmp-" + std::to_string(::getpid()) + "-";
+    const bool unlisted = Unlisted(FolderOf(file));
     fs::path temp;
-    const int fd = StepAllowed("open", file)
-                       ? CreateExclusive([&](int) { return fs::path(base + std::to_string(counter++)); }, 100, temp,
-                                         static_cast<mode_t>(mode))
-                       : -1;
+    const int fd = StepAllowed("open", file) ? CreateExclusive(
+                                                   [&](int i) {
+                                                       if (unlisted && i == 0) return HeldTemporary(file);
+                                                       return fs::path(base + std::to_string(counter++));
+                                                   },
+                                                   100, temp, static_cast<mode_t>(mode))
+                                             : -1;
     const char* step = nullptr;
     int err = 0;
     if (fd < 0) {
@@ -129,6 +159,7 @@ bool AtomicWriteFile(const fs::path& file, const std::string& data, std::string*
     }
     if (step) {
         if (error) *error = Reason(step, err);
+        if (code) *code = err;
         return false;
     }
     // The new file is in place; a failure to flush the folder is not a failed save.
@@ -136,11 +167,12 @@ bool AtomicWriteFile(const fs::path& file, const std::string& data, std::string*
     return true;
 }
 
-void RemoveStaleTemporaries(const fs::path& file) {
+void RemoveStaleTemporaries(const fs::path& linked) {
+    const fs::path file = SaveTarget(linked);
     std::error_code ec;
-    const fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+    const fs::path folder = FolderOf(file);
     const std::string prefix = TempPrefix(file);
-    std::vector<fs::path> stale;
+    std::vector<fs::path> stale{HeldTemporary(file)};
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
         if (it->path().filename().string().starts_with(prefix) && !it->is_directory(ec)) stale.push_back(it->path());
     for (const fs::path& p : stale) fs::remove(p, ec);
@@ -201,11 +233,13 @@ void ForEachStoredLine(std::string_view text, const std::function<void(int, std:
     if (text.starts_with(BOM)) text.remove_prefix(BOM.size());
     int number = 0;
     while (!text.empty()) {
-        const std::size_t end = text.find('\n');
+        // LF, CRLF or a lone CR (an old Mac editor's) ends a line: a raw CR is never inside an
+        // entry, which writes it as "\r".
+        const std::size_t end = text.find_first_of("\r\n");
         std::string_view line = text.substr(0, end);
-        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        const bool crlf = end != std::string_view::npos && text.substr(end, 2) == "\r\n";
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + (crlf ? 2 : 1));
         ++number;
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         while (!line.empty() && IsBlank(line.back())) line.remove_suffix(1);
         std::size_t first = 0;
         while (first < line.size() && IsBlank(line[first])) ++first;

@@ -11,10 +11,11 @@ namespace plat {
 // Replaces a file so that a crash or power cut leaves the old or the new version: write a
 // temporary file of this save's own (created exclusively beside it, never through a link),
 // flush it to disk, rename it over the old one, flush the folder. On failure returns false
-// with a short reason in *error.
+// with a short reason in *error and the system's error number in *code. A file that is a
+// symbolic link (a dotfile manager's) is saved through it: its target is replaced so.
 // `mode` is the new file's permission bits (less the umask): 0600 for a secret of the user's.
 bool AtomicWriteFile(const std::filesystem::path& file, const std::string& data, std::string* error,
-                     unsigned mode = 0644);
+                     unsigned mode = 0644, int* code = nullptr);
 
 // A seam for tests: called before each step of AtomicWriteFile ("open", "write", "flush",
 // "close", "rename", "flush folder") with the file being saved; false makes that step fail
@@ -33,7 +34,7 @@ std::filesystem::path CopyAside(const std::filesystem::path& file, const std::st
 inline constexpr std::size_t DAMAGED_COPIES = 5;
 
 // Calls fn(number, line) for each line of a stored file that holds something: lines count
-// from 1, a byte-order mark at the start, a CR before the LF and trailing blanks are dropped,
+// from 1 and end at LF, CRLF or a lone CR; a byte-order mark at the start and trailing blanks are dropped,
 // and blank lines and '#' comments are passed over.
 void ForEachStoredLine(std::string_view text, const std::function<void(int, std::string_view)>& fn);
 // Splits off the first field of a line (fields are separated by runs of spaces or tabs);

@@ -1,5 +1,6 @@
 #include "sys/prefs.h"
 
+#include <cerrno>
 #include <charconv>
 #include <string>
 #include <system_error>
@@ -189,22 +190,59 @@ void PrefStore::EndBatch() {
     for (auto& fn : std::exchange(afterBatch_, {})) fn();
 }
 
+namespace {
+
+// What the player is told of a failed save.
+std::string SaveProblemText(int code, const std::string& error) {
+    switch (code) {
+        case ENOSPC:
+            return "the disk is full";
+        case EDQUOT:
+            return "the disk quota is used up";
+        case EROFS:
+        case EACCES:
+        case EPERM:
+            return "the folder is read-only";
+        default:
+            return "the file could not be written (" + error + ")";
+    }
+}
+
+}  // namespace
+
 bool PrefStore::Save() {
-    if (keepFileAsIs_) return false;  // said once, when it began
+    if (keepFileAsIs_) {
+        behind_ = true;
+        return false;  // said once, when it began
+    }
     if (batchDepth_ > 0) {
         batchPending_ = true;  // saved whole when the batch ends
         return true;
     }
     if (file_.empty()) return true;
     std::string error;
+    int code = 0;
     std::string text = Serialise(values_);
-    if (!AtomicWriteFile(file_, text, &error)) {
-        Log::Warn("Could not save preferences to " + file_.string() + " (" + error + ")");
+    if (!AtomicWriteFile(file_, text, &error, 0644, &code)) {
+        // Said once per problem, not once per retry.
+        const std::string problem = SaveProblemText(code, error);
+        if (!behind_ || problem != saveProblem_)
+            Log::Warn("Could not save preferences to " + file_.string() + " (" + error + "); trying again");
+        behind_ = true;
+        saveProblem_ = problem;
         return false;
     }
+    if (behind_) Log::Write("Preferences saved again to " + file_.string());
+    behind_ = false;
+    saveProblem_.clear();
     stored_ = std::move(text);
     if (afterSave_) afterSave_();
     return true;
+}
+
+bool PrefStore::Retry() {
+    if (!behind_ || keepFileAsIs_ || batchDepth_ > 0) return !behind_;
+    return Save();
 }
 
 bool PrefStore::SaveIfChanged() {

@@ -47,6 +47,14 @@ public:
     // Why this session's progress is not kept; empty while saves reach the file (or the store
     // is in memory by choice).
     const std::string& WhyNotSaved() const { return whyNotSaved_; }
+    // The file is behind what the store holds: a save failed (or was refused, for a store that
+    // keeps its file as it is) and none has succeeded since.
+    bool Behind() const { return behind_; }
+    // Why the last save failed ("the disk is full", ...), while the file is behind; empty for
+    // a store that keeps its file as it is, whose reason is WhyNotSaved.
+    const std::string& SaveProblem() const { return saveProblem_; }
+    // Saves again while a failed save left the file behind; true once the file holds it all.
+    bool Retry();
 
     // Writes while a batch is open are saved once, atomically, when the outermost batch ends,
     // so what belongs together lands in one save or not at all.
@@ -89,6 +97,8 @@ private:
     void (*afterSave_)() = nullptr;
     bool keepFileAsIs_ = false;
     std::string whyNotSaved_;
+    bool behind_ = false;
+    std::string saveProblem_;
     int batchDepth_ = 0;
     bool batchPending_ = false;
     std::vector<std::function<void()>> afterBatch_;

@@ -1,5 +1,8 @@
 #include "sys/resources.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "sys/atomic_file.h"
 #include "sys/log.h"
 
@@ -9,9 +12,19 @@ std::string& RootSlot() {
     static std::string root = "assets";
     return root;
 }
+std::string& WhySlot() {
+    static std::string why;
+    return why;
+}
 std::optional<std::string> ReadPlainFile(const std::string& path) {
-    std::string text;
-    if (!ReadRegularFile(path, text, nullptr)) return std::nullopt;
+    std::string text, error;
+    if (!ReadRegularFile(path, text, &error, Resources::MAX_BYTES)) {
+        // A missing file (or a folder in its place) is named missing by LoadText; a file that
+        // is there but cannot be read is named for why.
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(path, ec)) Resources::SayWhy(error);
+        return std::nullopt;
+    }
     return text;
 }
 Resources::Reader& ReaderSlot() {
@@ -45,9 +58,19 @@ std::optional<std::string> Resources::LoadText(const std::string& name) {
         Log::Warn("Refused resource name '" + name + "'");
         return std::nullopt;
     }
+    WhySlot().clear();
     auto text = ReaderSlot()(PathOf(name));
-    if (!text) Log::Warn("Missing resource '" + name + "' (looked in " + PathOf(name) + ")");
+    if (text) return text;
+    if (WhySlot().empty()) {
+        WhySlot() = "missing";
+        Log::Warn("Missing resource '" + name + "' (looked in " + PathOf(name) + ")");
+    } else {
+        Log::Warn("Resource '" + name + "' could not be read: " + WhySlot() + " (" + PathOf(name) + ")");
+    }
     return text;
 }
+
+const std::string& Resources::LastFailure() { return WhySlot(); }
+void Resources::SayWhy(std::string why) { WhySlot() = std::move(why); }
 
 }  // namespace plat

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -18,6 +19,13 @@ public:
     // The whole file, or nothing (with a log line naming it) when it is missing,
     // unreadable or the name would leave the assets folder.
     static std::optional<std::string> LoadText(const std::string& name);
+    // Why the last LoadText found nothing: "missing", or what the reader said (a file too
+    // large to be one of ours, one that could not be read).
+    static const std::string& LastFailure();
+    // A reader's reason for the nothing it is about to return.
+    static void SayWhy(std::string why);
+    // No packaged file is larger: a bigger one is not ours.
+    static constexpr std::size_t MAX_BYTES = std::size_t{64} << 20;
     static bool SafeName(const std::string& name);
     static std::string PathOf(const std::string& name);
 };

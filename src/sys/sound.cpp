@@ -9,6 +9,7 @@ namespace {
 struct State {
     bool enabled = true;
     bool suspended = false;
+    bool quiet = false;
     SoundPlayer* player = nullptr;
     std::deque<Sound::Started> recorded;
     std::map<std::string, double, std::less<>> lastStart;
@@ -21,7 +22,7 @@ State& S() {
 
 bool Sound::Play(std::string_view name, double minInterval) {
     State& s = S();
-    if (!s.enabled || s.suspended) return false;
+    if (!s.enabled || s.suspended || s.quiet) return false;
     const double now = Clock::Time();
     auto last = s.lastStart.find(name);
     if (last != s.lastStart.end() && now - last->second < minInterval) return false;
@@ -42,6 +43,8 @@ void Sound::SetEnabled(bool on) {
 
 bool Sound::Enabled() { return S().enabled; }
 
+void Sound::SetQuiet(bool quiet) { S().quiet = quiet; }
+
 void Sound::SetSuspended(bool suspended) {
     State& s = S();
     if (s.suspended == suspended) return;
@@ -59,6 +62,7 @@ void Sound::Reset() {
     State& s = S();
     s.recorded.clear();
     s.lastStart.clear();
+    s.quiet = false;
     SetEnabled(true);
 }
 

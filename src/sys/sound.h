@@ -42,6 +42,9 @@ public:
     static bool Enabled();
     // While in the background nothing sounds; sound comes back with the app.
     static void SetSuspended(bool suspended);
+    // While quiet no new sound starts (a game taken up again replays its moves silently);
+    // what is playing goes on.
+    static void SetQuiet(bool quiet);
 
     // The player is not owned; pass nullptr before it goes away.
     static void SetPlayer(SoundPlayer* player);

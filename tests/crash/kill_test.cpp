@@ -169,8 +169,17 @@ void RunKills(int kills, const std::string& faultProbability, const std::vector<
     fs::remove_all(folder);
     fs::create_directories(folder);
     const fs::path file = folder / "prefs.txt";
-    auto temp = file;
-    temp += ".tmp";
+    // A save's temporary file is its own: "prefs.txt.tmp-PID-N". Those a kill left are
+    // counted and cleared, as the game's next launch clears them.
+    auto killedInSave = [&folder] {
+        bool found = false;
+        for (const auto& entry : fs::directory_iterator(folder))
+            if (entry.path().filename().string().starts_with("prefs.txt.tmp-")) {
+                found = true;
+                fs::remove(entry.path());
+            }
+        return found;
+    };
 
     Totals totals;
     int stored = 0;
@@ -208,7 +217,7 @@ void RunKills(int kills, const std::string& faultProbability, const std::vector<
         if (r.firstTry) {
             ASSERT_EQ(r.firstTry, stored + 1) << "the saver did not start from the stored generation";
         }
-        if (fs::exists(temp)) ++totals.midSave;
+        if (killedInSave()) ++totals.midSave;
 
         const int lastOk = r.lastOk ? r.lastOk : stored;
         stored = CheckStore(file);
@@ -221,6 +230,11 @@ void RunKills(int kills, const std::string& faultProbability, const std::vector<
               << totals.failedSaves << " saves failed, generation " << stored << std::endl;
     // Every run that waited for a save added at least one generation.
     EXPECT_GE(stored, ackedRuns);
+    // Kills that never land inside a save prove nothing of the save; a few dozen always do.
+    constexpr int ENOUGH_KILLS = 40;
+    if (totals.kills >= ENOUGH_KILLS) {
+        EXPECT_GT(totals.midSave, 0) << "none of " << totals.kills << " kills landed inside a save";
+    }
     if (!faultProbability.empty()) {
         EXPECT_GT(totals.failedSaves, 0) << "no fault was injected";
     }

@@ -103,8 +103,9 @@ TEST(DailyEndToEnd, AStreakOverThreeDaysEndsWithALossAndASecondGameIsRefused) {
         const json board = scout.Run("frames 2\n" + OPEN_DAILY, 7, {"--date", day.date}).state;
         const auto password = CellsOfWord(board, board["password"]);
         ASSERT_FALSE(password.empty());
-        const std::string play =
-            day.win ? TapCell(password[0]) + "wait 8\n" : "tap pauseButton\nframes 1\ntap pauseExit\nframes 1\n";
+        const std::string play = day.win
+                                     ? TapCell(password[0]) + "wait 8\n"
+                                     : "tap pauseButton\nframes 1\ntap pauseExit\nframes 1\ntap pauseExit\nframes 1\n";
         const GameRun run = game.Run("frames 2\n" + OPEN_DAILY + play, 7, {"--date", day.date});
         ASSERT_EQ(run.status, 0) << run.errors;
         EXPECT_EQ(run.state["page"], "record");
@@ -235,9 +236,6 @@ TEST(DailyEndToEnd, AWindowThatSavesNothingSaysSoAndLeavesTheFileAlone) {
     EXPECT_EQ(state["daily"]["entryEnabled"], false);
 }
 
-// The daily resume is built apart from this test; until it lands, the relaunch's half is skipped.
-constexpr bool DAILY_RESUME_BUILT = false;
-
 // The phone's way out mid-daily: the app goes to the background, where the system ends it
 // without a word; the store is on disk, the sound device let go, and a relaunch goes on with the
 // day's game.
@@ -271,8 +269,6 @@ TEST(DailyEndToEnd, ADailyLeftInTheBackgroundIsStoredSilencedAndResumedAtTheNext
         std::visit([&](const auto& v) { stored[entry.first] = v; }, entry.second);
     EXPECT_EQ(stored, after["prefs"]);
 
-    if (!DAILY_RESUME_BUILT)
-        GTEST_SKIP() << "a daily in play is not resumed at launch yet: only the store and the sound were checked";
     const GameRun again = game.Run("frames 2\n", 8, {"--date", DAY});
     ASSERT_EQ(again.status, 0) << again.errors;
     EXPECT_EQ(again.state["page"], "game");
@@ -280,3 +276,89 @@ TEST(DailyEndToEnd, ADailyLeftInTheBackgroundIsStoredSilencedAndResumedAtTheNext
     EXPECT_EQ(again.state["password"], board["password"]);
     EXPECT_EQ(again.state["guesses"], before["guesses"]);
 }
+namespace {
+
+// A daily game killed between two guesses (SIGKILL: as the system ending a phone app in the
+// background, a crash or a power cut would) is taken up by the next launch where it was: the
+// same board, the guesses and their likeness, the lives. Killed again after the next guess,
+// and taken up again, it is won as the third guess.
+TEST(DailyEndToEnd, AKillBetweenTwoGuessesIsTakenUpByTheNextLaunch) {
+    GameDriver game;
+    Settle(game);
+    // Runs until killed, once the dump says the guess was made.
+    const std::string KILL = "timeout -s KILL 8";
+    std::string forever;
+    for (int i = 0; i < 100; ++i) forever += "wait 3600\n";
+    const GameRun first = game.Run(OPEN_DAILY + "dump " + game.File("board.json").string() + "\n", 7, {"--date", DAY});
+    ASSERT_EQ(first.status, 0) << first.errors;
+    const json board = GameDriver::ReadJson(game.File("board.json"));
+    const std::vector<int> wrong = WrongWordCells(board);
+    ASSERT_GE(wrong.size(), 2u);
+    // That run left the day in play: it is taken up, not counted lost.
+    const GameRun killed =
+        game.Run("frames 2\n" + TapCell(wrong[0]) + "dump " + game.File("one.json").string() + "\n" + forever, 8,
+                 {"--date", DAY}, KILL);
+    EXPECT_NE(killed.status, 0) << "the game ended by itself";
+    const json one = GameDriver::ReadJson(game.File("one.json"));
+    ASSERT_EQ(one["guesses"].size(), 1u);
+
+    const GameRun again = game.Run("frames 2\ndump " + game.File("back.json").string() + "\n" + TapCell(wrong[1]) +
+                                       "dump " + game.File("two.json").string() + "\n" + forever,
+                                   9, {"--date", DAY}, KILL);
+    EXPECT_NE(again.status, 0);
+    const json back = GameDriver::ReadJson(game.File("back.json"));
+    EXPECT_EQ(back["page"], "game");
+    EXPECT_EQ(Board(back)["password"], Board(board)["password"]);
+    EXPECT_EQ(back["candidates"], board["candidates"]);
+    EXPECT_EQ(back["guesses"], one["guesses"]);
+    EXPECT_EQ(back["lives"], one["lives"]);
+    EXPECT_EQ(back["daily"]["header"], std::string("DAILY ") + DAY);
+    EXPECT_EQ(back["daily"]["likeness"], one["daily"]["likeness"]);
+    EXPECT_EQ(back["record"]["daily"]["played"], 0);
+    const json two = GameDriver::ReadJson(game.File("two.json"));
+    ASSERT_EQ(two["guesses"].size(), 2u);
+
+    const GameRun won =
+        game.Run("frames 2\n" + TapCell(CellsOfWord(board, DAY_PASSWORD).at(0)) + "wait 8\n", 10, {"--date", DAY});
+    ASSERT_EQ(won.status, 0) << won.errors;
+    EXPECT_EQ(won.state["daily"]["result"], "won");
+    EXPECT_EQ(won.state["daily"]["entry"], "DAILY: WON IN 3");
+    EXPECT_EQ(won.state["record"]["daily"]["guesses"], json::array({0, 0, 1, 0, 0}));
+}
+
+// The clock of another age: the year 5000 deals that year's day (no 64-bit nanosecond count
+// overflows on the way), and past 9999 there is no daily at all.
+TEST(DailyEndToEnd, AClockFarAheadDealsItsOwnDayOrNone) {
+    const std::string faketime = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1";
+    if (!std::filesystem::exists(faketime)) GTEST_SKIP() << "faketime is not installed (tools/install-deps.sh)";
+    // faketime reads no five-digit year: the far clock is 8000 years on from now.
+    for (const auto& [clock, date] : {std::pair{"@5000-01-01 12:00:00", "5000-01-01"}, {"+8000y", ""}}) {
+        SCOPED_TRACE(clock);
+        GameDriver game;
+        Settle(game);
+        const GameRun run = game.Run("frames 2\n" + OPEN_DAILY, 7, {},
+                                     "FAKETIME='" + std::string(clock) + "' LD_PRELOAD='" + faketime + "'");
+        ASSERT_EQ(run.status, 0) << run.errors;
+        EXPECT_EQ(run.state["daily"]["date"], date);
+        EXPECT_EQ(run.state["daily"]["inGame"], std::string(date) != "");
+        EXPECT_EQ(run.state["daily"]["history"].size(), std::string(date) != "" ? 1u : 0u);
+    }
+}
+
+// --date with a window and no --data-dir of its own would begin a day in the player's own
+// record: refused, with the reason.
+TEST(DailyEndToEnd, ADateOnTheRealStoreIsRefused) {
+    GameDriver game;
+    const std::string err = game.File("err.txt").string();
+    const std::string command = "HOME='" + game.Dir().string() + "' XDG_DATA_HOME='" + game.Dir().string() +
+                                "' SDL_VIDEODRIVER=dummy '" + std::string(ZB_GAME_BINARY) + "' --date " + DAY +
+                                " 2> '" + err + "'";
+    const int raw = std::system(command.c_str());
+    EXPECT_EQ(WEXITSTATUS(raw), 2);
+    std::ifstream in(err);
+    EXPECT_NE(std::string(std::istreambuf_iterator<char>(in), {}).find("--data-dir"), std::string::npos);
+    // Nothing was created under the home given.
+    EXPECT_TRUE(std::filesystem::is_empty(game.Dir()) || !std::filesystem::exists(game.Dir() / "zorbatin"));
+}
+
+}  // namespace

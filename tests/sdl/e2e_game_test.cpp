@@ -1,6 +1,9 @@
 // Whole games played through the real binary: seeded runs, pointer taps, state dumps.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+#include <SDL_image.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -8,6 +11,7 @@
 #include <optional>
 #include <set>
 
+#include "backend/sdl/font_set.h"
 #include "backend/sdl/rw_file.h"
 #include "sdl/game_run.h"
 #include "sys/folder_lock.h"
@@ -494,6 +498,47 @@ TEST(EndToEnd, ResourceThatIsAFolderIsReportedMissing) {
         const std::string errors((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         EXPECT_NE(errors.find(c.message), std::string::npos) << errors;
     }
+}
+
+// A damaged font (junk bytes where the font should be): a font of the system stands in and
+// the screen itself says what happened, not the terminal alone.
+TEST(EndToEnd, ADamagedFontIsSaidOnScreenInAFontOfTheSystem) {
+    namespace fs = std::filesystem;
+    const auto fallback = std::find_if(plat::sdl::FontSet::Fallbacks().begin(), plat::sdl::FontSet::Fallbacks().end(),
+                                       [](const std::string& p) { return fs::exists(p); });
+    if (fallback == plat::sdl::FontSet::Fallbacks().end()) GTEST_SKIP() << "no system font (fonts-dejavu-core)";
+    GameDriver game;
+    const fs::path root = game.File("install");
+    fs::create_directories(root);
+    fs::copy(ASSETS_DIR, root / "assets", fs::copy_options::recursive);
+    std::ofstream(root / "assets/fonts/DejaVuSansMono.ttf", std::ios::binary | std::ios::trunc) << "not a font at all";
+    fs::copy_file(ZB_GAME_BINARY, root / "zorbatin");
+    const std::string shot = game.File("damaged-font.png").string();
+    std::ofstream(game.File("s.txt")) << "frames 3\n";
+    const std::string command = "SDL_VIDEODRIVER=dummy '" + (root / "zorbatin").string() +
+                                "' --headless --seed 3 --size 800x450 --script '" + game.File("s.txt").string() +
+                                "' --screenshot '" + shot + "' 2> '" + game.File("err.txt").string() + "'";
+    const int raw = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(WEXITSTATUS(raw), 0);
+    std::ifstream in(game.File("err.txt"));
+    const std::string errors((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(errors.find("Damaged font 'fonts/DejaVuSansMono.ttf'"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("Shown with " + *fallback), std::string::npos) << errors;
+    // The note is drawn in its yellow at the top left, over the page.
+    SDL_Surface* image = IMG_Load(shot.c_str());
+    ASSERT_NE(image, nullptr);
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(image, SDL_PIXELFORMAT_RGBA32, 0);
+    int yellow = 0;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < rgba->w; ++x) {
+            const Uint8* p = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch + x * 4;
+            if (p[0] > 200 && p[1] > 170 && p[2] < 120) ++yellow;
+        }
+    SDL_FreeSurface(rgba);
+    SDL_FreeSurface(image);
+    EXPECT_GT(yellow, 50) << "no note drawn at the top";
+    fs::copy_file(shot, std::string(ZB_TEST_OUTPUT) + "/damaged-font.png", fs::copy_options::overwrite_existing);
 }
 
 // What outside testers fed the command line: each is refused with a short, readable message.

@@ -18,8 +18,9 @@
 // - one page at a time, highlights only under the pointer, looks matching their state, the
 //   title's letters, FIRST_KEY and the consent panels at every launch;
 // - the daily terminal: one board per date in every session whatever came before, one game a
-//   day, a daily game left by the pause exit or a relaunch counted lost, the record of free
-//   and daily games against the model, across relaunches.
+//   day, a daily game left by the pause exit (pressed twice) counted lost and one in play at a
+//   relaunch taken up as it was, the record of free and daily games against the model, across
+//   relaunches.
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -167,6 +168,7 @@ struct Totals {
     long long losses = 0;
     long long sessions = 0;
     long long relaunches = 0;
+    long long dailyResumes = 0;  // daily games in play a relaunch took up
     long long steps = 0;
     long long frames = 0;
     long long bonuses = 0;
@@ -366,7 +368,7 @@ private:
 
     // What a tap on the handler h is expected to do to the game's state.
     struct Expect {
-        enum Kind { Nothing, Guess, Bonus, Setup, Exit, Reset } kind = Nothing;
+        enum Kind { Nothing, Guess, Bonus, Setup, Ask, Exit, Reset } kind = Nothing;
         int difficulty = 0;
         bool daily = false;
         bool practice = false;
@@ -413,7 +415,10 @@ private:
                     if (e.word[i] == pw[i]) ++e.likeness;
                 return e;
             }
-            if (h == refs_.pauseExit) e.kind = Expect::Exit;
+            // A daily game is left only by a second press: the first asks.
+            if (h == refs_.pauseExit)
+                e.kind = dailyGame_ && refs_.daily->exitNote->Text() != DailyManager::EXIT_CONFIRM ? Expect::Ask
+                                                                                                   : Expect::Exit;
             return e;
         }
         for (int d = 0; d < 3; ++d) {
@@ -459,6 +464,11 @@ private:
                 if (e.daily) CheckDailyBoard();
                 REQUIRE(refs_.daily->InPractice() == e.practice,
                         "a practice game did not start as one, or another did");
+                return;
+            case Expect::Ask:
+                REQUIRE(Shown(refs_.pages->pausePanel) && refs_.daily->InDailyGame() &&
+                            refs_.daily->exitNote->Text() == DailyManager::EXIT_CONFIRM,
+                        "the first press of the exit in a daily game did not ask, or left the game");
                 return;
             case Expect::Exit:
                 phase_ = Phase::Idle;
@@ -535,6 +545,9 @@ private:
 
     // ---- actions ----------------------------------------------------------------------
     Expect Prepare(Vec2 p, bool touch = false) {
+        // What a page just shown wakes (the board's touch aim among them) before the pointer
+        // reaches it: the prediction looks at the scene the tap will meet.
+        refs_.scene->ActivatePending();
         const Expect e = Predict(HandlerAt(p, touch));
         if (e.cell >= 0 && !e.repeat) lastPress_ = LastPress{e.group, plat::Clock::Time()};
         if (e.kind == Expect::Setup) {
@@ -603,13 +616,14 @@ private:
     }
 
     void Relaunch() {
-        // A daily game still in play when the app goes counts as lost at the next launch.
-        if (phase_ == Phase::Playing && dailyGame_) ++modelDaily_[ModeRecord::LOST_BUCKET];
-        dailyGame_ = false;
+        // A daily game still in play when the app goes is taken up again by the next launch,
+        // as it was: its lives, its score so far, the words guessed.
+        const bool resumes = phase_ == Phase::Playing && dailyGame_;
+        if (!resumes) dailyGame_ = false;
         practiceGame_ = false;
         app_->Relaunch();
         ++totals_.relaunches;
-        AfterLaunch();
+        AfterLaunch(resumes);
     }
 
     // The screen turns or the window is resized to another shape, at any moment of a session.
@@ -621,12 +635,27 @@ private:
         refs_.scene->SetScreen(screen_.first, screen_.second);
     }
 
-    void AfterLaunch() {
+    void AfterLaunch(bool resumes = false) {
         app_->Scene().SetScreen(screen_.first, screen_.second);
         Bind();
         lastPress_.reset();
-        phase_ = Phase::Idle;
         left_.valid = false;
+        if (resumes) {
+            ++totals_.dailyResumes;
+            boardGenerated_ = true;  // dealt again by the launch
+            refs_.terminal->runEffect = effectThisGame_;
+            REQUIRE(Shown(refs_.pages->gamePanel) && refs_.daily->InDailyGame(),
+                    "a launch did not take up the daily game in play");
+            REQUIRE(LivesManager::GetLives() == modelLives_ && GameScoring::currentGameScore == modelGame_,
+                    "the daily game taken up has " + std::to_string(LivesManager::GetLives()) + " lives and " +
+                        std::to_string(GameScoring::currentGameScore) + " points; it had " +
+                        std::to_string(modelLives_) + " and " + std::to_string(modelGame_));
+            REQUIRE(GameScoring::overallGameScore == modelOverall_, "a launch changed the overall score");
+            plat::Log::Clear();
+            CheckAll();
+            return;
+        }
+        phase_ = Phase::Idle;
         plat::PrefStore& prefs = plat::PrefStore::Current();
         REQUIRE(GameScoring::overallGameScore == modelOverall_,
                 "after a launch the overall score is " + std::to_string(GameScoring::overallGameScore) +
@@ -1371,10 +1400,10 @@ int main(int argc, char** argv) {
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf(
         "zb_soak: %lld games (%lld won, %lld lost, %lld with the scramble) in %lld sessions from seed %llu; "
-        "%lld steps, %lld frames, %lld relaunches, %lld bonuses, %lld resets, %lld pause exits, %lld daily deals; "
-        "%.1f s\n",
+        "%lld steps, %lld frames, %lld relaunches, %lld bonuses, %lld resets, %lld pause exits, %lld daily deals, "
+        "%lld daily games taken up; %.1f s\n",
         totals.games, totals.wins, totals.losses, totals.effectGames, totals.sessions,
         static_cast<unsigned long long>(options.seed), totals.steps, totals.frames, totals.relaunches, totals.bonuses,
-        totals.resets, totals.pauseExits, totals.dailyDeals, seconds);
+        totals.resets, totals.pauseExits, totals.dailyDeals, totals.dailyResumes, seconds);
     return 0;
 }

@@ -927,7 +927,7 @@ describe('a daily game and the browser', { timeout: 6 * LIMIT }, () => {
     return boardReady(page);
   }
 
-  it('back pauses the game instead of leaving, leaving asks first, and both end with the game', async () => {
+  it('back pauses the game instead of leaving, and a reload takes the game up where it was', async () => {
     const context = await phoneContext();
     try {
       const page = await context.newPage();
@@ -953,18 +953,46 @@ describe('a daily game and the browser', { timeout: 6 * LIMIT }, () => {
         null, { report: () => history.state });
       }
 
-      // Leaving asks the browser's own question; staying keeps the game.
-      const asked = new Promise((resolve) => page.once('dialog', (d) => { resolve(d.type()); d.dismiss(); }));
+      // A wrong guess, then a reload without a question: the same game comes back, its guess
+      // and lives with it, and it is still the day's game.
+      const wrong = Object.values(s.groups).find((g) => s.candidates.includes(g.contents) && g.contents !== s.password);
+      await tap(page, 'cell' + wrong.cells[0]);
+      const guessed = await until(page, (s) => s.guesses.length === 1);
+      let asked = 0;
+      page.on('dialog', (d) => { asked += 1; d.dismiss(); });
+      await page.reload();
+      const back = await until(page, (s) => s.page === 'game' && s.guesses.length === 1);
+      assert.equal(asked, 0);
+      assert.deepEqual(back.guesses, guessed.guesses);
+      assert.equal(back.lives, guessed.lives);
+      assert.equal(back.password, s.password);
+      assert.equal(back.daily.result, 'playing');
+      assert.equal(back.daily.header, `DAILY ${DAY}`);
+      await shot(page, '33-daily-taken-up');
+
+      // While a save fails, the page says so and leaving asks first; once one lands, it lets go.
+      await boardReady(page);
+      await page.evaluate(() => Module.ccall('zb_test_fail_saves', null, ['number'], [1]));
+      const second = Object.values(back.groups).find((g) => back.candidates.includes(g.contents) &&
+        g.contents !== back.password && g.contents !== wrong.contents);
+      await tap(page, 'cell' + second.cells[0]);
+      const failing = await until(page, (s) => s.notSaved !== '');
+      assert.match(failing.notSaved, /^Progress is not saved: the file could not be written \(write: .*\); trying again\.$/);
+      await untilSpoken(page, /Progress is not saved: the file could not be written/);
+      await shot(page, '33-daily-not-saved');
+      const question = new Promise((resolve) => page.once('dialog', (d) => resolve(d.type())));
       await page.close({ runBeforeUnload: true });
-      assert.equal(await asked, 'beforeunload');
+      assert.equal(await question, 'beforeunload');
+      assert.equal(asked, 1);
       assert.equal(page.isClosed(), false);
-      assert.equal((await state(page)).daily.result, 'playing');
+      await page.evaluate(() => Module.ccall('zb_test_fail_saves', null, ['number'], [0]));
+      const saved = await until(page, (s) => s.notSaved === '');
+      assert.equal(saved.daily.moves.split(' ').length, 2);
 
       // Once the game is over the page lets go: no question; back goes where the game's own
       // back goes (the record to free play, free play to the menu), and from the menu it leaves.
-      const password = Object.values(s.groups).find((g) => g.contents === s.password);
-      await frames(page);
-      await shot(page, '33-daily-stayed');
+      const password = Object.values(back.groups).find((g) => g.contents === back.password);
+      await boardReady(page);
       await tap(page, 'cell' + password.cells[0]);
       await until(page, (s) => s.page === 'record');
       await page.evaluate(() => history.back());
@@ -979,6 +1007,76 @@ describe('a daily game and the browser', { timeout: 6 * LIMIT }, () => {
       await page.waitForEvent('close', { timeout: LIMIT }).catch(() => {});
       assert.equal(dialogs, 0);
       assert.ok(page.isClosed());
+      assert.deepEqual(errors, []);
+    } finally {
+      await context.close();
+    }
+  });
+
+  // Two tabs of one profile share the store: the second says so, saves nothing, leaves the
+  // first tab's daily alone, and takes over, with what the first stored, once it closes.
+  it('one tab holds the store; a second saves nothing and takes over when the first closes', async () => {
+    const context = await phoneContext();
+    try {
+      const url = (await serve(path.join(BUILD, 'test-site'))) + `?seed=3&date=${DAY}`;
+      const first = await context.newPage();
+      const errors = watchErrors(first);
+      await first.goto(url);
+      const s = await toDaily(first);
+
+      const second = await context.newPage();
+      watchErrors(second).forEach((e) => errors.push(e));
+      await second.goto(url);
+      const aside = await until(second, (s) => s.notSaved !== '' && s.page === 'tutorial');
+      assert.equal(aside.notSaved, 'Progress is not saved: another tab has the game open.');
+      assert.equal(aside.daily.history[DAY], 0);  // the first tab's game is not counted lost
+      assert.equal(aside.daily.entryEnabled, false);
+      await shot(second, '34-second-tab');
+
+      // The first tab wins its daily; the second changes the palette and closes.
+      // A hidden tab gets no frames: the tab played is brought to the front.
+      const password = Object.values(s.groups).find((g) => g.contents === s.password);
+      await first.bringToFront();
+      await tap(first, 'cell' + password.cells[0]);
+      const won = await until(first, (s) => s.page === 'record' && s.daily.result === 'won');
+      await second.bringToFront();
+      await tap(second, 'tutorialReturn');
+      await until(second, (s) => s.page === 'mainmenu');
+      await tap(second, 'settings');
+      await until(second, (s) => s.page === 'settings');
+      await tap(second, 'settingsCycle');
+      await until(second, (s, t) => s.theme !== t, aside.theme);
+      await second.close({ runBeforeUnload: true });
+
+      await first.bringToFront();
+      await first.reload();
+      const kept = await until(first, (s) => s.page === 'mainmenu');
+      assert.equal(kept.daily.entry, 'DAILY: WON IN 1');
+      assert.equal(kept.score.overall, won.score.overall);
+      assert.equal(kept.theme, won.theme);
+      assert.equal(kept.notSaved, '');
+
+      // A new second tab waits; when the first closes it reads the store again and saves.
+      const next = await context.newPage();
+      watchErrors(next).forEach((e) => errors.push(e));
+      await next.goto(url);
+      await until(next, (s) => s.notSaved !== '');
+      await first.close();
+      await next.bringToFront();
+      const taken = await until(next, (s) => s.notSaved === '' && s.page === 'mainmenu');
+      assert.equal(taken.daily.entry, 'DAILY: WON IN 1');
+      assert.equal(taken.score.overall, won.score.overall);
+      await tap(next, 'settings');
+      await until(next, (s) => s.page === 'settings');
+      const flushes = await next.evaluate(() => Module.zbFlushes || 0);
+      await tap(next, 'settingsCycle');
+      const cycled = await until(next, (s, t) => s.theme !== t, taken.theme);
+      await next.waitForFunction((n) => (Module.zbFlushes || 0) > n, flushes, { timeout: LIMIT });
+      await next.reload();
+      const after = await until(next, (s) => s.page === 'mainmenu');
+      assert.equal(after.theme, cycled.theme);
+      assert.equal(after.notSaved, '');
+      await shot(next, '35-tab-took-over');
       assert.deepEqual(errors, []);
     } finally {
       await context.close();

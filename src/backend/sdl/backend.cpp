@@ -749,6 +749,8 @@ void Backend::Paint(Scene& scene) {
     const Size out = OutputSize();
     const std::vector<SDL_Rect>& changed = painter_.Paint(renderer_.get(), scene, out.w, out.h, insets_);
     painted_ = out;
+    // A screen of no text cannot be played; main says why.
+    if (painter_.FontUnusable()) quit_ = true;
 #ifdef __EMSCRIPTEN__
     if (onSurface_) {
         if (!changed.empty()) SDL_RenderFlush(renderer_.get());

@@ -132,6 +132,8 @@ public:
 
     bool InBackground() const { return background_; }
     bool QuitRequested() const { return quit_; }
+    // The game's font and every stand-in failed: a screen without text, which ends the game.
+    bool FontUnusable() const { return painter_.FontUnusable(); }
     std::uint64_t Paints() const { return paints_; }
     std::uint64_t TextureResets() const { return textureResets_; }
     // What draws the window ("software (window surface)", "opengl", ...); empty headless.

@@ -12,17 +12,54 @@ namespace {
 constexpr std::size_t KEEP_SIZES = 16;
 }
 
+const std::vector<std::string>& FontSet::Fallbacks() {
+    static const std::vector<std::string> paths{
+        "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf",
+        "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+        "/usr/share/fonts/truetype/liberation/LiberationMono-Regular.ttf",
+        "/system/fonts/DroidSansMono.ttf",
+        "/system/fonts/Roboto-Regular.ttf",
+    };
+    return paths;
+}
+
+bool FontSet::Take(std::string bytes) {
+    if (bytes.empty()) return false;
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    if (!FontPtr(rw ? TTF_OpenFontRW(rw, 1, 16) : nullptr)) return false;
+    bytes_ = std::move(bytes);
+    fonts_.clear();
+    loaded_ = true;
+    return true;
+}
+
+bool FontSet::UseFallback(const std::string& why) {
+    failed_ = true;
+    loaded_ = false;
+    fonts_.clear();
+    for (const std::string& path : Fallbacks()) {
+        auto bytes = ReadWholeFile(path);
+        if (!bytes || !Take(std::move(*bytes))) continue;
+        note_ = "The game's font " + resource_ + " is " + why + ": reinstall the game. Shown with " + path + ".";
+        Log::Warn(note_);
+        return true;
+    }
+    Log::Warn("No font of the system can stand in for it either; no text will be drawn");
+    return false;
+}
+
 bool FontSet::Load() {
     if (loaded_ || failed_) return loaded_;
     const std::string path = Resources::PathOf(resource_);
     auto bytes = Resources::SafeName(resource_) ? ReadWholeFile(path) : std::nullopt;
     if (!bytes || bytes->empty()) {
-        failed_ = true;
-        Log::Warn("Missing font '" + resource_ + "' (looked in " + path + "); no text will be drawn");
-        return false;
+        Log::Warn("Missing font '" + resource_ + "' (looked in " + path + ")");
+        return UseFallback("missing");
     }
-    bytes_ = std::move(*bytes);
-    loaded_ = true;
+    if (!Take(std::move(*bytes))) {
+        Log::Warn("Damaged font '" + resource_ + "' (" + path + "): " + TTF_GetError());
+        return UseFallback("damaged");
+    }
     return true;
 }
 
@@ -34,11 +71,8 @@ TTF_Font* FontSet::At(int pixelSize) {
         SDL_RWops* rw = SDL_RWFromConstMem(bytes_.data(), static_cast<int>(bytes_.size()));
         FontPtr font(rw ? TTF_OpenFontRW(rw, 1, pixelSize) : nullptr);
         if (!font) {
-            failed_ = true;
-            loaded_ = false;
-            fonts_.clear();
-            Log::Warn("Damaged font '" + resource_ + "' (" + Resources::PathOf(resource_) + "): " + TTF_GetError() +
-                      "; no text will be drawn");
+            Log::Warn("Font '" + resource_ + "' cannot be drawn at " + std::to_string(pixelSize) +
+                      " pixels: " + TTF_GetError());
             return nullptr;
         }
         it = fonts_.emplace(pixelSize, Sized{std::move(font), 0}).first;

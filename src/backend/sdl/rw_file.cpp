@@ -4,11 +4,14 @@
 #include <sys/stat.h>
 
 #include <array>
+#include <string>
+
+#include "sys/resources.h"
 
 namespace plat::sdl {
 namespace {
 // Far above any asset; a reader that trusted a folder's or a device's size would try 2^63.
-constexpr std::size_t MAX_RESOURCE_BYTES = std::size_t{64} << 20;
+constexpr std::size_t MAX_RESOURCE_BYTES = Resources::MAX_BYTES;
 }  // namespace
 
 SDL_RWops* OpenFile(const std::string& path) {
@@ -36,6 +39,7 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
         if (n == 0) break;
         if (data.size() + n > MAX_RESOURCE_BYTES) {
             SDL_RWclose(rw);
+            Resources::SayWhy("larger than " + std::to_string(MAX_RESOURCE_BYTES >> 20) + " MiB");
             return std::nullopt;
         }
         data.append(chunk.data(), n);

@@ -366,7 +366,11 @@ ScenePainter::Item ScenePainter::MakeText(const Element& e, const Rect& world, c
 
 void ScenePainter::CollectGui(Scene& scene, int pixelWidth, int pixelHeight) {
     // OnGUI texts are laid out in output pixels from the top-left of their rectangle.
-    const Gui gui = scene.CollectGui(pixelWidth, pixelHeight, drawnBy_);
+    Gui gui = scene.CollectGui(pixelWidth, pixelHeight, drawnBy_);
+    // A system font standing in for the game's says so, over everything, in the font it is.
+    if (!fonts_.Note().empty() && fonts_.At(16))
+        gui.DrawText({8, 8, static_cast<float>(std::max(pixelWidth - 16, 1)), 0}, fonts_.Note(),
+                     std::max(14, pixelHeight / 36), {1.0f, 0.85f, 0.2f, 1.0f});
     guiLayouts_.reserve(gui.Commands().size());
     std::uint64_t n = 0;
     for (const auto& command : gui.Commands()) {

@@ -48,6 +48,8 @@ public:
         valid_ = false;
     }
     std::vector<std::string> MissingImages() const { return images_.Failures(); }
+    // No font can be drawn: neither the game's nor any the system has.
+    bool FontUnusable() const { return fonts_.Unusable(); }
     // One that failed is loaded now, ready for its next use.
     void RetryImage(SDL_Renderer* renderer, const std::string& name) { images_.Retry(renderer, name); }
     // Every texture goes; the next frame renders and loads them again, in full.

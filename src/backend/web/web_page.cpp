@@ -159,6 +159,7 @@ bool drawnHeld = false;  // the first frame drawn, not yet shown
 // After the start: the late pictures decoded one per task, then drawn.
 StagedStart arrivals;
 std::function<Scene&()> startedScene;
+std::function<Scene&()> storeTakenOver;
 std::function<PageColours()> coloursSource;
 std::optional<std::array<int, 3>> shownColours;
 
@@ -345,6 +346,7 @@ void ReportToPage(std::function<std::string()> report, std::function<void()> bac
 }
 
 void WakeForFrame() { Wake(); }
+void OnStoreTakenOver(std::function<Scene&()> takeOver) { storeTakenOver = std::move(takeOver); }
 
 const Running& Current() { return running; }
 
@@ -382,6 +384,16 @@ extern "C" EMSCRIPTEN_KEEPALIVE void ZbShareDone(int id, int outcome) {
     plat::web::sharing.erase(it);
     if (outcome < 0 || outcome > static_cast<int>(plat::Clipboard::Shared::Refused)) return;
     if (done) done(static_cast<plat::Clipboard::Shared>(outcome));
+    plat::web::Wake();
+}
+
+// web/pre.js: the tab that held the store is gone and this one has read it again. Called
+// between frames, so the old scene is not in use while it is replaced.
+extern "C" EMSCRIPTEN_KEEPALIVE void ZbTakeOverStore() {
+    if (!plat::web::storeTakenOver || !plat::web::running.scene) return;
+    plat::Log::Write("Another tab let the store go: this one holds it now");
+    plat::web::running.scene = &plat::web::storeTakenOver();
+    plat::web::running.scene->MarkDirty();
     plat::web::Wake();
 }
 

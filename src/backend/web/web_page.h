@@ -64,6 +64,10 @@ void ReportToPage(std::function<std::string()> report, std::function<void()> bac
 // network): a page with nothing due runs none until something wakes it.
 void WakeForFrame();
 
+// Called when this tab comes to hold the browser's store that another tab held (web/pre.js
+// has read it again): `takeOver` starts the game afresh on it and gives its new scene.
+void OnStoreTakenOver(std::function<Scene&()> takeOver);
+
 // The running game, for a test page's hooks; a null scene until the start is done.
 struct Running {
     sdl::Backend* backend = nullptr;
