@@ -223,25 +223,9 @@ void OnlineGames::SendScore() {
     sending_ = true;
     const json body = {{"score", sent.score}, {"idempotency_key", sent.key}};
     Request("POST", "/v1/leaderboards/" + sent.leaderboard + "/scores", body.dump(), [this, sent](const HttpAnswer& a) {
-        sending_ = false;
-        const bool current = score_ && score_->key == sent.key;
-        if (Transient(a.status)) {
-            Backoff(a);
-            return;
-        }
-        failures_ = 0;
-        if (a.status == 401) {
-            Forget();
-            SignUp();
-            return;
-        }
-        if (a.status == 200)
-            ++acknowledged_;
-        else
-            Log::Warn("Game service refused the score " + std::to_string(sent.score) + " (" + Describe(a) + ": " +
-                      a.body.substr(0, 200) + ")");
+        if (!Settled(a, "the score " + std::to_string(sent.score))) return;
         // Acknowledged or refused for good: either way it is not sent again.
-        if (current) {
+        if (score_ && score_->key == sent.key) {
             score_.reset();
             SaveOutbox();
         }
@@ -257,26 +241,30 @@ void OnlineGames::SendDaily() {
         moves.push_back(m.guess.empty() ? json{{"bonus", m.bonus}} : json{{"guess", m.guess}});
     const json body = {{"moves", moves}, {"result", sent.result}};
     Request("POST", "/v1/daily/" + sent.date + "/result", body.dump(), [this, date = sent.date](const HttpAnswer& a) {
-        sending_ = false;
-        if (Transient(a.status)) {
-            Backoff(a);
-            return;
-        }
-        failures_ = 0;
-        if (a.status == 401) {
-            Forget();
-            SignUp();
-            return;
-        }
-        if (a.status == 200)
-            ++acknowledged_;
-        else
-            Log::Warn("Game service refused the daily of " + date + " (" + Describe(a) + ": " + a.body.substr(0, 200) +
-                      ")");
+        if (!Settled(a, "the daily of " + date)) return;
         std::erase_if(dailies_, [&](const PendingDaily& d) { return d.date == date; });
         SaveOutbox();
         Flush();
     });
+}
+
+bool OnlineGames::Settled(const HttpAnswer& a, const std::string& what) {
+    sending_ = false;
+    if (Transient(a.status)) {
+        Backoff(a);
+        return false;
+    }
+    failures_ = 0;
+    if (a.status == 401) {
+        Forget();
+        SignUp();
+        return false;
+    }
+    if (a.status == 200)
+        ++acknowledged_;
+    else
+        Log::Warn("Game service refused " + what + " (" + Describe(a) + ": " + a.body.substr(0, 200) + ")");
+    return true;
 }
 
 void OnlineGames::FetchBoards(const std::string& leaderboard, const std::string& date) {

@@ -114,6 +114,9 @@ private:
     void Flush();
     void SendScore();
     void SendDaily();
+    // What every answer to a send settles: a retry later, a new sign-up, or the answer taken
+    // (acknowledged or refused for good, which the log names as `what`). True for the last.
+    bool Settled(const HttpAnswer& a, const std::string& what);
     // A failure that may pass: try again later, each time waiting longer.
     void Backoff(const HttpAnswer& answer);
     void LoadFiles();
