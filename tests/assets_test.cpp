@@ -209,8 +209,10 @@ std::vector<SceneImage> ShippedImages() {
                                    {"icons/return.png", 100, 100},    {"icons/trophy.png", 110, 110},
                                    {"icons/logo_back.png", 230, 230}, {"icons/logo_fore.png", 230, 230}};
     for (const char* layer : {"back", "fore", "text"})
-        for (int i = 0; i < 6; ++i)
+        for (int i = 0; i < 6; ++i) {
             images.push_back({"tutorial/" + std::string(layer) + std::to_string(i) + ".png", 1200, 600});
+            images.push_back({"tutorial/upright-" + std::string(layer) + std::to_string(i) + ".png", 864, 960});
+        }
     return images;
 }
 
@@ -229,8 +231,9 @@ TEST(AssetsImages, TableListsEveryImageTheSceneUses) {
     CollectImages(scene.Root(), used);
     const TutorialManager* tutorial = scene.Find<TutorialManager>();
     ASSERT_NE(tutorial, nullptr);
-    for (const auto* slides : {&tutorial->backSlides, &tutorial->foreSlides, &tutorial->textSlides})
-        used.insert(slides->begin(), slides->end());
+    for (const TutorialManager::Slides* drawing : {&tutorial->sideways, &tutorial->upright})
+        for (const auto* slides : {&drawing->back, &drawing->fore, &drawing->text})
+            used.insert(slides->begin(), slides->end());
 
     std::set<std::string> table;
     for (const SceneImage& image : ShippedImages()) table.insert(image.name);

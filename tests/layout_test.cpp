@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/scene_layout.h"
+#include "app/tutorial_slides.h"
 #include "core/group_manager.h"
 #include "core/guess_manager.h"
 #include "core/guesses.h"
@@ -26,6 +27,7 @@
 #include "flow/page_manager.h"
 #include "flow/prompt_line.h"
 #include "flow/terminal_cursor.h"
+#include "flow/tutorial_manager.h"
 #include "storage/reset_manager.h"
 #include "support/session.h"
 #include "sys/clock.h"
@@ -212,6 +214,49 @@ TEST_F(ByShape, UprightEveryPageFitsItsScreenNothingShrinksAndNoTwoTargetsOverla
         });
         PageManager::Get().ShowMainMenu();
     }
+}
+
+// Upright the tutorial shows its slides drawn upright, wide enough that their sentences are
+// at least 14 CSS pixels on a phone 360 CSS pixels across; sideways they stay as they were, and
+// a slide on screen turns with the phone.
+TEST_F(ByShape, UprightTutorialSentencesAreAtLeast14CssPixelsAndTurnWithThePhone) {
+    struct Phone {
+        int w, h;
+        float cssWidth;
+        bool upright;
+    };
+    const Phone phones[] = {{720, 1280, 360, true},  {1080, 1920, 360, true},  {1170, 2532, 390, true},
+                            {1536, 2048, 768, true}, {1600, 900, 1600, false}, {2532, 1170, 844, false}};
+    PageManager& pages = PageManager::Get();
+    pages.ShowTutorial();
+    TutorialManager::Get().NextTip();
+    for (const Phone& p : phones) {
+        SCOPED_TRACE(std::to_string(p.w) + "x" + std::to_string(p.h));
+        scene.SetScreen(p.w, p.h);
+        session.Frames(1);
+        const std::string prefix = p.upright ? "tutorial/upright-" : "tutorial/";
+        for (const char* layer : {"back", "fore", "text"})
+            EXPECT_EQ(session.Named(std::string(layer) + "Panel").Image(), prefix + layer + "1.png");
+        const Rect slide = session.Named("textPanel").WorldRect();
+        const float cssPerUnit = p.cssWidth / scene.ReferenceWidth();
+        const float canvas = p.upright ? UPRIGHT_SLIDE_WIDTH : SLIDE_WIDTH;
+        const float font = p.upright ? UPRIGHT_SLIDE_BODY_FONT : SLIDE_BODY_FONT;
+        const float css = font * slide.w / canvas * cssPerUnit;
+        if (p.upright) {
+            EXPECT_GE(css, 14.0f) << "the slide is " << slide.w * cssPerUnit << " CSS px wide";
+            // Drawn at the canvas's own shape, PREV and NEXT below it.
+            EXPECT_NEAR(slide.h / slide.w, float(UPRIGHT_SLIDE_HEIGHT) / UPRIGHT_SLIDE_WIDTH, 0.001f);
+            for (const char* button : {"prevTip", "nextTip"})
+                EXPECT_GE(session.Named(button).WorldRect().y, slide.y + slide.h) << button;
+        } else {
+            EXPECT_EQ(slide, (Rect{200, 40, 1200, 600}));
+        }
+    }
+    // Opened again upright it starts on the first upright slide.
+    pages.ShowMainMenu();
+    scene.SetScreen(720, 1280);
+    pages.ShowTutorial();
+    EXPECT_EQ(session.Named("textPanel").Image(), "tutorial/upright-text0.png");
 }
 
 TEST_F(ByShape, MenuWordsAndSettingsRowsAreFingerTallWithoutMovingWhatTheyDraw) {

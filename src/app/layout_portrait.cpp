@@ -8,6 +8,7 @@
 
 #include "app/layout_table.h"
 #include "app/scene_names.h"
+#include "app/tutorial_slides.h"
 #include "rules/assist.h"
 
 namespace {
@@ -196,14 +197,17 @@ void Pause(LayoutTable& t, const Frame& f) {
     t.Text("pauseExitNote", {}, {}, true);
 }
 
+// The slides drawn upright, across the column at 96% of their pixels (a 3:4 tablet keeps the
+// phone's size, so the buttons stay above the return icon), PREV and NEXT below.
 void Tutorial(LayoutTable& t, const Frame& f) {
-    const float sw = std::min(f.w - 24, 1200.0f);
-    const float sh = sw / 2.0f;
-    const float y = f.y0 + 260;
+    t.components.tutorialUpright = true;
+    const float sw = UPRIGHT_SLIDE_WIDTH * 0.96f;
+    const float sh = sw * UPRIGHT_SLIDE_HEIGHT / UPRIGHT_SLIDE_WIDTH;
+    const float y = f.y0 + 40;
     const Rect slide{(f.w - sw) / 2.0f, y, sw, sh};
     for (const char* name : {"backPanel", "forePanel", "textPanel"}) t.Put(name, slide);
-    t.Put("prevTip", {f.x0 + 20, y + sh + 80, 420, 120});
-    t.Put("nextTip", {f.x0 + 460, y + sh + 80, 420, 120});
+    t.Put("prevTip", {f.x0 + 20, y + sh + 50, 420, 120});
+    t.Put("nextTip", {f.x0 + 460, y + sh + 50, 420, 120});
     t.Put("tutorialReturn", f.BottomLeft());
 }
 

@@ -71,6 +71,8 @@ struct ComponentLayout {
     float recordBarWidth = 440.0f;
     // The not-saved line has a band of its own that no page element enters.
     bool noticeBand = false;
+    // The tutorial shows its slides drawn upright (stacked, in a larger font).
+    bool tutorialUpright = false;
 };
 
 // One screen shape's placement: every element of the scene description by name, and each

@@ -348,9 +348,12 @@ void BuildTutorial(Element& page, ThemeManager& theme) {
     auto& tutorial = page.AddComponent<TutorialManager>();
     for (int i = 0; i < 6; ++i) {
         const std::string n = std::to_string(i);
-        tutorial.foreSlides.push_back("tutorial/fore" + n + ".png");
-        tutorial.backSlides.push_back("tutorial/back" + n + ".png");
-        tutorial.textSlides.push_back("tutorial/text" + n + ".png");
+        for (auto [slides, prefix] :
+             {std::pair{&tutorial.sideways, "tutorial/"}, {&tutorial.upright, "tutorial/upright-"}}) {
+            slides->fore.push_back(prefix + std::string("fore") + n + ".png");
+            slides->back.push_back(prefix + std::string("back") + n + ".png");
+            slides->text.push_back(prefix + std::string("text") + n + ".png");
+        }
     }
     tutorial.backPanel = theme.Add(Role::Ground, Picture(page, "backPanel", ""));
     tutorial.forePanel = theme.Add(Role::Accent, Picture(page, "forePanel", ""));

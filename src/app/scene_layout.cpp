@@ -11,6 +11,7 @@
 #include "flow/record_page.h"
 #include "flow/save_notice.h"
 #include "flow/terminal_cursor.h"
+#include "flow/tutorial_manager.h"
 #include "services/clients/games_client.h"
 
 void SceneLayout::Adopt() {
@@ -93,6 +94,7 @@ void SceneLayout::ApplyComponents(const ComponentLayout& c) {
         notice->topRect = c.noticeTop;
         notice->gameRect = c.noticeGame;
     }
+    if (TutorialManager* tutorial = scene.Find<TutorialManager>()) tutorial->SetUpright(c.tutorialUpright);
     if (RecordPage* record = scene.Find<RecordPage>()) {
         record->noteBeside = c.recordNoteBeside;
         record->noteAlone = c.recordNoteAlone;

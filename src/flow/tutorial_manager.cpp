@@ -34,8 +34,16 @@ void TutorialManager::PrevTip() {
         PageManager::Get().ShowMainMenu();
 }
 
+void TutorialManager::SetUpright(bool on) {
+    if (on == upright_) return;
+    upright_ = on;
+    // Only a slide already set turns: pictures are named when the tutorial opens.
+    if (forePanel && !forePanel->Image().empty()) ManageUI(currentSlideIndex);
+}
+
 void TutorialManager::ManageUI(int _index) {
-    forePanel->SetImage(At(foreSlides, _index));
-    backPanel->SetImage(At(backSlides, _index));
-    textPanel->SetImage(At(textSlides, _index));
+    const Slides& shown = upright_ ? upright : sideways;
+    forePanel->SetImage(At(shown.fore, _index));
+    backPanel->SetImage(At(shown.back, _index));
+    textPanel->SetImage(At(shown.text, _index));
 }

@@ -10,11 +10,12 @@
 //   (one command line, split here only for width)
 //   /tmp/make_slides assets [/tmp/slides_preview]
 //
-// It writes assets/tutorial/{back,fore,text}{0..5}.png, rendered with
+// It writes assets/tutorial/{back,fore,text}{0..5}.png (sideways, 1200x600) and
+// assets/tutorial/upright-{back,fore,text}{0..5}.png (upright, 900x1000), rendered with
 // assets/fonts/DejaVuSansMono.ttf. Then, losslessly, to halve what a phone
 // downloads: optipng -o7 -nc -nb -strip all assets/tutorial/*.png (Debian's
 // optipng; -nc -nb keep them 8-bit RGBA). With a second folder it also writes
-// slideN.png there: the layers composed as the game shows them in the
+// slideN.png and upright-slideN.png there: the layers composed as the game shows them in the
 // dark red palette, to look at.
 //
 // Layer roles, given the game's draw order back, fore, text on a screen
@@ -39,16 +40,27 @@
 #include <string>
 #include <vector>
 
+#include "../../src/app/tutorial_slides.h"
+
 namespace {
 
-constexpr int kWidth = 1200;
-constexpr int kHeight = 600;
+constexpr int kWidth = SLIDE_WIDTH;
+constexpr int kHeight = SLIDE_HEIGHT;
 constexpr int kMargin = 60;
+// The upright canvas: narrower margins, every line at most this many glyphs of its font.
+constexpr int kUpWidth = UPRIGHT_SLIDE_WIDTH;
+constexpr int kUpHeight = UPRIGHT_SLIDE_HEIGHT;
+constexpr int kUpMargin = 40;
 
 // One layer's coverage; the colour is always white.
 class Layer {
 public:
-    Layer() : alpha_(static_cast<std::size_t>(kWidth) * kHeight, 0.0f) {}
+    Layer(int width, int height)
+        : width_(width),
+          height_(height),
+          alpha_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0.0f) {}
+    int width() const { return width_; }
+    int height() const { return height_; }
 
     // Paints coverage s over what is there.
     void paint(int x, int y, float s) {
@@ -58,13 +70,17 @@ public:
     void cut(int x, int y, float s) {
         if (float* d = at(x, y)) *d *= 1.0f - s;
     }
-    float get(int x, int y) const { return alpha_[static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)]; }
+    float get(int x, int y) const { return alpha_[index(x, y)]; }
 
 private:
-    float* at(int x, int y) {
-        if (x < 0 || y < 0 || x >= kWidth || y >= kHeight) return nullptr;
-        return &alpha_[static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)];
+    std::size_t index(int x, int y) const {
+        return static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x);
     }
+    float* at(int x, int y) {
+        if (x < 0 || y < 0 || x >= width_ || y >= height_) return nullptr;
+        return &alpha_[index(x, y)];
+    }
+    int width_, height_;
     std::vector<float> alpha_;
 };
 
@@ -78,6 +94,7 @@ void apply(Layer& layer, int x, int y, float s, Ink ink) {
 }
 
 struct Slide {
+    Slide(int width, int height) : back(width, height), fore(width, height), text(width, height) {}
     Layer back, fore, text;
 };
 
@@ -225,10 +242,11 @@ void boardRow(Slide& slide, TTF_Font* font, const std::u32string& cells, int x, 
 }
 
 // Heading, rule under it and the faint frame every slide shares.
-void chrome(Slide& slide, const Fonts& f, const std::string& title) {
-    frameRect(slide.back, 8, 8, kWidth - 16, kHeight - 16, 3);
-    text(slide.fore, f.title, title, kMargin, 28);
-    fillRect(slide.fore, kMargin, 96, kWidth - 2 * kMargin, 4);
+void chrome(Slide& slide, const Fonts& f, const std::string& title, int margin = kMargin, int ruleY = 96) {
+    const int w = slide.back.width(), h = slide.back.height();
+    frameRect(slide.back, 8, 8, w - 16, h - 16, 3);
+    text(slide.fore, f.title, title, margin, 28);
+    fillRect(slide.fore, margin, ruleY, w - 2 * margin, 4);
 }
 
 void lines(Layer& layer, TTF_Font* font, const std::vector<std::string>& ls, int x, int y, int step = 46) {
@@ -440,12 +458,188 @@ void slideDifficulty(Slide& s, const Fonts& f) {
           kMargin, 400);
 }
 
+// The upright slides: the same words and diagrams stacked for a phone held upright, the
+// diagrams first and lines broken to fit the narrower canvas, in larger fonts.
+constexpr int kUpStep = 52;  // between lines of a sentence
+constexpr int kUpRule = 104;
+
+// 0: what the game is about and how it ends.
+void uprightGoal(Slide& s, const Fonts& f) {
+    chrome(s, f, "HACK THE TERMINAL", kUpMargin, kUpRule);
+    const int bw = textWidth(f.board, "TERMINAL ACCESSED") + 40;
+    const int bh = TTF_FontHeight(f.board) + 16;
+    const int bx = kUpMargin + 150;
+    const int y1 = 150, y2 = 340;
+    text(s.text, f.body, "Right word", kUpMargin, y1);
+    text(s.text, f.body, "No attempts left", kUpMargin, y2);
+    for (int y : {y1, y2})
+        arrow(s.fore, kUpMargin + 40, static_cast<float>(y + 60 + bh / 2), static_cast<float>(bx - 20),
+              static_cast<float>(y + 60 + bh / 2));
+    fillRect(s.back, bx, y1 + 60, bw, bh);
+    fillRect(s.fore, bx, y1 + 60, bw, bh);
+    text(s.fore, f.board, "TERMINAL ACCESSED", bx + 20, y1 + 68, Ink::Cut);
+    frameRect(s.fore, bx, y2 + 60, bw, bh, 4);
+    text(s.fore, f.board, "TERMINAL LOCKED", bx + (bw - textWidth(f.board, "TERMINAL LOCKED")) / 2, y2 + 68);
+
+    lines(s.text, f.body,
+          {"The password is one of the words", "hidden on the board. Find it", "before you run out of attempts."},
+          kUpMargin, 560, kUpStep);
+}
+
+// 1: what is on the board and how to guess.
+void uprightBoard(Slide& s, const Fonts& f) {
+    chrome(s, f, "THE BOARD", kUpMargin, kUpRule);
+    const int bx = 90, by = 156, step = 54;
+    const int adv = advance(f.board);
+    const std::array<std::u32string, 4> rows{U"0xC3A0 ¬$[FLAME#<;%", U"0xC3AC )^*!=£{/?}>~", U"0xC3B8 ;£<[=%CRANE!",
+                                             U"0xC3C4 #/STONE+(]@&"};
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const bool hot = r == 3;
+        boardRow(s, f.board, rows[r], bx, by + step * static_cast<int>(r), hot ? 9 : 0, hot ? 5 : 0);
+    }
+    frameRect(s.fore, bx - 22, by - 18, adv * 19 + 44, step * 4 + 26, 3);
+    // Pointer up at the highlighted word on the board.
+    const float tipX = static_cast<float>(bx + adv * 9) + static_cast<float>(adv * 5) / 2.0f;
+    const float tipY = static_cast<float>(by + step * 3 + TTF_FontHeight(f.board) + 6);
+    arrow(s.fore, tipX, tipY + 70, tipX, tipY);
+
+    // Legend below: sample, then what it is.
+    const int lx = bx, dx = bx + adv * 7 + 20, ly = 480;
+    boardRow(s, f.board, U"0xC3A0", lx, ly);
+    text(s.text, f.body, "row address", dx, ly + 2);
+    boardRow(s, f.board, U"#%<[", lx, ly + 70);
+    text(s.text, f.body, "symbols", dx, ly + 72);
+    boardRow(s, f.board, U"STONE", lx, ly + 140, 0, 5);
+    text(s.text, f.body, "a word", dx, ly + 142);
+
+    lines(s.text, f.body, {"Words hide among the symbols.", "Tap a word to guess that it is", "the password."},
+          kUpMargin, 760, kUpStep);
+}
+
+// 2: likeness, worked through on one password.
+void uprightLikeness(Slide& s, const Fonts& f) {
+    chrome(s, f, "LIKENESS", kUpMargin, kUpRule);
+    lines(s.text, f.body,
+          {"A wrong guess shows its LIKENESS:", "how many letters match the", "password in the same place."}, kUpMargin,
+          140, kUpStep);
+
+    const std::u32string password = U"STONE";
+    const std::array<std::u32string, 2> guesses{U"STORE", U"CRANE"};
+    const int cell = 58, gx = 256, y0 = 340, step = 76;
+    const int adv = advance(f.board);
+    const int h = TTF_FontHeight(f.board);
+    const int pad = (cell - adv) / 2;
+    text(s.text, f.body, "PASSWORD", kUpMargin, y0 + 2);
+    for (std::size_t i = 0; i < password.size(); ++i) {
+        const int x = gx + cell * static_cast<int>(i);
+        frameRect(s.fore, x, y0 - 3, cell - 6, h + 6, 2);
+        blit(s.text, TTF_RenderGlyph32_Blended(f.board, password[i], kWhite), x + pad - 3, y0, Ink::Paint);
+    }
+    for (std::size_t g = 0; g < guesses.size(); ++g) {
+        const int y = y0 + step * static_cast<int>(g + 1);
+        text(s.text, f.body, "GUESS", kUpMargin, y + 2);
+        int likeness = 0;
+        for (std::size_t i = 0; i < password.size(); ++i) {
+            const int x = gx + cell * static_cast<int>(i);
+            const char32_t c = guesses[g][i];
+            if (c == password[i]) {
+                ++likeness;
+                fillRect(s.back, x, y - 3, cell - 6, h + 6);
+                fillRect(s.fore, x, y - 3, cell - 6, h + 6);
+                blit(s.fore, TTF_RenderGlyph32_Blended(f.board, c, kWhite), x + pad - 3, y, Ink::Cut);
+            } else {
+                blit(s.text, TTF_RenderGlyph32_Blended(f.board, c, kWhite), x + pad - 3, y, Ink::Paint);
+            }
+        }
+        text(s.fore, f.board, "LIKENESS: " + std::to_string(likeness), gx + cell * 5 + 24, y);
+    }
+
+    lines(s.text, f.body,
+          {"The password shares exactly that", "many places with each guess: rule", "out words that don't."}, kUpMargin,
+          640, kUpStep);
+}
+
+// 3: attempts as life icons, each line over its icons.
+void uprightAttempts(Slide& s, const Fonts& f) {
+    chrome(s, f, "ATTEMPTS", kUpMargin, kUpRule);
+    const int y = 140, step = 130;
+    const std::array<const char*, 3> says{"You start with 3 attempts", "Each wrong guess costs one",
+                                          "You can hold at most 4"};
+    const std::array<std::pair<int, int>, 3> icons{{{3, 0}, {2, 1}, {4, 0}}};
+    for (std::size_t i = 0; i < says.size(); ++i) {
+        const int yy = y + step * static_cast<int>(i);
+        text(s.text, f.body, says[i], kUpMargin, yy);
+        lifeIcons(s, kUpMargin + 20, yy + 58, icons[i].first, icons[i].second);
+    }
+
+    lines(s.text, f.body, {"Bonus pairs can give attempts back.", "When none are left:"}, kUpMargin, 560, kUpStep);
+    const int y2 = 560 + 2 * kUpStep + 14;
+    const int bw = textWidth(f.board, "TERMINAL LOCKED") + 32;
+    frameRect(s.fore, kUpMargin + 20, y2 - 8, bw, TTF_FontHeight(f.board) + 14, 4);
+    text(s.fore, f.board, "TERMINAL LOCKED", kUpMargin + 36, y2 - 2);
+}
+
+// 4: bonus pairs and their two effects.
+void uprightBonus(Slide& s, const Fonts& f) {
+    chrome(s, f, "BONUS PAIRS", kUpMargin, kUpRule);
+    lines(s.text, f.body, {"Any two symbols side by side may", "hide a bonus: move over them, a", "pair lights up."},
+          kUpMargin, 140, kUpStep);
+
+    const int adv = advance(f.board);
+    const std::u32string row = U"0xC3B8 ;\u00A3%#~$=3\u00AC!/<+";
+    const std::size_t pairAt = 14;
+    const int rx = kUpMargin + 20, ry = 340;
+    boardRow(s, f.board, row, rx, ry, pairAt, 2);
+    const float tipX = static_cast<float>(rx + adv * static_cast<int>(pairAt + 1));
+    const float under = static_cast<float>(ry + TTF_FontHeight(f.board) + 6);
+    arrow(s.fore, tipX, under + 40, tipX, under);
+    text(s.fore, f.body, "tap the pair", static_cast<int>(tipX) + 24, static_cast<int>(under) + 4);
+
+    text(s.text, f.body, "It does one of two things:", kUpMargin, 540);
+    const int y1 = 620, y2 = 700, dx = 260;
+    lifeIcons(s, kUpMargin + 20, y1 + 4, 1, 0);
+    text(s.fore, f.board, "+1", kUpMargin + 74, y1 - 2);
+    text(s.text, f.body, "restores an attempt", dx, y1);
+    const int wx = kUpMargin + 20;
+    boardRow(s, f.board, U"CRANE", wx, y2 - 2);
+    fillRect(s.fore, wx - 6, y2 + TTF_FontHeight(f.board) / 2 - 2, adv * 5 + 12, 5);
+    text(s.text, f.body, "removes a dud word", dx, y2);
+}
+
+// 5: difficulties and scoring.
+void uprightDifficulty(Slide& s, const Fonts& f) {
+    chrome(s, f, "DIFFICULTY", kUpMargin, kUpRule);
+    struct Row {
+        const char* name;
+        const char* letters;
+        const char* words;
+        const char* bonus;
+    };
+    const std::array<Row, 3> rows{
+        {{"EASY", "4-5", "5-6", "+80"}, {"MEDIUM", "5-6", "7-9", "+160"}, {"HARD", "6-7", "10-13", "+240"}}};
+    const int c0 = kUpMargin, c1 = 236, c2 = 430, c3 = 630, y = 216, step = 66;
+    text(s.text, f.small, "LETTERS", c1, 146);
+    text(s.text, f.small, "WORDS", c2, 146);
+    text(s.text, f.small, "PASSWORD", c3, 146);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const int yy = y + step * static_cast<int>(i);
+        text(s.fore, f.board, rows[i].name, c0, yy);
+        text(s.text, f.board, rows[i].letters, c1, yy);
+        text(s.text, f.board, rows[i].words, c2, yy);
+        text(s.fore, f.board, rows[i].bonus, c3, yy);
+    }
+    lines(s.text, f.body,
+          {"Every guess scores 2 x", "likeness + 2, and harder games", "score more. Every game adds to",
+           "your overall score."},
+          kUpMargin, 500, kUpStep);
+}
+
 void save(const Layer& layer, const std::filesystem::path& path) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, layer.width(), layer.height(), 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_LockSurface(s);
-    for (int y = 0; y < kHeight; ++y) {
+    for (int y = 0; y < layer.height(); ++y) {
         auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
-        for (int x = 0; x < kWidth; ++x) {
+        for (int x = 0; x < layer.width(); ++x) {
             auto a = static_cast<Uint32>(std::lround(std::clamp(layer.get(x, y), 0.0f, 1.0f) * 255.0f));
             row[x] = (a << 24) | 0x00FFFFFFu;
         }
@@ -466,11 +660,12 @@ void savePreview(const Slide& slide, const std::filesystem::path& path) {
     };
     const std::array<Tint, 3> order{
         {{&slide.back, 55, 55, 55}, {&slide.fore, 255, 78, 78}, {&slide.text, 231, 231, 231}}};
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+    const int w = slide.back.width(), h = slide.back.height();
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_LockSurface(s);
-    for (int y = 0; y < kHeight; ++y) {
+    for (int y = 0; y < h; ++y) {
         auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
-        for (int x = 0; x < kWidth; ++x) {
+        for (int x = 0; x < w; ++x) {
             float r = 55, g = 55, b = 55;
             for (const Tint& t : order) {
                 float a = t.layer->get(x, y);
@@ -515,10 +710,17 @@ int main(int argc, char** argv) {
     const std::filesystem::path fontPath = assets / "fonts" / "DejaVuSansMono.ttf";
     Fonts f;
     f.title = openFont(fontPath, 46);
-    f.body = openFont(fontPath, 34);
+    f.body = openFont(fontPath, SLIDE_BODY_FONT);
     f.board = openFont(fontPath, 38);
     f.small = openFont(fontPath, 28);
     TTF_SetFontStyle(f.title, TTF_STYLE_BOLD);
+    // Upright no text is smaller than the body font the game is told of.
+    Fonts up;
+    up.title = openFont(fontPath, 52);
+    up.body = openFont(fontPath, UPRIGHT_SLIDE_BODY_FONT);
+    up.board = openFont(fontPath, 40);
+    up.small = openFont(fontPath, UPRIGHT_SLIDE_BODY_FONT);
+    TTF_SetFontStyle(up.title, TTF_STYLE_BOLD);
 
     // The board mock-ups use these symbols; a font without them would
     // silently draw boxes.
@@ -537,24 +739,40 @@ int main(int argc, char** argv) {
     }
 
     using Draw = void (*)(Slide&, const Fonts&);
-    const std::array<Draw, 6> draws{slideGoal, slideBoard, slideLikeness, slideAttempts, slideBonus, slideDifficulty};
-    for (std::size_t i = 0; i < draws.size(); ++i) {
-        Slide slide;
-        draws[i](slide, f);
-        const std::string n = std::to_string(i);
-        save(slide.back, out / ("back" + n + ".png"));
-        save(slide.fore, out / ("fore" + n + ".png"));
-        save(slide.text, out / ("text" + n + ".png"));
-        if (argc == 3) {
-            std::filesystem::create_directories(argv[2]);
-            savePreview(slide, std::filesystem::path(argv[2]) / ("slide" + n + ".png"));
+    struct Set {
+        std::array<Draw, 6> draws;
+        const Fonts* fonts;
+        int width, height;
+        std::string prefix;
+    };
+    const std::array<Set, 2> sets{
+        {{{slideGoal, slideBoard, slideLikeness, slideAttempts, slideBonus, slideDifficulty}, &f, kWidth, kHeight, ""},
+         {{uprightGoal, uprightBoard, uprightLikeness, uprightAttempts, uprightBonus, uprightDifficulty},
+          &up,
+          kUpWidth,
+          kUpHeight,
+          "upright-"}}};
+    for (const Set& set : sets) {
+        for (std::size_t i = 0; i < set.draws.size(); ++i) {
+            Slide slide(set.width, set.height);
+            set.draws[i](slide, *set.fonts);
+            const std::string n = std::to_string(i);
+            save(slide.back, out / (set.prefix + "back" + n + ".png"));
+            save(slide.fore, out / (set.prefix + "fore" + n + ".png"));
+            save(slide.text, out / (set.prefix + "text" + n + ".png"));
+            if (argc == 3) {
+                std::filesystem::create_directories(argv[2]);
+                savePreview(slide, std::filesystem::path(argv[2]) / (set.prefix + "slide" + n + ".png"));
+            }
         }
     }
 
-    TTF_CloseFont(f.title);
-    TTF_CloseFont(f.body);
-    TTF_CloseFont(f.board);
-    TTF_CloseFont(f.small);
+    for (const Fonts* fonts : {&f, &up}) {
+        TTF_CloseFont(fonts->title);
+        TTF_CloseFont(fonts->body);
+        TTF_CloseFont(fonts->board);
+        TTF_CloseFont(fonts->small);
+    }
     TTF_Quit();
     return 0;
 }
