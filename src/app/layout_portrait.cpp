@@ -203,7 +203,7 @@ void Tutorial(LayoutTable& t, const Frame& f) {
     t.components.tutorialUpright = true;
     const float sw = UPRIGHT_SLIDE_WIDTH * 0.96f;
     const float sh = sw * UPRIGHT_SLIDE_HEIGHT / UPRIGHT_SLIDE_WIDTH;
-    const float y = f.y0 + 40;
+    const float y = f.y0 + 100;
     const Rect slide{(f.w - sw) / 2.0f, y, sw, sh};
     for (const char* name : {"backPanel", "forePanel", "textPanel"}) t.Put(name, slide);
     t.Put("prevTip", {f.x0 + 20, y + sh + 50, 420, 120});
