@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/scene_layout.h"
+#include "app/tutorial_slides.h"
 #include "core/cell_action.h"
 #include "core/game_scoring.h"
 #include "core/group_manager.h"
@@ -329,6 +330,15 @@ json DumpState(plat::Scene& scene) {
     state["title"] = title ? TextOf(title->titleText) : "";
     TutorialManager* tutorial = scene.Find<TutorialManager>();
     state["tutorialSlide"] = tutorial ? tutorial->currentSlideIndex : -1;
+    // Which drawing of the slides shows, and how large its sentences come out in reference
+    // units: the slide's own font scaled by the width it is drawn at.
+    const bool upright = tutorial && tutorial->Upright();
+    state["tutorialUpright"] = upright;
+    state["tutorialFont"] = tutorial && tutorial->textPanel
+                                ? (upright ? UPRIGHT_SLIDE_BODY_FONT : SLIDE_BODY_FONT) *
+                                      tutorial->textPanel->WorldRect().w /
+                                      static_cast<float>(upright ? UPRIGHT_SLIDE_WIDTH : SLIDE_WIDTH)
+                                : 0.0f;
     state["theme"] = ThemeManager::currentPaletteID;
     const auto seed = plat::Random::LastSeed();
     state["seed"] = seed ? json(*seed) : json(nullptr);

@@ -17,6 +17,7 @@ const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
 
 const PHONE_UP = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
 const PHONE_SIDEWAYS = { width: 844, height: 390 };
+const SMALL_PHONE_UP = { viewport: { width: 360, height: 640 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true };
 const TABLET_UP = { viewport: { width: 768, height: 1024 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true };
 
 let browser;
@@ -81,7 +82,24 @@ async function expectGameShown(page, cssWidth, cssHeight) {
   assert.ok(drawn.lowestDrawnRow > 0.75 * drawn.height, `drawn down to row ${drawn.lowestDrawnRow} of ${drawn.height}`);
 }
 
-async function firstLaunch(page, name) {
+// The share of the canvas's pixels inside an element's rectangle that differ from the page's
+// background (the canvas's top-left pixel).
+async function drawnWithin(page, name) {
+  const r = await centre(page, name);
+  return page.evaluate((r) => {
+    const c = Module.canvas;
+    const k = c.width / c.getBoundingClientRect().width;
+    const ctx = c.getContext('2d');
+    const bg = ctx.getImageData(0, 0, 1, 1).data;
+    const d = ctx.getImageData(Math.round((r.x - r.w / 2) * k), Math.round((r.y - r.h / 2) * k),
+      Math.round(r.w * k), Math.round(r.h * k)).data;
+    let drawn = 0;
+    for (let i = 0; i < d.length; i += 4) if (d[i] !== bg[0] || d[i + 1] !== bg[1] || d[i + 2] !== bg[2]) ++drawn;
+    return drawn / (d.length / 4);
+  }, r);
+}
+
+async function firstLaunch(page, name, onTutorial) {
   await until(page, (s) => s.page === 'tutorial' && s.panels.relevant);
   await shot(page, name + '-01-consent');
   await tap(page, 'relevantAgreeBack');
@@ -92,6 +110,7 @@ async function firstLaunch(page, name) {
     { report: loadingReport });
   await frames(page);
   await shot(page, name + '-02-tutorial');
+  if (onTutorial) await onTutorial();
   await tap(page, 'tutorialReturn');
   await until(page, (s) => s.page === 'mainmenu');
   await frames(page);
@@ -166,6 +185,28 @@ describe('the page held upright', { timeout: 10 * LIMIT }, () => {
     const cell = await centre(page, 'cell' + words(s).wrong[0].cells[0]);
     assert.ok(cell.h >= 28.6 && cell.w * cell.h >= 19.1 * 28.6, `a cell is ${cell.w} x ${cell.h} CSS px`);
     await playToAWin(page, 'phone', s);
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  it('draws the tutorial upright on a 360x640 phone, its sentences at least 14 CSS px', async () => {
+    const { context, page, errors } = await open(SMALL_PHONE_UP);
+    await until(page, (s) => s.page === 'tutorial');
+    await expectGameShown(page, 360, 640);
+    await firstLaunch(page, 'small', async () => {
+      const s = await state(page);
+      assert.equal(s.layout.shape, 'portrait');
+      assert.equal(s.tutorialUpright, true);
+      const css = (s.tutorialFont * 360) / s.layout.width;
+      assert.ok(css >= 14, `the slides' sentences are ${css.toFixed(1)} CSS px`);
+      // The upright pictures came with the later assets and are drawn (text covers a few %).
+      const drawn = await drawnWithin(page, 'textPanel');
+      assert.ok(drawn > 0.03, `${(100 * drawn).toFixed(2)} % of the slide drawn`);
+      await tap(page, 'nextTip');
+      await until(page, (s) => s.tutorialSlide === 1);
+      await frames(page);
+      await shot(page, 'small-02-tutorial-board');
+    });
     assert.deepEqual(errors, []);
     await context.close();
   });
