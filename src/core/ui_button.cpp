@@ -4,6 +4,7 @@
 #include "core/guess_manager.h"
 #include "engine/element.h"
 #include "sys/clock.h"
+#include "sys/prefs.h"
 
 namespace {
 struct Press {
@@ -74,6 +75,9 @@ void UI_Button::OnPointerClick(const plat::PointerData&) {
     const double now = plat::Clock::Time();
     if (lastPress.valid && lastPress.groupID == groupID && Sooner(now - lastPress.time)) return;
     lastPress = {groupID, now, true};
+    // Everything the tap changes (a finishing guess's mark, the first-win flag, the score and
+    // the record) is saved once, after its moves: a game it ends is banked to the store then.
+    plat::PrefStore::Batch batch(plat::PrefStore::Current());
     GroupManager::ApplyBonus(groupID);
     GuessManager::SubmitGuess(groupID);
 }

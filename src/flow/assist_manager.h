@@ -22,8 +22,6 @@ public:
     void ToggleAssist();
     void UpdateText();
     bool Enabled() const { return enabled_; }
-    // A guess about to be judged: true when the assist ignores it as a repeat (and says so).
-    bool IgnoresRepeat(const std::string& _guess);
     // Every word on the board takes the mark the guesses so far give it; none with the assist off.
     void MarkBoard();
     // The game ended: the board goes back to its plain look for the end effect.
@@ -32,6 +30,3 @@ public:
 private:
     bool enabled_ = false;
 };
-
-// The guesses of the game so far, word and likeness, in the order made.
-std::vector<rules::Guess> GameGuesses();

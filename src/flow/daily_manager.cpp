@@ -35,6 +35,12 @@ double SystemSeconds() {
 }  // namespace
 
 void DailyManager::Awake() {
+    GameEvents::OnGameSetUp([this](GameKind kind) { GameSetUp(kind); });
+    GameEvents::OnGuessListed([this](const rules::Guess&) { GuessListed(); });
+    GameEvents::OnGameEnded([this](const GameEvents::Ended& ended) { GameEnded(ended); });
+    GameEvents::OnMoveMade([this](const std::string& guess, int bonus) { MoveMade({guess, bonus}); });
+    // The end banner of a daily game is gone: its header goes with it.
+    GameEvents::OnEndShown([this] { SetPlaying(false); });
     record_ = PlayerRecord::Load();
     // A window that saves nothing leaves alone a daily that another window may be playing.
     if (record_.DailyInPlay() && !plat::PrefStore::Current().KeepsFileAsIs()) {
@@ -173,7 +179,7 @@ void DailyManager::OnDaily() {
         return;
     }
     plat::Log::Write("Daily game of " + date);
-    DealBoard(date);
+    DealBoard(date, GameKind::Daily);
     if (PasswordGenerator::possiblePasswords.empty()) {
         // No board (the free-play page says why): nothing is left in play to bank a later
         // game as the day's.
@@ -202,20 +208,36 @@ bool DailyManager::PlayPractice(int day) {
     }
     const std::string date = daily::FormatDay(day);
     plat::Log::Write("Practice of the daily of " + date);
-    DealBoard(date);
-    if (PasswordGenerator::possiblePasswords.empty()) return false;
-    practising_ = true;
     practiceDate_ = date;
-    if (practiceLabel) {
-        practiceLabel->SetText("PRACTICE " + date);
-        practiceLabel->SetActive(true);
+    DealBoard(date, GameKind::Practice);
+    if (PasswordGenerator::possiblePasswords.empty()) {
+        practising_ = false;
+        ShowPractice(false);
+        return false;
     }
+    ShowPractice(true);
     return true;
 }
 
-void DailyManager::NewGame() {
-    practising_ = false;
-    if (practiceLabel) practiceLabel->SetActive(false);
+void DailyManager::GameSetUp(GameKind kind) {
+    practising_ = kind == GameKind::Practice;
+    if (!practising_) ShowPractice(false);
+}
+
+void DailyManager::ShowPractice(bool shown) {
+    if (!practiceLabel) return;
+    if (shown) practiceLabel->SetText("PRACTICE " + practiceDate_);
+    practiceLabel->SetActive(shown);
+}
+
+void DailyManager::GameEnded(const GameEvents::Ended& ended) {
+    if (ended.kind == GameKind::Practice) {
+        EndPractice();
+    } else if (ended.end == GameEvents::End::Left) {
+        Abandon();
+    } else {
+        BankGame(ended.end == GameEvents::End::Won);
+    }
 }
 
 bool DailyManager::EndPractice() {
@@ -225,19 +247,19 @@ bool DailyManager::EndPractice() {
     return true;
 }
 
-void DailyManager::DealBoard(const std::string& date) {
+void DailyManager::DealBoard(const std::string& date, GameKind kind) {
     // The day's own source and order, handed to the deal: the game's own are never touched.
     PasswordGenerator::Setup();
     daily::DaySource source = daily::SourceOf(PasswordGenerator::ShippedWords(), date);
     // Another order of the same list: the same counts.
-    GameController::Get().GameSetup(DAILY_DIFFICULTY,
-                                    {source.order, PasswordGenerator::WordsOfLength(), source.random});
+    GameController::Get().GameSetup(DAILY_DIFFICULTY, {source.order, PasswordGenerator::WordsOfLength(), source.random},
+                                    kind);
 }
 
 std::vector<daily::Mark> DailyManager::Marks(bool won) const {
     std::vector<daily::Mark> marks;
     const int length = PasswordGenerator::passwordLength;
-    std::vector<rules::Guess> guesses = GameGuesses();
+    std::vector<rules::Guess> guesses = Guesses::List();
     if (won) guesses.push_back({PasswordGenerator::passwordWord, length});
     const std::vector<bool> possible = rules::PossibleWhenGuessed(guesses);
     for (std::size_t i = 0; i < guesses.size(); ++i) marks.push_back({guesses[i].likeness, length, possible[i]});

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/game_events.h"
 #include "engine/component.h"
 #include "engine/scene.h"
 #include "rules/daily.h"
@@ -45,15 +46,6 @@ public:
 
     // The free-play entry: today's game if it is still to play, the record otherwise.
     void OnDaily();
-    // Pause exit: a daily game left counts as lost. False when no daily game is in play.
-    bool Abandon();
-    // The end sequence banks the game that just ended into the record.
-    void BankGame(bool _hasWon);
-    // A wrong guess was made: a daily game keeps its marks as it goes.
-    void GuessListed();
-    // A move of the game in play, in order: a word guessed, or a bonus pair fired (a cell of
-    // it); a daily game's moves go to the game service once it is banked.
-    void MoveMade(plat::OnlineGames::Move move);
     void Refresh();
 
     // Past days played again: the board of that day's daily, counted nowhere. Only the
@@ -62,10 +54,6 @@ public:
     bool CanPractise(int day) const;
     bool InPractice() const { return practising_; }
     const std::string& PracticeDate() const { return practiceDate_; }
-    // Any game set-up: whatever practice was in play is over.
-    void NewGame();
-    // The practice game in play ends or is left; false when none was in play.
-    bool EndPractice();
 
     bool InDailyGame() const { return playing_; }
     const PlayerRecord& Record() const { return record_; }
@@ -87,12 +75,24 @@ public:
 
     // The one place that deals a day's board: from the date's own random source and the
     // shipped order of the word list shuffled by it.
-    static void DealBoard(const std::string& date);
-
-    // The end banner of a daily game is gone: its header goes with it.
-    void EndShown() { SetPlaying(false); }
+    static void DealBoard(const std::string& date, GameKind kind);
 
 private:
+    // A move of the game in play: a daily game's moves go to the game service once it is banked.
+    void MoveMade(plat::OnlineGames::Move move);
+    // Any game set-up: whatever practice was in play is over, and a practice begins.
+    void GameSetUp(GameKind kind);
+    // A wrong guess was made: a daily game keeps its marks as it goes.
+    void GuessListed();
+    // A game ended or was left: banked into the record, or, played again, counted nowhere.
+    void GameEnded(const GameEvents::Ended& ended);
+    // The game that just ended goes into the record.
+    void BankGame(bool _hasWon);
+    // A daily game left counts as lost. False when no daily game is in play.
+    bool Abandon();
+    // The practice game in play ends or is left; false when none was in play.
+    bool EndPractice();
+    void ShowPractice(bool shown);
     std::int64_t NowSeconds() const;
     std::vector<daily::Mark> Marks(bool won) const;
     void SetPlaying(bool playing);

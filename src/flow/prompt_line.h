@@ -1,7 +1,9 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
+#include "core/game_events.h"
 #include "engine/component.h"
 #include "engine/scene.h"
 
@@ -40,5 +42,6 @@ private:
     std::string message_;
     double messageUntil_ = -1.0;
     double blinkFrom_ = 0.0;
-    int bonusesSeen_ = 0;
+    // The last bonus fired, told at the next update.
+    std::optional<GameEvents::Bonus> bonus_;
 };

@@ -1,0 +1,41 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/game_events.h"
+#include "sys/fresh_start.h"
+
+// Each event reaches every listener, in the order they registered, with its value; a fresh
+// start forgets the listeners with the rest of the game, so a relaunch's screens are the only ones told.
+TEST(GameEvents, EveryListenerHearsItsEventInOrderUntilAFreshStart) {
+    plat::FreshStart::Run();
+    std::vector<std::string> heard;
+    GameEvents::OnGameSetUp(
+        [&](GameKind kind) { heard.push_back("a set-up " + std::to_string(static_cast<int>(kind))); });
+    GameEvents::OnGameSetUp([&](GameKind) { heard.push_back("b set-up"); });
+    GameEvents::OnGuessListed([&](const rules::Guess& g) { heard.push_back(g.word + std::to_string(g.likeness)); });
+    GameEvents::OnRepeatIgnored([&](const std::string& w) { heard.push_back("repeat " + w); });
+    GameEvents::OnBonusFired(
+        [&](GameEvents::Bonus b) { heard.push_back("bonus " + std::to_string(static_cast<int>(b))); });
+    GameEvents::OnGameEnded([&](const GameEvents::Ended& e) {
+        heard.push_back("ended " + std::to_string(static_cast<int>(e.kind)) + std::to_string(static_cast<int>(e.end)));
+    });
+
+    GameEvents::GameSetUp(GameKind::Practice);
+    GameEvents::GuessListed({"WORD", 2});
+    GameEvents::RepeatIgnored("WORD");
+    GameEvents::BonusFired(GameEvents::Bonus::LivesFull);
+    GameEvents::GameEnded({GameKind::Daily, GameEvents::End::Left});
+    EXPECT_EQ(heard,
+              (std::vector<std::string>{"a set-up 2", "b set-up", "WORD2", "repeat WORD", "bonus 1", "ended 12"}));
+
+    plat::FreshStart::Run();
+    heard.clear();
+    GameEvents::GameSetUp(GameKind::Free);
+    GameEvents::GuessListed({"WORD", 2});
+    GameEvents::RepeatIgnored("WORD");
+    GameEvents::BonusFired(GameEvents::Bonus::LifeAdded);
+    GameEvents::GameEnded({GameKind::Free, GameEvents::End::Won});
+    EXPECT_TRUE(heard.empty());
+}
