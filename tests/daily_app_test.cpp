@@ -88,9 +88,9 @@ protected:
         return words;
     }
     // A game: `wrong` wrong guesses, then the password unless lost; runs to the end of the sequence.
-    std::vector<daily::Mark> Play(const std::string& button, int wrong, bool win) {
+    std::vector<rules::daily::Mark> Play(const std::string& button, int wrong, bool win) {
         Tap(button);
-        std::vector<daily::Mark> marks;
+        std::vector<rules::daily::Mark> marks;
         std::vector<rules::Guess> guesses;
         const int length = PasswordGenerator::passwordLength;
         const auto guess = [&](const std::string& word) {
@@ -123,8 +123,8 @@ TEST_F(Daily, StartIsStoredAtOnceAndAReloadDuringTheGameLosesTheDay) {
     EXPECT_EQ(r.dailyPlay.guesses, (std::array<int, 5>{0, 0, 0, 0, 1}));
     EXPECT_EQ(Named("freePlayDaily").Text(), "DAILY: LOCKED");
     EXPECT_EQ(Named("freePlayDailyNote").Text(), "Next daily in 24:00:00");
-    EXPECT_EQ(Manager().ShareText(),
-              daily::ShareText(DAY, daily::LOST, {{likeness, length, true}}, {DAY_BEST, false, DAY_PERFECT}));
+    EXPECT_EQ(Manager().ShareText(), rules::daily::ShareText(DAY, rules::daily::LOST, {{likeness, length, true}},
+                                                             {DAY_BEST, false, DAY_PERFECT}));
 
     // A second game the same day is refused: the entry opens the record.
     Tap("freePlayDaily");
@@ -162,7 +162,7 @@ TEST_F(Daily, RecordCountsFreeAndDailyApartAndSharesTheDay) {
     Play("freePlayEasy", 0, true);
     Play("freePlayHard", 3, false);
     ASSERT_EQ(Page(), "freeplay");
-    const std::vector<daily::Mark> marks = Play("freePlayDaily", 1, true);
+    const std::vector<rules::daily::Mark> marks = Play("freePlayDaily", 1, true);
     ASSERT_EQ(Page(), "record");  // every daily game ends on the record
 
     const json record = DumpState(Scene())["record"];
@@ -179,12 +179,12 @@ TEST_F(Daily, RecordCountsFreeAndDailyApartAndSharesTheDay) {
     const json day = DumpState(Scene())["daily"];
     EXPECT_EQ(day["result"], "won");
     EXPECT_EQ(day["guesses"], 2);
-    EXPECT_EQ(day["seed"], daily::SeedOf(DAY));
+    EXPECT_EQ(day["seed"], rules::daily::SeedOf(DAY));
     EXPECT_EQ(day["entry"], "DAILY: WON IN 2");
 
     ASSERT_TRUE(Named("recordShare").IsShown());
     Tap("recordShare");
-    EXPECT_EQ(plat::Clipboard::LastText(), daily::ShareText(DAY, 2, marks, {DAY_BEST, false, DAY_PERFECT}));
+    EXPECT_EQ(plat::Clipboard::LastText(), rules::daily::ShareText(DAY, 2, marks, {DAY_BEST, false, DAY_PERFECT}));
     EXPECT_EQ(rules::BestGame(PasswordGenerator::possiblePasswords), DAY_BEST);
     EXPECT_EQ(rules::PerfectPlay(PasswordGenerator::possiblePasswords, PasswordGenerator::passwordWord), DAY_PERFECT);
     EXPECT_EQ(day["perfectPlay"], DAY_PERFECT);
@@ -225,7 +225,7 @@ TEST_F(Daily, TheRecordIsPlayedByKeys) {
     ASSERT_EQ(focus, "recordShare");
     Scene().KeyPress(plat::Key::Return);
     EXPECT_EQ(plat::Clipboard::LastText(),
-              daily::ShareText(DAY, 1, {{length, length, true}}, {DAY_BEST, false, DAY_PERFECT}));
+              rules::daily::ShareText(DAY, 1, {{length, length, true}}, {DAY_BEST, false, DAY_PERFECT}));
     Scene().KeyPress(plat::Key::Escape);
     EXPECT_EQ(Page(), "freeplay");
 }
@@ -271,7 +271,7 @@ TEST_F(Daily, TheDealFromTheDateAloneIsTheBoardOfTheDay) {
     Tap("freePlayDaily");
     ASSERT_TRUE(Manager().InDailyGame());
     const std::vector<std::string>& words = PasswordGenerator::ShippedWords();
-    const daily::DayDeal deal = daily::Deal(words, rules::CountWordsOfLength(words), DAY);
+    const rules::daily::DayDeal deal = rules::daily::Deal(words, rules::CountWordsOfLength(words), DAY);
     EXPECT_EQ(deal.draw.password, PasswordGenerator::passwordWord);
     EXPECT_EQ(deal.draw.candidates, PasswordGenerator::possiblePasswords);
     const json cells = DumpState(Scene())["cells"];
@@ -746,12 +746,12 @@ TEST_F(Daily, TheGuessListEndsWithTheSureWinThePerfectPlayAndWhatCouldStillHaveB
     EXPECT_EQ(DumpState(Scene())["guesses"][0]["possible"], false);  // no marks during the game
     Guess(PasswordGenerator::passwordWord);
     const nlohmann::json state = DumpState(Scene());
-    EXPECT_EQ(state["bestGame"], "SURE WIN IN " + daily::GuessesText(best));
+    EXPECT_EQ(state["bestGame"], "SURE WIN IN " + rules::daily::GuessesText(best));
     EXPECT_EQ(state["perfectPlay"],
               "PERFECT PLAY: WON IN " + std::to_string(rules::PerfectPlay(board, PasswordGenerator::passwordWord)));
     EXPECT_EQ(state["guesses"][0]["possible"], true);
     EXPECT_EQ(state["guesses"][1]["possible"], false);
-    EXPECT_EQ(Named("guessPossibleNote").Text(), std::string(daily::POSSIBLE_NOTE));
+    EXPECT_EQ(Named("guessPossibleNote").Text(), std::string(rules::daily::POSSIBLE_NOTE));
     // Under the two entries listed, a line each.
     EXPECT_EQ(Named("guessBest").WorldRect().y, Named("guessContainer").WorldRect().y + 2 * 46.0f);
     EXPECT_EQ(Named("guessPerfect").WorldRect().y, Named("guessContainer").WorldRect().y + 3 * 46.0f);
@@ -779,9 +779,9 @@ TEST_F(Daily, APastDayIsTheDaysBoardAgainCountedNowhere) {
     const int score = GameScoring::overallGameScore;
     EXPECT_EQ(DumpState(Scene())["practice"]["picked"], "2026-12-22");
     EXPECT_FALSE(Named("recordPastNext").IsShown());  // today and later do not open
-    EXPECT_FALSE(Manager().PlayPractice(*daily::ParseDay(DAY)));
-    EXPECT_FALSE(Manager().PlayPractice(*daily::ParseDay(DAY) + 1));
-    EXPECT_FALSE(Manager().PlayPractice(*daily::ParseDay(DAY) - 31));
+    EXPECT_FALSE(Manager().PlayPractice(*rules::daily::ParseDay(DAY)));
+    EXPECT_FALSE(Manager().PlayPractice(*rules::daily::ParseDay(DAY) + 1));
+    EXPECT_FALSE(Manager().PlayPractice(*rules::daily::ParseDay(DAY) - 31));
     for (int i = 0; i < 40; ++i) Tap("recordPastPrev");
     EXPECT_EQ(DumpState(Scene())["practice"]["picked"], "2026-11-23");
     EXPECT_FALSE(Named("recordPastPrev").IsShown());

@@ -147,7 +147,7 @@ std::string ParseArgs(int argc, char** argv, Args& args, bool& help) {
         } else if (a == "--dump-state") {
             if (!value(args.dumpState)) return "--dump-state needs a file";
         } else if (a == "--date") {
-            if (!value(args.date) || !daily::ParseDay(args.date))
+            if (!value(args.date) || !rules::daily::ParseDay(args.date))
                 return "--date needs a day as YYYY-MM-DD, for example 2026-12-23";
         } else if (a == "--size") {
             args.sizeGiven = true;

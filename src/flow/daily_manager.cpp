@@ -47,12 +47,12 @@ void DailyManager::Awake() {
         // Closed or reloaded during a daily game: it counts as lost, or a player could
         // re-deal until lucky.
         plat::Log::Write("The daily game of " + record_.dailyDate + " was left unfinished: counted as lost");
-        record_.EndDaily(daily::LOST, record_.dailyMarks);
+        record_.EndDaily(rules::daily::LOST, record_.dailyMarks);
         record_.Save();
         // Its moves went with the process: no moves replay as a game left, a loss.
-        ReportDay(daily::LOST);
+        ReportDay(rules::daily::LOST);
     }
-    if (!fixedDate.empty() && !daily::ParseDay(fixedDate)) {
+    if (!fixedDate.empty() && !rules::daily::ParseDay(fixedDate)) {
         plat::Log::Write("Not a date: '" + fixedDate + "'; the daily terminal follows the clock");
         fixedDate.clear();
     }
@@ -62,30 +62,31 @@ void DailyManager::Awake() {
 
 std::int64_t DailyManager::NowSeconds() const {
     // A fixed day starts at midnight when the app starts and runs on with game time.
-    if (const auto day = daily::ParseDay(fixedDate))
-        return *day * daily::SECONDS_PER_DAY + static_cast<std::int64_t>(std::floor(plat::Clock::Time()));
+    if (const auto day = rules::daily::ParseDay(fixedDate))
+        return *day * rules::daily::SECONDS_PER_DAY + static_cast<std::int64_t>(std::floor(plat::Clock::Time()));
     // Held to a range that converts: a clock set absurdly far gives no daily, not a crash.
     const double now = std::floor(SystemSeconds());
     return static_cast<std::int64_t>(std::isfinite(now) ? std::clamp(now, -1e15, 1e15) : 0.0);
 }
 
-int DailyManager::Today() const { return daily::DayOf(NowSeconds()); }
+int DailyManager::Today() const { return rules::daily::DayOf(NowSeconds()); }
 
 int DailyManager::SecondsToNextDay() const {
     const std::int64_t now = NowSeconds();
-    return static_cast<int>((static_cast<std::int64_t>(daily::DayOf(now)) + 1) * daily::SECONDS_PER_DAY - now);
+    return static_cast<int>((static_cast<std::int64_t>(rules::daily::DayOf(now)) + 1) * rules::daily::SECONDS_PER_DAY -
+                            now);
 }
 
 bool DailyManager::PlayedToday() const {
-    return daily::HasDate(Today()) && record_.DayState(Today()) == PlayerRecord::Day::Played;
+    return rules::daily::HasDate(Today()) && record_.DayState(Today()) == PlayerRecord::Day::Played;
 }
 
 std::string DailyManager::ClosedReason() const {
     if (const std::string& why = plat::PrefStore::Current().WhyNotSaved(); !why.empty())
         return "Not counted here: " + why + ".";
-    if (!daily::HasDate(Today())) return "The system clock shows no date from 1970 to 9999: no daily today.";
+    if (!rules::daily::HasDate(Today())) return "The system clock shows no date from 1970 to 9999: no daily today.";
     if (record_.DayState(Today()) == PlayerRecord::Day::BeforeLast)
-        return "The clock reads before your last daily (" + daily::FormatDay(record_.LastDayBegun()) +
+        return "The clock reads before your last daily (" + rules::daily::FormatDay(record_.LastDayBegun()) +
                "): this day is not dealt.";
     return {};
 }
@@ -93,7 +94,7 @@ std::string DailyManager::ClosedReason() const {
 std::string DailyManager::EntryText() const {
     if (!PlayedToday()) return "DAILY";
     const int result = record_.history.at(Today());
-    if (result == daily::IN_PLAY) return "DAILY";
+    if (result == rules::daily::IN_PLAY) return "DAILY";
     if (result > 0) return "DAILY: WON IN " + std::to_string(result);
     return "DAILY: LOCKED";
 }
@@ -112,8 +113,8 @@ std::string DailyManager::HeaderText() const { return playing_ ? "DAILY " + reco
 std::string DailyManager::ShareText() const {
     // The marks kept are the last daily's: another day played earlier has none to share.
     if (!PlayedToday() || record_.DailyInPlay() || record_.dailyDate != TodayDate()) return {};
-    return daily::ShareText(record_.dailyDate, record_.dailyResult, record_.dailyMarks,
-                            {record_.dailyBest, record_.dailyAssisted, record_.dailyPerfect});
+    return rules::daily::ShareText(record_.dailyDate, record_.dailyResult, record_.dailyMarks,
+                                   {record_.dailyBest, record_.dailyAssisted, record_.dailyPerfect});
 }
 
 void DailyManager::Refresh() {
@@ -195,18 +196,15 @@ void DailyManager::OnDaily() {
     record_.Save();
 }
 
-bool DailyManager::CanPractise(int day) const {
-    const int today = Today();
-    return day < today && day >= today - PRACTICE_DAYS;
-}
+bool DailyManager::CanPractise(int day) const { return rules::daily::CanPractise(day, Today()); }
 
 bool DailyManager::PlayPractice(int day) {
     if (!CanPractise(day)) {
-        plat::Log::Write("No practice of " + daily::FormatDay(day) + ": only the " + std::to_string(PRACTICE_DAYS) +
-                         " days before today open");
+        plat::Log::Write("No practice of " + rules::daily::FormatDay(day) + ": only the " +
+                         std::to_string(PRACTICE_DAYS) + " days before today open");
         return false;
     }
-    const std::string date = daily::FormatDay(day);
+    const std::string date = rules::daily::FormatDay(day);
     plat::Log::Write("Practice of the daily of " + date);
     practiceDate_ = date;
     DealBoard(date, GameKind::Practice);
@@ -250,20 +248,14 @@ bool DailyManager::EndPractice() {
 void DailyManager::DealBoard(const std::string& date, GameKind kind) {
     // The day's own source and order, handed to the deal: the game's own are never touched.
     PasswordGenerator::Setup();
-    daily::DaySource source = daily::SourceOf(PasswordGenerator::ShippedWords(), date);
+    rules::daily::DaySource source = rules::daily::SourceOf(PasswordGenerator::ShippedWords(), date);
     // Another order of the same list: the same counts.
     GameController::Get().GameSetup(DAILY_DIFFICULTY, {source.order, PasswordGenerator::WordsOfLength(), source.random},
                                     kind);
 }
 
-std::vector<daily::Mark> DailyManager::Marks(bool won) const {
-    std::vector<daily::Mark> marks;
-    const int length = PasswordGenerator::passwordLength;
-    std::vector<rules::Guess> guesses = Guesses::List();
-    if (won) guesses.push_back({PasswordGenerator::passwordWord, length});
-    const std::vector<bool> possible = rules::PossibleWhenGuessed(guesses);
-    for (std::size_t i = 0; i < guesses.size(); ++i) marks.push_back({guesses[i].likeness, length, possible[i]});
-    return marks;
+std::vector<rules::daily::Mark> DailyManager::Marks(bool won) const {
+    return rules::daily::MarksOf(Guesses::List(), PasswordGenerator::passwordWord, won);
 }
 
 void DailyManager::GuessListed() {
@@ -281,8 +273,8 @@ void DailyManager::ReportDay(int result) {
 }
 
 void DailyManager::BankGame(bool _hasWon) {
-    std::vector<daily::Mark> marks = Marks(_hasWon);
-    const int result = _hasWon ? static_cast<int>(marks.size()) : daily::LOST;
+    std::vector<rules::daily::Mark> marks = Marks(_hasWon);
+    const int result = rules::daily::ResultOf(marks, _hasWon);
     const bool daily = playing_;
     if (daily) {
         // The header stays through the end banner; the end sequence takes it down.
@@ -300,7 +292,7 @@ bool DailyManager::Abandon() {
     if (!playing_) return false;
     SetPlaying(false);
     plat::Log::Write("Daily game left: counted as lost");
-    record_.EndDaily(daily::LOST, Marks(false));
-    if (record_.Save()) ReportDay(daily::LOST);
+    record_.EndDaily(rules::daily::LOST, Marks(false));
+    if (record_.Save()) ReportDay(rules::daily::LOST);
     return true;
 }

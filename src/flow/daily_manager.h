@@ -19,7 +19,7 @@ public:
     static inline plat::InstanceCache<DailyManager> Instance;
     static DailyManager& Get() { return Instance.Get(); }
 
-    static constexpr int DAILY_DIFFICULTY = static_cast<int>(daily::DIFFICULTY);
+    static constexpr int DAILY_DIFFICULTY = static_cast<int>(rules::daily::DIFFICULTY);
     static inline const std::string OPEN_NOTE = "One game a day: leaving it counts as a loss.";
 
     static inline const std::string EXIT_NOTE = "Leaving the daily game counts it as lost.";
@@ -34,7 +34,7 @@ public:
     plat::Element* exitNote = nullptr;
     // On the game page while a past day is played again.
     plat::Element* practiceLabel = nullptr;
-    static constexpr int PRACTICE_DAYS = 30;
+    static constexpr int PRACTICE_DAYS = rules::daily::PRACTICE_DAYS;
     // "YYYY-MM-DD" to play that day whatever the clock says (tests, bug reports); empty: today.
     std::string fixedDate;
     // The system clock, seconds since 1970 UTC; tests set a clock of their own.
@@ -59,7 +59,7 @@ public:
     const PlayerRecord& Record() const { return record_; }
     int Today() const;
     // Empty when the clock reads no date from 1970 to 9999.
-    std::string TodayDate() const { return daily::FormatDay(Today()); }
+    std::string TodayDate() const { return rules::daily::FormatDay(Today()); }
     // Today's daily was begun (it is in the history).
     bool PlayedToday() const;
     // Why today's daily cannot be dealt as a counted game (nothing saves, the clock reads no
@@ -94,7 +94,7 @@ private:
     bool EndPractice();
     void ShowPractice(bool shown);
     std::int64_t NowSeconds() const;
-    std::vector<daily::Mark> Marks(bool won) const;
+    std::vector<rules::daily::Mark> Marks(bool won) const;
     void SetPlaying(bool playing);
     // The banked day's moves and result to the game service, when one is in use.
     void ReportDay(int result);
