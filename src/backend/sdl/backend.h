@@ -146,9 +146,11 @@ public:
     int OutputWidth() const { return OutputSize().w; }
     int OutputHeight() const { return OutputSize().h; }
     bool Headless() const { return options_.headless; }
-    // A headless run with an audio driver named in SDL_AUDIODRIVER records what it plays,
-    // so its frames keep to real time and its device stays open for one whole recording.
-    bool PacedInRealTime() const { return options_.headless && audio_ != nullptr; }
+    // A headless run with an audio driver named in SDL_AUDIODRIVER records what it plays, so
+    // once its device is open its frames keep to real time and the device stays open for one
+    // whole recording. Before that, or with no device to be had, nothing is heard and frames
+    // run as fast as they go.
+    bool PacedInRealTime() const { return options_.headless && audio_ != nullptr && audio_->DeviceOpen(); }
     SDL_Window* Window() const { return window_.get(); }
     // The display's insets in output pixels that the layout keeps clear of.
     const SafeInsets& Insets() const { return insets_; }
