@@ -63,7 +63,6 @@ void App::AddLaunchSteps(plat::StagedStart& start) {
 void App::OpenStore() {
     scene_.reset();
     ResetGameState();
-    plat::Clock::Reset();
     if (options_.seed) {
         plat::Random::Seed(*options_.seed);
         plat::Log::Write("Seed " + std::to_string(*options_.seed));

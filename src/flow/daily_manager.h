@@ -11,6 +11,7 @@
 #include "rules/daily_deal.h"
 #include "services/clients/online_games.h"
 #include "storage/player_record.h"
+#include "sys/fresh_start.h"
 
 // The daily terminal: one board a day for every player, one game a day, and the player's
 // record, banked with every finished game.
@@ -37,8 +38,10 @@ public:
     static constexpr int PRACTICE_DAYS = rules::daily::PRACTICE_DAYS;
     // "YYYY-MM-DD" to play that day whatever the clock says (tests, bug reports); empty: today.
     std::string fixedDate;
-    // The system clock, seconds since 1970 UTC; tests set a clock of their own.
+    // The system clock, seconds since 1970 UTC; tests set a clock of their own, which a fresh
+    // start puts back.
     static inline double (*systemSeconds)() = nullptr;
+    static inline const bool freshStart_ = plat::FreshStart::Register([] { systemSeconds = nullptr; });
 
     void Awake() override;
     void Update() override;
