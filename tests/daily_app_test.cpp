@@ -11,6 +11,8 @@
 #include "core/lives_manager.h"
 #include "core/password_generator.h"
 #include "core/ui_button.h"
+#include "engine/element.h"
+#include "engine/scene.h"
 #include "flow/assist_manager.h"
 #include "flow/daily_manager.h"
 #include "flow/guess_ui.h"

@@ -9,7 +9,6 @@
 #include "core/lives_manager.h"
 #include "core/terminal_creator.h"
 #include "core/ui_button.h"
-#include "engine/element.h"
 #include "rules/assist.h"
 #include "rules/board.h"
 #include "rules/rules.h"

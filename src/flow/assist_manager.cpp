@@ -9,7 +9,6 @@
 #include "core/terminal_creator.h"
 #include "core/ui_button.h"
 #include "engine/element.h"
-#include "flow/guess_ui.h"
 #include "storage/save_load.h"
 
 void AssistManager::Awake() {

@@ -4,8 +4,7 @@
 #include <vector>
 
 #include "engine/component.h"
-#include "engine/scene.h"
-#include "rules/assist.h"
+#include "engine/instance_cache.h"
 
 // The assist of the settings page, off unless the player turns it on: guessed words marked on
 // the board and a repeat of one ignored, and the words the likeness shown rules out dimmed.

@@ -6,7 +6,7 @@
 
 #include "core/game_events.h"
 #include "engine/component.h"
-#include "engine/scene.h"
+#include "engine/instance_cache.h"
 #include "rules/daily.h"
 #include "rules/daily_deal.h"
 #include "services/clients/online_games.h"

@@ -5,7 +5,7 @@
 #include "core/game_events.h"
 #include "core/password_generator.h"
 #include "engine/component.h"
-#include "engine/scene.h"
+#include "engine/instance_cache.h"
 
 // The spine of the app: the launch, a game's set-up and its end.
 class GameController : public plat::Component {

@@ -1,4 +1,5 @@
 #include "flow/guess_ui.h"
+#include "engine/scene.h"
 
 #include <algorithm>
 #include <vector>

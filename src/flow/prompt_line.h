@@ -5,7 +5,7 @@
 
 #include "core/game_events.h"
 #include "engine/component.h"
-#include "engine/scene.h"
+#include "engine/instance_cache.h"
 
 // The line under the guess list: `>` and the text of the group that the cursor or the pointer
 // lights, with a blinking block cursor; for a while after a bonus it says what the bonus did.
