@@ -226,8 +226,8 @@ public:
     }
 
 private:
-    // Frame k ends k/60 s after the first paced one (the one that opened the device) ended, so
-    // a sound lands at its frame's moment of the recording however long the frames take.
+    // Frame k ends k/60 s after the first paced one (the one that first opened the device)
+    // ended, so a sound lands at its frame's moment of the recording however long the frames take.
     void KeepToRealTime() {
         const Uint64 frequency = SDL_GetPerformanceFrequency();
         if (paced_ == 0) origin_ = SDL_GetPerformanceCounter();

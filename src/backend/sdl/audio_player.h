@@ -73,7 +73,6 @@ public:
     // or -1 for never: an idle loop sleeps no longer than this.
     std::int64_t WakeInMs() const;
     const Counts& Stats() const { return counts_; }
-    bool DeviceOpen() const { return open_; }
     const Options& Settings() const { return options_; }
 
 private:

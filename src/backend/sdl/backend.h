@@ -112,11 +112,11 @@ public:
     int OutputWidth() const { return OutputSize().w; }
     int OutputHeight() const { return OutputSize().h; }
     bool Headless() const { return options_.headless; }
-    // A headless run with an audio driver named in SDL_AUDIODRIVER records what it plays, so
-    // once its device is open its frames keep to real time and the device stays open for one
-    // whole recording. Before that, or with no device to be had, nothing is heard and frames
-    // run as fast as they go.
-    bool PacedInRealTime() const { return options_.headless && audio_ != nullptr && audio_->DeviceOpen(); }
+    // A headless run with an audio driver named in SDL_AUDIODRIVER records what it plays: from
+    // the frame that first opened its device its frames keep to real time, so each sound lands
+    // at its frame's moment of the recording. Before that, or with no device to be had, nothing
+    // is recorded and frames run as fast as they go.
+    bool PacedInRealTime() const { return options_.headless && audio_ != nullptr && audio_->Stats().opens > 0; }
     SDL_Window* Window() const { return window_.Get(); }
     // The display's insets in output pixels that the layout keeps clear of.
     const SafeInsets& Insets() const { return insets_; }
