@@ -39,3 +39,29 @@ TEST(GameEvents, EveryListenerHearsItsEventInOrderUntilAFreshStart) {
     GameEvents::GameEnded({GameKind::Free, GameEvents::End::Won});
     EXPECT_TRUE(heard.empty());
 }
+
+// A game a tap ends is told once the tap's own moves are done (so the bank follows them), its
+// end shown after it, a tap inside a tap waits for the outer one, and outside a tap an end is
+// told at once.
+TEST(GameEvents, AGameEndedDuringATapIsToldWhenTheTapIsDone) {
+    plat::FreshStart::Run();
+    std::vector<std::string> heard;
+    GameEvents::OnGameEnded(
+        [&](const GameEvents::Ended& e) { heard.push_back(e.end == GameEvents::End::Won ? "won" : "other"); });
+    GameEvents::OnEndShown([&] { heard.push_back("end shown"); });
+    {
+        GameEvents::Tap tap;
+        GameEvents::GameEnded({GameKind::Free, GameEvents::End::Won});
+        GameEvents::EndShown();
+        {
+            GameEvents::Tap inner;
+            heard.push_back("move");
+        }
+        heard.push_back("last move");
+        EXPECT_EQ(heard, (std::vector<std::string>{"move", "last move"}));
+    }
+    EXPECT_EQ(heard, (std::vector<std::string>{"move", "last move", "won", "end shown"}));
+    GameEvents::GameEnded({GameKind::Daily, GameEvents::End::Left});
+    EXPECT_EQ(heard.back(), "other");
+    plat::FreshStart::Run();
+}

@@ -38,6 +38,26 @@ void GameEvents::GuessListed(const rules::Guess& guess) { Fire(state.value.guess
 void GameEvents::RepeatIgnored(const std::string& word) { Fire(state.value.repeatIgnored, word); }
 void GameEvents::BonusFired(Bonus bonus) { Fire(state.value.bonusFired, bonus); }
 void GameEvents::MoveMade(const std::string& guess, int bonus) { Fire(state.value.moveMade, guess, bonus); }
-void GameEvents::EndShown() { Fire(state.value.endShown); }
 
-void GameEvents::GameEnded(const Ended& ended) { Fire(state.value.ended, ended); }
+void GameEvents::GameEnded(const Ended& ended) {
+    if (state.value.taps > 0)
+        state.value.afterTap.push_back([ended] { Fire(state.value.ended, ended); });
+    else
+        Fire(state.value.ended, ended);
+}
+
+void GameEvents::EndShown() {
+    if (state.value.taps > 0)
+        state.value.afterTap.push_back([] { Fire(state.value.endShown); });
+    else
+        Fire(state.value.endShown);
+}
+
+GameEvents::Tap::Tap() { ++state.value.taps; }
+
+GameEvents::Tap::~Tap() {
+    if (--state.value.taps > 0) return;
+    // A listener may end another game (none does): that one is told at once.
+    const std::vector<std::function<void()>> due = std::exchange(state.value.afterTap, {});
+    for (const auto& deliver : due) deliver();
+}

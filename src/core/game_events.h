@@ -40,8 +40,19 @@ public:
     static void RepeatIgnored(const std::string& word);
     static void BonusFired(Bonus bonus);
     static void MoveMade(const std::string& guess, int bonus);
+    // The two ends are delivered at once, or, during a tap, in order once the tap's own moves
+    // are done.
     static void GameEnded(const Ended& ended);
     static void EndShown();
+
+    // Held while a tap is dispatched: a game the tap ends is banked after the tap's moves.
+    class Tap {
+    public:
+        Tap();
+        ~Tap();
+        Tap(const Tap&) = delete;
+        Tap& operator=(const Tap&) = delete;
+    };
 
 private:
     struct State {
@@ -52,6 +63,9 @@ private:
         std::vector<std::function<void(const Ended&)>> ended;
         std::vector<std::function<void()>> endShown;
         std::vector<std::function<void(const std::string&, int)>> moveMade;
+        int taps = 0;
+        // What a game's end set off during a tap, in order, told once the tap is done.
+        std::vector<std::function<void()>> afterTap;
     };
     static inline plat::FreshState<State> state;
 };

@@ -1,5 +1,6 @@
 #include "core/ui_button.h"
 
+#include "core/game_events.h"
 #include "core/group_manager.h"
 #include "core/guess_manager.h"
 #include "engine/element.h"
@@ -75,9 +76,10 @@ void UI_Button::OnPointerClick(const plat::PointerData&) {
     const double now = plat::Clock::Time();
     if (lastPress.valid && lastPress.groupID == groupID && Sooner(now - lastPress.time)) return;
     lastPress = {groupID, now, true};
-    // Everything the tap changes (a finishing guess's mark, the first-win flag, the score and
-    // the record) is saved once, after its moves: a game it ends is banked to the store then.
+    // A game the tap ends is banked after the tap's own moves, and everything the tap changes
+    // (a finishing guess's mark, the first-win flag, the score and the record) in one save.
     plat::PrefStore::Batch batch(plat::PrefStore::Current());
+    GameEvents::Tap tap;
     GroupManager::ApplyBonus(groupID);
     GuessManager::SubmitGuess(groupID);
 }

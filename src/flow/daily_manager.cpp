@@ -14,6 +14,7 @@
 #include "flow/assist_manager.h"
 #include "flow/game_controller.h"
 #include "flow/page_manager.h"
+#include "flow/record_page.h"
 #include "rules/assist.h"
 #include "services/clients/games_client.h"
 #include "sys/clock.h"
@@ -236,6 +237,11 @@ void DailyManager::GameEnded(const GameEvents::Ended& ended) {
     } else {
         BankGame(ended.end == GameEvents::End::Won);
     }
+    // The game's end may have shown the record already (at once, with the end effect off):
+    // it shows what was banked.
+    const PageManager* pages = PageManager::Instance.TryGet();
+    if (pages && pages->recordPanel && pages->recordPanel->IsShown())
+        if (RecordPage* record = RecordPage::Instance.TryGet()) record->Refresh();
 }
 
 bool DailyManager::EndPractice() {
