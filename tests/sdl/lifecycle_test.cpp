@@ -379,14 +379,17 @@ TEST_F(Lifecycle, EveryPartialRepaintEqualsAFullOne) {
     ASSERT_TRUE(backend->OnWindowSurface());  // no GPU here: SDL's software renderer on the window
     int checked = 0;
     std::string firstMismatch;
-    // One reference per output size: a painter told that everything changed, so it repaints
-    // the whole frame each time whatever the scene lists, and keeps only its glyphs and pictures.
+    // One reference painter while the output keeps its size, made afresh when it changes: told
+    // before each paint that everything changed, it repaints the whole frame whatever the scene
+    // lists, and keeps only its glyphs and pictures.
     struct Reference {
+        int w = 0;
+        int h = 0;
         plat::sdl::SurfacePtr surface;
         plat::sdl::RendererPtr renderer;
         std::unique_ptr<plat::sdl::ScenePainter> painter;
     };
-    std::map<std::pair<int, int>, Reference> references;
+    Reference reference;
     const auto frames = [&](int n, const std::string& step) {
         for (int i = 0; i < n; ++i) {
             ASSERT_TRUE(Frames(1));
@@ -394,16 +397,20 @@ TEST_F(Lifecycle, EveryPartialRepaintEqualsAFullOne) {
             ASSERT_TRUE(backend->ReadFrame(shown));
             const int w = backend->OutputWidth();
             const int h = backend->OutputHeight();
-            Reference& reference = references[{w, h}];
-            if (!reference.painter) {
+            if (!reference.painter || reference.w != w || reference.h != h) {
+                if (reference.painter) reference.painter->DropTextures();
+                reference.painter.reset();
+                reference.renderer.reset();
                 reference.surface.reset(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
                 reference.renderer.reset(SDL_CreateSoftwareRenderer(reference.surface.get()));
                 reference.painter = std::make_unique<plat::sdl::ScenePainter>("fonts/DejaVuSansMono.ttf");
+                reference.w = w;
+                reference.h = h;
             }
-            SDL_Surface* surface = reference.surface.get();
             reference.painter->Invalidate();
             reference.painter->Paint(reference.renderer.get(), game.Scene(), w, h);
             SDL_RenderFlush(reference.renderer.get());
+            SDL_Surface* surface = reference.surface.get();
             ++checked;
             for (int y = 0; y < h && firstMismatch.empty(); ++y) {
                 const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const Uint8*>(surface->pixels) +
@@ -485,7 +492,7 @@ TEST_F(Lifecycle, EveryPartialRepaintEqualsAFullOne) {
     tap("recordReturn", "free play with the day spent");
     frames(70, "the countdown");
 
-    for (auto& [size, reference] : references) reference.painter->DropTextures();
+    if (reference.painter) reference.painter->DropTextures();
     EXPECT_EQ(firstMismatch, "");
     EXPECT_GT(checked, 300);
     // The comparison means something only if most paints were partial.
