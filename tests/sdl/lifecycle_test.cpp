@@ -9,8 +9,6 @@
 #include <algorithm>
 #include <atomic>
 #include <fstream>
-#include <map>
-#include <memory>
 #include <thread>
 
 #include "backend/sdl/backend.h"
@@ -379,17 +377,6 @@ TEST_F(Lifecycle, EveryPartialRepaintEqualsAFullOne) {
     ASSERT_TRUE(backend->OnWindowSurface());  // no GPU here: SDL's software renderer on the window
     int checked = 0;
     std::string firstMismatch;
-    // One reference painter while the output keeps its size, made afresh when it changes: told
-    // before each paint that everything changed, it repaints the whole frame whatever the scene
-    // lists, and keeps only its glyphs and pictures.
-    struct Reference {
-        int w = 0;
-        int h = 0;
-        plat::sdl::SurfacePtr surface;
-        plat::sdl::RendererPtr renderer;
-        std::unique_ptr<plat::sdl::ScenePainter> painter;
-    };
-    Reference reference;
     const auto frames = [&](int n, const std::string& step) {
         for (int i = 0; i < n; ++i) {
             ASSERT_TRUE(Frames(1));
@@ -397,20 +384,14 @@ TEST_F(Lifecycle, EveryPartialRepaintEqualsAFullOne) {
             ASSERT_TRUE(backend->ReadFrame(shown));
             const int w = backend->OutputWidth();
             const int h = backend->OutputHeight();
-            if (!reference.painter || reference.w != w || reference.h != h) {
-                if (reference.painter) reference.painter->DropTextures();
-                reference.painter.reset();
-                reference.renderer.reset();
-                reference.surface.reset(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
-                reference.renderer.reset(SDL_CreateSoftwareRenderer(reference.surface.get()));
-                reference.painter = std::make_unique<plat::sdl::ScenePainter>("fonts/DejaVuSansMono.ttf");
-                reference.w = w;
-                reference.h = h;
+            plat::sdl::SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+            plat::sdl::RendererPtr renderer(SDL_CreateSoftwareRenderer(surface.get()));
+            {
+                plat::sdl::ScenePainter painter("fonts/DejaVuSansMono.ttf");
+                painter.Paint(renderer.get(), game.Scene(), w, h);
+                SDL_RenderFlush(renderer.get());
+                painter.DropTextures();
             }
-            reference.painter->Invalidate();
-            reference.painter->Paint(reference.renderer.get(), game.Scene(), w, h);
-            SDL_RenderFlush(reference.renderer.get());
-            SDL_Surface* surface = reference.surface.get();
             ++checked;
             for (int y = 0; y < h && firstMismatch.empty(); ++y) {
                 const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const Uint8*>(surface->pixels) +
@@ -420,7 +401,7 @@ TEST_F(Lifecycle, EveryPartialRepaintEqualsAFullOne) {
                     if (((row[x] ^ shown[static_cast<std::size_t>(y * w + x)]) & 0xFFFFFFu) != 0) {
                         firstMismatch = step + ", frame " + std::to_string(i) + ", pixel " + std::to_string(x) + "," +
                                         std::to_string(y);
-                        IMG_SavePNG(surface, ZB_TEST_OUTPUT "/partial_repaint_expected.png");
+                        IMG_SavePNG(surface.get(), ZB_TEST_OUTPUT "/partial_repaint_expected.png");
                         plat::sdl::SurfacePtr got(SDL_CreateRGBSurfaceWithFormatFrom(shown.data(), w, h, 32, w * 4,
                                                                                      SDL_PIXELFORMAT_ARGB8888));
                         IMG_SavePNG(got.get(), ZB_TEST_OUTPUT "/partial_repaint_shown.png");
@@ -492,7 +473,6 @@ TEST_F(Lifecycle, EveryPartialRepaintEqualsAFullOne) {
     tap("recordReturn", "free play with the day spent");
     frames(70, "the countdown");
 
-    if (reference.painter) reference.painter->DropTextures();
     EXPECT_EQ(firstMismatch, "");
     EXPECT_GT(checked, 300);
     // The comparison means something only if most paints were partial.
