@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/component.h"
-#include "engine/scene.h"
+#include "engine/instance_cache.h"
 
 // The six-slide tutorial: three layered images per slide.
 class TutorialManager : public plat::Component {
