@@ -8,7 +8,6 @@
 #include <string>
 
 #include "canvas.h"
-#include "core/difficulty.h"
 #include "core/group_manager.h"
 #include "core/password_generator.h"
 #include "core/terminal_creator.h"
@@ -20,6 +19,7 @@
 #include "flow/title_effect.h"
 #include "rules/assist.h"
 #include "rules/board.h"
+#include "rules/difficulty.h"
 #include "rules/draw.h"
 #include "support/session.h"
 #include "sys/clock.h"

@@ -20,12 +20,12 @@
 
 #include "app/game_config.h"
 #include "app/scene_builder.h"
-#include "core/difficulty.h"
 #include "core/password_generator.h"
 #include "engine/element.h"
 #include "engine/scene.h"
 #include "flow/difficulty_ui.h"
 #include "flow/tutorial_manager.h"
+#include "rules/difficulty.h"
 #include "sys/random.h"
 #include "sys/resources.h"
 

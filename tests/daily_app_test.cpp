@@ -11,6 +11,8 @@
 #include "core/lives_manager.h"
 #include "core/password_generator.h"
 #include "core/ui_button.h"
+#include "engine/element.h"
+#include "engine/scene.h"
 #include "flow/assist_manager.h"
 #include "flow/daily_manager.h"
 #include "flow/game_controller.h"
@@ -89,9 +91,9 @@ protected:
         return words;
     }
     // A game: `wrong` wrong guesses, then the password unless lost; runs to the end of the sequence.
-    std::vector<daily::Mark> Play(const std::string& button, int wrong, bool win) {
+    std::vector<rules::daily::Mark> Play(const std::string& button, int wrong, bool win) {
         Tap(button);
-        std::vector<daily::Mark> marks;
+        std::vector<rules::daily::Mark> marks;
         std::vector<rules::Guess> guesses;
         const int length = PasswordGenerator::passwordLength;
         const auto guess = [&](const std::string& word) {
@@ -172,8 +174,8 @@ TEST_F(Daily, StartIsStoredAtOnceAndARelaunchTakesTheGameUpAgain) {
     Frames(300);
     const PlayerRecord& r = Manager().Record();
     EXPECT_EQ(r.dailyPlay.guesses, (std::array<int, 5>{0, 1, 0, 0, 0}));
-    EXPECT_EQ(Manager().ShareText(), daily::ShareText(DAY, 2, {{likeness, length, true}, {length, length, true}},
-                                                      {DAY_BEST, false, DAY_PERFECT}));
+    EXPECT_EQ(Manager().ShareText(), rules::daily::ShareText(DAY, 2, {{likeness, length, true}, {length, length, true}},
+                                                             {DAY_BEST, false, DAY_PERFECT}));
 
     // A second game the same day is refused: the entry opens the record.
     GetApp().Relaunch();
@@ -241,7 +243,7 @@ TEST_F(Daily, RecordCountsFreeAndDailyApartAndSharesTheDay) {
     Play("freePlayEasy", 0, true);
     Play("freePlayHard", 3, false);
     ASSERT_EQ(Page(), "freeplay");
-    const std::vector<daily::Mark> marks = Play("freePlayDaily", 1, true);
+    const std::vector<rules::daily::Mark> marks = Play("freePlayDaily", 1, true);
     ASSERT_EQ(Page(), "record");  // every daily game ends on the record
 
     const json record = DumpState(Scene())["record"];
@@ -258,12 +260,12 @@ TEST_F(Daily, RecordCountsFreeAndDailyApartAndSharesTheDay) {
     const json day = DumpState(Scene())["daily"];
     EXPECT_EQ(day["result"], "won");
     EXPECT_EQ(day["guesses"], 2);
-    EXPECT_EQ(day["seed"], daily::SeedOf(DAY));
+    EXPECT_EQ(day["seed"], rules::daily::SeedOf(DAY));
     EXPECT_EQ(day["entry"], "DAILY: WON IN 2");
 
     ASSERT_TRUE(Named("recordShare").IsShown());
     Tap("recordShare");
-    EXPECT_EQ(plat::Clipboard::LastText(), daily::ShareText(DAY, 2, marks, {DAY_BEST, false, DAY_PERFECT}));
+    EXPECT_EQ(plat::Clipboard::LastText(), rules::daily::ShareText(DAY, 2, marks, {DAY_BEST, false, DAY_PERFECT}));
     EXPECT_EQ(rules::BestGame(PasswordGenerator::possiblePasswords), DAY_BEST);
     EXPECT_EQ(rules::PerfectPlay(PasswordGenerator::possiblePasswords, PasswordGenerator::passwordWord), DAY_PERFECT);
     EXPECT_EQ(day["perfectPlay"], DAY_PERFECT);
@@ -304,7 +306,7 @@ TEST_F(Daily, TheRecordIsPlayedByKeys) {
     ASSERT_EQ(focus, "recordShare");
     Scene().KeyPress(plat::Key::Return);
     EXPECT_EQ(plat::Clipboard::LastText(),
-              daily::ShareText(DAY, 1, {{length, length, true}}, {DAY_BEST, false, DAY_PERFECT}));
+              rules::daily::ShareText(DAY, 1, {{length, length, true}}, {DAY_BEST, false, DAY_PERFECT}));
     Scene().KeyPress(plat::Key::Escape);
     EXPECT_EQ(Page(), "freeplay");
 }
@@ -351,7 +353,7 @@ TEST_F(Daily, TheDealFromTheDateAloneIsTheBoardOfTheDay) {
     Tap("freePlayDaily");
     ASSERT_TRUE(Manager().InDailyGame());
     const std::vector<std::string>& words = PasswordGenerator::ShippedWords();
-    const daily::DayDeal deal = daily::Deal(words, rules::CountWordsOfLength(words), DAY);
+    const rules::daily::DayDeal deal = rules::daily::Deal(words, rules::CountWordsOfLength(words), DAY);
     EXPECT_EQ(deal.draw.password, PasswordGenerator::passwordWord);
     EXPECT_EQ(deal.draw.candidates, PasswordGenerator::possiblePasswords);
     const json cells = DumpState(Scene())["cells"];
@@ -837,12 +839,12 @@ TEST_F(Daily, TheGuessListEndsWithTheSureWinThePerfectPlayAndWhatCouldStillHaveB
     EXPECT_EQ(DumpState(Scene())["guesses"][0]["possible"], false);  // no marks during the game
     Guess(PasswordGenerator::passwordWord);
     const nlohmann::json state = DumpState(Scene());
-    EXPECT_EQ(state["bestGame"], "SURE WIN IN " + daily::GuessesText(best));
+    EXPECT_EQ(state["bestGame"], "SURE WIN IN " + rules::daily::GuessesText(best));
     EXPECT_EQ(state["perfectPlay"],
               "PERFECT PLAY: WON IN " + std::to_string(rules::PerfectPlay(board, PasswordGenerator::passwordWord)));
     EXPECT_EQ(state["guesses"][0]["possible"], true);
     EXPECT_EQ(state["guesses"][1]["possible"], false);
-    EXPECT_EQ(Named("guessPossibleNote").Text(), std::string(daily::POSSIBLE_NOTE));
+    EXPECT_EQ(Named("guessPossibleNote").Text(), std::string(rules::daily::POSSIBLE_NOTE));
     // Under the two entries listed, a line each.
     EXPECT_EQ(Named("guessBest").WorldRect().y, Named("guessContainer").WorldRect().y + 2 * 46.0f);
     EXPECT_EQ(Named("guessPerfect").WorldRect().y, Named("guessContainer").WorldRect().y + 3 * 46.0f);
@@ -871,9 +873,9 @@ TEST_F(Daily, APastDayIsTheDaysBoardAgainCountedNowhere) {
     const int score = GameScoring::overallGameScore;
     EXPECT_EQ(DumpState(Scene())["practice"]["picked"], "2026-12-22");
     EXPECT_FALSE(Named("recordPastNext").IsShown());  // today and later do not open
-    EXPECT_FALSE(Manager().PlayPractice(*daily::ParseDay(DAY)));
-    EXPECT_FALSE(Manager().PlayPractice(*daily::ParseDay(DAY) + 1));
-    EXPECT_FALSE(Manager().PlayPractice(*daily::ParseDay(DAY) - 31));
+    EXPECT_FALSE(Manager().PlayPractice(*rules::daily::ParseDay(DAY)));
+    EXPECT_FALSE(Manager().PlayPractice(*rules::daily::ParseDay(DAY) + 1));
+    EXPECT_FALSE(Manager().PlayPractice(*rules::daily::ParseDay(DAY) - 31));
     for (int i = 0; i < 40; ++i) Tap("recordPastPrev");
     EXPECT_EQ(DumpState(Scene())["practice"]["picked"], "2026-11-23");
     EXPECT_FALSE(Named("recordPastPrev").IsShown());
@@ -912,7 +914,7 @@ TEST_F(Daily, APastDayIsTheDaysBoardAgainCountedNowhere) {
 
 namespace {
 
-int Day(const char* date) { return *daily::ParseDay(date); }
+int Day(const char* date) { return *rules::daily::ParseDay(date); }
 
 // A day played as practice before it was ever dealt is closed: with the clock set back to
 // it, it is not dealt as a counted game. And with the clock moved ahead, practice opens only
@@ -959,7 +961,7 @@ TEST_F(Daily, APracticeThatCannotBeClosedIsNotDealt) {
 TEST_F(Daily, TheHistoryKeepsItsBound) {
     std::string items;
     for (int day = Day("2025-01-01"), n = 0; n < static_cast<int>(PlayerRecord::HISTORY_DAYS); ++day, ++n)
-        items += (n ? " " : "") + daily::FormatDay(day) + ":-1";
+        items += (n ? " " : "") + rules::daily::FormatDay(day) + ":-1";
     Afresh(SETTLED + "str DAILY_HISTORY_KEY " + items + "\nstr DAILY_DATE_KEY 2024-06-01\nint DAILY_RESULT_KEY -1\n");
     EXPECT_EQ(Manager().Record().history.size(), PlayerRecord::HISTORY_DAYS);
 }

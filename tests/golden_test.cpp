@@ -15,6 +15,7 @@
 #include "core/terminal_creator.h"
 #include "core/ui_button.h"
 #include "engine/element.h"
+#include "engine/scene.h"
 #include "flow/game_controller.h"
 #include "flow/guess_ui.h"
 #include "support/session.h"

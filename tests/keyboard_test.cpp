@@ -9,6 +9,8 @@
 #include "core/group_manager.h"
 #include "core/terminal_creator.h"
 #include "core/ui_button.h"
+#include "engine/element.h"
+#include "engine/scene.h"
 #include "flow/terminal_cursor.h"
 #include "support/session.h"
 #include "sys/log.h"

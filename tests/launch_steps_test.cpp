@@ -7,8 +7,8 @@
 
 #include "app/app.h"
 #include "app/state_dump.h"
-#include "core/difficulty.h"
 #include "engine/staged_start.h"
+#include "rules/difficulty.h"
 #include "support/session.h"
 #include "sys/log.h"
 

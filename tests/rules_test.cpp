@@ -199,8 +199,8 @@ TEST(Rules, ShortListsRepeatTheirWordsToTheDrawnCount) {
     for (const Case& c : cases) {
         for (std::uint64_t seed = 1; seed <= 50; ++seed) {
             plat::RandomSource random(seed), same(seed);
-            rules::Shape shape = rules::DrawShape(Difficulty::Easy, random);
-            const rules::Shape drawn = rules::DrawShape(Difficulty::Easy, same);
+            rules::GameShape shape = rules::DrawShape(Difficulty::Easy, random);
+            const rules::GameShape drawn = rules::DrawShape(Difficulty::Easy, same);
             ASSERT_EQ(rules::FitShape(shape, c.counts), c.fits) << c.name;
             if (!c.fits) continue;
             ASSERT_EQ(shape.passwordLength, c.length ? c.length : drawn.passwordLength) << c.name;
@@ -214,7 +214,7 @@ TEST(Rules, ShortListsRepeatTheirWordsToTheDrawnCount) {
     for (int d = 0; d < 3; ++d)
         for (std::uint64_t seed = 1; seed <= 30; ++seed) {
             plat::RandomSource random(seed), same(seed);
-            const rules::Shape drawn = rules::DrawShape(static_cast<Difficulty>(d), same);
+            const rules::GameShape drawn = rules::DrawShape(static_cast<Difficulty>(d), same);
             const GameDraw draw = rules::DrawGame(one, static_cast<Difficulty>(d), random);
             ASSERT_TRUE(draw.filled) << d;
             ASSERT_EQ(draw.numPasswords, drawn.numPasswords);

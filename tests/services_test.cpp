@@ -5,6 +5,8 @@
 
 #include "core/game_scoring.h"
 #include "engine/app_control.h"
+#include "engine/element.h"
+#include "engine/scene.h"
 #include "flow/page_manager.h"
 #include "services/ad_manager.h"
 #include "services/clients/ads_client.h"

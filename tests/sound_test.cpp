@@ -12,6 +12,8 @@
 #include "core/password_generator.h"
 #include "core/terminal_creator.h"
 #include "core/ui_button.h"
+#include "engine/element.h"
+#include "engine/scene.h"
 #include "flow/game_controller.h"
 #include "flow/sound_manager.h"
 #include "support/session.h"

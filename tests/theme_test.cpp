@@ -3,6 +3,8 @@
 #include "app/scene_layout.h"
 #include "core/terminal_creator.h"
 #include "core/ui_button.h"
+#include "engine/element.h"
+#include "engine/scene.h"
 #include "flow/game_controller.h"
 #include "flow/guess_ui.h"
 #include "flow/page_manager.h"

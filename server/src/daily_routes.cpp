@@ -48,11 +48,12 @@ std::optional<std::vector<Move>> ReadMoves(const nlohmann::json& moves) {
     return out;
 }
 
-Response DayAnswer(Context& c, const std::string& date, int day, int result, const std::vector<daily::Mark>& marks) {
+Response DayAnswer(Context& c, const std::string& date, int day, int result,
+                   const std::vector<rules::daily::Mark>& marks) {
     const auto counts = c.store.DayCounts(day);
     std::int64_t players = 0;
     nlohmann::json out = {{"date", date}, {"result", result}, {"marks", nlohmann::json::array()}};
-    for (const daily::Mark& m : marks) out["marks"].push_back({{"likeness", m.likeness}, {"length", m.length}});
+    for (const rules::daily::Mark& m : marks) out["marks"].push_back({{"likeness", m.likeness}, {"length", m.length}});
     out["distribution"] = Distribution(counts, players);
     out["players"] = players;
     out["place"] = Place(counts, result);
@@ -62,7 +63,7 @@ Response DayAnswer(Context& c, const std::string& date, int day, int result, con
 }  // namespace
 
 Response SubmitDay(Context& c, const std::string& date, const nlohmann::json& body) {
-    const std::optional<int> day = daily::ParseDay(date);
+    const std::optional<int> day = rules::daily::ParseDay(date);
     if (!day) return Error(400, "bad_date", "The date is not a real YYYY-MM-DD day.");
     const int today = Today(c.now);
     if (*day > today) return Error(422, "date_in_future", "That day has not begun yet (UTC).");
@@ -76,7 +77,7 @@ Response SubmitDay(Context& c, const std::string& date, const nlohmann::json& bo
                      "integer \"result\".");
     const std::int64_t claimed = resultField->get<std::int64_t>();
 
-    const daily::DayDeal deal = daily::Deal(c.config.words.words, c.config.words.counts, date);
+    const rules::daily::DayDeal deal = rules::daily::Deal(c.config.words.words, c.config.words.counts, date);
     if (!deal.draw.filled) return Error(503, "unavailable", "The day's board cannot be dealt from this word list.");
     const Replayed replayed = Replay(deal, *moves);
     if (!replayed.valid)
@@ -103,7 +104,7 @@ Response SubmitDay(Context& c, const std::string& date, const nlohmann::json& bo
 }
 
 Response ShowDay(Context& c, const std::string& date) {
-    const std::optional<int> day = daily::ParseDay(date);
+    const std::optional<int> day = rules::daily::ParseDay(date);
     if (!day) return Error(400, "bad_date", "The date is not a real YYYY-MM-DD day.");
     const auto counts = c.store.DayCounts(*day);
     std::int64_t players = 0;

@@ -7,7 +7,7 @@
 
 namespace zs {
 
-int Today(double now) { return daily::DayOf(static_cast<std::int64_t>(std::floor(now))); }
+int Today(double now) { return rules::daily::DayOf(static_cast<std::int64_t>(std::floor(now))); }
 
 // 1970-01-01 was a Thursday, three days after a Monday.
 int MondayOf(int day) { return day - ((day % 7 + 7 + 3) % 7); }

@@ -21,7 +21,7 @@ int BonusGroupAt(const rules::BoardPlan& plan, int cell) {
 
 }  // namespace
 
-Replayed Replay(const daily::DayDeal& deal, const std::vector<Move>& moves) {
+Replayed Replay(const rules::daily::DayDeal& deal, const std::vector<Move>& moves) {
     Replayed out;
     const rules::GameDraw& draw = deal.draw;
     int lives = rules::STARTING_LIVES;
@@ -33,7 +33,7 @@ Replayed Replay(const daily::DayDeal& deal, const std::vector<Move>& moves) {
             out.reason = std::move(reason);
             return out;
         };
-        if (out.result != daily::IN_PLAY) return refuse("the game had already ended");
+        if (out.result != rules::daily::IN_PLAY) return refuse("the game had already ended");
         if (const auto* bonus = std::get_if<BonusMove>(&moves[i])) {
             const int group =
                 bonus->cell >= 0 && bonus->cell < rules::CELL_COUNT ? BonusGroupAt(deal.plan, bonus->cell) : -1;
@@ -53,10 +53,10 @@ Replayed Replay(const daily::DayDeal& deal, const std::vector<Move>& moves) {
             out.result = static_cast<int>(out.marks.size());
         } else {
             lives = rules::LivesAfterWrongGuess(lives);
-            if (!rules::IsAlive(lives)) out.result = daily::LOST;
+            if (!rules::IsAlive(lives)) out.result = rules::daily::LOST;
         }
     }
-    if (out.result == daily::IN_PLAY) out.result = daily::LOST;
+    if (out.result == rules::daily::IN_PLAY) out.result = rules::daily::LOST;
     return out;
 }
 

@@ -20,12 +20,12 @@ using Move = std::variant<GuessMove, BonusMove>;
 
 struct Replayed {
     bool valid = true;
-    int badMove = -1;             // the first move the board does not allow
-    std::string reason;           // why, for a person
-    int result = daily::IN_PLAY;  // a game left in play is lost, as the game counts it
-    std::vector<daily::Mark> marks;
+    int badMove = -1;                    // the first move the board does not allow
+    std::string reason;                  // why, for a person
+    int result = rules::daily::IN_PLAY;  // a game left in play is lost, as the game counts it
+    std::vector<rules::daily::Mark> marks;
 };
 
-Replayed Replay(const daily::DayDeal& deal, const std::vector<Move>& moves);
+Replayed Replay(const rules::daily::DayDeal& deal, const std::vector<Move>& moves);
 
 }  // namespace zs

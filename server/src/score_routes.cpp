@@ -97,8 +97,8 @@ Response ShowLeaderboard(Context& c, const std::string& board) {
     nlohmann::json out = {
         {"leaderboard", board},
         {"span", span.name},
-        {"start",
-         span.name == "all" ? nlohmann::json(nullptr) : nlohmann::json(daily::FormatDay(static_cast<int>(span.start)))},
+        {"start", span.name == "all" ? nlohmann::json(nullptr)
+                                     : nlohmann::json(rules::daily::FormatDay(static_cast<int>(span.start)))},
         {"players", view.players},
         {"top", nlohmann::json::array()},
         {"me", view.me ? StandingJson(*view.me) : nlohmann::json(nullptr)},

@@ -374,12 +374,12 @@ TEST_P(Api, TodayAndThisWeekRankWhatWasReportedWithinThem) {
 
 // The day's board as the game deals it, and plays that reach a result on it.
 struct DayPlays {
-    daily::DayDeal deal;
+    rules::daily::DayDeal deal;
     std::vector<std::string> wrong;
     int lifeCell = -1, dudCell = -1;
 };
 DayPlays PlaysOf(const std::string& date) {
-    DayPlays p{daily::Deal(Words().words, Words().counts, date), {}, -1, -1};
+    DayPlays p{rules::daily::Deal(Words().words, Words().counts, date), {}, -1, -1};
     for (const std::string& w : p.deal.draw.candidates)
         if (w != p.deal.draw.password) p.wrong.push_back(w);
     for (const rules::PlannedGroup& g : p.deal.plan.groups) {
@@ -397,10 +397,10 @@ TEST_P(Api, TheDaysResultIsReplayedOnTheDaysOwnBoard) {
     // A day whose board has both kinds of bonus pair, played on that day.
     std::string date;
     DayPlays p;
-    for (int day = *daily::ParseDay(MONDAY); date.empty(); --day) {
-        p = PlaysOf(daily::FormatDay(day));
+    for (int day = *rules::daily::ParseDay(MONDAY); date.empty(); --day) {
+        p = PlaysOf(rules::daily::FormatDay(day));
         if (p.lifeCell >= 0 && p.dudCell >= 0) {
-            date = daily::FormatDay(day);
+            date = rules::daily::FormatDay(day);
             now_ = day * 86400.0 + 43200;
         }
     }

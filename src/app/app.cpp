@@ -6,30 +6,17 @@
 #include "app/scene_builder.h"
 // The holders of static state below register their resets in these headers; including them
 // here keeps every registration in any program that links the app.
-#include "core/game_scoring.h"
-#include "core/group_manager.h"
 #include "core/guesses.h"
-#include "core/lives_manager.h"
-#include "core/password_generator.h"
-#include "core/ui_button.h"
-#include "engine/app_control.h"
-#include "engine/deferred.h"
 #include "engine/scene.h"
 #include "engine/staged_start.h"
-#include "services/clients/ads_client.h"
 #include "services/clients/games_client.h"
-#include "services/neutral_age_manager.h"
 #include "services/play_games_manager.h"
 #include "storage/save_load.h"
 #include "sys/atomic_file.h"
-#include "sys/clipboard.h"
-#include "sys/clock.h"
 #include "sys/fresh_start.h"
 #include "sys/log.h"
 #include "sys/prefs.h"
 #include "sys/random.h"
-#include "sys/sound.h"
-#include "theme/theme_manager.h"
 
 App::App(Options options) : options_(std::move(options)) {}
 
@@ -63,7 +50,6 @@ void App::AddLaunchSteps(plat::StagedStart& start) {
 void App::OpenStore() {
     scene_.reset();
     ResetGameState();
-    plat::Clock::Reset();
     if (options_.seed) {
         plat::Random::Seed(*options_.seed);
         plat::Log::Write("Seed " + std::to_string(*options_.seed));

@@ -148,7 +148,7 @@ std::string ParseArgs(int argc, char** argv, Args& args, bool& help) {
         } else if (a == "--dump-state") {
             if (!value(args.dumpState)) return "--dump-state needs a file";
         } else if (a == "--date") {
-            if (!value(args.date) || !daily::ParseDay(args.date))
+            if (!value(args.date) || !rules::daily::ParseDay(args.date))
                 return "--date needs a day as YYYY-MM-DD, for example 2026-12-23";
         } else if (a == "--size") {
             args.sizeGiven = true;
@@ -227,8 +227,8 @@ public:
     }
 
 private:
-    // Frame k ends k/60 s after the first began, so a sound lands at its frame's moment of the
-    // recording however long the frames take.
+    // Frame k ends k/60 s after the first paced one (the one that first opened the device)
+    // ended, so a sound lands at its frame's moment of the recording however long the frames take.
     void KeepToRealTime() {
         const Uint64 frequency = SDL_GetPerformanceFrequency();
         if (paced_ == 0) origin_ = SDL_GetPerformanceCounter();

@@ -1,4 +1,5 @@
 #include "app/scene_layout.h"
+#include "engine/scene.h"
 
 #include <algorithm>
 #include <limits>

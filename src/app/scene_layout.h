@@ -8,7 +8,7 @@
 #include "app/layout_table.h"
 #include "engine/component.h"
 #include "engine/element.h"
-#include "engine/scene.h"
+#include "engine/instance_cache.h"
 
 // Lays the scene out by the table of the screen's shape, and again whenever the screen changes
 // shape. Elements keep their names, groups and bindings: only rectangles, text settings and

@@ -90,24 +90,24 @@ json DailyState(const DailyManager& manager) {
     const bool today = manager.PlayedToday();
     json marks = json::array();
     if (today && r.dailyDate == date)
-        for (const daily::Mark& m : r.dailyMarks) marks.push_back(m.likeness);
-    const int outcome = today ? r.history.at(manager.Today()) : daily::IN_PLAY;
-    const char* result = !today                        ? "none"
-                         : outcome == daily::IN_PLAY   ? "playing"
-                         : outcome > 0                 ? "won"
-                         : outcome == daily::PRACTISED ? "practised"
-                                                       : "lost";
+        for (const rules::daily::Mark& m : r.dailyMarks) marks.push_back(m.likeness);
+    const int outcome = today ? r.history.at(manager.Today()) : rules::daily::IN_PLAY;
+    const char* result = !today                               ? "none"
+                         : outcome == rules::daily::IN_PLAY   ? "playing"
+                         : outcome > 0                        ? "won"
+                         : outcome == rules::daily::PRACTISED ? "practised"
+                                                              : "lost";
     json history = json::object();
-    for (const auto& [day, value] : r.history) history[daily::FormatDay(day)] = value;
+    for (const auto& [day, value] : r.history) history[rules::daily::FormatDay(day)] = value;
     const plat::Button* entry = manager.dailyButton ? manager.dailyButton->GetComponent<plat::Button>() : nullptr;
     return {{"date", date},
             {"closed", manager.ClosedReason()},
             {"entryEnabled", entry && entry->interactable},
             {"header", manager.dailyHeader && manager.dailyHeader->ActiveSelf() ? TextOf(manager.dailyHeader) : ""},
             {"exitNote", manager.exitNote && manager.exitNote->IsShown() ? manager.exitNote->Text() : ""},
-            {"moves", r.DailyInPlay() ? daily::FormatMoves(r.dailyMoves) : ""},
+            {"moves", r.DailyInPlay() ? rules::daily::FormatMoves(r.dailyMoves) : ""},
             {"history", history},
-            {"seed", daily::SeedOf(date)},
+            {"seed", rules::daily::SeedOf(date)},
             {"played", today},
             {"result", result},
             {"guesses", static_cast<int>(marks.size())},
@@ -126,7 +126,7 @@ json PracticeState(const DailyManager& manager, const RecordPage* page) {
     return {
         {"inGame", manager.InPractice()},
         {"date", manager.InPractice() ? manager.PracticeDate() : ""},
-        {"picked", page ? daily::FormatDay(manager.Today() - page->PastDaysBack()) : ""},
+        {"picked", page ? rules::daily::FormatDay(manager.Today() - page->PastDaysBack()) : ""},
         {"label", manager.practiceLabel && manager.practiceLabel->ActiveSelf() ? TextOf(manager.practiceLabel) : ""}};
 }
 
@@ -134,7 +134,7 @@ json RecordState(const DailyManager& manager, RecordPage* page) {
     const PlayerRecord& r = manager.Record();
     json record = {{"free", ModeFigures(r.freePlay)},
                    {"daily", ModeFigures(r.dailyPlay)},
-                   {"streak", daily::CurrentStreak(r.streak, manager.Today())},
+                   {"streak", rules::daily::CurrentStreak(r.streak, manager.Today())},
                    {"bestStreak", r.streak.best},
                    {"buckets", RecordPage::BUCKET_NAMES}};
     if (page) {

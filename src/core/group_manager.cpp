@@ -4,29 +4,33 @@
 #include <iterator>
 #include <utility>
 
+#include "core/game_events.h"
 #include "core/game_sounds.h"
+#include "core/guesses.h"
 #include "core/lives_manager.h"
 #include "core/terminal_creator.h"
 #include "core/ui_button.h"
-#include "engine/element.h"
-#include "flow/assist_manager.h"
-#include "flow/daily_manager.h"
 #include "rules/assist.h"
 #include "rules/board.h"
 #include "rules/rules.h"
 #include "sys/log.h"
 #include "sys/random.h"
 
+// A life at the most, like a removal with no dud left, changes nothing, and says so.
 void ExtraLife::Result() {
     plat::Log::Write("AddLife");
+    const bool full = rules::LivesFull(LivesManager::GetLives());
     LivesManager::AddLife();
     plat::Sound::Play(GameSounds::EXTRA_LIFE);
+    GameEvents::BonusFired(full ? GameEvents::Bonus::LivesFull : GameEvents::Bonus::LifeAdded);
 }
 
 void RemoveDud::Result() {
     plat::Log::Write("RemoveDud");
-    if (!GroupManager::dudGroupIDs.empty()) plat::Sound::Play(GameSounds::DUD_REMOVED);
+    const bool none = GroupManager::dudGroupIDs.empty();
+    if (!none) plat::Sound::Play(GameSounds::DUD_REMOVED);
     GroupManager::RemoveDudGroup();
+    GameEvents::BonusFired(none ? GameEvents::Bonus::NoDudLeft : GameEvents::Bonus::DudRemoved);
 }
 
 CellGroup* GroupManager::Find(int _groupID) {
@@ -115,9 +119,8 @@ void GroupManager::RemoveDudGroup() {
     int i = static_cast<int>(replayed - dudGroupIDs.begin());
     if (replayed == dudGroupIDs.end()) {
         std::vector<bool> guessed;
-        for (int g : dudGroupIDs) guessed.push_back(rules::AlreadyGuessed(GetContents(g), GameGuesses()));
-        const AssistManager* assist = AssistManager::Instance.TryGet();
-        i = rules::PickDud(guessed, assist && assist->Enabled(), plat::Random::Source());
+        for (int g : dudGroupIDs) guessed.push_back(rules::AlreadyGuessed(GetContents(g), Guesses::List()));
+        i = rules::PickDud(guessed, Guesses::AssistOn(), plat::Random::Source());
     }
     const int g = dudGroupIDs[static_cast<std::size_t>(i)];
     dudGroupIDs.erase(dudGroupIDs.begin() + i);
@@ -162,26 +165,19 @@ void GroupManager::RemoveBonus(int _groupID) { SetBonus(_groupID, nullptr); }
 void GroupManager::ApplyBonus(int _groupID) {
     CellGroup* group = Find(_groupID);
     if (!group || !group->isBonus()) return;
-    // The action may split other groups (a removed dud) but never this one, and
-    // std::map keeps references stable across insertions.
-    const bool life = dynamic_cast<const ExtraLife*>(group->action.get()) != nullptr;
-    // A life at the most, like a removal with no dud left, changes nothing, and says so.
-    if (life)
-        lastBonusOutcome =
-            LivesManager::GetLives() >= LivesManager::MAX_LIVES ? BonusOutcome::LivesFull : BonusOutcome::LifeAdded;
-    else
-        lastBonusOutcome = dudGroupIDs.empty() ? BonusOutcome::NoDudLeft : BonusOutcome::DudRemoved;
-    ++bonusesFired;
-    if (DailyManager* daily = DailyManager::Instance.TryGet(); daily && !group->buttons.empty()) {
+    // A daily game's moves go to the game service: a bonus pair fired is named by its first cell.
+    if (!group->buttons.empty()) {
         const auto& cells = TerminalCreator::Get().allCellButtons;
         const auto at = std::find(cells.begin(), cells.end(), group->buttons.front());
-        if (at != cells.end()) daily->MoveMade({"", static_cast<int>(at - cells.begin())});
+        if (at != cells.end()) GameEvents::MoveMade("", static_cast<int>(at - cells.begin()));
     }
     lastRemovedDud = -1;
+    // The action may split other groups (a removed dud) but never this one, and
+    // std::map keeps references stable across insertions.
     group->ApplyBonus();
     RemoveBonus(_groupID);
     RemoveFromGroup(_groupID, false);
-    if (DailyManager* daily = DailyManager::Instance.TryGet()) daily->BonusFired(_groupID, lastRemovedDud);
+    GameEvents::BonusUsed(_groupID, lastRemovedDud);
 }
 
 void GroupManager::RemoveFromGroup(int _groupID, bool _addFakes) {

@@ -11,17 +11,11 @@
 
 // The one registry of cell groups and the dud list, shared by both terminals.
 class GroupManager {
-public:
-    // What the last bonus did, for the prompt line.
-    enum class BonusOutcome { LifeAdded, LivesFull, DudRemoved, NoDudLeft };
-
 private:
     struct State {
         std::map<int, CellGroup> cellGroups;
         std::vector<int> dudGroupIDs;
         int lastHighlightedID = -1;
-        int bonusesFired = 0;
-        BonusOutcome lastBonusOutcome = BonusOutcome::DudRemoved;
         int lastRemovedDud = -1;
         int replayDud = -1;
     };
@@ -32,9 +26,6 @@ public:
     static inline std::vector<int>& dudGroupIDs = state.value.dudGroupIDs;
     // The group the highlight last moved to: moving between its own cells makes no tick.
     static inline int& lastHighlightedID = state.value.lastHighlightedID;
-    // Counts the bonuses fired, so the screens can tell the player what the last one did.
-    static inline int& bonusesFired = state.value.bonusesFired;
-    static inline BonusOutcome& lastBonusOutcome = state.value.lastBonusOutcome;
     // The dud group the last removal took, -1 when the last bonus removed none.
     static inline int& lastRemovedDud = state.value.lastRemovedDud;
 

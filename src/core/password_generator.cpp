@@ -72,7 +72,7 @@ void PasswordGenerator::CreatePasswords(Difficulty _diff, const Deal& _deal) {
     if (!draw.filled) {
         // A list without a playable word of either length would deal a board nobody can win:
         // say so rather than deal it.
-        const rules::Shape shape = rules::ShapeOf(_diff);
+        const rules::GameShape shape = rules::ShapeOf(_diff);
         Fail("The word list '" + FILE_PATH + "' has no word of " + std::to_string(shape.shortest) + " or " +
              std::to_string(shape.longest - 1) + " letters for " + shape.article + " " + shape.label + " game");
         return;

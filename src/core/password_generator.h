@@ -31,7 +31,7 @@ public:
     using Difficulty = ::Difficulty;
 
     static inline bool& isSetup = state.value.isSetup;
-    static constexpr int MAX_PASSWORDS = 14;
+    static constexpr int MAX_PASSWORDS = rules::MAX_PASSWORDS;
     static constexpr int SYMBOL_WORD_AREA = rules::SYMBOL_WORD_AREA;
     static inline const std::string FILE_PATH = "newdict";
 

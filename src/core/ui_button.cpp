@@ -1,9 +1,11 @@
 #include "core/ui_button.h"
 
+#include "core/game_events.h"
 #include "core/group_manager.h"
 #include "core/guess_manager.h"
 #include "engine/element.h"
 #include "sys/clock.h"
+#include "sys/prefs.h"
 
 namespace {
 struct Press {
@@ -74,6 +76,10 @@ void UI_Button::OnPointerClick(const plat::PointerData&) {
     const double now = plat::Clock::Time();
     if (lastPress.valid && lastPress.groupID == groupID && Sooner(now - lastPress.time)) return;
     lastPress = {groupID, now, true};
+    // A game the tap ends is banked after the tap's own moves, and everything the tap changes
+    // (a finishing guess's mark, the first-win flag, the score and the record) in one save.
+    plat::PrefStore::Batch batch(plat::PrefStore::Current());
+    GameEvents::Tap tap;
     GroupManager::ApplyBonus(groupID);
     GuessManager::SubmitGuess(groupID);
 }

@@ -7,7 +7,6 @@
 
 #include "engine/deferred.h"
 #include "sys/clock.h"
-#include "sys/log.h"
 
 namespace plat {
 namespace {
@@ -54,6 +53,23 @@ void MissingComponent(const char* typeName) {
     std::fprintf(stderr, "The scene has no component of type %s; the scene description is incomplete\n", typeName);
     std::abort();
 }
+
+namespace current_scene {
+std::uint64_t Generation() { return Scene::Generation(); }
+bool Exists() { return Scene::HasCurrent(); }
+Component* Find(bool (*matches)(Component&)) {
+    Component* found = nullptr;
+    Scene::Visit(Scene::Current().Root(), [&](Element& e) {
+        for (const auto& c : e.Components())
+            if (matches(*c)) {
+                found = c.get();
+                break;
+            }
+        return found == nullptr;
+    });
+    return found;
+}
+}  // namespace current_scene
 
 Scene::Scene(float referenceWidth, float referenceHeight)
     : refWidth_(referenceWidth), refHeight_(referenceHeight), serial_(++lastSerial) {

@@ -8,6 +8,7 @@
 
 #include "engine/component.h"
 #include "engine/element.h"
+#include "engine/instance_cache.h"
 #include "engine/key_focus.h"
 #include "engine/pad_input.h"
 #include "engine/pointer.h"
@@ -212,35 +213,5 @@ private:
         Scene& scene_;
     };
 };
-
-[[noreturn]] void MissingComponent(const char* typeName);
-
-// Per-class cache of an instance lookup, refreshed when the scene changes.
-template <class T>
-class InstanceCache {
-public:
-    T& Get() {
-        if (!ptr_ || generation_ != Scene::Generation()) {
-            ptr_ = Scene::Current().Find<T>();
-            generation_ = Scene::Generation();
-        }
-        if (!ptr_) MissingComponent(typeid(T).name());
-        return *ptr_;
-    }
-    T* TryGet() {
-        if (!ptr_ || generation_ != Scene::Generation()) {
-            ptr_ = Scene::HasCurrent() ? Scene::Current().Find<T>() : nullptr;
-            generation_ = Scene::Generation();
-        }
-        return ptr_;
-    }
-
-private:
-    T* ptr_ = nullptr;
-    std::uint64_t generation_ = 0;
-};
-
-// The scene lacks a component the rules rely on: a defect of the scene description.
-[[noreturn]] void MissingComponent(const char* typeName);
 
 }  // namespace plat

@@ -4,8 +4,7 @@
 #include <vector>
 
 #include "engine/component.h"
-#include "engine/scene.h"
-#include "rules/assist.h"
+#include "engine/instance_cache.h"
 
 // The assist of the settings page, off unless the player turns it on: guessed words marked on
 // the board and a repeat of one ignored, and the words the likeness shown rules out dimmed.
@@ -22,8 +21,6 @@ public:
     void ToggleAssist();
     void UpdateText();
     bool Enabled() const { return enabled_; }
-    // A guess about to be judged: true when the assist ignores it as a repeat (and says so).
-    bool IgnoresRepeat(const std::string& _guess);
     // Every word on the board takes the mark the guesses so far give it; none with the assist off.
     void MarkBoard();
     // The game ended: the board goes back to its plain look for the end effect.
@@ -32,6 +29,3 @@ public:
 private:
     bool enabled_ = false;
 };
-
-// The guesses of the game so far, word and likeness, in the order made.
-std::vector<rules::Guess> GameGuesses();

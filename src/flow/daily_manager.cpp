@@ -17,6 +17,7 @@
 #include "flow/assist_manager.h"
 #include "flow/game_controller.h"
 #include "flow/page_manager.h"
+#include "flow/record_page.h"
 #include "rules/assist.h"
 #include "services/clients/games_client.h"
 #include "sys/clock.h"
@@ -53,9 +54,16 @@ Moment SystemMoment() {
 }  // namespace
 
 void DailyManager::Awake() {
+    GameEvents::OnGameSetUp([this](GameKind kind) { GameSetUp(kind); });
+    GameEvents::OnGuessListed([this](const rules::Guess&) { GuessListed(); });
+    GameEvents::OnBonusUsed([this](int group, int dud) { BonusUsed(group, dud); });
+    GameEvents::OnGameEnded([this](const GameEvents::Ended& ended) { GameEnded(ended); });
+    GameEvents::OnMoveMade([this](const std::string& guess, int bonus) { MoveMade({guess, bonus}); });
+    // The end banner of a daily game is gone: its header goes with it.
+    GameEvents::OnEndShown([this] { SetPlaying(false); });
     // A daily game in play is taken up by the launch (ResumeInPlay), after the first page.
     record_ = PlayerRecord::Load();
-    if (!fixedDate.empty() && !daily::ParseDay(fixedDate)) {
+    if (!fixedDate.empty() && !rules::daily::ParseDay(fixedDate)) {
         plat::Log::Write("Not a date: '" + fixedDate + "'; the daily terminal follows the clock");
         fixedDate.clear();
     }
@@ -65,28 +73,29 @@ void DailyManager::Awake() {
 
 std::int64_t DailyManager::NowSeconds() const {
     // A fixed day starts at midnight when the app starts and runs on with game time.
-    if (const auto day = daily::ParseDay(fixedDate))
-        return *day * daily::SECONDS_PER_DAY + static_cast<std::int64_t>(std::floor(plat::Clock::Time()));
+    if (const auto day = rules::daily::ParseDay(fixedDate))
+        return *day * rules::daily::SECONDS_PER_DAY + static_cast<std::int64_t>(std::floor(plat::Clock::Time()));
     return SystemMoment().seconds;
 }
 
-int DailyManager::Today() const { return daily::DayOf(NowSeconds()); }
+int DailyManager::Today() const { return rules::daily::DayOf(NowSeconds()); }
 
 int DailyManager::SecondsToNextDay() const {
     const std::int64_t now = NowSeconds();
-    return static_cast<int>((static_cast<std::int64_t>(daily::DayOf(now)) + 1) * daily::SECONDS_PER_DAY - now);
+    return static_cast<int>((static_cast<std::int64_t>(rules::daily::DayOf(now)) + 1) * rules::daily::SECONDS_PER_DAY -
+                            now);
 }
 
 bool DailyManager::PlayedToday() const {
-    return daily::HasDate(Today()) && record_.DayState(Today()) == PlayerRecord::Day::Played;
+    return rules::daily::HasDate(Today()) && record_.DayState(Today()) == PlayerRecord::Day::Played;
 }
 
 std::string DailyManager::ClosedReason() const {
     if (const std::string& why = plat::PrefStore::Current().WhyNotSaved(); !why.empty())
         return "Not counted here: " + why + ".";
-    if (!daily::HasDate(Today())) return "The system clock shows no date from 1970 to 9999: no daily today.";
+    if (!rules::daily::HasDate(Today())) return "The system clock shows no date from 1970 to 9999: no daily today.";
     if (record_.DayState(Today()) == PlayerRecord::Day::BeforeLast)
-        return "The clock reads before your last daily (" + daily::FormatDay(record_.LastDayBegun()) +
+        return "The clock reads before your last daily (" + rules::daily::FormatDay(record_.LastDayBegun()) +
                "): this day is not dealt.";
     return {};
 }
@@ -94,9 +103,9 @@ std::string DailyManager::ClosedReason() const {
 std::string DailyManager::EntryText() const {
     if (!PlayedToday()) return "DAILY";
     const int result = record_.history.at(Today());
-    if (result == daily::IN_PLAY) return "DAILY";
+    if (result == rules::daily::IN_PLAY) return "DAILY";
     if (result > 0) return "DAILY: WON IN " + std::to_string(result);
-    if (result == daily::PRACTISED) return "DAILY: PRACTISED";
+    if (result == rules::daily::PRACTISED) return "DAILY: PRACTISED";
     return "DAILY: LOCKED";
 }
 
@@ -114,8 +123,8 @@ std::string DailyManager::HeaderText() const { return playing_ ? "DAILY " + reco
 std::string DailyManager::ShareText() const {
     // The marks kept are the last daily's: another day played earlier has none to share.
     if (!PlayedToday() || record_.DailyInPlay() || record_.dailyDate != TodayDate()) return {};
-    return daily::ShareText(record_.dailyDate, record_.dailyResult, record_.dailyMarks,
-                            {record_.dailyBest, record_.dailyAssisted, record_.dailyPerfect});
+    return rules::daily::ShareText(record_.dailyDate, record_.dailyResult, record_.dailyMarks,
+                                   {record_.dailyBest, record_.dailyAssisted, record_.dailyPerfect});
 }
 
 void DailyManager::Refresh() {
@@ -180,7 +189,7 @@ void DailyManager::OnDaily() {
         return;
     }
     plat::Log::Write("Daily game of " + date);
-    DealBoard(date);
+    DealBoard(date, GameKind::Daily);
     if (PasswordGenerator::possiblePasswords.empty()) {
         // No board (the free-play page says why): nothing is left in play to bank a later
         // game as the day's.
@@ -197,19 +206,16 @@ void DailyManager::OnDaily() {
 }
 
 bool DailyManager::CanPractise(int day) const {
-    const int today = Today();
-    if (day >= today || day < today - PRACTICE_DAYS || !daily::HasDate(day)) return false;
-    const int last = record_.LastDayBegun();
-    return last < 0 || day < last || record_.history.contains(day);
+    return rules::daily::CanPractise(day, Today(), record_.history, record_.LastDayBegun());
 }
 
 bool DailyManager::PlayPractice(int day) {
     if (!CanPractise(day)) {
-        plat::Log::Write("No practice of " + daily::FormatDay(day) + ": only the " + std::to_string(PRACTICE_DAYS) +
-                         " days before today open");
+        plat::Log::Write("No practice of " + rules::daily::FormatDay(day) + ": only the " +
+                         std::to_string(PRACTICE_DAYS) + " days before today open");
         return false;
     }
-    const std::string date = daily::FormatDay(day);
+    const std::string date = rules::daily::FormatDay(day);
     // Closed before its board shows: a clock moved back later never deals it as counted.
     if (!record_.history.contains(day)) {
         const PlayerRecord before = record_;
@@ -222,20 +228,41 @@ bool DailyManager::PlayPractice(int day) {
         }
     }
     plat::Log::Write("Practice of the daily of " + date);
-    DealBoard(date);
-    if (PasswordGenerator::possiblePasswords.empty()) return false;
-    practising_ = true;
     practiceDate_ = date;
-    if (practiceLabel) {
-        practiceLabel->SetText("PRACTICE " + date);
-        practiceLabel->SetActive(true);
+    DealBoard(date, GameKind::Practice);
+    if (PasswordGenerator::possiblePasswords.empty()) {
+        practising_ = false;
+        ShowPractice(false);
+        return false;
     }
+    ShowPractice(true);
     return true;
 }
 
-void DailyManager::NewGame() {
-    practising_ = false;
-    if (practiceLabel) practiceLabel->SetActive(false);
+void DailyManager::GameSetUp(GameKind kind) {
+    practising_ = kind == GameKind::Practice;
+    if (!practising_) ShowPractice(false);
+}
+
+void DailyManager::ShowPractice(bool shown) {
+    if (!practiceLabel) return;
+    if (shown) practiceLabel->SetText("PRACTICE " + practiceDate_);
+    practiceLabel->SetActive(shown);
+}
+
+void DailyManager::GameEnded(const GameEvents::Ended& ended) {
+    if (ended.kind == GameKind::Practice) {
+        EndPractice();
+    } else if (ended.end == GameEvents::End::Left) {
+        Abandon();
+    } else {
+        BankGame(ended.end == GameEvents::End::Won);
+    }
+    // The game's end may have shown the record already (at once, with the end effect off):
+    // it shows what was banked.
+    const PageManager* pages = PageManager::Instance.TryGet();
+    if (pages && pages->recordPanel && pages->recordPanel->IsShown())
+        if (RecordPage* record = RecordPage::Instance.TryGet()) record->Refresh();
 }
 
 bool DailyManager::EndPractice() {
@@ -245,23 +272,17 @@ bool DailyManager::EndPractice() {
     return true;
 }
 
-void DailyManager::DealBoard(const std::string& date) {
+void DailyManager::DealBoard(const std::string& date, GameKind kind) {
     // The day's own source and order, handed to the deal: the game's own are never touched.
     PasswordGenerator::Setup();
-    daily::DaySource source = daily::SourceOf(PasswordGenerator::ShippedWords(), date);
+    rules::daily::DaySource source = rules::daily::SourceOf(PasswordGenerator::ShippedWords(), date);
     // Another order of the same list: the same counts.
-    GameController::Get().GameSetup(DAILY_DIFFICULTY,
-                                    {source.order, PasswordGenerator::WordsOfLength(), source.random});
+    GameController::Get().GameSetup(DAILY_DIFFICULTY, {source.order, PasswordGenerator::WordsOfLength(), source.random},
+                                    kind);
 }
 
-std::vector<daily::Mark> DailyManager::Marks(bool won) const {
-    std::vector<daily::Mark> marks;
-    const int length = PasswordGenerator::passwordLength;
-    std::vector<rules::Guess> guesses = GameGuesses();
-    if (won) guesses.push_back({PasswordGenerator::passwordWord, length});
-    const std::vector<bool> possible = rules::PossibleWhenGuessed(guesses);
-    for (std::size_t i = 0; i < guesses.size(); ++i) marks.push_back({guesses[i].likeness, length, possible[i]});
-    return marks;
+std::vector<rules::daily::Mark> DailyManager::Marks(bool won) const {
+    return rules::daily::MarksOf(Guesses::List(), PasswordGenerator::passwordWord, won);
 }
 
 void DailyManager::GuessListed() {
@@ -279,13 +300,13 @@ void DailyManager::ReportDay(int result) {
     plat::GamesClient::Instance().ReportDaily(record_.dailyDate, std::exchange(moves_, {}), result);
 }
 
-void DailyManager::BonusFired(int _groupID, int _dud) {
+void DailyManager::BonusUsed(int _groupID, int _dud) {
     if (!playing_ || replaying_) return;
     record_.dailyMoves.push_back({"", _groupID, _dud});
     record_.Save();
 }
 
-bool DailyManager::Replay(const daily::Move& move) {
+bool DailyManager::Replay(const rules::daily::Move& move) {
     if (move.word.empty()) return GroupManager::ReplayBonus(move.group, move.dud);
     for (const auto& [id, group] : GroupManager::cellGroups)
         if (group.contents == move.word && !group.buttons.empty() && group.buttons.front()->isEnabled) {
@@ -301,9 +322,9 @@ bool DailyManager::Replay(const daily::Move& move) {
 void DailyManager::CountLost(const std::string& why) {
     plat::Log::Write("The daily game of " + record_.dailyDate + " " + why + ": counted as lost");
     SetPlaying(false);
-    record_.EndDaily(daily::LOST, record_.dailyMarks);
+    record_.EndDaily(rules::daily::LOST, record_.dailyMarks);
     record_.Save();
-    ReportDay(daily::LOST);
+    ReportDay(rules::daily::LOST);
     Refresh();
 }
 
@@ -317,22 +338,23 @@ bool DailyManager::ResumeInPlay() {
     const std::string date = record_.dailyDate;
     plat::Log::Write("Daily game of " + date + " taken up again after " + std::to_string(record_.dailyMoves.size()) +
                      " moves");
-    DealBoard(date);
+    DealBoard(date, GameKind::Daily);
     if (PasswordGenerator::possiblePasswords.empty()) {
         CountLost("could not be dealt again");
         return false;
     }
     SetPlaying(true);
-    const std::string marks = daily::FormatMarks(record_.dailyMarks);
+    moves_.clear();
+    const std::string marks = rules::daily::FormatMarks(record_.dailyMarks);
     bool same = true;
     replaying_ = true;
     plat::Sound::SetQuiet(true);
-    for (const daily::Move& move : record_.dailyMoves)
+    for (const rules::daily::Move& move : record_.dailyMoves)
         if (!(same = Replay(move)) || !playing_) break;
     plat::Sound::SetQuiet(false);
     replaying_ = false;
     // The marks were banked with each guess: the board dealt again must give the same.
-    if (playing_ && (!same || daily::FormatMarks(Marks(false)) != marks)) {
+    if (playing_ && (!same || rules::daily::FormatMarks(Marks(false)) != marks)) {
         CountLost("could not be taken up again (the board is not the one played)");
         return false;
     }
@@ -352,8 +374,8 @@ void DailyManager::ResetExit() {
 }
 
 void DailyManager::BankGame(bool _hasWon) {
-    std::vector<daily::Mark> marks = Marks(_hasWon);
-    const int result = _hasWon ? static_cast<int>(marks.size()) : daily::LOST;
+    std::vector<rules::daily::Mark> marks = Marks(_hasWon);
+    const int result = rules::daily::ResultOf(marks, _hasWon);
     const bool daily = playing_;
     if (daily) {
         // The header stays through the end banner; the end sequence takes it down.
@@ -371,7 +393,7 @@ bool DailyManager::Abandon() {
     if (!playing_) return false;
     SetPlaying(false);
     plat::Log::Write("Daily game left: counted as lost");
-    record_.EndDaily(daily::LOST, Marks(false));
-    if (record_.Save()) ReportDay(daily::LOST);
+    record_.EndDaily(rules::daily::LOST, Marks(false));
+    if (record_.Save()) ReportDay(rules::daily::LOST);
     return true;
 }

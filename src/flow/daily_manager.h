@@ -4,12 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "core/game_events.h"
 #include "engine/component.h"
-#include "engine/scene.h"
+#include "engine/instance_cache.h"
 #include "rules/daily.h"
 #include "rules/daily_deal.h"
 #include "services/clients/online_games.h"
 #include "storage/player_record.h"
+#include "sys/fresh_start.h"
 
 // The daily terminal: one board a day for every player, one game a day, and the player's
 // record, banked with every finished game.
@@ -18,7 +20,7 @@ public:
     static inline plat::InstanceCache<DailyManager> Instance;
     static DailyManager& Get() { return Instance.Get(); }
 
-    static constexpr int DAILY_DIFFICULTY = static_cast<int>(daily::DIFFICULTY);
+    static constexpr int DAILY_DIFFICULTY = static_cast<int>(rules::daily::DIFFICULTY);
     static inline const std::string OPEN_NOTE = "One game a day: it waits for you if the app closes.";
 
     static inline const std::string EXIT_NOTE = "Leaving the daily game counts it as lost.";
@@ -37,11 +39,13 @@ public:
     plat::Element* exitNote = nullptr;
     // On the game page while a past day is played again.
     plat::Element* practiceLabel = nullptr;
-    static constexpr int PRACTICE_DAYS = 30;
+    static constexpr int PRACTICE_DAYS = rules::daily::PRACTICE_DAYS;
     // "YYYY-MM-DD" to play that day whatever the clock says (tests, bug reports); empty: today.
     std::string fixedDate;
-    // The system clock, seconds since 1970 UTC; tests set a clock of their own.
+    // The system clock, seconds since 1970 UTC; tests set a clock of their own, which a fresh
+    // start puts back.
     static inline double (*systemSeconds)() = nullptr;
+    static inline const bool freshStart_ = plat::FreshStart::Register([] { systemSeconds = nullptr; });
 
     void Awake() override;
     void Update() override;
@@ -49,8 +53,6 @@ public:
 
     // The free-play entry: today's game if it is still to play, the record otherwise.
     void OnDaily();
-    // Pause exit: a daily game left counts as lost. False when no daily game is in play.
-    bool Abandon();
     // The pause overlay's exit during a daily game: the first press asks (the overlay's note
     // says what a second does), the second is the answer. True when leaving is confirmed or
     // no daily game is in play.
@@ -62,17 +64,8 @@ public:
     // likeness, the lives and the bonuses used. False when there is none to take up; one that
     // cannot be rebuilt as it was is counted lost, as a left game is.
     bool ResumeInPlay();
-    // A bonus of the daily game fired: banked at once, with the dud it removed (-1 none).
-    void BonusFired(int _groupID, int _dud);
     // True while a resumed game's moves are played again: nothing of them is banked twice.
     bool Replaying() const { return replaying_; }
-    // The end sequence banks the game that just ended into the record.
-    void BankGame(bool _hasWon);
-    // A wrong guess was made: a daily game keeps its marks as it goes.
-    void GuessListed();
-    // A move of the game in play, in order: a word guessed, or a bonus pair fired (a cell of
-    // it); a daily game's moves go to the game service once it is banked.
-    void MoveMade(plat::OnlineGames::Move move);
     void Refresh();
 
     // Past days played again: the board of that day's daily, counted nowhere. Only days of
@@ -83,16 +76,12 @@ public:
     bool CanPractise(int day) const;
     bool InPractice() const { return practising_; }
     const std::string& PracticeDate() const { return practiceDate_; }
-    // Any game set-up: whatever practice was in play is over.
-    void NewGame();
-    // The practice game in play ends or is left; false when none was in play.
-    bool EndPractice();
 
     bool InDailyGame() const { return playing_; }
     const PlayerRecord& Record() const { return record_; }
     int Today() const;
     // Empty when the clock reads no date from 1970 to 9999.
-    std::string TodayDate() const { return daily::FormatDay(Today()); }
+    std::string TodayDate() const { return rules::daily::FormatDay(Today()); }
     // Today's daily was begun (it is in the history).
     bool PlayedToday() const;
     // Why today's daily cannot be dealt as a counted game (nothing saves, the clock reads no
@@ -108,18 +97,32 @@ public:
 
     // The one place that deals a day's board: from the date's own random source and the
     // shipped order of the word list shuffled by it.
-    static void DealBoard(const std::string& date);
-
-    // The end banner of a daily game is gone: its header goes with it.
-    void EndShown() { SetPlaying(false); }
+    static void DealBoard(const std::string& date, GameKind kind);
 
 private:
+    // A move of the game in play: a daily game's moves go to the game service once it is banked.
+    void MoveMade(plat::OnlineGames::Move move);
+    // Any game set-up: whatever practice was in play is over, and a practice begins.
+    void GameSetUp(GameKind kind);
+    // A wrong guess was made: a daily game keeps its marks as it goes.
+    void GuessListed();
+    // A bonus of the daily game fired: banked at once, with the dud it removed (-1 none).
+    void BonusUsed(int _groupID, int _dud);
+    // A game ended or was left: banked into the record, or, played again, counted nowhere.
+    void GameEnded(const GameEvents::Ended& ended);
+    // The game that just ended goes into the record.
+    void BankGame(bool _hasWon);
+    // A daily game left counts as lost. False when no daily game is in play.
+    bool Abandon();
+    // The practice game in play ends or is left; false when none was in play.
+    bool EndPractice();
+    void ShowPractice(bool shown);
     std::int64_t NowSeconds() const;
-    std::vector<daily::Mark> Marks(bool won) const;
+    std::vector<rules::daily::Mark> Marks(bool won) const;
     void SetPlaying(bool playing);
     // The banked day's moves and result to the game service, when one is in use.
     void ReportDay(int result);
-    bool Replay(const daily::Move& move);
+    bool Replay(const rules::daily::Move& move);
     void CountLost(const std::string& why);
 
     PlayerRecord record_;

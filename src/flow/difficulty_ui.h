@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/component.h"
-#include "engine/scene.h"
+#include "engine/instance_cache.h"
 
 // The difficulty name on the game page.
 class DifficultyUI : public plat::Component {

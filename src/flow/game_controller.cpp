@@ -1,6 +1,7 @@
 #include "flow/game_controller.h"
 
-#include "core/difficulty.h"
+#include <utility>
+
 #include "core/game_scoring.h"
 #include "core/game_sounds.h"
 #include "core/group_manager.h"
@@ -18,6 +19,8 @@
 #include "flow/terminal_cursor.h"
 #include "flow/win_condition_ui.h"
 #include "rules/assist.h"
+#include "rules/difficulty.h"
+#include "rules/rules.h"
 #include "services/ad_manager.h"
 #include "services/play_games_manager.h"
 #include "services/relevant_manager.h"
@@ -31,8 +34,7 @@ void GameController::Awake() { Launch(); }
 void GameController::Launch() {
     ThemeManager::Get().LoadSavedTheme();
     PasswordGenerator::Setup();
-    GameScoring::overallGameScore = SaveLoad::GetIntPref(SaveLoad::SCORE_KEY, 0);
-    GameScoring::preOverallGameScore = GameScoring::overallGameScore;
+    GameScoring::GrabScoreValue();
     PageManager::Get().SetScoreText(GameScoring::overallGameScore);
     RelevantManager::Get().SetupRelevance();
     AdManager::Get().InitialiseAds();
@@ -48,15 +50,16 @@ void GameController::Launch() {
 
 void GameController::GameSetup(int _diff) {
     PasswordGenerator::Setup();
-    GameSetup(_diff, PasswordGenerator::GameDeal());
+    GameSetup(_diff, PasswordGenerator::GameDeal(), GameKind::Free);
 }
 
-void GameController::GameSetup(int _diff, const PasswordGenerator::Deal& _deal) {
+void GameController::GameSetup(int _diff, const PasswordGenerator::Deal& _deal, GameKind _kind) {
     // A count-up still running belongs to the last game: left alone, it would resume on the
     // next frame with this game's score if a guess came first, and leave a wrong label.
     StopSequence(endSequence);
-    if (DailyManager* daily = DailyManager::Instance.TryGet()) daily->NewGame();
-    GameScoring::currentGameScore = 0;
+    kindInPlay = _kind;
+    GameEvents::GameSetUp(_kind);
+    GameScoring::ResetGameScore();
     GroupManager::UnHighlightAllGroups();
     Guesses::Clear();
     GuessUI::Get().SetupGuessList();
@@ -67,18 +70,14 @@ void GameController::GameSetup(int _diff, const PasswordGenerator::Deal& _deal) 
     PauseManager::Get().EnablePauseButton();
     WinConditionUI::Get().Hide();
     if (PromptLine* prompt = PromptLine::Instance.TryGet()) prompt->Clear();
-    if (_diff == 2) {
-        PasswordGenerator::CreatePasswords(Difficulty::Hard, _deal);
-        GameScoring::selectedDifficulty = 3;
-    } else if (_diff == 1) {
-        PasswordGenerator::CreatePasswords(Difficulty::Medium, _deal);
-        GameScoring::selectedDifficulty = 2;
-    } else if (_diff == 0) {
-        PasswordGenerator::CreatePasswords(Difficulty::Easy, _deal);
-        GameScoring::selectedDifficulty = 1;
+    if (_diff >= static_cast<int>(Difficulty::Easy) && _diff <= static_cast<int>(Difficulty::Hard)) {
+        const auto difficulty = static_cast<Difficulty>(_diff);
+        PasswordGenerator::CreatePasswords(difficulty, _deal);
+        GameScoring::selectedDifficulty = rules::DifficultyFactor(difficulty);
     }
     PageManager::Get().SetScoreText(GameScoring::overallGameScore);
     if (PasswordGenerator::possiblePasswords.empty()) {
+        kindInPlay = GameKind::Free;
         // No board the player could win: stay on the free-play page and say why.
         PageManager::Get().SetFreePlayMessage(PasswordGenerator::LastError());
         PageManager::Get().ShowFreePlay();
@@ -109,16 +108,14 @@ void GameController::GameLoss() {
 }
 
 plat::Sequence GameController::EndScreen(bool _hasWon) {
-    // A past day played again counts nowhere: not in the score, the leaderboard or the record.
-    const bool practice = DailyManager::Get().InPractice();
-    const bool daily = DailyManager::Get().InDailyGame();
-    if (practice) {
-        DailyManager::Get().EndPractice();
-    } else {
-        // The score and the record in one save: a kill leaves the game banked whole or not at all.
+    const GameKind kind = std::exchange(kindInPlay, GameKind::Free);
+    {
+        // The score and the record in one save (the tap's, when a tap ended the game): a kill
+        // leaves the game banked whole or not at all. A past day played again counts nowhere:
+        // not in the score, the leaderboard or the record.
         plat::PrefStore::Batch batch(plat::PrefStore::Current());
-        GameScoring::AddToOverallScore();
-        DailyManager::Get().BankGame(_hasWon);
+        if (kind != GameKind::Practice) GameScoring::AddToOverallScore();
+        GameEvents::GameEnded({kind, _hasWon ? GameEvents::End::Won : GameEvents::End::Lost});
     }
     PauseManager::Get().DisablePauseButton();
     if (PromptLine* prompt = PromptLine::Instance.TryGet()) prompt->Clear();
@@ -126,18 +123,24 @@ plat::Sequence GameController::EndScreen(bool _hasWon) {
     GuessUI::Get().ShowGameEnd(
         rules::BestGame(PasswordGenerator::possiblePasswords),
         rules::PerfectPlay(PasswordGenerator::possiblePasswords, PasswordGenerator::passwordWord),
-        rules::PossibleWhenGuessed(GameGuesses()));
+        rules::PossibleWhenGuessed(Guesses::List()));
     co_await TerminalCreator::Get().ScrabbleEffect(_hasWon);
     WinConditionUI::Get().Hide();
-    // The header named the day's game through its end banner.
-    if (DailyManager* manager = DailyManager::Instance.TryGet()) manager->EndShown();
+    // The daily's header named the day's game through its end banner.
+    GameEvents::EndShown();
     // A daily game ends on the record, where its result can be shared.
-    if (daily || practice)
+    if (kind != GameKind::Free)
         PageManager::Get().ShowRecord();
     else
         PageManager::Get().ShowFreePlay();
     PauseManager::Get().EnablePauseButton();
-    if (!practice) co_await PageManager::Get().ScoreIncreaseEffect();
+    if (kind != GameKind::Practice) co_await PageManager::Get().ScoreIncreaseEffect();
+}
+
+GameKind GameController::LeaveGame() {
+    const GameKind kind = std::exchange(kindInPlay, GameKind::Free);
+    GameEvents::GameEnded({kind, GameEvents::End::Left});
+    return kind;
 }
 
 void GameController::OpenWebsite() { plat::Browser::OpenURL(websiteURL); }

@@ -1,4 +1,5 @@
 #include "flow/guess_ui.h"
+#include "engine/scene.h"
 
 #include <algorithm>
 #include <vector>
@@ -94,8 +95,8 @@ void GuessUI::ShowGameEnd(int _sureWin, int _perfect, const std::vector<bool>& _
     const auto put = [](plat::Element* line, bool shown, const std::string& text) {
         if (line) line->SetText(shown ? text : "");
     };
-    put(bestGameText, _sureWin > 0, daily::SureWinText(_sureWin));
-    put(perfectText, _sureWin > 0 && _perfect > 0, daily::PerfectPlayText(_perfect));
-    put(possibleNote, _sureWin > 0 && marked, daily::POSSIBLE_NOTE);
+    put(bestGameText, _sureWin > 0, rules::daily::SureWinText(_sureWin));
+    put(perfectText, _sureWin > 0 && _perfect > 0, rules::daily::PerfectPlayText(_perfect));
+    put(possibleNote, _sureWin > 0 && marked, rules::daily::POSSIBLE_NOTE);
     ArrangeEntries();
 }

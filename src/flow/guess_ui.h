@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/component.h"
-#include "engine/scene.h"
+#include "engine/instance_cache.h"
 
 // Shows the wrong guesses with their likeness (the game's own list is `Guesses`); entries are
 // copies of a hidden template.

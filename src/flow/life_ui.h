@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/component.h"
-#include "engine/scene.h"
+#include "engine/instance_cache.h"
 
 // The life icons: icon i is shown while the player holds more than i lives.
 class LifeUI : public plat::Component {

@@ -1,8 +1,8 @@
 #include "flow/menu_terminal.h"
 
 #include "core/group_manager.h"
-#include "core/symbols.h"
 #include "core/ui_button.h"
+#include "rules/symbols.h"
 #include "sys/random.h"
 
 MenuTerminal::MenuTerminal() : symbols(SYMBOL_TABLE), symbolsLength(44) {}

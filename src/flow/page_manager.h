@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/component.h"
-#include "engine/scene.h"
+#include "engine/instance_cache.h"
 
 // Switches between the pages and the pause overlay, and shows the overall score.
 class PageManager : public plat::Component {

@@ -2,6 +2,7 @@
 
 #include "engine/button.h"
 #include "flow/daily_manager.h"
+#include "flow/game_controller.h"
 #include "flow/page_manager.h"
 
 void PauseManager::EnablePauseButton() { pauseButton->interactable = true; }
@@ -16,7 +17,7 @@ void PauseManager::OnExit() {
     if (!DailyManager::Get().ConfirmExit()) return;
     // Leaving a daily game loses it; the record shows what that did.
     // A practice game left costs nothing and goes back to where it was picked.
-    if (DailyManager::Get().Abandon() || DailyManager::Get().EndPractice())
+    if (GameController::Get().LeaveGame() != GameKind::Free)
         PageManager::Get().ShowRecord();
     else
         PageManager::Get().ShowFreePlay();

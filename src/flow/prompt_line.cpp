@@ -9,28 +9,29 @@
 #include "sys/clock.h"
 
 void PromptLine::Awake() {
-    bonusesSeen_ = GroupManager::bonusesFired;
+    GameEvents::OnBonusFired([this](GameEvents::Bonus bonus) { bonus_ = bonus; });
+    GameEvents::OnRepeatIgnored([this](const std::string&) { Say(ALREADY_GUESSED); });
     Update();
 }
 
 void PromptLine::Update() {
     const double now = plat::Clock::Time();
-    if (GroupManager::bonusesFired != bonusesSeen_) {
-        bonusesSeen_ = GroupManager::bonusesFired;
-        switch (GroupManager::lastBonusOutcome) {
-            case GroupManager::BonusOutcome::LifeAdded:
+    if (bonus_) {
+        switch (*bonus_) {
+            case GameEvents::Bonus::LifeAdded:
                 message_ = ATTEMPT_RESTORED;
                 break;
-            case GroupManager::BonusOutcome::LivesFull:
+            case GameEvents::Bonus::LivesFull:
                 message_ = ATTEMPTS_FULL;
                 break;
-            case GroupManager::BonusOutcome::DudRemoved:
+            case GameEvents::Bonus::DudRemoved:
                 message_ = DUD_REMOVED;
                 break;
-            case GroupManager::BonusOutcome::NoDudLeft:
+            case GameEvents::Bonus::NoDudLeft:
                 message_ = NO_DUD_LEFT;
                 break;
         }
+        bonus_.reset();
         messageUntil_ = now + MESSAGE_SECONDS;
     }
     std::string text = PROMPT;

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
+#include "core/game_events.h"
 #include "engine/component.h"
-#include "engine/scene.h"
+#include "engine/instance_cache.h"
 
 // The line under the guess list: `>` and the text of the group that the cursor or the pointer
 // lights, with a blinking block cursor; for a while after a bonus it says what the bonus did.
@@ -40,5 +42,6 @@ private:
     std::string message_;
     double messageUntil_ = -1.0;
     double blinkFrom_ = 0.0;
-    int bonusesSeen_ = 0;
+    // The last bonus fired, told at the next update.
+    std::optional<GameEvents::Bonus> bonus_;
 };

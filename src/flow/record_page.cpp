@@ -28,7 +28,8 @@ void RecordPage::FillColumns() {
     const DailyManager& manager = DailyManager::Get();
     const PlayerRecord& record = manager.Record();
     Fill(freeColumn, record.freePlay, {});
-    Fill(dailyColumn, record.dailyPlay, {daily::CurrentStreak(record.streak, manager.Today()), record.streak.best});
+    Fill(dailyColumn, record.dailyPlay,
+         {rules::daily::CurrentStreak(record.streak, manager.Today()), record.streak.best});
 }
 
 void RecordPage::PlaceNote() {
@@ -43,12 +44,13 @@ void RecordPage::Refresh() {
     const DailyManager& manager = DailyManager::Get();
     const PlayerRecord& record = manager.Record();
     pastBack_ = std::clamp(pastBack_, 1, DailyManager::PRACTICE_DAYS);
-    if (pastDate) pastDate->SetText(daily::FormatDay(manager.Today() - pastBack_));
+    if (pastDate) pastDate->SetText(rules::daily::FormatDay(manager.Today() - pastBack_));
     // An end of the range has no arrow past it: a day not reached yet cannot be picked.
     if (pastPrev) pastPrev->SetActive(pastBack_ < DailyManager::PRACTICE_DAYS);
     if (pastNext) pastNext->SetActive(pastBack_ > 1);
     const bool dayDone = manager.PlayedToday() && !record.DailyInPlay();
-    if (dailyBest) dailyBest->SetText(dayDone && record.dailyBest > 0 ? daily::SureWinText(record.dailyBest) : "");
+    if (dailyBest)
+        dailyBest->SetText(dayDone && record.dailyBest > 0 ? rules::daily::SureWinText(record.dailyBest) : "");
     if (dailyAssist) dailyAssist->SetText(dayDone && record.dailyAssisted ? WITH_ASSIST : "");
     const bool canShare = !manager.ShareText().empty();
     if (shareButton) shareButton->SetActive(canShare);

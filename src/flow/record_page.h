@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/component.h"
-#include "engine/scene.h"
+#include "engine/instance_cache.h"
 #include "storage/player_record.h"
 #include "sys/clipboard.h"
 

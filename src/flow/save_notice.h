@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/component.h"
-#include "engine/scene.h"
+#include "engine/instance_cache.h"
 #include "engine/types.h"
 
 // The line over every page that says this session's progress is not kept, and why (another

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/component.h"
-#include "engine/scene.h"
+#include "engine/instance_cache.h"
 
 // The sound entry of the settings page and the stored choice behind it.
 class SoundManager : public plat::Component {

@@ -1,4 +1,5 @@
 #include "flow/terminal_cursor.h"
+#include "engine/scene.h"
 
 #include "core/group_manager.h"
 #include "core/terminal_creator.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/component.h"
-#include "engine/scene.h"
+#include "engine/instance_cache.h"
 
 // The main-menu title: one letter turns into its look-alike at most every 2 seconds.
 class TitleEffect : public plat::Component {

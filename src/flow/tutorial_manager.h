@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/component.h"
-#include "engine/scene.h"
+#include "engine/instance_cache.h"
 
 // The six-slide tutorial: three layered images per slide, drawn for a wide screen and, with
 // the same words stacked in a larger font, for an upright one.

@@ -4,7 +4,7 @@
 #include <charconv>
 #include <limits>
 
-namespace daily {
+namespace rules::daily {
 namespace {
 
 // Days from 1970-01-01 to a proleptic Gregorian date and back (H. Hinnant's algorithms).
@@ -232,4 +232,33 @@ int CurrentStreak(const Streak& streak, int today) {
     return streak.current;
 }
 
-}  // namespace daily
+std::vector<Mark> MarksOf(const std::vector<Guess>& wrongGuesses, const std::string& password, bool won) {
+    const int length = static_cast<int>(password.size());
+    std::vector<Guess> guesses = wrongGuesses;
+    if (won) guesses.push_back({password, length});
+    const std::vector<bool> possible = PossibleWhenGuessed(guesses);
+    std::vector<Mark> marks;
+    marks.reserve(guesses.size());
+    for (std::size_t i = 0; i < guesses.size(); ++i) marks.push_back({guesses[i].likeness, length, possible[i]});
+    return marks;
+}
+
+int ResultOf(const std::vector<Mark>& marks, bool won) { return won ? static_cast<int>(marks.size()) : LOST; }
+
+bool CanPractise(int day, int today) { return day < today && day >= today - PRACTICE_DAYS; }
+
+bool CanPractise(int day, int today, const std::map<int, int>& history, int lastDayBegun) {
+    if (!CanPractise(day, today) || !HasDate(day)) return false;
+    return lastDayBegun < 0 || day < lastDayBegun || history.contains(day);
+}
+
+void TrimHistory(History& history) {
+    while (history.size() > HISTORY_DAYS) history.erase(history.begin());
+}
+
+DayState StateOf(int day, const History& history, int lastDayBegun) {
+    if (history.contains(day)) return DayState::Played;
+    return day < lastDayBegun ? DayState::BeforeLast : DayState::Open;
+}
+
+}  // namespace rules::daily

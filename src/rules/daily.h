@@ -1,14 +1,18 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "assist.h"
+
 // The rules of the daily terminal as plain values: days, the seed of a day, streaks and the
 // shared text. Days count from 1970-01-01 (day 0) in UTC.
-namespace daily {
+namespace rules::daily {
 
 constexpr std::int64_t SECONDS_PER_DAY = 86400;
 
@@ -37,6 +41,30 @@ struct Mark {
     // it; false where not known.
     bool possible = false;
 };
+
+// One mark a wrong guess, then the password's own when the game was won, each saying whether
+// the guess could still have been the password.
+std::vector<Mark> MarksOf(const std::vector<Guess>& wrongGuesses, const std::string& password, bool won);
+// A finished game's result: won with the n-th guess (its n marks), or LOST.
+int ResultOf(const std::vector<Mark>& marks, bool won);
+
+// Past days played again: only this many days before today open.
+constexpr int PRACTICE_DAYS = 30;
+bool CanPractise(int day, int today);
+// With the player's record: a day that no clock could deal as a counted game later, one
+// before the last day begun or in the history already (any such day before the first daily).
+bool CanPractise(int day, int today, const std::map<int, int>& history, int lastDayBegun);
+
+// Every daily begun and how it ended: day -> IN_PLAY, LOST, PRACTISED or the winning guess. The newest
+// HISTORY_DAYS are kept; older ones are all before the last day begun, so they stay closed
+// without it.
+using History = std::map<int, int>;
+constexpr std::size_t HISTORY_DAYS = 400;
+void TrimHistory(History& history);
+// What a day may be: still to play, begun already (it is in the history), or earlier than
+// the last day begun (the clock was moved back), which is never dealt as a counted game.
+enum class DayState { Open, Played, BeforeLast };
+DayState StateOf(int day, const History& history, int lastDayBegun);
 
 // What a player may show of a finished day without giving the password away: the date,
 // the guesses used and one row of filled and empty squares per guess for its likeness.
@@ -91,4 +119,4 @@ Streak AfterDay(Streak streak, int day, bool won);
 // The streak as it stands on `today`: a day missed since the last win has broken it.
 int CurrentStreak(const Streak& streak, int today);
 
-}  // namespace daily
+}  // namespace rules::daily

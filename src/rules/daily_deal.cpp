@@ -4,7 +4,7 @@
 
 #include "daily.h"
 
-namespace daily {
+namespace rules::daily {
 
 DaySource SourceOf(std::vector<std::string> shippedWords, const std::string& date) {
     DaySource source{std::move(shippedWords), plat::RandomSource(SeedOf(date))};
@@ -20,4 +20,4 @@ DayDeal Deal(const std::vector<std::string>& shippedWords, const rules::WordCoun
     return deal;
 }
 
-}  // namespace daily
+}  // namespace rules::daily

@@ -10,7 +10,7 @@
 
 // The daily terminal's deal: every player, and the game service that checks their results,
 // gets the same board from the date alone.
-namespace daily {
+namespace rules::daily {
 
 constexpr Difficulty DIFFICULTY = Difficulty::Medium;
 
@@ -23,9 +23,9 @@ DaySource SourceOf(std::vector<std::string> shippedWords, const std::string& dat
 
 // The whole day's game as the daily terminal deals it: its draw, then its board.
 struct DayDeal {
-    rules::GameDraw draw;
-    rules::BoardPlan plan;
+    GameDraw draw;
+    BoardPlan plan;
 };
-DayDeal Deal(const std::vector<std::string>& shippedWords, const rules::WordCounts& counts, const std::string& date);
+DayDeal Deal(const std::vector<std::string>& shippedWords, const WordCounts& counts, const std::string& date);
 
-}  // namespace daily
+}  // namespace rules::daily

@@ -101,28 +101,26 @@ WordList ReadWordList(std::string_view text) {
     return list;
 }
 
-Shape ShapeOf(Difficulty difficulty) {
+GameShape ShapeOf(Difficulty difficulty) {
     switch (difficulty) {
         case Difficulty::Easy:
-            return {0, 0, 4, 6, 5, "EASY", "an"};
+            return {0, 0, 4, 6, 5, 7, "EASY", "an"};
         case Difficulty::Medium:
-            return {0, 0, 5, 7, 7, "MEDIUM", "a"};
+            return {0, 0, 5, 7, 7, 10, "MEDIUM", "a"};
         case Difficulty::Hard:
             break;
     }
-    return {0, 0, 6, 8, 10, "HARD", "a"};
+    return {0, 0, 6, 8, 10, MAX_PASSWORDS, "HARD", "a"};
 }
 
-Shape DrawShape(Difficulty difficulty, plat::RandomSource& random) {
-    Shape shape = ShapeOf(difficulty);
-    // The most candidates, excluded: Hard's bound is MAX_PASSWORDS.
-    const int most = difficulty == Difficulty::Easy ? 7 : difficulty == Difficulty::Medium ? 10 : 14;
+GameShape DrawShape(Difficulty difficulty, plat::RandomSource& random) {
+    GameShape shape = ShapeOf(difficulty);
     shape.passwordLength = random.Range(shape.shortest, shape.longest);
-    shape.numPasswords = random.Range(shape.fewest, most);
+    shape.numPasswords = random.Range(shape.fewest, shape.most);
     return shape;
 }
 
-bool FitShape(Shape& shape, const WordCounts& counts) {
+bool FitShape(GameShape& shape, const WordCounts& counts) {
     auto has = [&](int length) { return counts.contains(length); };
     if (has(shape.passwordLength)) return true;
     for (int n = shape.shortest; n < shape.longest; ++n)
@@ -164,7 +162,7 @@ GameDraw DrawGame(const std::vector<std::string>& words, const WordCounts& count
                   plat::RandomSource& random) {
     GameDraw draw;
     draw.difficulty = difficulty;
-    Shape shape = DrawShape(difficulty, random);
+    GameShape shape = DrawShape(difficulty, random);
     draw.label = shape.label;
     if (!FitShape(shape, counts)) {
         draw.passwordLength = shape.passwordLength;
@@ -186,7 +184,7 @@ GameDraw DrawGame(const std::vector<std::string>& words, Difficulty difficulty, 
 }
 
 std::int64_t MaxGameScore() {
-    const Shape hard = ShapeOf(Difficulty::Hard);
+    const GameShape hard = ShapeOf(Difficulty::Hard);
     const int length = hard.longest - 1;
     const int factor = DifficultyFactor(Difficulty::Hard);
     // Every bonus pair is two symbol cells; the words take at least HARD's fewest of its shortest.

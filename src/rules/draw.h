@@ -15,6 +15,8 @@ namespace rules {
 
 // Content cells of the game terminal: 10 rows of 18.
 constexpr int SYMBOL_WORD_AREA = 180;
+// Candidates in a game: fewer than this at any difficulty.
+constexpr int MAX_PASSWORDS = 14;
 
 // One entry per line feed, trimmed; blank lines stay as empty entries.
 std::vector<std::string> SplitWordList(std::string_view text);
@@ -50,20 +52,20 @@ WordList ReadWordList(std::string_view text);
 
 // Word length and number of candidates of a difficulty, drawn in that order, with the
 // difficulty's bounds (upper ends excluded) and its name.
-struct Shape {
+struct GameShape {
     int passwordLength = 0;
     int numPasswords = 0;
-    int shortest = 0, longest = 0, fewest = 0;
+    int shortest = 0, longest = 0, fewest = 0, most = 0;
     const char* label = "EASY";
     const char* article = "an";  // "an EASY game"
 };
 // A difficulty's bounds and names, nothing drawn.
-Shape ShapeOf(Difficulty difficulty);
-Shape DrawShape(Difficulty difficulty, plat::RandomSource& random);
+GameShape ShapeOf(Difficulty difficulty);
+GameShape DrawShape(Difficulty difficulty, plat::RandomSource& random);
 // A drawn length without a single playable word would walk forever: it gives way to the
 // difficulty's other length. The count stays as drawn (a short list repeats its words).
 // False when no length of the difficulty has a playable word.
-bool FitShape(Shape& shape, const WordCounts& counts);
+bool FitShape(GameShape& shape, const WordCounts& counts);
 
 // Nominal symbols between two words.
 constexpr int WordSpacing(int numPasswords, int passwordLength) {

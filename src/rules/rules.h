@@ -26,6 +26,8 @@ constexpr int GuessBonus(int difficultyFactor) { return 5 * difficultyFactor; }
 constexpr int MAX_LIVES = 4;
 constexpr int STARTING_LIVES = 3;
 constexpr int CappedLives(int lives) { return std::min(lives, MAX_LIVES); }
+// An extra life at the cap adds nothing.
+constexpr bool LivesFull(int lives) { return lives >= MAX_LIVES; }
 constexpr int LivesAfterExtraLife(int lives) { return CappedLives(lives + 1); }
 // No lower bound: the guess that reaches 0 loses.
 constexpr int LivesAfterWrongGuess(int lives) { return lives - 1; }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/component.h"
-#include "engine/scene.h"
+#include "engine/instance_cache.h"
 #include "services/clients/ads_client.h"
 
 // Sets up the advertising client once both consent answers are stored.

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/component.h"
-#include "engine/scene.h"
+#include "engine/instance_cache.h"
 #include "sys/fresh_start.h"
 
 // The age-group panel and its stored answer.

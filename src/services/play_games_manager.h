@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/component.h"
-#include "engine/scene.h"
+#include "engine/instance_cache.h"
 #include "services/gpgs_ids.h"
 #include "sys/fresh_start.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/component.h"
-#include "engine/scene.h"
+#include "engine/instance_cache.h"
 
 // The relevant-adverts consent panel and its stored answer.
 class RelevantManager : public plat::Component {

@@ -54,40 +54,31 @@ std::map<std::string, bool> PlayerRecord::KeyTypes() {
 std::string PlayerRecord::FormatHistory(const std::map<int, int>& history) {
     std::string text;
     for (const auto& [day, result] : history)
-        text += (text.empty() ? "" : " ") + daily::FormatDay(day) + ":" + std::to_string(result);
+        text += (text.empty() ? "" : " ") + rules::daily::FormatDay(day) + ":" + std::to_string(result);
     return text;
 }
 
 std::map<int, int> PlayerRecord::ParseHistory(const std::string& text) {
     std::map<int, int> history;
-    for (const std::string_view item : daily::SpaceSeparated(text)) {
+    for (const std::string_view item : rules::daily::SpaceSeparated(text)) {
         // A damaged item costs only itself.
-        const auto day = daily::ParseDay(std::string(item.substr(0, 10)));
+        const auto day = rules::daily::ParseDay(std::string(item.substr(0, 10)));
         int result = 0;
         if (!day || item.size() < 12 || item[10] != ':') continue;
         const auto [ptr, ec] = std::from_chars(item.data() + 11, item.data() + item.size(), result);
-        if (ec != std::errc() || ptr != item.data() + item.size() || result < daily::PRACTISED) continue;
+        if (ec != std::errc() || ptr != item.data() + item.size() || result < rules::daily::PRACTISED) continue;
         history[*day] = result;
     }
-    Bound(history);
+    rules::daily::TrimHistory(history);
     return history;
-}
-
-void PlayerRecord::Bound(std::map<int, int>& history) {
-    while (history.size() > HISTORY_DAYS) history.erase(history.begin());
-}
-
-PlayerRecord::Day PlayerRecord::DayState(int day) const {
-    if (history.contains(day)) return Day::Played;
-    return day < LastDayBegun() ? Day::BeforeLast : Day::Open;
 }
 
 int PlayerRecord::LastDayBegun() const {
     // A day practised was never dealt as a counted game: it closes only itself.
     int last = -1;
     for (auto it = history.rbegin(); it != history.rend() && last < 0; ++it)
-        if (it->second != daily::PRACTISED) last = it->first;
-    return std::max(last, daily::ParseDay(dailyDate).value_or(-1));
+        if (it->second != rules::daily::PRACTISED) last = it->first;
+    return std::max(last, rules::daily::ParseDay(dailyDate).value_or(-1));
 }
 
 namespace {
@@ -115,22 +106,22 @@ PlayerRecord PlayerRecord::Load() {
     r.dailyPlay = LoadMode(DAILY_KEYS);
     r.streak.current = Count(STREAK_KEY);
     r.streak.best = std::max(Count(BEST_STREAK_KEY), r.streak.current);
-    r.streak.lastWonDay = daily::ParseDay(Store().GetString(LAST_WON_KEY, "")).value_or(-1);
+    r.streak.lastWonDay = rules::daily::ParseDay(Store().GetString(LAST_WON_KEY, "")).value_or(-1);
     const std::string date = Store().GetString(DATE_KEY, "");
-    if (daily::ParseDay(date)) {
+    if (rules::daily::ParseDay(date)) {
         r.dailyDate = date;
-        r.dailyResult = std::max(daily::LOST, Store().GetInt(RESULT_KEY, daily::LOST));
-        r.dailyMarks = daily::ParseMarks(Store().GetString(MARKS_KEY, ""));
-        daily::ReadPossible(r.dailyMarks, Store().GetString(POSSIBLE_KEY, ""));
+        r.dailyResult = std::max(rules::daily::LOST, Store().GetInt(RESULT_KEY, rules::daily::LOST));
+        r.dailyMarks = rules::daily::ParseMarks(Store().GetString(MARKS_KEY, ""));
+        rules::daily::ReadPossible(r.dailyMarks, Store().GetString(POSSIBLE_KEY, ""));
         r.dailyAssisted = Store().GetInt(ASSIST_KEY, 0) == 1;
         r.dailyBest = Count(BEST_KEY);
         r.dailyPerfect = Count(PERFECT_KEY);
-        r.dailyMoves = daily::ParseMoves(Store().GetString(MOVES_KEY, ""), r.dailyMovesRead);
+        r.dailyMoves = rules::daily::ParseMoves(Store().GetString(MOVES_KEY, ""), r.dailyMovesRead);
     }
     r.history = ParseHistory(Store().GetString(HISTORY_KEY, ""));
     // A store from before the history knows its last day all the same.
-    if (const auto day = daily::ParseDay(r.dailyDate)) r.history.try_emplace(*day, r.dailyResult);
-    Bound(r.history);
+    if (const auto day = rules::daily::ParseDay(r.dailyDate)) r.history.try_emplace(*day, r.dailyResult);
+    rules::daily::TrimHistory(r.history);
     return r;
 }
 
@@ -139,22 +130,22 @@ bool PlayerRecord::Save() const {
     SaveMode(dailyPlay, DAILY_KEYS);
     Store().SetInt(STREAK_KEY, streak.current);
     Store().SetInt(BEST_STREAK_KEY, streak.best);
-    Store().SetString(LAST_WON_KEY, streak.lastWonDay >= 0 ? daily::FormatDay(streak.lastWonDay) : "");
+    Store().SetString(LAST_WON_KEY, streak.lastWonDay >= 0 ? rules::daily::FormatDay(streak.lastWonDay) : "");
     Store().SetString(DATE_KEY, dailyDate);
     Store().SetInt(RESULT_KEY, dailyResult);
-    Store().SetString(MARKS_KEY, daily::FormatMarks(dailyMarks));
-    Store().SetString(POSSIBLE_KEY, daily::FormatPossible(dailyMarks));
+    Store().SetString(MARKS_KEY, rules::daily::FormatMarks(dailyMarks));
+    Store().SetString(POSSIBLE_KEY, rules::daily::FormatPossible(dailyMarks));
     Store().SetInt(ASSIST_KEY, dailyAssisted ? 1 : 0);
     Store().SetInt(BEST_KEY, dailyBest);
     Store().SetInt(PERFECT_KEY, dailyPerfect);
     Store().SetString(HISTORY_KEY, FormatHistory(history));
-    Store().SetString(MOVES_KEY, daily::FormatMoves(dailyMoves));
+    Store().SetString(MOVES_KEY, rules::daily::FormatMoves(dailyMoves));
     return Store().Save();
 }
 
 void PlayerRecord::BeginDaily(const std::string& date) {
     dailyDate = date;
-    dailyResult = daily::IN_PLAY;
+    dailyResult = rules::daily::IN_PLAY;
     dailyMarks.clear();
     dailyMoves.clear();
     dailyMovesRead = true;
@@ -162,28 +153,28 @@ void PlayerRecord::BeginDaily(const std::string& date) {
     dailyBest = 0;
     dailyPerfect = 0;
     // A day that already ended keeps its result: ending it again counts nothing.
-    if (const auto day = daily::ParseDay(date)) history.try_emplace(*day, daily::IN_PLAY);
-    Bound(history);
+    if (const auto day = rules::daily::ParseDay(date)) history.try_emplace(*day, rules::daily::IN_PLAY);
+    rules::daily::TrimHistory(history);
 }
 
 void PlayerRecord::Practised(int day) {
-    if (!daily::HasDate(day)) return;
-    history.try_emplace(day, daily::PRACTISED);
-    Bound(history);
+    if (!rules::daily::HasDate(day)) return;
+    history.try_emplace(day, rules::daily::PRACTISED);
+    rules::daily::TrimHistory(history);
 }
 
-void PlayerRecord::EndDaily(int result, std::vector<daily::Mark> marks) {
+void PlayerRecord::EndDaily(int result, std::vector<rules::daily::Mark> marks) {
     if (!DailyInPlay()) return;
-    const int day = daily::ParseDay(dailyDate).value_or(0);
+    const int day = rules::daily::ParseDay(dailyDate).value_or(0);
     // A day the history has seen end is never counted again.
-    if (const auto it = history.find(day); it != history.end() && it->second != daily::IN_PLAY) {
+    if (const auto it = history.find(day); it != history.end() && it->second != rules::daily::IN_PLAY) {
         dailyResult = it->second;
         return;
     }
-    dailyResult = result > 0 ? result : daily::LOST;
+    dailyResult = result > 0 ? result : rules::daily::LOST;
     dailyMarks = std::move(marks);
     dailyMoves.clear();
     history[day] = dailyResult;
     dailyPlay.Add(dailyResult);
-    streak = daily::AfterDay(streak, day, dailyResult > 0);
+    streak = rules::daily::AfterDay(streak, day, dailyResult > 0);
 }

@@ -20,7 +20,7 @@ struct ModeRecord {
     int Won() const;
     // Whole percent, rounded; 0 before the first game.
     int WinRate() const;
-    // A game ended: won with the n-th guess (n > 0) or lost (daily::LOST). A count at the
+    // A game ended: won with the n-th guess (n > 0) or lost (rules::daily::LOST). A count at the
     // largest int stays there.
     void Add(int result);
 };
@@ -36,9 +36,7 @@ struct PlayerRecord {
     static inline const std::string RESULT_KEY = "DAILY_RESULT_KEY";
     static inline const std::string MARKS_KEY = "DAILY_MARKS_KEY";
     static inline const std::string HISTORY_KEY = "DAILY_HISTORY_KEY";
-    // The newest days the history keeps; older ones are all before the last day begun, so
-    // they stay closed without it.
-    static constexpr std::size_t HISTORY_DAYS = 400;
+    static constexpr std::size_t HISTORY_DAYS = rules::daily::HISTORY_DAYS;
     // Every key above and whether it is an int (else a str).
     static std::map<std::string, bool> KeyTypes();
     static inline const std::string ASSIST_KEY = "DAILY_ASSIST_KEY";
@@ -49,14 +47,13 @@ struct PlayerRecord {
 
     ModeRecord freePlay;
     ModeRecord dailyPlay;
-    daily::Streak streak;
+    rules::daily::Streak streak;
     // The last daily game begun: its date ("" before the first), its result and marks.
     std::string dailyDate;
-    int dailyResult = daily::LOST;
-    std::vector<daily::Mark> dailyMarks;
-    // Every daily begun (the newest HISTORY_DAYS) and how it ended: day -> daily::IN_PLAY,
-    // daily::LOST or the winning guess. Stored as "YYYY-MM-DD:result" items.
-    std::map<int, int> history;
+    int dailyResult = rules::daily::LOST;
+    std::vector<rules::daily::Mark> dailyMarks;
+    // Every daily begun and how it ended, stored as "YYYY-MM-DD:result" items.
+    rules::daily::History history;
     // Whether that game was played with the assist, the fewest guesses sure to win on its board
     // and the guesses a perfect player needed for its password (0: unknown).
     bool dailyAssisted = false;
@@ -64,7 +61,7 @@ struct PlayerRecord {
     int dailyPerfect = 0;
     // The daily game in play so far (its wrong guesses and bonuses), so a launch resumes it;
     // false when what was stored could not be read back.
-    std::vector<daily::Move> dailyMoves;
+    std::vector<rules::daily::Move> dailyMoves;
     bool dailyMovesRead = true;
 
     // Reads what is stored; a missing or damaged figure reads as nothing played.
@@ -76,21 +73,17 @@ struct PlayerRecord {
     // The daily game of `date` begins: stored at once as in play.
     void BeginDaily(const std::string& date);
     // The daily game in play ended: won with the n-th guess or lost, with one mark a guess.
-    void EndDaily(int result, std::vector<daily::Mark> marks);
+    void EndDaily(int result, std::vector<rules::daily::Mark> marks);
     // A past day played again: a day not yet in the history is closed as practised, so no
     // clock set back deals it later as a counted game.
     void Practised(int day);
-    bool DailyInPlay() const { return !dailyDate.empty() && dailyResult == daily::IN_PLAY; }
+    bool DailyInPlay() const { return !dailyDate.empty() && dailyResult == rules::daily::IN_PLAY; }
 
-    // What a day may be: still to play, begun already (it is in the history), or earlier than
-    // the last day begun (the clock was moved back), which is never dealt as a counted game.
-    enum class Day { Open, Played, BeforeLast };
-    Day DayState(int day) const;
+    using Day = rules::daily::DayState;
+    Day DayState(int day) const { return rules::daily::StateOf(day, history, LastDayBegun()); }
     // The last day begun as a counted game, or -1 before the first.
     int LastDayBegun() const;
 
     static std::string FormatHistory(const std::map<int, int>& history);
-    // Keeps the newest HISTORY_DAYS.
-    static void Bound(std::map<int, int>& history);
     static std::map<int, int> ParseHistory(const std::string& text);
 };

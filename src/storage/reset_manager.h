@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/component.h"
-#include "engine/scene.h"
+#include "engine/instance_cache.h"
 
 // The confirmation panel that clears the stored overall score.
 class ResetManager : public plat::Component {

@@ -1,11 +1,15 @@
 #include "sys/clock.h"
 
+#include "sys/fresh_start.h"
+
 namespace plat {
 namespace {
 double now = 0.0;
 float delta = 0.0f;
 std::uint64_t frame = 0;
 double longestWork = 0.0;
+// A fresh start begins at time 0, frame 0, as a new process does.
+const bool freshStart = FreshStart::Register(&Clock::Reset);
 }  // namespace
 
 void Clock::NoteFrameWork(double seconds) {

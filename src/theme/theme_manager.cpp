@@ -1,4 +1,5 @@
 #include "theme/theme_manager.h"
+#include "engine/scene.h"
 
 #include <algorithm>
 

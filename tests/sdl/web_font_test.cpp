@@ -12,10 +12,10 @@
 
 #include "backend/sdl/sdl_handles.h"
 #include "backend/sdl/text_layout.h"
-#include "core/symbols.h"
 #include "engine/scene.h"
 #include "flow/prompt_line.h"
 #include "flow/title_effect.h"
+#include "rules/symbols.h"
 #include "support/session.h"
 #include "sys/resources.h"
 

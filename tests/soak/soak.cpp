@@ -46,7 +46,6 @@
 #include "core/group_manager.h"
 #include "core/lives_manager.h"
 #include "core/password_generator.h"
-#include "core/symbols.h"
 #include "core/terminal_creator.h"
 #include "core/ui_button.h"
 #include "engine/app_control.h"
@@ -67,6 +66,7 @@
 #include "flow/win_condition_ui.h"
 #include "rules/assist.h"
 #include "rules/rules.h"
+#include "rules/symbols.h"
 #include "services/neutral_age_manager.h"
 #include "services/relevant_manager.h"
 #include "storage/reset_manager.h"
@@ -1033,7 +1033,7 @@ private:
     // Every deal of a date gives the same board, whatever was drawn before it.
     void CheckDailyBoard() {
         ++totals_.dailyDeals;
-        REQUIRE(plat::PrefStore::Current().GetInt(PlayerRecord::RESULT_KEY, -9) == daily::IN_PLAY,
+        REQUIRE(plat::PrefStore::Current().GetInt(PlayerRecord::RESULT_KEY, -9) == rules::daily::IN_PLAY,
                 "the daily game's start was not stored before play");
         std::vector<std::string> board{PasswordGenerator::passwordWord};
         for (int i = 0; i < CELLS; ++i) board.push_back(Cell(i)->Label());

@@ -3,26 +3,20 @@
 #include <SDL_image.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
-#include <filesystem>
 #include <string_view>
-#include <tuple>
 
 #include "backend/sdl/android_intents.h"
 #include "backend/sdl/clipboard_handover.h"
 #include "backend/sdl/fingertip.h"
 #include "backend/sdl/rw_file.h"
-#include "backend/sdl/window_manager.h"
 #include "engine/app_control.h"
 #include "sys/browser.h"
 #include "sys/clipboard.h"
 #include "sys/clock.h"
 #include "sys/log.h"
-#include "sys/prefs.h"
 #include "sys/resources.h"
 #include "sys/sound.h"
-#include "sys/window_state.h"
 
 namespace plat::sdl {
 namespace {
@@ -44,51 +38,18 @@ bool FrameDueNow(bool redraw, bool animating, double nextWakeTime, double now) {
     return !std::isfinite(nextWakeTime) || nextWakeTime - now <= 1.0 / 60.0;
 }
 
-bool SoftwareRasteriser(const std::string& glRenderer) {
-    std::string lower = glRenderer;
-    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    for (const char* name : {"llvmpipe", "softpipe", "swrast", "software rasterizer"})
-        if (lower.find(name) != std::string::npos) return true;
-    return false;
-}
-
-namespace {
-
-#if defined(__linux__) && !defined(__ANDROID__) && !defined(__EMSCRIPTEN__)
-// Mesa reaches a GPU through a DRM device and NVIDIA's driver through its own; with neither
-// present the only OpenGL is a software rasteriser, and asking it its name would load it.
-bool NoGpuDevice() {
-    std::error_code ec;
-    for (const char* dir : {"/dev/dri"})
-        if (std::filesystem::exists(dir, ec)) return false;
-    return !std::filesystem::exists("/dev/nvidia0", ec);
-}
-#endif
-
-// GL_RENDERER of the context the renderer just made current; empty when it is not OpenGL.
-std::string GlRendererName(SDL_Renderer* renderer) {
-    SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name) return {};
-    if (std::string_view(info.name).find("opengl") == std::string_view::npos) return {};
-    using GetString = const unsigned char* (*)(unsigned int);
-    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-    constexpr unsigned int GL_RENDERER_NAME = 0x1F01;
-    const unsigned char* name = get ? get(GL_RENDERER_NAME) : nullptr;
-    return name ? reinterpret_cast<const char*>(name) : std::string{};
-}
-
-}  // namespace
-
-Backend::Backend(BackendOptions options) : options_(std::move(options)), painter_(options_.fontResource) {
-    painter_.SetShowDirty(options_.showDirty);
-}
+Backend::Backend(BackendOptions options)
+    : options_(std::move(options)),
+      window_(options_, [this] { RedrawAll(); }),
+      output_(
+          options_, [this] { RedrawAll(); }, [this](Uint64 ms) { WakeAt(ms); }) {}
 
 Backend::~Backend() {
     if (wakeTimer_ != 0) SDL_RemoveTimer(wakeTimer_);
     AppControl::SetMover(nullptr);
     // A text the game copied would go with it: a clipboard manager, where one runs, keeps it.
-    if (window_ && copied_) {
-        const bool kept = X11HandOverClipboard(window_.get(), CLIPBOARD_HANDOVER_MS);
+    if (window_.Get() && copied_) {
+        const bool kept = X11HandOverClipboard(window_.Get(), CLIPBOARD_HANDOVER_MS);
         Log::Write(kept ? "The clipboard manager keeps the copied text" : "No clipboard manager took the copied text");
     }
 #if !defined(__EMSCRIPTEN__)
@@ -97,11 +58,11 @@ Backend::~Backend() {
     Sound::SetPlayer(nullptr);
     Sound::SetSuspended(false);
     audio_.reset();
-    painter_.DropTextures();
+    output_.DropTextures();
     router_.CloseControllers();
     waker_.reset();
-    renderer_.reset();
-    window_.reset();
+    output_.Close();
+    window_.Close();
     if (imgStarted_) IMG_Quit();
     if (ttfStarted_) TTF_Quit();
     if (sdlStarted_) SDL_Quit();
@@ -200,243 +161,33 @@ bool Backend::Init() {
     }
     if (options_.headless) return true;
 
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-#ifdef __EMSCRIPTEN__
-    // A page draws on its canvas's 2D context unless WebGL is asked for. SDL's OpenGL ES
-    // renderer wants a window made for it at once, or it makes the window again and resizes
-    // the canvas twice more; and a 2D renderer never reads a depth buffer, which costs 12 MB
-    // at a phone's size.
-    if (options_.renderer == RendererChoice::Gpu) {
-        flags |= SDL_WINDOW_OPENGL;
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
-    }
-#endif
-    int x = static_cast<int>(SDL_WINDOWPOS_CENTERED);
-    int y = x;
-    PlaceFirstWindow(x, y);
-#if defined(__ANDROID__) || defined(__EMSCRIPTEN__)
-    if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-#else
-    // A kept geometry, and fullscreen where no window manager would grant it, are put in place
-    // before the player sees the window.
-    pendingShow_ = options_.keepWindow || options_.fullscreen;
-#endif
-    if (pendingShow_) flags |= SDL_WINDOW_HIDDEN;
-    window_.reset(SDL_CreateWindow(options_.title.c_str(), x, y, options_.width, options_.height, flags));
-    if (!window_) {
-        error_ = std::string("Could not open a window: ") + SDL_GetError();
+    if (!window_.Open(error_)) {
         noDisplay_ = true;
         return false;
     }
-    if (minimum_.w > 0) SDL_SetWindowMinimumSize(window_.get(), minimum_.w, minimum_.h);
-    if (!CreateRenderer()) return false;
+    if (!output_.Create(window_.Get(), error_)) return false;
     WatchInsets();
     return true;
 }
 
-bool Backend::CreateRenderer() {
-    bool software = options_.renderer == RendererChoice::Software;
-    std::string why = software ? "asked for" : "";
-#if defined(__linux__) && !defined(__ANDROID__) && !defined(__EMSCRIPTEN__)
-    if (options_.renderer == RendererChoice::Auto && NoGpuDevice()) {
-        software = true;
-        why = "no GPU device";
-    }
-#endif
-#ifdef __EMSCRIPTEN__
-    // WebGL costs the page's start a context and SDL's shaders, over 100 ms on a phone, and
-    // the painter's partial repaints keep a frame small without it.
-    if (options_.renderer == RendererChoice::Auto) {
-        software = true;
-        why = "the page's 2D canvas";
-    }
-#endif
-    if (!software) {
-        renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
-        const std::string gl = renderer_ ? GlRendererName(renderer_.get()) : std::string{};
-        if (options_.renderer == RendererChoice::Auto && SoftwareRasteriser(gl)) {
-            // Software GL costs several times the CPU of SDL's own software renderer.
-            renderer_.reset();
-            software = true;
-            why = "OpenGL is " + gl;
-        } else if (renderer_) {
-            SDL_RendererInfo info{};
-            SDL_GetRendererInfo(renderer_.get(), &info);
-            vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-            rendererName_ = info.name ? info.name : "accelerated";
-            if (!gl.empty()) rendererName_ += " (" + gl + ")";
-        } else {
-            software = true;
-            why = std::string("no accelerated renderer: ") + SDL_GetError();
-        }
-    }
-    if (software && !UseWindowSurface()) {
-        error_ = std::string("Could not create a renderer: ") + SDL_GetError();
-        return false;
-    }
-#ifdef __EMSCRIPTEN__
-    if (software) rendererName_ = "software (canvas 2D; " + why + ")";
-#else
-    if (software) rendererName_ = "software (window surface; " + why + ")";
-#endif
-    Log::Write("Drawing with " + rendererName_);
-    painter_.SetDrawnBy(rendererName_);
-    return true;
-}
-
-void Backend::PlaceFirstWindow(int& x, int& y) {
-#if !defined(__ANDROID__) && !defined(__EMSCRIPTEN__)
-    SDL_Rect usable{};
-    SDL_Rect display{};
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || SDL_GetDisplayBounds(0, &display) != 0 || usable.w <= 0 ||
-        usable.h <= 0) {
-        Log::Write(std::string("The display's usable area is unknown: ") + SDL_GetError());
-        return;
-    }
-    const Box area{usable.x, usable.y, usable.w, usable.h};
-    const std::optional<WindowSize> exact =
-        options_.sizeGiven ? std::optional<WindowSize>(WindowSize{options_.width, options_.height}) : std::nullopt;
-    minimum_ = MinimumWindow(exact, area);
-    if (options_.sizeGiven) {
-        // Larger than the screen, it still starts at its corner, where the title bar is in reach.
-        x = std::max(area.x, area.x + (area.w - options_.width) / 2);
-        y = std::max(area.y, area.y + (area.h - options_.height) / 2);
-        return;
-    }
-    const Box box = FirstWindow(area, {display.x, display.y, display.w, display.h});
-    x = box.x;
-    y = box.y;
-    options_.width = box.w;
-    options_.height = box.h;
-#else
-    (void)x;
-    (void)y;
-#endif
-}
-
-void Backend::ShowWindow() {
-    pendingShow_ = false;
-    SDL_Window* window = window_.get();
-    bool maximise = false;
-    const std::optional<KeptWindow> kept =
-        options_.sizeGiven || options_.fullscreen ? std::nullopt : ReadKeptWindow(PrefStore::Current());
-    if (kept) {
-        std::vector<Box> areas;
-        for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
-            SDL_Rect r{};
-            if (SDL_GetDisplayUsableBounds(i, &r) == 0) areas.push_back({r.x, r.y, r.w, r.h});
-        }
-        if (const std::optional<Box> box = PutBack(kept->box, areas, minimum_)) {
-            SDL_SetWindowSize(window, box->w, box->h);
-            SDL_SetWindowPosition(window, box->x, box->y);
-        }
-        maximise = kept->maximised;
-    }
-    if (options_.fullscreen || (kept && kept->fullscreen)) SetFullscreen(true);
-    SDL_ShowWindow(window);
-    if (maximise) SDL_MaximizeWindow(window);
-    RedrawAll();
-}
-
-void Backend::HoldMinimum() {
-    SDL_Window* window = window_.get();
-    if (!window || minimum_.w <= 0 || Fullscreen()) return;
-    // A window manager keeps the minimum; without one, a resize from outside (another
-    // program, an X request) can go below it, and the window grows back.
-    if (X11WindowManagerRuns(window) != false) return;
-    int w = 0;
-    int h = 0;
-    SDL_GetWindowSize(window, &w, &h);
-    if (w >= minimum_.w && h >= minimum_.h) return;
-    SDL_SetWindowSize(window, std::max(w, minimum_.w), std::max(h, minimum_.h));
-}
-
 void Backend::SetWindowSize(int w, int h) {
-    if (!window_) {
+    if (!window_.Get()) {
         options_.width = w;
         options_.height = h;
         RedrawAll();
-        TrackWindow();
+        window_.Track(output_.RendererName());
         return;
     }
-    // A script's first line may come before the first frame: the kept geometry goes first.
-    if (pendingShow_) ShowWindow();
-    SDL_SetWindowSize(window_.get(), w, h);
+    window_.SetSize(w, h);
     windowTouched_ = true;
 }
 
-bool Backend::Fullscreen() const {
-    return ownFullscreen_ || (window_ && (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN) != 0);
-}
+void Backend::SetFullscreen(bool on) { window_.SetFullscreen(on); }
+bool Backend::Fullscreen() const { return window_.Fullscreen(); }
 
-void Backend::SetFullscreen(bool on) {
-    if (!window_) return;
-    if (pendingShow_) ShowWindow();
-    if (on == Fullscreen()) return;
-    SDL_Window* window = window_.get();
-    if (X11WindowManagerRuns(window) == false) {
-        // Nobody would act on SDL's request: the window covers its display itself, and goes
-        // back where it was.
-        if (on) {
-            SDL_GetWindowPosition(window, &windowed_.x, &windowed_.y);
-            SDL_GetWindowSize(window, &windowed_.w, &windowed_.h);
-            SDL_Rect display{};
-            if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window), 0), &display) != 0) return;
-            SDL_SetWindowPosition(window, display.x, display.y);
-            SDL_SetWindowSize(window, display.w, display.h);
-        } else {
-            SDL_SetWindowSize(window, windowed_.w, windowed_.h);
-            SDL_SetWindowPosition(window, windowed_.x, windowed_.y);
-        }
-        ownFullscreen_ = on;
-    } else {
-        SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    }
-    RedrawAll();
-}
-
-void Backend::SettleOutput() {
-    if (!window_ || !renderer_) return;
-    if (onSurface_) {
-        surfacePending_ = false;
-        Size now;
-#ifdef __EMSCRIPTEN__
-        CanvasSurface::CanvasSize(now.w, now.h);
-#else
-        SDL_GetWindowSizeInPixels(window_.get(), &now.w, &now.h);
-#endif
-        // SDL frees the surface at the next fetch after a resize, and a fresh one may reuse
-        // its address: the size, not the pointer, tells that the renderer's target is gone.
-        if (surfaceStale_ || now.w != surfaceSize_.w || now.h != surfaceSize_.h) {
-            // A drag brings a new size every frame, and a surface at 4K costs more than a frame
-            // to make: one at most every SURFACE_EVERY_MS, and the last size once it has stood
-            // that long. Until then the frame on screen stays, and pointers still map onto it.
-            const Uint64 ticks = SDL_GetTicks64();
-#ifdef __EMSCRIPTEN__
-            // A canvas is blank from the moment its size changes, and its surface is cheap.
-            surfacePending_ = false;
-#else
-            surfacePending_ = surfaceFetched_ != 0 && ticks < surfaceFetched_ + SURFACE_EVERY_MS;
-#endif
-            if (surfacePending_) {
-                WakeAt(surfaceFetched_ + SURFACE_EVERY_MS - ticks);
-                return;
-            }
-            surfaceFetched_ = ticks;
-            if (!UseWindowSurface()) {
-                Log::Write(std::string("Could not draw on the resized window: ") + SDL_GetError());
-                return;
-            }
-            RedrawAll();
-        }
-    }
-    // Leaving fullscreen without a window manager, or a move to a denser display, may change
-    // the size with no event that says so.
-    const Size out = OutputSize();
-    if (out.w != painted_.w || out.h != painted_.h) RedrawAll();
+bool Backend::SaveScreenshot(Scene& scene, const std::string& path) {
+    TellScreen(scene);
+    return output_.SaveScreenshot(scene, path, insets_);
 }
 
 Uint32 Backend::WakeEvent() {
@@ -458,93 +209,15 @@ void Backend::WakeAt(Uint64 ms) {
         nullptr);
 }
 
-void Backend::TrackWindow() {
-    WindowState state;
-    if (!window_) {
-        state.width = state.pixelWidth = options_.width;
-        state.height = state.pixelHeight = options_.height;
-        SetWindowState(std::move(state));
-        return;
-    }
-    SDL_Window* window = window_.get();
-    const Uint32 flags = SDL_GetWindowFlags(window);
-    state.present = true;
-    SDL_GetWindowPosition(window, &state.x, &state.y);
-    SDL_GetWindowSize(window, &state.width, &state.height);
-    SDL_GetWindowSizeInPixels(window, &state.pixelWidth, &state.pixelHeight);
-    SDL_GetWindowMinimumSize(window, &state.minWidth, &state.minHeight);
-    state.fullscreen = Fullscreen();
-    state.maximised = (flags & SDL_WINDOW_MAXIMIZED) != 0;
-    state.display = std::max(SDL_GetWindowDisplayIndex(window), 0);
-    if (options_.keepWindow && !pendingShow_) {
-        KeptWindow kept = kept_;
-        kept.fullscreen = state.fullscreen;
-        kept.maximised = state.maximised;
-        // A maximised or fullscreen window keeps the size it goes back to.
-        if (!state.fullscreen &&
-            (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) == 0) {
-            // The frame's origin is kept, not the client's: a window placed before it is
-            // mapped is placed by its frame, so keeping the client's would move it down and
-            // right by the title bar and border at every launch.
-            int top = 0;
-            int left = 0;
-            if (SDL_GetWindowBordersSize(window, &top, &left, nullptr, nullptr) != 0) top = left = 0;
-            kept.box = {state.x - left, state.y - top, state.width, state.height};
-        }
-        if (kept.box.w > 0 && !(kept == kept_)) {
-            WriteKeptWindow(PrefStore::Current(), kept);
-            kept_ = kept;
-        }
-    }
-    SetWindowState(std::move(state));
-}
-
-void Backend::SetWindowState(WindowState state) const {
-    // The renderer's name is copied only when the state it belongs to is new.
-    const WindowState& now = WindowState::Current();
-    const auto geometry = [](const WindowState& s) {
-        return std::tie(s.present, s.x, s.y, s.width, s.height, s.pixelWidth, s.pixelHeight, s.minWidth, s.minHeight,
-                        s.fullscreen, s.maximised, s.display);
-    };
-    if (geometry(state) == geometry(now) && now.renderer == rendererName_) return;
-    state.renderer = rendererName_;
-    WindowState::Set(std::move(state));
-}
-
-bool Backend::UseWindowSurface() {
-    // The window's own pixels, updated rectangle by rectangle; never a GL texture behind it.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    painter_.DropTextures();
-    renderer_.reset();
-#ifdef __EMSCRIPTEN__
-    surface_ = canvas_.Fit();
-#else
-    surface_ = SDL_GetWindowSurface(window_.get());
-#endif
-    surfaceStale_ = false;
-    if (!surface_) return false;
-    surfaceSize_ = {surface_->w, surface_->h};
-    renderer_.reset(SDL_CreateSoftwareRenderer(surface_));
-    if (!renderer_) return false;
-    onSurface_ = true;
-    vsync_ = false;
-    painter_.SetPartial(true);
-    return true;
-}
-
 void Backend::RetryMissingImages() {
-    painter_.RetryMissingImages();
+    output_.RetryMissingImages();
     RedrawAll();
-}
-
-void Backend::RetryImage(const std::string& name) {
-    if (renderer_) painter_.RetryImage(renderer_.get(), name);
 }
 
 void Backend::RedrawAll() {
     redraw_ = true;
     windowTouched_ = true;
-    painter_.Invalidate();
+    output_.Invalidate();
 }
 
 void Backend::WatchInsets() {
@@ -562,8 +235,8 @@ void Backend::RefreshInsets() {
 void Backend::TellScreen(Scene& scene) const {
     // The part of the output the layout may use: its shape chooses the layout. The window's own
     // size, which a resize changes before the renderer's surface follows at the next paint.
-    Size out = OutputSize();
-    if (window_) SDL_GetWindowSizeInPixels(window_.get(), &out.w, &out.h);
+    PixelSize out = output_.Size();
+    if (window_.Get()) SDL_GetWindowSizeInPixels(window_.Get(), &out.w, &out.h);
     const int w = out.w - std::max(insets_.left, 0) - std::max(insets_.right, 0);
     const int h = out.h - std::max(insets_.top, 0) - std::max(insets_.bottom, 0);
     if (w > 0 && h > 0)
@@ -572,30 +245,24 @@ void Backend::TellScreen(Scene& scene) const {
         scene.SetScreen(out.w, out.h);
 }
 
-Backend::Size Backend::OutputSize() const {
-    if (!renderer_) return {options_.width, options_.height};
-    Size size;
-    SDL_GetRendererOutputSize(renderer_.get(), &size.w, &size.h);
-    return size;
-}
-
 PointerSpace Backend::Space(const Scene& scene) const {
     PointerSpace space;
     // Pointer positions map onto the frame on screen, which a new size replaces only at the
     // frame's paint.
-    const Size drawn = painted_.w > 0 && painted_.h > 0 ? painted_ : OutputSize();
+    const PixelSize painted = output_.Painted();
+    const PixelSize drawn = painted.w > 0 && painted.h > 0 ? painted : output_.Size();
     space.pixelWidth = drawn.w;
     space.pixelHeight = drawn.h;
     space.view =
         Viewport::Fit(space.pixelWidth, space.pixelHeight, scene.ReferenceWidth(), scene.ReferenceHeight(), insets_);
-    space.fingertipPixels = FingertipPixels(window_.get());
-    if (window_) {
+    space.fingertipPixels = FingertipPixels(window_.Get());
+    if (SDL_Window* window = window_.Get()) {
         int pw = 0;
         int ph = 0;
-        SDL_GetWindowSize(window_.get(), &pw, &ph);
+        SDL_GetWindowSize(window, &pw, &ph);
         int pixelW = 0;
         int pixelH = 0;
-        SDL_GetWindowSizeInPixels(window_.get(), &pixelW, &pixelH);
+        SDL_GetWindowSizeInPixels(window, &pixelW, &pixelH);
         if (pw > 0 && ph > 0 && pixelW > 0 && pixelH > 0) {
             space.pixelsPerPointX = static_cast<float>(pixelW) / static_cast<float>(pw);
             space.pixelsPerPointY = static_cast<float>(pixelH) / static_cast<float>(ph);
@@ -618,8 +285,8 @@ void Backend::Handle(const SDL_Event& event, Scene& scene) {
             TellScreen(scene);
             RedrawAll();
             if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                surfaceStale_ = true;
-                HoldMinimum();
+                output_.SurfaceGone();
+                window_.HoldMinimum();
             }
             break;
         case BackendRequest::EnterBackground:
@@ -634,12 +301,12 @@ void Backend::Handle(const SDL_Event& event, Scene& scene) {
             RedrawAll();
             break;
         case BackendRequest::ResetTextures:
-            painter_.DropTextures();
+            output_.DropTextures();
             ++textureResets_;
             RedrawAll();
             break;
         case BackendRequest::ToggleFullscreen:
-            SetFullscreen(!Fullscreen());
+            window_.SetFullscreen(!window_.Fullscreen());
             break;
         case BackendRequest::Minimised:
             minimised_ = true;
@@ -694,10 +361,10 @@ bool Backend::Frame(Scene& scene, double seconds) {
 }
 
 bool Backend::FrameWork(Scene& scene, double seconds) {
-    if (pendingShow_) ShowWindow();
+    window_.ShowIfPending();
     // After the first frame is on screen (a page shows it a task after drawing it), or a
     // second into a window that shows nothing yet.
-    if (controllersDue_ && (paints_ > 0 || framesRun_ > 60)) StartControllers();
+    if (controllersDue_ && (output_.Paints() > 0 || framesRun_ > 60)) StartControllers();
     ++framesRun_;
     const Uint64 now = SDL_GetTicks64();
     ReadControllers(now);
@@ -714,14 +381,14 @@ bool Backend::FrameWork(Scene& scene, double seconds) {
         windowTouched_ = false;
         windowWatchUntil_ = now + WINDOW_WATCH_MS;
     }
-    const bool watching = now < windowWatchUntil_ || surfacePending_;
+    const bool watching = now < windowWatchUntil_ || output_.SurfacePending();
 #ifdef __EMSCRIPTEN__
     // The page sets its canvas's size, which SDL need not report: it is compared every frame.
-    SettleOutput();
+    output_.Settle();
 #else
-    if (watching) SettleOutput();
+    if (watching) output_.Settle();
 #endif
-    if (watching) TrackWindow();
+    if (watching) window_.Track(output_.RendererName());
     if (now < insetsWatchUntil_) RefreshInsets();
     TellScreen(scene);
     scene.Tick(seconds);
@@ -736,40 +403,15 @@ bool Backend::FrameWork(Scene& scene, double seconds) {
     if (audio_) audio_->Update();
     const bool changed = scene.ConsumeDirty();
     // A surface still to come is drawn in full once it is there.
-    if (surfacePending_)
+    if (output_.SurfacePending())
         redraw_ = false;
-    else if ((changed || redraw_ || Unshown()) && !background_ && !minimised_ && renderer_) {
-        Paint(scene);
+    else if ((changed || redraw_ || output_.Unshown()) && !background_ && !minimised_ && output_.Ready()) {
+        output_.Paint(scene, insets_);
+        // A screen of no text cannot be played; main says why.
+        if (output_.FontUnusable()) quit_ = true;
         redraw_ = false;
     }
     return true;
-}
-
-void Backend::Paint(Scene& scene) {
-    const Size out = OutputSize();
-    const std::vector<SDL_Rect>& changed = painter_.Paint(renderer_.get(), scene, out.w, out.h, insets_);
-    painted_ = out;
-    // A screen of no text cannot be played; main says why.
-    if (painter_.FontUnusable()) quit_ = true;
-#ifdef __EMSCRIPTEN__
-    if (onSurface_) {
-        if (!changed.empty()) SDL_RenderFlush(renderer_.get());
-        unshown_.insert(unshown_.end(), changed.begin(), changed.end());
-        if (holdShow_ || unshown_.empty()) return;
-        canvas_.Show(unshown_);
-        unshown_.clear();
-        ++paints_;
-        return;
-    }
-#endif
-    if (changed.empty()) return;  // nothing looks different: no present
-    if (onSurface_) {
-        SDL_RenderFlush(renderer_.get());
-        SDL_UpdateWindowSurfaceRects(window_.get(), changed.data(), static_cast<int>(changed.size()));
-    } else {
-        SDL_RenderPresent(renderer_.get());
-    }
-    ++paints_;
 }
 
 void Backend::MoveToBackground() {
@@ -778,7 +420,7 @@ void Backend::MoveToBackground() {
     if (!MoveTaskToBack(why)) Log::Write("Could not move the game behind the launcher: " + why);
 #else
     // A desktop's way of putting a window behind the others, still running.
-    if (window_) SDL_MinimizeWindow(window_.get());
+    if (SDL_Window* window = window_.Get()) SDL_MinimizeWindow(window);
 #endif
 }
 
@@ -803,7 +445,7 @@ double Backend::NextFrameTime(const Scene& scene) const {
     const double now = Clock::Time();
     const double wake = NextWakeTime(scene);
     const Uint64 ticks = SDL_GetTicks64();
-    const bool owed = Unshown() || surfacePending_ || windowTouched_ || ticks < windowWatchUntil_ ||
+    const bool owed = output_.Unshown() || output_.SurfacePending() || windowTouched_ || ticks < windowWatchUntil_ ||
                       ticks < insetsWatchUntil_ || controllersDue_ || router_.OpenControllers() > 0;
     return owed || FrameDueNow(redraw_, scene.Animating(), wake, now) ? now : wake;
 }
@@ -844,7 +486,7 @@ bool Backend::Step(Scene& scene, bool mayBlock) {
     lastCounter_ = now;
     if (!Frame(scene, seconds)) return false;
     const bool paced = background_ || FrameDueNow(false, scene.Animating(), NextWakeTime(scene), Clock::Time());
-    if (mayBlock && !vsync_ && paced) {
+    if (mayBlock && !output_.Vsync() && paced) {
         // Without vsync the loop paces itself near the display rate.
         const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
         const double rest = 1.0 / 60.0 - spent;
@@ -861,46 +503,6 @@ int Backend::WakerLimitMs() const {
 void Backend::Run(Scene& scene) {
     while (Step(scene, true)) {
     }
-}
-
-bool Backend::ReadFrame(std::vector<std::uint32_t>& pixels) const {
-    if (!renderer_) return false;
-    const int w = OutputWidth();
-    const int h = OutputHeight();
-    pixels.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
-    return SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) == 0;
-}
-
-bool Backend::SaveScreenshot(Scene& scene, const std::string& path) {
-    TellScreen(scene);
-    const int w = OutputWidth();
-    const int h = OutputHeight();
-    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
-    if (!surface) {
-        Log::Warn("Could not make a " + std::to_string(w) + "x" + std::to_string(h) + " screenshot: " + SDL_GetError());
-        return false;
-    }
-    RendererPtr renderer(SDL_CreateSoftwareRenderer(surface.get()));
-    if (!renderer) {
-        Log::Warn(std::string("Could not draw a screenshot: ") + SDL_GetError());
-        return false;
-    }
-    {
-        // Textures belong to their renderer, so the screenshot has a painter of its own.
-        ScenePainter painter(options_.fontResource);
-        painter.Paint(renderer.get(), scene, w, h, insets_);
-        SDL_RenderFlush(renderer.get());
-        painter.DropTextures();
-    }
-    // The file's close is checked too: a full disk shows only when the last bytes are flushed.
-    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "wb");
-    const bool saved = file && IMG_SavePNG_RW(surface.get(), file, 0) == 0;
-    const bool closed = file && SDL_RWclose(file) == 0;
-    if (!saved || !closed) {
-        Log::Warn("Could not write the screenshot " + path + ": " + SDL_GetError());
-        return false;
-    }
-    return true;
 }
 
 }  // namespace plat::sdl

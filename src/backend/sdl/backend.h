@@ -8,46 +8,15 @@
 #include <vector>
 
 #include "backend/sdl/audio_player.h"
-#include "backend/sdl/canvas_surface.h"
+#include "backend/sdl/backend_options.h"
 #include "backend/sdl/event_router.h"
 #include "backend/sdl/event_waker.h"
+#include "backend/sdl/game_window.h"
+#include "backend/sdl/output.h"
 #include "backend/sdl/safe_area.h"
-#include "backend/sdl/scene_painter.h"
-#include "backend/sdl/sdl_handles.h"
-#include "backend/sdl/window_placement.h"
 #include "engine/scene.h"
-#include "sys/window_state.h"
 
 namespace plat::sdl {
-
-// How a window is drawn: SDL's accelerated renderer, SDL's software renderer straight onto the
-// window's surface, or (auto) the accelerated one unless its OpenGL is a software rasteriser.
-enum class RendererChoice { Auto, Gpu, Software };
-
-struct BackendOptions {
-    bool headless = false;  // no window and no display: frames are drawn only for screenshots
-    int width = 1600;       // window size in points, or the headless output in pixels
-    int height = 900;
-    // The size above is the player's exact choice; otherwise a desktop window takes a size
-    // from the display it opens on.
-    bool sizeGiven = false;
-    bool fullscreen = false;
-    // The window's size, place and state are read from the store at the first frame and
-    // written back as they change (desktop only).
-    bool keepWindow = false;
-    // Game controllers are read in a window; a headless replay must not hear a real one.
-    std::optional<bool> controllers;
-    std::string title = "Zorbatin";
-    std::string fontResource = "fonts/DejaVuSansMono.ttf";
-    RendererChoice renderer = RendererChoice::Auto;
-    bool showDirty = false;  // outline the rectangles each paint repaints
-    // How the sound device is held; by default as the platform wants it in a window, and for
-    // the whole run headless (a recording).
-    std::optional<AudioPlayer::Options> audio;
-};
-
-// Whether an OpenGL renderer string names a software rasteriser (llvmpipe, softpipe, swrast).
-bool SoftwareRasteriser(const std::string& glRenderer);
 
 // How long the idle loop sleeps, in milliseconds: until the next scheduled step, rounded up so
 // it is due on waking; -1 (wait for input alone) when nothing is scheduled and the loop can
@@ -61,8 +30,9 @@ int IdleWaitMs(double nextWakeTime, double now, bool canWaitForEvents);
 // time is stepped every frame.
 bool FrameDueNow(bool redraw, bool animating, double nextWakeTime, double now);
 
-// The SDL side of a run: window or offscreen surface, the event loop, painting, screenshots
-// and the app's life cycle (background, foreground, render device resets).
+// The SDL side of a run: the loop with its events, controllers and the app's life cycle
+// (background, foreground, render device resets), over the window (game_window.h) and what
+// draws on it (output.h).
 class Backend {
 public:
     explicit Backend(BackendOptions options);
@@ -92,9 +62,7 @@ public:
     // Whether SDL itself can sleep until an event (not on Android, the web or the dummy
     // driver); elsewhere but the web the loop sleeps on its own waker instead.
     static bool CanWaitForEvents();
-    // During a drag the window surface is made again at most this often (a 4K one costs more
-    // than a frame); the last size is drawn once it has stood this long.
-    static constexpr Uint64 SURFACE_EVERY_MS = 100;
+    static constexpr Uint64 SURFACE_EVERY_MS = Output::SURFACE_EVERY_MS;
     // The longest a closing game waits for a clipboard manager to take its copied text.
     static constexpr Uint32 CLIPBOARD_HANDOVER_MS = 1000;
     // After an event or a window request of ours, the window's size, surface and state are
@@ -104,11 +72,11 @@ public:
 #ifdef __EMSCRIPTEN__
     // While held, frames are drawn on the canvas's surface but not put on the canvas; the next
     // frame shows all of it. A page's first frame is drawn in one task and shown in the next.
-    void HoldShow(bool hold) { holdShow_ = hold; }
+    void HoldShow(bool hold) { output_.HoldShow(hold); }
 #endif
 
     // The window's last drawn frame as ARGB pixels (tests compare frames across a device reset).
-    bool ReadFrame(std::vector<std::uint32_t>& pixels) const;
+    bool ReadFrame(std::vector<std::uint32_t>& pixels) const { return output_.ReadFrame(pixels); }
     // Draws the scene as it stands into a PNG at the output size.
     bool SaveScreenshot(Scene& scene, const std::string& path);
 
@@ -124,8 +92,8 @@ public:
     // The same one picture at a time, so a page can decode them in tasks of their own first:
     // the pictures that were missing, and one of them loaded now (RetryMissingImages then
     // draws them).
-    std::vector<std::string> MissingImages() const { return painter_.MissingImages(); }
-    void RetryImage(const std::string& name);
+    std::vector<std::string> MissingImages() const { return output_.MissingImages(); }
+    void RetryImage(const std::string& name) { output_.RetryImage(name); }
 
     // Called before the app may be killed in the background: store everything.
     void SetOnBackground(std::function<void()> hook) { onBackground_ = std::move(hook); }
@@ -133,25 +101,25 @@ public:
     bool InBackground() const { return background_; }
     bool QuitRequested() const { return quit_; }
     // The game's font and every stand-in failed: a screen without text, which ends the game.
-    bool FontUnusable() const { return painter_.FontUnusable(); }
-    std::uint64_t Paints() const { return paints_; }
+    bool FontUnusable() const { return output_.FontUnusable(); }
+    std::uint64_t Paints() const { return output_.Paints(); }
     std::uint64_t TextureResets() const { return textureResets_; }
     // What draws the window ("software (window surface)", "opengl", ...); empty headless.
-    bool OnWindowSurface() const { return onSurface_; }
-    const ScenePainter& Painter() const { return painter_; }
+    bool OnWindowSurface() const { return output_.OnWindowSurface(); }
+    const ScenePainter& Painter() const { return output_.Painter(); }
     std::size_t OpenControllers() const { return router_.OpenControllers(); }
-    struct Size {
-        int w = 0;
-        int h = 0;
-    };
-    Size OutputSize() const;  // in pixels, which differ from window points on high-DPI screens
+    using Size = PixelSize;
+    // In pixels, which differ from window points on high-DPI screens.
+    Size OutputSize() const { return output_.Size(); }
     int OutputWidth() const { return OutputSize().w; }
     int OutputHeight() const { return OutputSize().h; }
     bool Headless() const { return options_.headless; }
-    // A headless run with an audio driver named in SDL_AUDIODRIVER records what it plays,
-    // so its frames keep to real time and its device stays open for one whole recording.
-    bool PacedInRealTime() const { return options_.headless && audio_ != nullptr; }
-    SDL_Window* Window() const { return window_.get(); }
+    // A headless run with an audio driver named in SDL_AUDIODRIVER records what it plays: from
+    // the frame that first opened its device its frames keep to real time, so each sound lands
+    // at its frame's moment of the recording. Before that, or with no device to be had, nothing
+    // is recorded and frames run as fast as they go.
+    bool PacedInRealTime() const { return options_.headless && audio_ != nullptr && audio_->Stats().opens > 0; }
+    SDL_Window* Window() const { return window_.Get(); }
     // The display's insets in output pixels that the layout keeps clear of.
     const SafeInsets& Insets() const { return insets_; }
     // The scene's next scheduled step in clock time, or sooner when the sound device is due to
@@ -167,21 +135,6 @@ private:
     // The back key on a root page: the app goes on behind the others.
     void MoveToBackground();
     void StartControllers();
-    void Paint(Scene& scene);
-    bool CreateRenderer();
-    bool UseWindowSurface();
-    // Where the first window goes and how small it may become (window_placement.h).
-    void PlaceFirstWindow(int& x, int& y);
-    // Shown at the first frame, once the app has opened the store that keeps its geometry.
-    void ShowWindow();
-    // After the frame's events: a new size or density is drawn afresh, on a window surface
-    // fetched once for the size the window settled at.
-    void SettleOutput();
-    // The window as the dump shows it and the store keeps it.
-    void TrackWindow();
-    // Without a window manager, a window shrunk below its minimum from outside grows back.
-    void HoldMinimum();
-    void SetWindowState(WindowState state) const;
     // Game controllers: read at the frame's start (see StartControllers), and by SDL itself
     // only around the idle loop's waits.
     void ReadControllers(Uint64 now);
@@ -213,34 +166,11 @@ private:
     std::uint64_t framesRun_ = 0;
     bool ttfStarted_ = false;
     bool imgStarted_ = false;
-    WindowPtr window_;
-    RendererPtr renderer_;
-    bool vsync_ = false;
-    bool onSurface_ = false;
-    SDL_Surface* surface_ = nullptr;  // the window's, while the software renderer draws on it
-    Size surfaceSize_;                // the window's pixels when the surface was fetched
-    bool surfaceStale_ = false;       // a size change made SDL drop it
-    Uint64 surfaceFetched_ = 0;       // when, in SDL ticks
-    bool surfacePending_ = false;     // the window has a new size, its surface comes later
-#ifdef __EMSCRIPTEN__
-    CanvasSurface canvas_;  // a page's: drawn on and put on the canvas by the backend
-    bool holdShow_ = false;
-    std::vector<SDL_Rect> unshown_;  // drawn on the canvas's surface, not yet put on the canvas
-    bool Unshown() const { return !unshown_.empty(); }
-#else
-    static bool Unshown() { return false; }
-#endif
     SDL_TimerID wakeTimer_ = 0;
-    Size painted_;         // the output size of the frame on screen
     bool copied_ = false;  // the game put a text on the system clipboard in this run
-    bool pendingShow_ = false;
-    WindowSize minimum_;
-    KeptWindow kept_;
-    bool ownFullscreen_ = false;  // covering the display where no window manager runs
-    SDL_Rect windowed_{};         // where such a window goes back to
-    std::string rendererName_;
     std::uint64_t lastCounter_ = 0;
-    ScenePainter painter_;
+    GameWindow window_;
+    Output output_;
     EventRouter router_;
     std::unique_ptr<EventWaker> waker_;  // where SDL cannot wait for events itself
     std::unique_ptr<AudioPlayer> audio_;
@@ -251,7 +181,6 @@ private:
     bool redraw_ = true;
     bool quit_ = false;
     bool windowTouched_ = true;  // an event or a request of ours since the last frame
-    std::uint64_t paints_ = 0;
     std::uint64_t textureResets_ = 0;
     SafeInsets insets_;
     Uint64 insetsWatchUntil_ = 0;

@@ -3,10 +3,12 @@
 #ifdef __ANDROID__
 #include <SDL_system.h>
 
+#include <optional>
 #include <set>
 #include <string>
 
 #include "backend/sdl/java_call.h"
+#include "sys/fresh_start.h"
 #include "sys/log.h"
 #elif defined(__EMSCRIPTEN__)
 #include <emscripten.h>
@@ -34,26 +36,31 @@ constexpr java::Method SAFE_INSET_TOP{"android/view/DisplayCutout", "getSafeInse
 constexpr java::Method SAFE_INSET_RIGHT{"android/view/DisplayCutout", "getSafeInsetRight", "()I", 28};
 constexpr java::Method SAFE_INSET_BOTTOM{"android/view/DisplayCutout", "getSafeInsetBottom", "()I", 28};
 
-// The insets are read every frame for a while, so each different failure is logged once.
+// What was logged already: the insets are read every frame for a while, so each different
+// line is logged once. A fresh start logs anew, as a new process does.
+struct Logged {
+    std::set<std::string> failures;
+    std::optional<std::string> lastReading;
+};
+FreshState<Logged> logged;
+
 void LogFailure(const std::string& error) {
-    static std::set<std::string> logged;
     const std::string line = "Cut-out insets: " + error;
-    if (logged.size() < 32 && logged.insert(line).second) Log::Warn(line);
+    std::set<std::string>& seen = logged.value.failures;
+    if (seen.size() < 32 && seen.insert(line).second) Log::Warn(line);
 }
 
 // The first reading, and each that differs from the last logged, so a first run on a phone
 // shows what the game saw at start and after a turn.
 void LogReading(int api, const char* missing, const SafeInsets& safe) {
-    static bool logged = false;
-    static std::string last;
     std::string line = "Cut-out insets (Android API " + std::to_string(api) + "): ";
     if (missing)
         line += std::string("none, no ") + missing;
     else
         line += "left " + std::to_string(safe.left) + ", top " + std::to_string(safe.top) + ", right " +
                 std::to_string(safe.right) + ", bottom " + std::to_string(safe.bottom);
-    if (logged && line == last) return;
-    logged = true;
+    std::optional<std::string>& last = logged.value.lastReading;
+    if (last == line) return;
     last = line;
     Log::Write(line);
 }
