@@ -337,7 +337,9 @@ TEST(DailyEndToEnd, AClockFarAheadDealsItsOwnDayOrNone) {
         GameDriver game;
         Settle(game);
         const GameRun run = game.Run("frames 2\n" + OPEN_DAILY, 7, {},
-                                     "FAKETIME='" + std::string(clock) + "' LD_PRELOAD='" + faketime + "'");
+                                     "FAKETIME='" + std::string(clock) + "' LD_PRELOAD='" + faketime +
+                                         // A sanitizer build's runtime would refuse a library loaded ahead of it.
+                                         "' ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0");
         ASSERT_EQ(run.status, 0) << run.errors;
         EXPECT_EQ(run.state["daily"]["date"], date);
         EXPECT_EQ(run.state["daily"]["inGame"], std::string(date) != "");
