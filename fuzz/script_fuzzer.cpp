@@ -50,6 +50,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 Check(c.argument == "background" || c.argument == "foreground" || c.argument == "quit",
                       "an app event the game does not know");
                 break;
+            case Op::Type:
+                Check(!c.argument.empty(), "nothing to type");
+                break;
+            case Op::Service:
+                Check(c.argument == "settle", "a service step the game does not know");
+                break;
             case Op::Key:
             case Op::Pad:
             case Op::Quit:
