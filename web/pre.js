@@ -390,12 +390,13 @@ Module['zbCopyByCommand'] = function (text) {
 // shows its keyboard only for a focused text field, and only when the focus comes within the
 // player's tap (the game runs a tap's frame inside its event: src/backend/web/web_page.cpp).
 // The game asks for it with zbTextField (src/backend/web/web_text.cpp), and what the field
-// takes goes to the game as typed text and keys (Module.zbTyped; '\b' Backspace, '\x1b'
-// Escape). A physical key reaches the game through SDL's own listeners, which cancel its
+// takes goes to the game as typed text and keys (Module.zbTyped; '\b' Backspace, '\r' Return,
+// '\x1b' Escape). A physical key reaches the game through SDL's own listeners, which cancel its
 // keypress, so the field sees only an on-screen keyboard's text, and nothing comes twice.
 (function () {
   var field = null;
   var editing = false;
+  var moving = false;  // the page's own blur before a focus again
   var sent = '';  // what of the field's value the game has: a phone's predictive keyboard
                   // keeps the word it is composing in the field until it is done with it
 
@@ -417,12 +418,11 @@ Module['zbCopyByCommand'] = function (text) {
     field.value = '';
     sent = '';
   }
-  // An edit the page ends itself (the field lost the focus within the page, the page was
-  // hidden) gives up, as Escape does; once, so a second Escape does not leave the page too.
-  function giveUp() {
+  // An edit the page ends itself, once: a second key would reach the page beneath.
+  function finish(key) {
     if (!editing) return;
     editing = false;
-    type('\x1b');
+    type(key);
   }
 
   function setUp() {
@@ -436,23 +436,34 @@ Module['zbCopyByCommand'] = function (text) {
       pass();
       empty();
     });
-    // A window that loses the focus gives it back to the field when it has it again.
+    // The field let go of the focus within the page (iOS's Done above its keyboard): the edit
+    // is sent, as Return sends it. A window that loses the focus gives it back to the field
+    // when it has it again.
     field.addEventListener('blur', function () {
-      if (document.hasFocus() && !document.hidden) giveUp();
+      if (!moving && document.hasFocus() && !document.hidden) finish('\r');
     });
+    // A hidden page gives the edit up, as leaving the game's page does.
     document.addEventListener('visibilitychange', function () {
       if (!document.hidden || !editing) return;
-      giveUp();
+      finish('\x1b');
       field.blur();
     });
     return true;
   }
 
+  // on: 0 the edit ended, 1 it began, 2 it asks again: a phone shows a keyboard the player put
+  // away only for a field that takes the focus anew.
   Module['zbTextField'] = function (on) {
     if (!field && !setUp()) return;
     var had = document.activeElement === field;
     editing = !!on;
-    empty();
+    if (on !== 2) empty();
+    if (on === 2 && had) {
+      moving = true;
+      field.blur();
+      moving = false;
+      had = false;
+    }
     if (on && !had) field.focus({ preventScroll: true });
     if (!on && had) Module['canvas'].focus({ preventScroll: true });
   };

@@ -139,13 +139,30 @@ describe('the handle typed on the web page', { timeout: 10 * LIMIT, skip: !fs.ex
       await backToCanvas(page);
       await page.screenshot({ path: path.join(SHOTS, 'handle-phone-changed.png') });
 
+      // The row tapped again while it edits asks for the focus anew within that tap (a phone
+      // shows the keyboard the player put away), and the draft stays; the field letting go of
+      // the focus (iOS's Done above its keyboard) sends it, as Return does.
+      await beginEdit(page, press, 'touchend');
+      await page.keyboard.insertText('1');
+      await draft(page, 'PHONE_7ZOO1');
+      const before = await page.evaluate(() => window.zbFocusAsked.length);
+      await press('settingsHandle');
+      const again = await waitInPage(page, 'the row tapped again did not ask for the focus again',
+        (n) => window.zbFocusAsked.length > n && document.activeElement.id === 'typing' && window.zbFocusAsked.at(-1),
+        before, { report: () => window.zbFocusAsked });
+      assert.deepEqual(again, { id: 'typing', during: 'touchend' });
+      await draft(page, 'PHONE_7ZOO1');
+      await page.evaluate(() => document.getElementById('typing').blur());
+      await until(page, (s) => s.gamesService.handle === 'PHONE_7ZOO1' && !s.gamesService.handleField.editing &&
+        s.gamesService.handleField.note === 'HANDLE CHANGED');
+
       // Leaving the page mid-edit ends the edit, and the keyboard goes with the focus.
       await beginEdit(page, press, 'touchend');
       await page.keyboard.insertText('Q');
       await press('settingsReturn');
       await until(page, (s) => s.page === 'mainmenu' && !s.gamesService.handleField.editing);
       await backToCanvas(page);
-      assert.equal((await until(page, (s) => !s.gamesService.busy)).gamesService.handle, 'PHONE_7ZOO');
+      assert.equal((await until(page, (s) => !s.gamesService.busy)).gamesService.handle, 'PHONE_7ZOO1');
       assert.deepEqual(errors, []);
     } finally {
       await context.close();

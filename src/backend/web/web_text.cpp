@@ -2,6 +2,7 @@
 
 #include <emscripten.h>
 
+#include <cstdint>
 #include <string>
 
 #include "backend/sdl/typed_text.h"
@@ -11,6 +12,7 @@
 namespace {
 
 // clang-format off
+// on: 0 the edit ended, 1 it began, 2 it asks again (the phone's keyboard may have been put away).
 EM_JS(void, ZbShowTextField, (int on), { if (Module['zbTextField']) Module['zbTextField'](on); });
 // What the page's field has gathered since it last called ZbPageTyped: its length in bytes,
 // then the copy into the given buffer, which empties the page's.
@@ -22,15 +24,18 @@ EM_JS(void, ZbTypedTake, (char* out, int size), {
 // clang-format on
 
 bool fieldShown = false;
+std::uint64_t fieldAsks = 0;
 
 }  // namespace
 
 namespace plat::web {
 
 void FollowTextField(const Scene& scene) {
-    if (scene.WantsText() == fieldShown) return;
+    const bool again = fieldShown && scene.WantsText() && scene.TextAsks() != fieldAsks;
+    fieldAsks = scene.TextAsks();
+    if (scene.WantsText() == fieldShown && !again) return;
     fieldShown = scene.WantsText();
-    ZbShowTextField(fieldShown ? 1 : 0);
+    ZbShowTextField(again ? 2 : fieldShown ? 1 : 0);
 }
 
 }  // namespace plat::web
