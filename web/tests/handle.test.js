@@ -127,6 +127,19 @@ describe('the handle typed on the web page', { timeout: 10 * LIMIT, skip: !fs.ex
       assert.equal(await page.evaluate(() => document.getElementById('typing').value), '',
         'the field keeps nothing once the game has it');
       await page.screenshot({ path: path.join(SHOTS, 'handle-phone-editing.png') });
+      // The keyboard up: the page asks the browser to shrink the window above it
+      // (interactive-widget), and the game lays itself out in what is left, the row in view.
+      assert.match(await page.evaluate(() => document.querySelector('meta[name=viewport]').content),
+        /interactive-widget=resizes-content/);
+      await page.setViewportSize({ width: 390, height: 480 });
+      await waitInPage(page, 'the handle row did not come into the space above the keyboard', () => {
+        const r = JSON.parse(Module.ccall('zb_test_element', 'string', ['string'], ['settingsHandle']));
+        return r && Module.canvas.clientHeight === 480 && r.y + r.h <= 480;
+      }, undefined, { report: () => Module.ccall('zb_test_element', 'string', ['string'], ['settingsHandle']) });
+      await draft(page, 'PHONE_7ZOO');
+      assert.equal(await focused(page), 'typing');
+      await page.screenshot({ path: path.join(SHOTS, 'handle-phone-keyboard.png') });
+      await page.setViewportSize(PHONE_UP.viewport);
 
       const sent = page.waitForResponse((r) => r.url().endsWith('/v1/players/me/handle'), { timeout: LIMIT });
       await page.keyboard.press('Enter');
