@@ -12,7 +12,7 @@ const path = require('node:path');
 const { chromium } = require('playwright-core');
 const { start } = require('./serve');
 const { SERVER, startService } = require('./service');
-const { LIMIT, until, centre, waitInPage } = require('./game-hooks');
+const { LIMIT, state, until, centre, waitInPage } = require('./game-hooks');
 
 const ROOT = path.resolve(__dirname, '../..');
 const BUILD = process.env.WEB_BUILD_DIR || path.join(ROOT, 'build/web');
@@ -193,6 +193,7 @@ describe('the handle typed on the web page', { timeout: 10 * LIMIT, skip: !fs.ex
       // Tab stays with the game while it edits: the focus does not leave the field.
       await page.keyboard.press('Tab');
       assert.equal(await focused(page), 'typing');
+      assert.equal((await state(page)).gamesService.handleField.draft, 'AB', 'each letter typed once');
       await page.keyboard.press('Enter');
       const refused = await until(page, (s) => !s.gamesService.handleField.editing && !s.gamesService.busy &&
         s.gamesService.handleField.note !== '' && s.gamesService.handleField.note !== 'CHANGING...');
