@@ -307,13 +307,14 @@ Module['zbSafeInset'] = function (edge) {
     history.pushState({ zorbatin: 'back' }, '');
     Module['_ZbBrowserBack']();
   }
-  // Tab belongs to the browser until the game has the focus: it moves the browser's focus onto
-  // the canvas (where a screen reader hands the keys to the game), and Shift+Tab from the
-  // game's first stop moves it out again. SDL cancels every Tab it sees, so it sees neither.
+  // Tab belongs to the browser until the game has the focus (its canvas, or its text field while
+  // that edits): it moves the browser's focus onto the canvas (where a screen reader hands the
+  // keys to the game), and Shift+Tab from the game's first stop moves it out again. SDL cancels
+  // every Tab it sees, so it sees neither.
   addEventListener('keydown', function (event) {
     if (event.key !== 'Tab') return;
     var canvas = Module['canvas'];
-    var inGame = document.activeElement === canvas;
+    var inGame = document.activeElement === canvas || document.activeElement === document.getElementById('typing');
     if (inGame && !(event.shiftKey && last.focusFirst)) return;
     event.stopImmediatePropagation();
   }, true);
@@ -384,3 +385,86 @@ Module['zbCopyByCommand'] = function (text) {
   document.body.removeChild(area);
   return copied;
 };
+
+// The game's text field (the player's handle) is typed in the page's own hidden <input>: a phone
+// shows its keyboard only for a focused text field, and only when the focus comes within the
+// player's tap (the game runs a tap's frame inside its event: src/backend/web/web_page.cpp).
+// The game asks for it with zbTextField (src/backend/web/web_text.cpp), and what the field
+// takes goes to the game as typed text and keys (Module.zbTyped; '\b' Backspace, '\r' Return,
+// '\x1b' Escape). A physical key reaches the game through SDL's own listeners, which cancel its
+// keypress, so the field sees only an on-screen keyboard's text, and nothing comes twice.
+(function () {
+  var field = null;
+  var editing = false;
+  var moving = false;  // the page's own blur before a focus again
+  var sent = '';  // what of the field's value the game has: a phone's predictive keyboard
+                  // keeps the word it is composing in the field until it is done with it
+
+  function type(text) {
+    if (!text) return;
+    Module['zbTyped'] = (Module['zbTyped'] || '') + text;
+    Module['_ZbPageTyped']();
+  }
+  // What changed since the last time, as Backspaces over what differs and the new text after.
+  function pass() {
+    var was = Array.from(sent);
+    var now = Array.from(field.value.replace(/[\u0000-\u001f\u007f]/g, ''));
+    var same = 0;
+    while (same < was.length && same < now.length && was[same] === now[same]) ++same;
+    sent = now.join('');
+    type('\b'.repeat(was.length - same) + now.slice(same).join(''));
+  }
+  function empty() {
+    field.value = '';
+    sent = '';
+  }
+  // An edit the page ends itself, once: a second key would reach the page beneath.
+  function finish(key) {
+    if (!editing) return;
+    editing = false;
+    type(key);
+  }
+
+  function setUp() {
+    field = document.getElementById('typing');
+    if (!field) return false;
+    field.addEventListener('input', function (event) {
+      pass();
+      if (!event.isComposing) empty();
+    });
+    field.addEventListener('compositionend', function () {
+      pass();
+      empty();
+    });
+    // The field let go of the focus within the page (iOS's Done above its keyboard): the edit
+    // is sent, as Return sends it. A window that loses the focus gives it back to the field
+    // when it has it again.
+    field.addEventListener('blur', function () {
+      if (!moving && document.hasFocus() && !document.hidden) finish('\r');
+    });
+    // A hidden page gives the edit up, as leaving the game's page does.
+    document.addEventListener('visibilitychange', function () {
+      if (!document.hidden || !editing) return;
+      finish('\x1b');
+      field.blur();
+    });
+    return true;
+  }
+
+  // on: 0 the edit ended, 1 it began, 2 it asks again: a phone shows a keyboard the player put
+  // away only for a field that takes the focus anew.
+  Module['zbTextField'] = function (on) {
+    if (!field && !setUp()) return;
+    var had = document.activeElement === field;
+    editing = !!on;
+    if (on !== 2) empty();
+    if (on === 2 && had) {
+      moving = true;
+      field.blur();
+      moving = false;
+      had = false;
+    }
+    if (on && !had) field.focus({ preventScroll: true });
+    if (!on && had) Module['canvas'].focus({ preventScroll: true });
+  };
+})();

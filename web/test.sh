@@ -80,7 +80,8 @@ if [[ "${1:-}" == "--lighthouse" ]]; then
   exit 0
 fi
 log "browser tests (screenshots: $WEB_SHOTS_DIR)"
-# The online test runs the game service's own server from the debug build (tools/test.sh builds it).
+# The online and handle tests run the game service's own server from the debug build (tools/test.sh
+# builds it).
 export ZB_GAMES_SERVER_BINARY="${ZB_GAMES_SERVER_BINARY:-$ROOT/build/debug/server/zorbatin-server}"
 NODE_PATH="$NODE_DIR/node_modules" node --test "$ROOT/web/tests/page.test.js" "$ROOT/web/tests/portrait.test.js" \
-  "$ROOT/web/tests/online.test.js" "$ROOT/web/tests/idle.test.js"
+  "$ROOT/web/tests/online.test.js" "$ROOT/web/tests/handle.test.js" "$ROOT/web/tests/idle.test.js"

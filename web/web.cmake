@@ -25,7 +25,7 @@ target_link_options(zb_sys PUBLIC -sUSE_SDL=0)
 # The test page's copy reads its test hooks from the address (?date=, ...), the shipped one none.
 foreach(part zb_backend_web zb_backend_web_test)
   add_library(${part} OBJECT "${PROJECT_SOURCE_DIR}/src/backend/web/web_page.cpp"
-    "${PROJECT_SOURCE_DIR}/src/backend/web/web_http.cpp")
+    "${PROJECT_SOURCE_DIR}/src/backend/web/web_http.cpp" "${PROJECT_SOURCE_DIR}/src/backend/web/web_text.cpp")
   zb_layer(${part} sys engine backend/sdl backend/web)
   target_link_libraries(${part} PUBLIC zb_backend_sdl)
   zb_warnings(${part})

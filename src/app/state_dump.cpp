@@ -33,6 +33,7 @@
 #include "flow/tutorial_manager.h"
 #include "flow/win_condition_ui.h"
 #include "services/clients/games_client.h"
+#include "services/handle_field.h"
 #include "services/play_games_manager.h"
 #include "sys/clipboard.h"
 #include "sys/clock.h"
@@ -211,6 +212,10 @@ json GamesServiceState() {
     out["pendingDailies"] = online->PendingDailies();
     out["acknowledged"] = online->Acknowledged();
     out["busy"] = online->Busy();
+    // The settings page's handle row: whether it edits, the text typed so far and its last answer.
+    const HandleField* field = HandleField::Instance.TryGet();
+    out["handleField"] =
+        field ? json{{"editing", field->Editing()}, {"draft", field->Draft()}, {"note", field->Note()}} : json(nullptr);
     json boards = json::object();
     for (std::size_t i = 0; i < plat::OnlineGames::SPANS.size(); ++i) {
         const auto& b = online->BoardOf(i);

@@ -100,9 +100,14 @@ public:
     // topmost component first, as keys are.
     void TextInput(const std::string& utf8);
     // Whether a text field is being edited: the platform then turns its text input on (a
-    // phone shows its keyboard) and off again when it is done.
+    // phone shows its keyboard) and off again when it is done. Asked again while it is on (the
+    // field pressed while it edits), the platform shows a keyboard the player put away.
     bool WantsText() const { return wantsText_; }
-    void SetWantsText(bool on) { wantsText_ = on; }
+    void SetWantsText(bool on) {
+        if (on) ++textAsks_;
+        wantsText_ = on;
+    }
+    std::uint64_t TextAsks() const { return textAsks_; }
     KeyFocus& Focus() { return focus_; }
     const KeyFocus& Focus() const { return focus_; }
     PadInput& Pad() { return pad_; }
@@ -190,6 +195,7 @@ private:
     std::vector<Component*> stepped_;
     bool dirty_ = true;
     bool wantsText_ = false;
+    std::uint64_t textAsks_ = 0;
     Element* hovered_ = nullptr;
     Element* pressed_ = nullptr;
     Element* pressAimer_ = nullptr;  // the board a finger went down on, if any

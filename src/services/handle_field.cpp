@@ -27,7 +27,11 @@ std::string HandleField::Current() const {
 }
 
 void HandleField::Begin() {
-    if (editing_ || sending_ || !Online() || !Online()->HasAccount()) {
+    if (editing_) {
+        GetScene().SetWantsText(true);  // the keyboard again, if the player put it away
+        return;
+    }
+    if (sending_ || !Online() || !Online()->HasAccount()) {
         if (Online() && !Online()->HasAccount()) {
             note_ = "SIGN IN FIRST";
             noteUntil_ = plat::Clock::Time() + NOTE_SECONDS;

@@ -8,45 +8,16 @@ const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
-const net = require('node:net');
-const { spawn } = require('node:child_process');
 const { chromium } = require('playwright-core');
 const { start } = require('./serve');
+const { SERVER, startService } = require('./service');
 const { LIMIT, until, centre } = require('./game-hooks');
 
 const ROOT = path.resolve(__dirname, '../..');
 const BUILD = process.env.WEB_BUILD_DIR || path.join(ROOT, 'build/web');
 const SHOTS = process.env.WEB_SHOTS_DIR || path.join(ROOT, 'build/web-test/shots');
 const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
-const SERVER = process.env.ZB_GAMES_SERVER_BINARY || path.join(ROOT, 'build/debug/server/zorbatin-server');
 const PHONE = { viewport: { width: 844, height: 390 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true };
-
-function freePort() {
-  return new Promise((resolve) => {
-    const s = net.createServer();
-    s.listen(0, '127.0.0.1', () => {
-      const { port } = s.address();
-      s.close(() => resolve(port));
-    });
-  });
-}
-
-// The service on its own port and database; resolves once it takes connections.
-async function startService(dir) {
-  const port = await freePort();
-  const child = spawn(SERVER, ['--port', String(port), '--database', path.join(dir, 'service.db'),
-    '--rate-signup', '100/100', '--no-request-log'], { stdio: 'ignore' });
-  const deadline = Date.now() + 15000;
-  for (;;) {
-    const up = await new Promise((resolve) => {
-      const c = net.connect(port, '127.0.0.1', () => { c.destroy(); resolve(true); });
-      c.on('error', () => resolve(false));
-    });
-    if (up) return { url: `http://127.0.0.1:${port}`, child };
-    if (Date.now() > deadline || child.exitCode !== null) throw new Error('zorbatin-server did not start');
-    await new Promise((r) => setTimeout(r, 50));
-  }
-}
 
 async function tap(page, name) {
   const p = await centre(page, name);

@@ -392,9 +392,11 @@ bool Backend::FrameWork(Scene& scene, double seconds) {
     if (now < insetsWatchUntil_) RefreshInsets();
     TellScreen(scene);
     scene.Tick(seconds);
-    // A field that edits text turns the system's text input on: a phone shows its keyboard.
-    if (scene.WantsText() != textInput_) {
+    // A field that edits text turns the system's text input on: a phone shows its keyboard,
+    // again each time the field asks.
+    if (scene.WantsText() != textInput_ || (textInput_ && scene.TextAsks() != textAsks_)) {
         textInput_ = scene.WantsText();
+        textAsks_ = scene.TextAsks();
         if (textInput_)
             SDL_StartTextInput();
         else

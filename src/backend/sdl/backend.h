@@ -178,6 +178,7 @@ private:
     bool background_ = false;
     bool minimised_ = false;
     bool textInput_ = true;  // SDL starts with it on; the first frame turns it off
+    std::uint64_t textAsks_ = 0;
     bool redraw_ = true;
     bool quit_ = false;
     bool windowTouched_ = true;  // an event or a request of ours since the last frame

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "backend/sdl/backend.h"
+#include "backend/web/web_text.h"
 #include "engine/staged_start.h"
 #include "sys/clipboard.h"
 #include "sys/clock.h"
@@ -76,6 +77,13 @@ EM_JS(void, ZbWakeOnInput, (), {
         window.addEventListener(type, Module['zbWake'], options);
     });
     document.addEventListener('visibilitychange', Module['zbWake'], options);
+    // A lifted finger or button runs its frame at once, inside its own event, once SDL's listeners
+    // (on the canvas and the document, before the window's) have queued it: what the tap starts
+    // then counts as the player's doing, and a phone shows its keyboard only for a text field
+    // focused so (FollowTextField). The animation frame the wake asked for has little left to do.
+    ['touchend', 'mouseup'].forEach(function(type) {
+        window.addEventListener(type, function() { Module['_ZbAnimationFrame'](); }, { passive: true });
+    });
 });
 
 // The browser's clipboard. The text ends with the page's address (web/pre.js), so a friend who
@@ -226,6 +234,7 @@ void Wake() {
 // One frame; false once the game has ended.
 bool Frame() {
     const bool going = running.backend->Step(*running.scene, false);
+    FollowTextField(*running.scene);
     ShowPageColours();
     ReportChanges();
     if (going) {
@@ -372,7 +381,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void ZbAssetsArrived() {
 // The next step, from the message ZbPostStep sent.
 extern "C" EMSCRIPTEN_KEEPALIVE void ZbStep() { plat::web::Step(); }
 
-// The frame ZbRequestFrame or a timer asked for, and a wake from input (ZbWakeOnInput).
+// The frame ZbRequestFrame or a timer asked for, or a tap's own, and a wake from input
+// (ZbWakeOnInput).
 extern "C" EMSCRIPTEN_KEEPALIVE void ZbAnimationFrame() { plat::web::AnimationFrame(); }
 extern "C" EMSCRIPTEN_KEEPALIVE void ZbWake() { plat::web::Wake(); }
 
