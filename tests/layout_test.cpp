@@ -70,7 +70,7 @@ std::map<std::string, std::pair<Rect, float>> Placement(plat::Scene& scene) {
 struct Screen {
     int w, h;
 };
-const Screen SCREENS[] = {{390, 844}, {1170, 2532}, {360, 640}, {1080, 1920}, {768, 1024}, {1536, 2048},
+const Screen SCREENS[] = {{390, 844}, {1170, 2532}, {360, 640}, {1080, 1920}, {768, 1024}, {1536, 2048}, {320, 568},
                           {800, 900}, {700, 2400},  {844, 390}, {1600, 900},  {1024, 768}, {1000, 1000}};
 
 }  // namespace
