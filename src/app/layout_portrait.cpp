@@ -30,8 +30,8 @@ constexpr float SEPARATOR_W = 12.0f;
 // a phone 360 CSS pixels across (900 units, 0.4 px each); "LIKENESS: n" takes 238 of a column's
 // 284, so the columns stand two glyphs apart while an entry's lines almost touch.
 constexpr float GUESS_FONT = 36.0f;
-constexpr float GUESS_LINE = 36.0f;  // a line of an entry, its likeness this far below its word
-constexpr float LIKENESS_Y = 34.0f;
+constexpr float GUESS_LINE = 36.0f;  // the height of an entry's line
+constexpr float LIKENESS_Y = 34.0f;  // the likeness's line this far below the word's top
 // Between the tops of two entries: two lines and a gap, wider where a taller screen has room.
 constexpr float GUESS_ENTRY = 79.0f;
 constexpr float GUESS_ENTRY_MOST = 92.0f;
@@ -42,6 +42,7 @@ constexpr int GUESS_COLUMNS = 3;
 // password), and the lines after a game, which take rows of the list.
 constexpr int GUESS_ROWS = (rules::BEST_GAME_MAX_CANDIDATES - 1 + GUESS_COLUMNS - 1) / GUESS_COLUMNS;
 constexpr int END_LINES = 3;
+// The rows of entries those lines take, rounded up, as the list counts them.
 constexpr int END_ROWS = static_cast<int>((END_LINES * END_LINE + GUESS_ENTRY - 1) / GUESS_ENTRY);
 
 struct Frame {
