@@ -183,7 +183,8 @@ json GuessListState(plat::Scene& scene) {
     json entries = json::array();
     float font = 0.0f;
     if (GuessUI* ui = scene.Find<GuessUI>(); ui && ui->guessContainer) {
-        if (const plat::Element* guess = ui->guessTemplate->FindChild("Guess")) font = guess->FontSize();
+        const plat::Element* sample = ui->guessTemplate ? ui->guessTemplate->FindChild("Guess") : nullptr;
+        if (sample) font = sample->FontSize();
         for (std::size_t i = 0; i < ui->guessContainer->ChildCount(); ++i) {
             const plat::Element& entry = ui->guessContainer->Child(i);
             if (&entry == ui->guessTemplate || !entry.IsShown()) continue;
