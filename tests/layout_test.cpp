@@ -28,6 +28,7 @@
 #include "flow/prompt_line.h"
 #include "flow/terminal_cursor.h"
 #include "flow/tutorial_manager.h"
+#include "rules/assist.h"
 #include "storage/reset_manager.h"
 #include "support/session.h"
 #include "sys/clock.h"
@@ -69,7 +70,7 @@ std::map<std::string, std::pair<Rect, float>> Placement(plat::Scene& scene) {
 struct Screen {
     int w, h;
 };
-const Screen SCREENS[] = {{390, 844}, {1170, 2532}, {360, 640}, {1080, 1920}, {768, 1024}, {1536, 2048},
+const Screen SCREENS[] = {{390, 844}, {1170, 2532}, {360, 640}, {1080, 1920}, {768, 1024}, {1536, 2048}, {320, 568},
                           {800, 900}, {700, 2400},  {844, 390}, {1600, 900},  {1024, 768}, {1000, 1000}};
 
 }  // namespace
@@ -257,6 +258,128 @@ TEST_F(ByShape, UprightTutorialSentencesAreAtLeast14CssPixelsAndTurnWithThePhone
     scene.SetScreen(720, 1280);
     pages.ShowTutorial();
     EXPECT_EQ(session.Named("textPanel").Image(), "tutorial/upright-text0.png");
+}
+
+namespace {
+
+// Where a one-line text's glyphs stand: DejaVu Sans Mono advances 0.602 em, and capitals,
+// digits and marks (all a guess list shows) take about three quarters of the font's height,
+// centred on the line as the painter centres it.
+Rect Ink(const Element& e) {
+    const Rect r = e.WorldRect();
+    const float w = 0.602f * e.FontSize() * static_cast<float>(e.Text().size());
+    const float h = 0.75f * e.FontSize();
+    const float x = e.Align() == plat::TextAlign::Left    ? r.x
+                    : e.Align() == plat::TextAlign::Right ? r.x + r.w - w
+                                                          : r.x + (r.w - w) / 2;
+    return {x, r.y + (r.h - h) / 2, w, h};
+}
+bool AcrossOverlap(const Rect& a, const Rect& b) { return a.x < b.x + b.w && b.x < a.x + a.w; }
+bool DownOverlap(const Rect& a, const Rect& b) { return a.y < b.y + b.h && b.y < a.y + a.h; }
+
+}  // namespace
+
+// Upright on a phone 360 CSS pixels across every guess, its likeness and the lines after a game
+// are at least 14 CSS pixels, and the entries read as entries: the gap between two columns
+// along a line of text is at least two glyphs and far more than the gap between an entry's word
+// and its likeness. The most a game lists, with every line after it, fits above the board.
+TEST_F(ByShape, UprightGuessesAreAtLeast14CssPixelsTheirColumnsClearlyApartAndTheLongestListFits) {
+    struct Phone {
+        int w, h;
+        float cssWidth;
+        float leastCss;  // the text's size at the least, in CSS pixels
+    };
+    // A 320 phone keeps the 900 units of the upright column, so its text comes to 12.8.
+    const Phone phones[] = {{720, 1280, 360, 14},  {1080, 1920, 360, 14},  {1170, 2532, 390, 14},
+                            {1536, 2048, 768, 14}, {640, 1136, 320, 12.5}, {720, 1480, 360, 14}};
+    const int most = rules::BEST_GAME_MAX_CANDIDATES - 1;
+    for (const Phone& p : phones) {
+        SCOPED_TRACE(std::to_string(p.w) + "x" + std::to_string(p.h));
+        scene.SetScreen(p.w, p.h);
+        PageManager::Get().ShowMainMenu();
+        session.Frames(1);
+        session.StartGame(Difficulty::Hard, false);
+        session.Frames(2);
+        ASSERT_EQ(SceneLayout::Get().Current().shape, Shape::Portrait);
+        // The widest entries: words of a hard game's longest length, every one marked.
+        for (int i = 0; i < most; ++i) GuessUI::Get().AddToGuessList(std::string(7, static_cast<char>('A' + i)), i % 7);
+        GuessUI::Get().ShowGameEnd(4, 3, std::vector<bool>(static_cast<std::size_t>(most), true));
+        session.Frames(1);
+        const float cssPerUnit = p.cssWidth / scene.ReferenceWidth();
+        const float advance = 0.602f * GuessUI::Get().guessTemplate->FindChild("Guess")->FontSize();
+
+        struct Entry {
+            std::vector<Rect> inks;  // mark, word, likeness
+            Rect guess, likeness;
+        };
+        std::vector<Entry> entries;
+        const Element& list = *GuessUI::Get().guessContainer;
+        for (std::size_t i = 0; i < list.ChildCount(); ++i) {
+            const Element& entry = list.Child(i);
+            if (&entry == GuessUI::Get().guessTemplate) continue;
+            ASSERT_TRUE(entry.IsShown()) << entry.FindChild("Guess")->Text();
+            Entry e{{}, Ink(*entry.FindChild("Guess")), Ink(*entry.FindChild("Likeness"))};
+            for (const char* part : {"Possible", "Guess", "Likeness"}) {
+                const Element& text = *entry.FindChild(part);
+                EXPECT_GE(text.FontSize() * cssPerUnit, p.leastCss) << part;
+                e.inks.push_back(Ink(text));
+            }
+            entries.push_back(e);
+        }
+        ASSERT_EQ(entries.size(), static_cast<std::size_t>(most));
+        std::vector<Rect> lines;
+        for (const char* name : {"guessBest", "guessPerfect", "guessPossibleNote", "guessHeading", "likenessHeading"}) {
+            const Element& line = session.Named(name);
+            ASSERT_TRUE(line.IsShown()) << name;
+            EXPECT_GE(line.FontSize() * cssPerUnit, p.leastCss) << name;
+            lines.push_back(Ink(line));
+        }
+        // Nothing of the list runs into another part of it, off the screen, or into what stands
+        // around it: the header, the banner's line and the board.
+        const Rect screen{0, 0, scene.ReferenceWidth(), scene.ReferenceHeight()};
+        std::vector<Rect> around;
+        for (const char* name : {"terminal", "winConditionObj", "promptLine", "chanceHeader", "pauseButton"})
+            around.push_back(session.Named(name).WorldRect());
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            for (const Rect& ink : entries[i].inks) {
+                EXPECT_TRUE(Inside(ink, screen));
+                for (const Rect& r : around) EXPECT_FALSE(Overlap(ink, r)) << "entry " << i;
+                for (const Rect& line : lines) EXPECT_FALSE(Overlap(ink, line)) << "entry " << i;
+                for (std::size_t j = i + 1; j < entries.size(); ++j)
+                    for (const Rect& other : entries[j].inks)
+                        EXPECT_FALSE(Overlap(ink, other)) << "entries " << i << " and " << j;
+            }
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            EXPECT_TRUE(Inside(lines[i], screen));
+            for (const Rect& r : around) EXPECT_FALSE(Overlap(lines[i], r)) << i;
+            for (std::size_t j = i + 1; j < lines.size(); ++j) EXPECT_FALSE(Overlap(lines[i], lines[j])) << i;
+        }
+        // An entry's own gap, between its word and its likeness, beside or below it.
+        float inner = 0;
+        for (const Entry& e : entries)
+            inner = std::max(inner, DownOverlap(e.guess, e.likeness) ? e.likeness.x - (e.guess.x + e.guess.w)
+                                                                     : e.likeness.y - (e.guess.y + e.guess.h));
+        // The gaps between neighbouring entries, along a line of text and down a column.
+        float across = 1e9f;
+        float down = 1e9f;
+        int neighbours = 0;
+        for (const Entry& a : entries)
+            for (const Entry& b : entries) {
+                if (&a == &b) continue;
+                for (const Rect& x : a.inks)
+                    for (const Rect& y : b.inks) {
+                        if (DownOverlap(x, y) && y.x >= x.x + x.w) {
+                            across = std::min(across, y.x - (x.x + x.w));
+                            ++neighbours;
+                        }
+                        if (AcrossOverlap(x, y) && y.y >= x.y + x.h) down = std::min(down, y.y - (x.y + x.h));
+                    }
+            }
+        ASSERT_GT(neighbours, 0) << "one column";
+        EXPECT_GE(across, 2 * advance) << "the columns are " << across * cssPerUnit << " CSS px apart";
+        EXPECT_GT(across, 2 * inner + advance) << "an entry's own gap is " << inner * cssPerUnit << " CSS px";
+        EXPECT_GT(down, inner) << "the entries are " << down * cssPerUnit << " CSS px apart down a column";
+    }
 }
 
 TEST_F(ByShape, MenuWordsAndSettingsRowsAreFingerTallWithoutMovingWhatTheyDraw) {

@@ -26,11 +26,24 @@ constexpr float CELL_FONT = 42.0f;    // a game cell's text, as sideways
 // text rather than spaced out over whole cells.
 constexpr float ADDRESS_W = 26.0f;
 constexpr float SEPARATOR_W = 12.0f;
-constexpr float GUESS_ENTRY = 46.0f;
-// Below the board at the least, in two columns: every wrong guess a game can take (all its
-// candidates but the password).
-constexpr int GUESS_ROWS = rules::BEST_GAME_MAX_CANDIDATES / 2;
-constexpr int END_LINES = 3;  // the lines after a game, which take rows of the list
+// The guesses, each entry its word above its likeness, three across, their text 14.4 CSS px on
+// a phone 360 CSS pixels across (900 units, 0.4 px each); "LIKENESS: n" takes 238 of a column's
+// 284, so the columns stand two glyphs apart while an entry's lines almost touch.
+constexpr float GUESS_FONT = 36.0f;
+constexpr float GUESS_LINE = 36.0f;  // the height of an entry's line
+constexpr float LIKENESS_Y = 34.0f;  // the likeness's line this far below the word's top
+// Between the tops of two entries: two lines and a gap, wider where a taller screen has room.
+constexpr float GUESS_ENTRY = 79.0f;
+constexpr float GUESS_ENTRY_MOST = 92.0f;
+constexpr float END_LINE = 46.0f;  // the step between the lines after a game
+constexpr float MARK_W = 22.0f;    // the mark before a word: a glyph
+constexpr int GUESS_COLUMNS = 3;
+// Below the board at the least: every wrong guess a game can take (all its candidates but the
+// password), and the lines after a game, which take rows of the list.
+constexpr int GUESS_ROWS = (rules::BEST_GAME_MAX_CANDIDATES - 1 + GUESS_COLUMNS - 1) / GUESS_COLUMNS;
+constexpr int END_LINES = 3;
+// The rows of entries those lines take, rounded up, as the list counts them.
+constexpr int END_ROWS = static_cast<int>((END_LINES * END_LINE + GUESS_ENTRY - 1) / GUESS_ENTRY);
 
 struct Frame {
     float w, h;
@@ -138,7 +151,7 @@ void Game(LayoutTable& t, const Frame& f) {
                             : std::floor((inner - ADDRESS_W * BOARD_HEADER - SEPARATOR_W) / CONTENT);
     const float aw = spaced ? cw : ADDRESS_W;
     const float sw = spaced ? cw : SEPARATOR_W;
-    constexpr float BELOW = 8 + 96 + 48 + (GUESS_ROWS + END_LINES) * GUESS_ENTRY + NOTICE_H + 8;
+    constexpr float BELOW = 8 + 96 + 48 + (GUESS_ROWS + END_ROWS) * GUESS_ENTRY + NOTICE_H + 8;
     const float ch =
         std::clamp(std::floor((f.h - TOP - BELOW) / static_cast<float>(BOARD_ROWS)), 66.0f, std::floor(cw * 2.4f));
     // Tall rows take larger letters, as far as a glyph leaves a gap in its cell; the address
@@ -162,29 +175,39 @@ void Game(LayoutTable& t, const Frame& f) {
         }
     t.components.boardLineLength = 0;
 
-    // Between the header and the board: the headings and the guesses in two columns with a
-    // line kept below them for the best game, then the banner's line right above the board.
+    // Between the header and the board: the headings and the guesses with rows kept below them
+    // for the lines after a game, then the banner's line right above the board.
     t.Put("winConditionObj", {(w - 440) / 2.0f, boardTop - 96 - 4, 440, 96});
     t.Inner("winCondition", {0, 0, 440, 96});
     float y = TOP;
-    // Each entry well inside its column, so a likeness never runs into the next guess.
-    const float entryW = std::floor(inner / 2.0f) - 36;
-    t.Put("guessHeading", {m, y, entryW - 204, 44});
-    t.Put("likenessHeading", {m + entryW - 200, y, 200, 44});
+    // An entry's mark stands in the gap before its word, a glyph in from the margin.
+    const float x = m + MARK_W;
+    const float columnW = std::floor((inner - MARK_W) / GUESS_COLUMNS);
+    const float entryW = columnW - MARK_W;  // clear of the next column's mark
+    t.Put("guessHeading", {x, y, 140, 44});
+    t.Put("likenessHeading", {x + 150, y, 240, 44});
+    for (const char* heading : {"guessHeading", "likenessHeading"}) t.Text(heading, GUESS_FONT, plat::TextAlign::Left);
     y += 48;
     const float listBottom = boardTop - 96 - 8;
-    const float listH = std::max(2 * GUESS_ENTRY, listBottom - y);
-    // A little in from the margin: an entry's mark stands in the gap before its word.
-    t.Put("guessContainer", {m + 10, y, inner - 10, listH});
-    t.Inner("guessTemplate", {0, 0, entryW, 44});
-    t.Inner("Guess", {0, 0, entryW - 204, 44});
-    t.Inner("Likeness", {entryW - 200, 0, 200, 44});
-    t.Inner("Possible", {-12, 0, 12, 44});
-    for (const char* line : {"guessBest", "guessPerfect", "guessPossibleNote"}) t.Put(line, {m, y, inner, 44});
-    t.components.guessColumns = 2;
-    t.components.guessColumnWidth = std::floor((inner - 10) / 2.0f);
-    t.components.guessEntryHeight = GUESS_ENTRY;
-    t.components.guessRows = std::max(1, static_cast<int>(listH / GUESS_ENTRY));
+    const float listH = std::max(GUESS_ENTRY, listBottom - y);
+    t.Put("guessContainer", {x, y, inner - MARK_W, listH});
+    t.Inner("guessTemplate", {0, 0, entryW, LIKENESS_Y + GUESS_LINE});
+    t.Inner("Guess", {0, 0, entryW, GUESS_LINE});
+    t.Inner("Likeness", {0, LIKENESS_Y, entryW, GUESS_LINE});
+    t.Inner("Possible", {-MARK_W, 0, MARK_W, GUESS_LINE});
+    for (const char* part : {"Guess", "Likeness", "Possible"}) t.Text(part, GUESS_FONT);
+    t.Text("Likeness", {}, plat::TextAlign::Left);
+    for (const char* line : {"guessBest", "guessPerfect", "guessPossibleNote"}) {
+        t.Put(line, {x, y, inner - MARK_W, 44});
+        t.Text(line, GUESS_FONT);
+    }
+    t.components.guessColumns = GUESS_COLUMNS;
+    t.components.guessColumnWidth = columnW;
+    const float entryH =
+        std::clamp(std::floor(listH / static_cast<float>(GUESS_ROWS + END_ROWS)), GUESS_ENTRY, GUESS_ENTRY_MOST);
+    t.components.guessEntryHeight = entryH;
+    t.components.guessLineHeight = END_LINE;
+    t.components.guessRows = std::max(1, static_cast<int>(listH / entryH));
     t.components.noticeGame = {m, f.h - NOTICE_H, inner, NOTICE_H};
 }
 

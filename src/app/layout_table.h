@@ -57,6 +57,9 @@ struct ComponentLayout {
     int guessRows = 0;
     float guessColumnWidth = 0.0f;
     float guessEntryHeight = 46.0f;
+    // The step between the lines after a game, where an entry takes more than one line (0: an
+    // entry's).
+    float guessLineHeight = 0.0f;
     // The lines after a game under the last entry (taking rows of a capped list), or where
     // the table put them.
     bool guessLinesBelow = true;

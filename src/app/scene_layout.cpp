@@ -87,6 +87,7 @@ void SceneLayout::ApplyComponents(const ComponentLayout& c) {
         guesses->rows = c.guessRows;
         guesses->columnWidth = c.guessColumnWidth;
         guesses->entryHeight = c.guessEntryHeight;
+        guesses->lineHeight = c.guessLineHeight;
         guesses->linesBelowEntries = c.guessLinesBelow;
     }
     for (const char* heading : {"guessHeading", "likenessHeading"})

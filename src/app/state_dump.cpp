@@ -179,6 +179,24 @@ json LayoutState(plat::Scene& scene) {
             {"elements", std::move(elements)}};
 }
 
+// Where the guess list draws its shown entries, in reference units, and their text's size.
+json GuessListState(plat::Scene& scene) {
+    json entries = json::array();
+    float font = 0.0f;
+    if (GuessUI* ui = scene.Find<GuessUI>(); ui && ui->guessContainer) {
+        const plat::Element* sample = ui->guessTemplate ? ui->guessTemplate->FindChild("Guess") : nullptr;
+        if (sample) font = sample->FontSize();
+        for (std::size_t i = 0; i < ui->guessContainer->ChildCount(); ++i) {
+            const plat::Element& entry = ui->guessContainer->Child(i);
+            if (&entry == ui->guessTemplate || !entry.IsShown()) continue;
+            const plat::Element* guess = entry.FindChild("Guess");
+            const plat::Element* likeness = entry.FindChild("Likeness");
+            if (guess && likeness) entries.push_back({{"guess", RectOf(*guess)}, {"likeness", RectOf(*likeness)}});
+        }
+    }
+    return {{"font", font}, {"entries", std::move(entries)}};
+}
+
 json RowState(const plat::OnlineGames::Row& r) {
     return {{"rank", r.rank}, {"playerId", r.playerId}, {"handle", r.handle}, {"score", r.score}};
 }
@@ -316,6 +334,7 @@ json DumpState(plat::Scene& scene) {
         }
     }
     state["guesses"] = std::move(guesses);
+    state["guessList"] = GuessListState(scene);
     GuessUI* guessUI = scene.Find<GuessUI>();
     // Kept with the list after the game, as its entries are.
     const plat::Element* best = guessUI ? guessUI->bestGameText : nullptr;

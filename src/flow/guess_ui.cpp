@@ -2,6 +2,7 @@
 #include "engine/scene.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "engine/element.h"
@@ -25,13 +26,19 @@ void GuessUI::ArrangeEntries() {
     const std::vector<plat::Element*> entries = Entries();
     const std::vector<plat::Element*> lines = EndLines();
     const std::size_t across = static_cast<std::size_t>(std::max(columns, 1));
+    const float lineStep = lineHeight > 0 ? lineHeight : entryHeight;
+    // The rows of entries that many lines take, each line at its own step.
+    const auto rowsOf = [&](std::size_t n) {
+        return static_cast<std::size_t>(std::ceil(static_cast<float>(n) * lineStep / entryHeight - 0.001f));
+    };
     // Where rows are capped, the lines after a game take the oldest rows' place, as many as
     // the list holds while it keeps a row of entries.
     std::size_t entryRows = rows > 0 ? static_cast<std::size_t>(rows) : entries.size();
     std::size_t shownLines = lines.size();
     if (rows > 0 && linesBelowEntries) {
-        shownLines = std::min(lines.size(), rows > 1 ? entryRows - 1 : entryRows);
-        entryRows -= shownLines;
+        const std::size_t keep = rows > 1 ? entryRows - 1 : entryRows;
+        while (shownLines > 0 && rowsOf(shownLines) > keep) --shownLines;
+        entryRows -= rowsOf(shownLines);
     }
     const std::size_t room = rows > 0 ? across * entryRows : entries.size();
     const std::size_t first = entries.size() > room ? entries.size() - room : 0;
@@ -61,7 +68,7 @@ void GuessUI::ArrangeEntries() {
         r.x = lines.front()->LocalRect().x;
         r.w = lines.front()->LocalRect().w;
         const auto below = static_cast<float>(shownLines - std::min(k, shownLines));
-        r.y = std::min(list.y + (used + static_cast<float>(k)) * entryHeight, list.y + list.h - below * r.h);
+        r.y = std::min(list.y + used * entryHeight + static_cast<float>(k) * lineStep, list.y + list.h - below * r.h);
         lines[k]->SetRect(r);
     }
     for (plat::Element* line : {bestGameText, perfectText, possibleNote})

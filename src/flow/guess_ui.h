@@ -18,6 +18,9 @@ public:
     plat::Element* guessTemplate = nullptr;
     // Reference units between the tops of two entries, so the list reads top to bottom.
     float entryHeight = 40.0f;
+    // Between the tops of two lines after a game, where an entry takes more than one line of
+    // text; 0: an entry's step.
+    float lineHeight = 0.0f;
     // The layout may set the list in columns, read across, and cap its rows: then only the
     // newest entries that fit are shown.
     int columns = 1;

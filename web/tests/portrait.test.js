@@ -1,5 +1,6 @@
 // The web page held upright: a whole game on a phone at 390x844 and on a tablet at 768x1024,
-// a phone turned from sideways to upright mid-game, and a finger that aims before it commits.
+// the tutorial and the guess list legible on a phone at 360x640, a phone turned from sideways
+// to upright mid-game, and a finger that aims before it commits.
 // Run by web/test.sh; screenshots go to $WEB_SHOTS_DIR (portrait-*.png).
 'use strict';
 const { describe, it, before, after } = require('node:test');
@@ -99,6 +100,37 @@ async function drawnWithin(page, name) {
   }, r);
 }
 
+// The box of what is drawn inside a rectangle given in reference units (the dump's), in CSS
+// pixels of the canvas: pixels that differ from the page's background (the canvas's top-left).
+async function inkWithin(page, rect) {
+  return page.evaluate((rect) => {
+    const s = JSON.parse(Module.ccall('zb_test_state', 'string', [], []));
+    const c = Module.canvas;
+    // Reference units to CSS pixels, by the list's own place in both.
+    const list = s.layout.elements.guessContainer;
+    const css = JSON.parse(Module.ccall('zb_test_element', 'string', ['string'], ['guessContainer']));
+    const unit = css.w / list[2];
+    const k = c.width / c.getBoundingClientRect().width;
+    const x0 = Math.round((css.x + (rect[0] - list[0]) * unit) * k);
+    const y0 = Math.round((css.y + (rect[1] - list[1]) * unit) * k);
+    const w = Math.round(rect[2] * unit * k);
+    const h = Math.round(rect[3] * unit * k);
+    const ctx = c.getContext('2d');
+    const bg = ctx.getImageData(0, 0, 1, 1).data;
+    const d = ctx.getImageData(x0, y0, w, h).data;
+    let left = Infinity, right = -Infinity, top = Infinity, bottom = -Infinity;
+    for (let y = 0; y < h; ++y)
+      for (let x = 0; x < w; ++x) {
+        const i = 4 * (y * w + x);
+        if (d[i] === bg[0] && d[i + 1] === bg[1] && d[i + 2] === bg[2]) continue;
+        left = Math.min(left, x); right = Math.max(right, x + 1);
+        top = Math.min(top, y); bottom = Math.max(bottom, y + 1);
+      }
+    if (left === Infinity) return null;
+    return { left: (x0 + left) / k, right: (x0 + right) / k, top: (y0 + top) / k, bottom: (y0 + bottom) / k };
+  }, rect);
+}
+
 async function firstLaunch(page, name, onTutorial) {
   await until(page, (s) => s.page === 'tutorial' && s.panels.relevant);
   await shot(page, name + '-01-consent');
@@ -117,10 +149,10 @@ async function firstLaunch(page, name, onTutorial) {
   await shot(page, name + '-03-menu');
 }
 
-async function mediumGame(page) {
+async function mediumGame(page, difficulty = 'freePlayMedium') {
   await tap(page, 'freePlay');
   await until(page, (s) => s.page === 'freeplay');
-  await tap(page, 'freePlayMedium');
+  await tap(page, difficulty);
   return until(page, (s) => {
     if (s.page !== 'game' || !s.password) return false;
     const g = Object.values(s.groups).find((g) => g.contents === s.password);
@@ -207,6 +239,69 @@ describe('the page held upright', { timeout: 10 * LIMIT }, () => {
       await frames(page);
       await shot(page, 'small-02-tutorial-board');
     });
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  it('lists the guesses on a 360x640 phone at least 14 CSS px, the columns clearly apart', async () => {
+    const { context, page, errors } = await open(SMALL_PHONE_UP);
+    await until(page, (s) => s.page === 'tutorial');
+    await firstLaunch(page, 'list');
+    const s = await mediumGame(page, 'freePlayHard');
+    assert.equal(s.layout.shape, 'portrait');
+    // Every wrong word while an attempt is left, an extra life taken whenever the last is.
+    const { wrong } = words(s);
+    const lives = Object.values(s.groups).filter((g) => g.bonus === 'extraLife');
+    let now = s;
+    for (const word of wrong) {
+      if (now.lives === 1 && lives.length) {
+        await tap(page, 'cell' + lives.shift().cells[0]);
+        now = await until(page, (s) => s.lives === 2);
+      }
+      if (now.lives === 1) break;
+      const listed = now.guesses.length;
+      await tap(page, 'cell' + word.cells[0]);
+      now = await until(page, (s, n) => s.guesses.length === n + 1, listed);
+    }
+    await frames(page);
+    await shot(page, 'list-04-guesses');
+    const list = now.guessList;
+    assert.ok(now.guesses.length >= 2, `${now.guesses.length} guesses`);
+    assert.equal(list.entries.length, now.guesses.length);
+    const cssPerUnit = 360 / now.layout.width;
+    const font = list.font * cssPerUnit;
+    assert.ok(font >= 14, `the guesses are ${font.toFixed(1)} CSS px`);
+    // As drawn: each entry's word and likeness, capitals at least as tall as a 14 px font's.
+    const drawn = [];
+    for (const entry of list.entries) {
+      const guess = await inkWithin(page, entry.guess);
+      const likeness = await inkWithin(page, entry.likeness);
+      assert.ok(guess && likeness, `an entry is not drawn: ${JSON.stringify(entry)}`);
+      for (const ink of [guess, likeness])
+        assert.ok(ink.bottom - ink.top >= 0.7 * 14, `capitals ${(ink.bottom - ink.top).toFixed(1)} CSS px tall`);
+      drawn.push({ guess, likeness, rect: entry.likeness });
+    }
+    // The first two entries side by side: the gap between their likenesses is at least two
+    // glyphs and far more than the gap between an entry's word and its likeness.
+    const [a, b] = drawn;
+    assert.equal(a.rect[1], b.rect[1], 'the first two entries share a row');
+    const glyph = 0.602 * font;
+    const across = b.likeness.left - a.likeness.right;
+    const inner = Math.max(a.likeness.top - a.guess.bottom, a.likeness.left - a.guess.right);
+    assert.ok(across >= 2 * glyph, `the columns are ${across.toFixed(1)} CSS px apart`);
+    assert.ok(across > 2 * inner + glyph, `columns ${across.toFixed(1)} CSS px apart, an entry's own gap ${inner.toFixed(1)}`);
+    // Won: the lines after the game follow the entries, above the banner and the board.
+    await tap(page, 'cell' + words(s).password.cells[0]);
+    const won = await until(page, (s) => s.banner.visible && s.bestGame !== '');
+    await frames(page);
+    await shot(page, 'list-05-won');
+    const e = won.layout.elements;
+    const lastEntry = won.guessList.entries[won.guessList.entries.length - 1].likeness;
+    for (const name of ['guessBest', 'guessPerfect', 'guessPossibleNote'].filter((n) => e[n])) {
+      assert.ok(e[name][1] >= lastEntry[1] + lastEntry[3], `${name} under the entries`);
+      assert.ok(e[name][1] + e[name][3] <= e.winConditionObj[1], `${name} above the banner`);
+      assert.ok(await inkWithin(page, e[name]), `${name} drawn`);
+    }
     assert.deepEqual(errors, []);
     await context.close();
   });
