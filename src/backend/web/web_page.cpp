@@ -377,7 +377,8 @@ void Run(sdl::Backend& backend, StagedStart& start, std::function<Scene&()> scen
 void SetPageColours(std::function<PageColours()> source) {
     coloursSource = std::move(source);
     shownColours.reset();
-    ShowPageColours();
+    // Before the first frame the page keeps its loading colours: the canvas covers them.
+    if (firstShown) ShowPageColours();
 }
 
 void ReportToPage(std::function<std::string()> report, std::function<void()> back) {
