@@ -1,6 +1,6 @@
 // Part of the generated zorbatin.js, ahead of the runtime. The data folder (preferences and
 // the local leaderboard) is an in-memory folder mirrored to the browser's IndexedDB: read back
-// before main() runs, written back after every save (Module.zbFlush, called by the game).
+// before the game opens it, written back after every save (Module.zbFlush, called by the game).
 // Opening the database takes a while on a first visit (it is created then): it is opened here,
 // as the script starts, while the wasm compiles, the way IDBFS opens it (its name is the folder,
 // its version and store are IDBFS's own), and handed to IDBFS before the read back.
@@ -146,7 +146,9 @@ Module['preRun'].push(function () {
 
   FS.mkdir(DATA_DIR);
   FS.mount(IDBFS, {}, DATA_DIR);
-  addRunDependency('zorbatin-data');
+  // main() sets up the window meanwhile: the game waits for the store only where it opens it
+  // (src/backend/web/web_page.cpp), told by ZbStoreRead.
+  Module['zbStoreRead'] = false;
   // When the tab that held the store lets it go, this one reads the store again and the game
   // starts afresh on it (once its first frame is up, so it has a game to start again).
   function takeOver() {
@@ -169,17 +171,21 @@ Module['preRun'].push(function () {
       // Without IndexedDB (some private modes) the game still runs, forgetting on reload.
       if (error) console.warn('Zorbatin: no stored game data in this browser: ' + error);
       ready = !error;
-      removeRunDependency('zorbatin-data');
+      Module['zbStoreRead'] = true;
+      if (Module['calledRun']) Module['_ZbStoreRead']();
     });
   });
 
   // Assets the first frame does not need (the tutorial slides, the sounds), fetched once it is
   // drawn and written where the game reads its assets; the game is told when they are all there.
+  // The game's first frame is on the canvas.
+  Module['zbFirstFrameShown'] = function () {
+    if (Module['zbFirstFrame']) return;
+    Module['zbFirstFrame'] = performance.now();  // for web/tests/first-frame.js
+    if (Module['onFirstFrame']) Module['onFirstFrame']();
+  };
   Module['zbFetchLater'] = function () {
-    if (!Module['zbFirstFrame']) {
-      Module['zbFirstFrame'] = performance.now();  // for web/tests/first-frame.js
-      if (Module['onFirstFrame']) Module['onFirstFrame']();
-    }
+    Module['zbFirstFrameShown']();
     if (Module['zbLater']) return;
     Module['zbLater'] = 'loading';
     fetch('later.txt')
@@ -261,13 +267,15 @@ document.addEventListener('visibilitychange', function () {
 
 // The screen's safe area (the notch, the home bar) as the page's CSS reports it, in canvas
 // pixels, read by the game's viewport (edge 0 to 3: left, top, right, bottom).
-Module['zbSafeInset'] = function (edge) {
+// All four from one look at the page's style, into the four ints at `out`.
+Module['zbSafeInsets'] = function (out) {
   var probe = document.getElementById('safe-area');
   var canvas = Module['canvas'];
-  if (!probe || !canvas || !canvas.clientWidth) return 0;
-  var style = getComputedStyle(probe);
-  var css = parseFloat([style.paddingLeft, style.paddingTop, style.paddingRight, style.paddingBottom][edge]) || 0;
-  return Math.round(css * canvas.width / canvas.clientWidth);
+  var style = probe && canvas && canvas.clientWidth ? getComputedStyle(probe) : null;
+  var css = style ? [style.paddingLeft, style.paddingTop, style.paddingRight, style.paddingBottom] : [0, 0, 0, 0];
+  for (var edge = 0; edge < 4; ++edge) {
+    HEAP32[(out >> 2) + edge] = style ? Math.round((parseFloat(css[edge]) || 0) * canvas.width / canvas.clientWidth) : 0;
+  }
 };
 
 // What the game reports after each change (src/app/web_bridge.cpp): words for a screen reader

@@ -6,6 +6,7 @@
 # With --first-frame it measures, instead of testing, when the page's first frame is drawn
 # against the smallest SDL2 page built the same way (web/tests/first-frame.js); with --tasks it
 # lists the launch's long browser tasks from a performance trace (web/tests/launch-tasks.js);
+# with --compiled how much of the wasm is compiled before the first frame (web/tests/compiled.js);
 # with --idle it measures what a page left alone costs the main thread (web/tests/idle.js).
 set -Eeuo pipefail
 
@@ -60,6 +61,11 @@ fi
 if [[ "${1:-}" == "--idle" ]]; then
   log "idle: the main thread's time while the page is left alone (IDLE_AGAINST: another test-site)"
   NODE_PATH="$NODE_DIR/node_modules" node "$ROOT/web/tests/idle.js"
+  exit 0
+fi
+if [[ "${1:-}" == "--compiled" ]]; then
+  log "compiled: the wasm bytes the browser compiles before the first frame (DIRs, or site and bare-site)"
+  NODE_PATH="$NODE_DIR/node_modules" node "$ROOT/web/tests/compiled.js" "${@:2}"
   exit 0
 fi
 if [[ "${1:-}" == "--tasks" ]]; then

@@ -61,7 +61,13 @@ function(zb_web_page target dir backend)
     # JavaScript helpers SDL's Web Audio driver calls, as emscripten's own SDL port links them
     # (read from a file: their names begin with a dollar sign).
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${ZB_WEB_DIR}/sdl_audio_functions.json"
-    "SHELL:--pre-js ${ZB_WEB_DIR}/pre.js")
+    "SHELL:--pre-js ${ZB_WEB_DIR}/pre.js"
+    # The browser compiles each function when it is first called, on the page's own thread,
+    # and all of it: a big function called once at the start (the scene's set-up, a frame's
+    # step) that took in every function it alone calls costs the start the rarely taken ones
+    # too. Kept apart, those are compiled only if called: a quarter fewer bytes compiled
+    # before the first frame.
+    "-sBINARYEN_EXTRA_PASSES=--one-caller-inline-max-function-size=100")
   foreach(asset IN LISTS ZB_WEB_ASSETS)
     target_link_options(${target} PRIVATE "SHELL:--preload-file ${ZB_ASSETS_DIR}/${asset}@/assets/${asset}")
   endforeach()

@@ -43,8 +43,12 @@ void App::AddLaunchSteps(plat::StagedStart& start) {
         scene_->MakeCurrent();
         BuildScene(*scene_, options_.config);
     });
-    // The first activation: the saved theme, the word list, the first page.
-    start.Add([this] { scene_->ActivatePending(); });
+    // The first activation: the saved theme, the word list, the first page. A first launch
+    // stores each default it reads: in one save, not one each.
+    start.Add([this] {
+        plat::PrefStore::Batch batch(plat::PrefStore::Current());
+        scene_->ActivatePending();
+    });
 }
 
 void App::OpenStore() {

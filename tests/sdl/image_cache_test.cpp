@@ -98,4 +98,39 @@ TEST(ImageCache, RetriesOneMissingPictureAtATime) {
     plat::Resources::SetRoot(previousRoot);
 }
 
+// A page fetches its tutorial slides after the first frame: missing until then, they are not
+// reported, but one still missing when pictures are looked for again is.
+TEST(ImageCache, APictureOnItsWayIsReportedOnlyIfStillMissingWhenLookedForAgain) {
+    const TempDir root("zb-images-");
+    const std::string previousRoot = plat::Resources::Root();
+    plat::Resources::SetRoot(root.Path().string());
+    plat::sdl::SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888));
+    ASSERT_TRUE(surface);
+    plat::sdl::RendererPtr renderer(SDL_CreateSoftwareRenderer(surface.get()));
+    ASSERT_TRUE(renderer);
+    for (const bool oneByOne : {true, false}) {
+        SCOPED_TRACE(oneByOne ? "retried one by one" : "all looked for again");
+        plat::sdl::ImageCache cache;
+        cache.AwaitLateFiles();
+        plat::Log::Clear();
+        EXPECT_FALSE(cache.Check("tutorial/back0.png"));
+        EXPECT_EQ(cache.Get(renderer.get(), "tutorial/gone.png"), nullptr);
+        EXPECT_FALSE(Logged("Missing image"));
+        EXPECT_EQ(cache.Failures(), (std::vector<std::string>{"tutorial/back0.png", "tutorial/gone.png"}));
+        plat::Resources::SetRoot(ASSETS_DIR);  // the slides have arrived, one of them still missing
+        if (oneByOne) {
+            EXPECT_NE(cache.Retry(renderer.get(), "tutorial/back0.png"), nullptr);
+            EXPECT_EQ(cache.Retry(renderer.get(), "tutorial/gone.png"), nullptr);
+        } else {
+            cache.ForgetFailures();
+            EXPECT_TRUE(cache.Check("tutorial/back0.png"));
+            EXPECT_FALSE(cache.Check("tutorial/gone.png"));
+        }
+        EXPECT_FALSE(Logged("'tutorial/back0.png'"));
+        EXPECT_TRUE(Logged("Missing image 'tutorial/gone.png'"));
+        plat::Resources::SetRoot(root.Path().string());
+    }
+    plat::Resources::SetRoot(previousRoot);
+}
+
 }  // namespace

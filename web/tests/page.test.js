@@ -215,6 +215,7 @@ describe('the test page on a phone', { timeout: 10 * LIMIT }, () => {
   let context;
   let page;
   let errors;
+  const warnings = [];
   let url;
   let wonScore;
 
@@ -223,6 +224,7 @@ describe('the test page on a phone', { timeout: 10 * LIMIT }, () => {
     context = await phoneContext();
     page = await context.newPage();
     errors = watchErrors(page);
+    page.on('console', (m) => { if (m.type() === 'warning') warnings.push(m.text()); });
     await page.goto(url);
   });
 
@@ -257,6 +259,8 @@ describe('the test page on a phone', { timeout: 10 * LIMIT }, () => {
       { report: loadingReport });
     await frames(page);
     await shot(page, '03-first-launch-tutorial');
+    // The slides were on their way, not missing: nothing said they were.
+    assert.deepEqual(warnings.filter((w) => w.includes('Missing image')), []);
     assert.equal(settled.page, 'tutorial');
     assert.equal(settled.prefs.AGE_GROUP_KEY, 16);
     assert.equal(settled.prefs.SHOW_RELEVANT_KEY, 1);

@@ -94,6 +94,9 @@ public:
     // draws them).
     std::vector<std::string> MissingImages() const { return output_.MissingImages(); }
     void RetryImage(const std::string& name) { output_.RetryImage(name); }
+    // Some pictures come after the first frame: one missing until then is reported only if it
+    // is still missing when looked for again.
+    void AwaitLateImages() { output_.AwaitLateImages(); }
 
     // Called before the app may be killed in the background: store everything.
     void SetOnBackground(std::function<void()> hook) { onBackground_ = std::move(hook); }

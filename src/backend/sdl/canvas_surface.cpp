@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 
 // clang-format off
 // The surface's bytes are R, G, B, A: an ImageData over the wasm memory shows them without a
@@ -42,6 +44,22 @@ EM_JS(void, ZbNewCanvasSurface, (), {
 // clang-format on
 
 namespace plat::sdl {
+namespace {
+
+// Sets the alpha bits of n pixels, two at a time.
+void MakeOpaque(Uint32* pixels, std::size_t n, Uint32 alpha) {
+    const std::uint64_t pair = std::uint64_t{alpha} << 32u | alpha;
+    std::size_t i = 0;
+    for (; i + 2 <= n; i += 2) {
+        std::uint64_t two;
+        std::memcpy(&two, pixels + i, sizeof two);
+        two |= pair;
+        std::memcpy(pixels + i, &two, sizeof two);
+    }
+    if (i < n) pixels[i] |= alpha;
+}
+
+}  // namespace
 
 CanvasSurface::~CanvasSurface() { SDL_FreeSurface(surface_); }
 
@@ -78,13 +96,21 @@ void CanvasSurface::Show(const std::vector<SDL_Rect>& rects) {
     // would show such a pixel a shade darker: what is put on it is made opaque first.
     auto* pixels = static_cast<Uint32*>(surface_->pixels);
     const Uint32 opaque = surface_->format->Amask;
+    const int w = surface_->w;
     for (const SDL_Rect& r : rects) {
         const int x0 = std::max(r.x, 0);
-        const int x1 = std::min(r.x + r.w, surface_->w);
-        for (int y = std::max(r.y, 0); y < std::min(r.y + r.h, surface_->h); ++y) {
-            Uint32* row = pixels + static_cast<std::ptrdiff_t>(y) * surface_->w;
-            for (int x = x0; x < x1; ++x) row[x] |= opaque;
+        const int x1 = std::min(r.x + r.w, w);
+        const int y0 = std::max(r.y, 0);
+        const int y1 = std::min(r.y + r.h, surface_->h);
+        if (x0 >= x1 || y0 >= y1) continue;
+        // Whole rows lie end to end: one run (a first frame is millions of pixels, gone
+        // through before the browser has compiled this function for speed).
+        if (x0 == 0 && x1 == w) {
+            MakeOpaque(pixels + static_cast<std::ptrdiff_t>(y0) * w, static_cast<std::size_t>(y1 - y0) * w, opaque);
+            continue;
         }
+        for (int y = y0; y < y1; ++y)
+            MakeOpaque(pixels + static_cast<std::ptrdiff_t>(y) * w + x0, static_cast<std::size_t>(x1 - x0), opaque);
     }
     static_assert(sizeof(SDL_Rect) == 4 * sizeof(int));
     ZbPutCanvasRects(surface_->pixels, surface_->w, surface_->h, reinterpret_cast<const int*>(rects.data()),

@@ -83,7 +83,7 @@ SDL_RWops* ImageCache::Open(const std::string& name) {
     SDL_RWops* rw = Resources::SafeName(name) ? OpenFile(path) : nullptr;
     if (!rw) {
         failed_.insert(name);
-        Log::Warn("Missing image '" + name + "' (looked in " + path + ")");
+        if (!awaiting_) Log::Warn("Missing image '" + name + "' (looked in " + path + ")");
         return nullptr;
     }
     // Refused before decoding: a few bytes can claim a picture that would take gigabytes.
@@ -108,6 +108,7 @@ std::vector<std::string> ImageCache::Failures() const {
 }
 
 SDL_Texture* ImageCache::Retry(SDL_Renderer* renderer, const std::string& name) {
+    awaiting_ = false;
     failed_.erase(name);
     checked_.erase(name);
     return Get(renderer, name);

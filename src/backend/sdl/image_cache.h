@@ -39,7 +39,11 @@ public:
     void ForgetFailures() {
         failed_.clear();
         checked_.clear();
+        awaiting_ = false;
     }
+    // Pictures still on their way (a page fetches its slides after the first frame): a missing
+    // one fails without a log line until pictures are looked for again (ForgetFailures, Retry).
+    void AwaitLateFiles() { awaiting_ = true; }
     // The pictures that failed, by name in order; one of them looked for again now.
     std::vector<std::string> Failures() const;
     SDL_Texture* Retry(SDL_Renderer* renderer, const std::string& name);
@@ -54,6 +58,7 @@ private:
     std::unordered_set<std::string> failed_;
     std::unordered_set<std::string> checked_;
     std::uint64_t loads_ = 0;
+    bool awaiting_ = false;
 };
 
 }  // namespace plat::sdl

@@ -76,6 +76,7 @@ public:
 
     void RetryMissingImages() { painter_.RetryMissingImages(); }
     std::vector<std::string> MissingImages() const { return painter_.MissingImages(); }
+    void AwaitLateImages() { painter_.AwaitLateImages(); }
     void RetryImage(const std::string& name);
 
     bool Vsync() const { return vsync_; }

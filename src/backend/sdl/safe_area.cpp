@@ -14,8 +14,10 @@
 #include <emscripten.h>
 
 // The page's safe-area insets (CSS env(safe-area-inset-*), the notch and the home bar) in
-// canvas pixels; edge 0 to 3 is left, top, right, bottom. web/pre.js measures them.
-EM_JS(int, ZbSafeInset, (int edge), { return Module['zbSafeInset'] ? Module['zbSafeInset'](edge) : 0; });
+// canvas pixels, left, top, right and bottom into out[0..3]. web/pre.js measures them.
+EM_JS(void, ZbSafeInsets, (int* out), {
+    if (Module['zbSafeInsets']) Module['zbSafeInsets'](out);
+});
 #endif
 
 namespace plat::sdl {
@@ -97,7 +99,11 @@ SafeInsets ReadSafeInsets() {
 
 #elif defined(__EMSCRIPTEN__)
 
-SafeInsets ReadSafeInsets() { return {ZbSafeInset(0), ZbSafeInset(1), ZbSafeInset(2), ZbSafeInset(3)}; }
+SafeInsets ReadSafeInsets() {
+    int edges[4] = {};
+    ZbSafeInsets(edges);
+    return {edges[0], edges[1], edges[2], edges[3]};
+}
 
 #else
 

@@ -415,7 +415,9 @@ void ScenePainter::DrawItem(SDL_Renderer* renderer, const Item& item) {
             if (a == 255 && r == ToByte(cleared_.r) && g == ToByte(cleared_.g) && b == ToByte(cleared_.b) &&
                 !OverDrawn(item.dst))
                 return;
-            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+            // An opaque one blends to exactly its own colour: the software renderer fills it
+            // straight instead of blending every pixel (a panel over the whole screen).
+            SDL_SetRenderDrawBlendMode(renderer, a == 255 && bakeColours_ ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             SDL_SetRenderDrawColor(renderer, r, g, b, a);
             SDL_RenderFillRect(renderer, &item.dst);
             drawn_.push_back(item.dst);

@@ -48,6 +48,9 @@ public:
         valid_ = false;
     }
     std::vector<std::string> MissingImages() const { return images_.Failures(); }
+    // Pictures are still arriving: one missing now is told only if it is still missing when
+    // looked for again.
+    void AwaitLateImages() { images_.AwaitLateFiles(); }
     // No font can be drawn: neither the game's nor any the system has.
     bool FontUnusable() const { return fonts_.Unusable(); }
     // One that failed is loaded now, ready for its next use.

@@ -31,6 +31,9 @@ extern "C" int ZbMain(int argc, char** argv) { return __main_argc_argv(argc, arg
 // early flush can never replace the stored files with an empty folder.
 EM_JS(void, ZbFlushDataFolder, (), { if (Module['zbFlush']) Module['zbFlush'](); });
 EM_JS(void, ZbFetchLater, (), { if (Module['zbFetchLater']) Module['zbFetchLater'](); });
+EM_JS(void, ZbFirstFrameShown, (), { if (Module['zbFirstFrameShown']) Module['zbFirstFrameShown'](); });
+// Whether web/pre.js has read the data folder back from the browser's store (or found none).
+EM_JS(int, ZbStoreIsRead, (), { return Module['zbStoreRead'] === false ? 0 : 1; });
 
 // The next step of the start (or of later work split the same way), in a task of its own: a
 // message to ourselves runs after whatever the page has waiting (input, a paint), and unlike
@@ -213,7 +216,8 @@ void Stop() {
     Log::Write("The game has ended; reload the page to play again");
 }
 
-bool looping = false;  // the frames have begun and the game has not ended
+bool looping = false;      // the frames have begun and the game has not ended
+bool storeWanted = false;  // the start waits for the data folder (ZbStoreRead)
 
 // The next frame when one is due (Backend::NextFrameTime): at the next animation frame, or
 // after a timer for a step further off. A timer is cut to an hour and simply asks again.
@@ -231,21 +235,25 @@ void Wake() {
     if (looping) ZbRequestFrame();
 }
 
+bool firstShown = false;  // the first frame is on the canvas
+bool afterFirst = false;  // and what it did not need is still to do (Step)
+
 // One frame; false once the game has ended.
 bool Frame() {
     const bool going = running.backend->Step(*running.scene, false);
     FollowTextField(*running.scene);
+    if (going && !firstShown && running.backend->Paints() > 0) {
+        // The first frame is on the canvas: the task ends here, so the browser may show it,
+        // and what it did not need comes in the next one.
+        firstShown = true;
+        ZbFirstFrameShown();
+        afterFirst = true;
+        ZbPostStep();
+        return true;
+    }
     ShowPageColours();
     ReportChanges();
     if (going) {
-        // The first frame is up: now what it did not need, the store's first write and the
-        // pictures and sounds that come later.
-        static bool fetching = false;
-        if (!fetching && running.backend->Paints() > 0) {
-            fetching = true;
-            StoreAfterEverySave();
-            ZbFetchLater();
-        }
         ScheduleFrame();
         return true;
     }
@@ -255,11 +263,27 @@ bool Frame() {
     return false;
 }
 
+// After the first frame: the page's colours and words, the store's first write, the pictures
+// and sounds that come later, the listeners that wake the frames, and the next frame.
+void AfterFirstFrame() {
+    ShowPageColours();
+    ReportChanges();
+    StoreAfterEverySave();
+    ZbFetchLater();
+    ZbWakeOnInput();
+    ScheduleFrame();
+}
+
 void AnimationFrame() {
     if (looping) Frame();
 }
 
 void Step() {
+    if (afterFirst) {
+        afterFirst = false;
+        if (looping) AfterFirstFrame();
+        return;
+    }
     if (!starting) {
         if (arrivals.RunNext()) {
             if (!arrivals.Done())
@@ -270,6 +294,11 @@ void Step() {
         return;
     }
     if (!starting->Done()) {
+        // The start's steps open the data folder: not before the page has read it back.
+        if (!ZbStoreIsRead()) {
+            storeWanted = true;
+            return;
+        }
         starting->RunNext();
         ZbPostStep();
         return;
@@ -292,7 +321,6 @@ void Step() {
     // frames while anything is due (they stop while the tab is hidden), and none while nothing is.
     starting = nullptr;
     looping = true;
-    ZbWakeOnInput();
     Frame();
 }
 
@@ -334,6 +362,8 @@ void StoreAfterEverySave() {
 void Run(sdl::Backend& backend, StagedStart& start, std::function<Scene&()> scene) {
     running = {&backend, nullptr};
     starting = &start;
+    // The tutorial's slides are fetched once the first frame is up (web/pre.js).
+    backend.AwaitLateImages();
     startedScene = std::move(scene);
     Clipboard::SetWriter([](const std::string& text) { return ZbCopyText(text.c_str()) != 0; });
     Clipboard::SetSharer([](const std::string& text, Clipboard::Done done) {
@@ -347,7 +377,8 @@ void Run(sdl::Backend& backend, StagedStart& start, std::function<Scene&()> scen
 void SetPageColours(std::function<PageColours()> source) {
     coloursSource = std::move(source);
     shownColours.reset();
-    ShowPageColours();
+    // Before the first frame the page keeps its loading colours: the canvas covers them.
+    if (firstShown) ShowPageColours();
 }
 
 void ReportToPage(std::function<std::string()> report, std::function<void()> back) {
@@ -380,6 +411,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE void ZbAssetsArrived() {
 
 // The next step, from the message ZbPostStep sent.
 extern "C" EMSCRIPTEN_KEEPALIVE void ZbStep() { plat::web::Step(); }
+
+// web/pre.js: the data folder is read back; a start waiting for it goes on.
+extern "C" EMSCRIPTEN_KEEPALIVE void ZbStoreRead() {
+    if (!plat::web::storeWanted) return;
+    plat::web::storeWanted = false;
+    ZbPostStep();
+}
 
 // The frame ZbRequestFrame or a timer asked for, or a tap's own, and a wake from input
 // (ZbWakeOnInput).
