@@ -3,11 +3,17 @@
 #include <SDL_image.h>
 
 #include <cctype>
+#include <cstdint>
 #include <filesystem>
 #include <string_view>
 #include <utility>
 
 #include "sys/log.h"
+
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 namespace plat::sdl {
 
@@ -29,6 +35,26 @@ bool NoGpuDevice() {
     for (const char* dir : {"/dev/dri"})
         if (std::filesystem::exists(dir, ec)) return false;
     return !std::filesystem::exists("/dev/nvidia0", ec);
+}
+#endif
+
+#ifndef __EMSCRIPTEN__
+// A new window surface is written in full by the paint that follows. Its pages are made here in
+// one call instead of one fault each: at 4K that is 8,000 pages, and each fault costs the kernel
+// a trap. Where the kernel cannot (before Linux 5.14), the paint faults them in as before.
+void Prefault(const SDL_Surface& surface) {
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+    const long size = sysconf(_SC_PAGESIZE);
+    if (size <= 0) return;
+    const auto page = static_cast<std::uintptr_t>(size);
+    const auto start = reinterpret_cast<std::uintptr_t>(surface.pixels);
+    const std::uintptr_t end =
+        (start + static_cast<std::uintptr_t>(surface.pitch) * static_cast<std::uintptr_t>(surface.h)) / page * page;
+    const std::uintptr_t first = (start + page - 1) / page * page;
+    if (end > first) madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
+#else
+    (void)surface;
+#endif
 }
 #endif
 
@@ -172,6 +198,7 @@ bool Output::UseWindowSurface() {
     }
     surface_ = SDL_GetWindowSurface(window_);
     if (!surface_) return false;
+    Prefault(*surface_);
 #endif
     surfaceSize_ = {surface_->w, surface_->h};
     if (!renderer_) return false;
