@@ -38,6 +38,8 @@ protected:
         game.StorePrefs(SETTLED);
     }
     void TearDown() override {
+        referencePainter.Close();
+        referenceRenderer.reset();
         game.Close();
         backend.reset();
     }
@@ -144,28 +146,30 @@ protected:
         }
     }
     // The first pixel ("x,y") where the window's frame differs from a full repaint of the scene
-    // by a painter of its own, or "" where none does; a difference leaves both pictures in the
-    // test output.
+    // by a painter of the test's own (kept from call to call, as a fresh one draws the same), or
+    // "" where none does; a difference leaves both pictures in the test output.
     std::string DifferenceFromAFullRepaint() {
         std::vector<std::uint32_t> shown;
         if (!backend->ReadFrame(shown)) return "none: the frame could not be read";
         const int w = backend->OutputWidth();
         const int h = backend->OutputHeight();
-        plat::sdl::SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
-        plat::sdl::RendererPtr renderer(SDL_CreateSoftwareRenderer(surface.get()));
-        {
-            plat::sdl::ScenePainter painter("fonts/DejaVuSansMono.ttf");
-            painter.Paint(renderer.get(), game.Scene(), w, h);
-            SDL_RenderFlush(renderer.get());
-            painter.DropTextures();
+        if (!reference || reference->w != w || reference->h != h) {
+            referencePainter.DropTextures();  // they belong to the renderer that goes
+            referenceRenderer.reset();
+            reference.reset(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+            referenceRenderer.reset(SDL_CreateSoftwareRenderer(reference.get()));
         }
+        SDL_Surface* surface = reference.get();
+        referencePainter.Invalidate();
+        referencePainter.Paint(referenceRenderer.get(), game.Scene(), w, h);
+        SDL_RenderFlush(referenceRenderer.get());
         for (int y = 0; y < h; ++y) {
             const auto* row =
                 reinterpret_cast<const std::uint32_t*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
             for (int x = 0; x < w; ++x)
                 // A window has no alpha channel: colours only.
                 if (((row[x] ^ shown[static_cast<std::size_t>(y * w + x)]) & 0xFFFFFFu) != 0) {
-                    IMG_SavePNG(surface.get(), ZB_TEST_OUTPUT "/partial_repaint_expected.png");
+                    IMG_SavePNG(surface, ZB_TEST_OUTPUT "/partial_repaint_expected.png");
                     plat::sdl::SurfacePtr got(
                         SDL_CreateRGBSurfaceWithFormatFrom(shown.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888));
                     IMG_SavePNG(got.get(), ZB_TEST_OUTPUT "/partial_repaint_shown.png");
@@ -182,6 +186,10 @@ protected:
 
     std::unique_ptr<plat::sdl::Backend> backend;
     Session game;
+    // DifferenceFromAFullRepaint's: a painter of its own, each paint a full one.
+    plat::sdl::SurfacePtr reference;
+    plat::sdl::RendererPtr referenceRenderer;
+    plat::sdl::ScenePainter referencePainter{"fonts/DejaVuSansMono.ttf"};
 };
 
 }  // namespace
@@ -421,6 +429,9 @@ TEST_F(Lifecycle, EveryPartialRepaintEqualsAFullOne) {
     const auto frames = [&](int n, const std::string& step) {
         for (int i = 0; i < n; ++i) {
             ASSERT_TRUE(Frames(1));
+            // Until a new size's surface comes the window keeps the last frame drawn, while the
+            // scene moves on.
+            if (backend->SurfacePending()) continue;
             ++checked;
             if (!firstMismatch.empty()) continue;
             const std::string where = DifferenceFromAFullRepaint();
