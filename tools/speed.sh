@@ -331,10 +331,15 @@ echo "inside one run: a frame that changes nothing $quiet_inside ms; the bare lo
 cpu_rounds quiet.cpu "" "${quiet_cmds[@]}"
 quiet_frame=$(per_frame_of quiet.cpu quiet_short quiet_long "$QUIET_FRAMES")
 bare_frame=$(per_frame_of quiet.cpu bare_short bare_long "$QUIET_FRAMES")
+# In file $1, run $3 less run $2 beyond run $5 less run $4 (the floor's), round by round, over
+# $6 frames: the median.
+beyond_of() {
+  awk -v a="$2" -v b="$3" -v c="$4" -v d="$5" -v n="$6" '{ t[$1 " " $2] = $3; r[$1] = 1 }
+    END { for (k in r) print ((t[k " " b] - t[k " " a]) - (t[k " " d] - t[k " " c])) / n }' "$1" |
+    median | awk '{ printf "%.3f", $1 }'
+}
 # The game's frame beyond the bare loop's, round by round.
-over_bare=$(awk -v n="$QUIET_FRAMES" '{ c[$1 " " $2] = $3 } END { for (k in c) { split(k, p, " ");
-  if (p[2] == "quiet_short") { r = p[1]; print ((c[r " quiet_long"] - c[r " quiet_short"]) - (c[r " bare_long"] - c[r " bare_short"])) / n } } }' \
-  quiet.cpu | median | awk '{ printf "%.3f", $1 }')
+over_bare=$(beyond_of quiet.cpu quiet_short quiet_long bare_short bare_long "$QUIET_FRAMES")
 echo "CPU per frame that changes nothing: $quiet_frame ms; bare SDL loop (poll, sleep): $bare_frame ms; the game's beyond the loop's: $over_bare ms"
 if [[ -n "$AGAINST" ]]; then
   then_quiet=$(per_frame_of quiet.cpu then_quiet_short then_quiet_long "$QUIET_FRAMES")
@@ -344,6 +349,9 @@ fi
 echo "== a resize at 4K (real window, 3840x2160 screen)"
 # A drag of RESIZE_STEPS sizes, one a frame, against the same frames at one size: the difference
 # in the game's CPU over the steps is what a resize costs (a surface, a full repaint, a present).
+# The floor is bare_sdl doing the same in the same rounds: the same new shared window images
+# from SDL and the kernel, each drawn in full (it draws at every size of the drag, where the
+# game makes a surface at most every 100 ms); the game's own CPU is its figure less the floor's.
 RESIZE_STEPS=40
 { printf 'frames 2\n'; for i in $(seq 1 $RESIZE_STEPS); do
     printf 'size %dx%d\nframes 1\n' $((2000 + i * 45)) $((1125 + i * 25)); done; printf 'quit\n'; } >drag.txt
@@ -354,15 +362,32 @@ printf 'frames 9\nquit\n' >resize-none.txt
 seed_data "$OUT/resize-data"
 # xvfb-run runs its command through sh, which drops exported bash functions: pass it as a file.
 declare -f cpu_rounds >cpu-rounds.sh
+then_resize=()
+[[ -n "$AGAINST" ]] && for run in still:still drag:drag none:resize-none once:resize-once; do
+  then_resize+=("then_${run%%:*}" "$THEN/zorbatin --seed 7 --mute --size 2000x1125 --data-dir $OUT/resize-data --script $OUT/${run#*:}.txt")
+done
 CPU_ROUNDS=$CPU_ROUNDS OUT=$OUT xvfb-run -a -s "-screen 0 3840x2160x24" \
-  bash -c 'source ./cpu-rounds.sh && cpu_rounds resize.cpu "" "$@"' _ \
+  bash -c 'source ./cpu-rounds.sh && cpu_rounds resize.cpu "" "$@"' _ "${then_resize[@]}" \
   still "$GAME --seed 7 --mute --size 2000x1125 --data-dir $OUT/resize-data --script $OUT/still.txt" \
   drag "$GAME --seed 7 --mute --size 2000x1125 --data-dir $OUT/resize-data --script $OUT/drag.txt" \
   none "$GAME --seed 7 --mute --size 2000x1125 --data-dir $OUT/resize-data --script $OUT/resize-none.txt" \
-  once "$GAME --seed 7 --mute --size 2000x1125 --data-dir $OUT/resize-data --script $OUT/resize-once.txt"
+  once "$GAME --seed 7 --mute --size 2000x1125 --data-dir $OUT/resize-data --script $OUT/resize-once.txt" \
+  bare_still "$BARE --size 2000x1125 --frames $((RESIZE_STEPS + 2))" \
+  bare_drag "$BARE --size 2000x1125 --frames $((RESIZE_STEPS + 2)) --resize 3800x2125 --steps $RESIZE_STEPS" \
+  bare_none "$BARE --size 2000x1125 --frames 9" \
+  bare_once "$BARE --size 2000x1125 --frames 9 --resize 3800x2125"
 resize_ms=$(per_frame_of resize.cpu still drag "$RESIZE_STEPS")
 resize_once_ms=$(per_frame_of resize.cpu none once 1)
-echo "CPU per resize step at 4K: $resize_ms ms; one resize alone to 3800x2125: $resize_once_ms ms"
+bare_step_ms=$(per_frame_of resize.cpu bare_still bare_drag "$RESIZE_STEPS")
+bare_once_ms=$(per_frame_of resize.cpu bare_none bare_once 1)
+own_once_ms=$(beyond_of resize.cpu none once bare_none bare_once 1)
+echo "CPU per resize step at 4K: $resize_ms ms (bare_sdl $bare_step_ms ms); one resize alone to 3800x2125: $resize_once_ms ms, bare_sdl $bare_once_ms ms, the game's own $own_once_ms ms"
+if [[ -n "$AGAINST" ]]; then
+  then_step_ms=$(per_frame_of resize.cpu then_still then_drag "$RESIZE_STEPS")
+  then_once_ms=$(per_frame_of resize.cpu then_none then_once 1)
+  then_own_ms=$(beyond_of resize.cpu then_none then_once bare_none bare_once 1)
+  echo "then: $then_step_ms ms a step; one resize $then_once_ms ms, its own $then_own_ms ms"
+fi
 
 echo "== Google Benchmark"
 "$BUILD/bench/zb_bench" --benchmark_repetitions=3 --benchmark_report_aggregates_only=true \
@@ -392,7 +417,7 @@ partial_us=$(median_us "BM_ScrambleFramePartial")
   echo "end scramble, real window: $per_frame ms CPU per frame: $(percent "$per_frame" 16.667) of a 60 Hz frame; inside one run $scramble_inside ms"
   echo "score count-up, real window: $count_frame ms CPU per frame: $(percent "$count_frame" 16.667) of a 60 Hz frame; inside one run $count_inside ms"
   echo "a frame that changes nothing, real window: $quiet_frame ms CPU, bare SDL loop $bare_frame ms: ratio $(ratio "$quiet_frame" "$bare_frame"), the game's beyond the loop's $over_bare ms; inside one run $quiet_inside ms against the loop's $bare_inside ms; benchmark (scene frame and paint): $quiet_us us"
-  echo "resize on a 4K screen, real window: $resize_ms ms CPU per step of a drag from 2000x1125 to 3800x2125: $(percent "$resize_ms" 16.667) of a 60 Hz frame; one resize alone from 2000x1125 to 3800x2125: $resize_once_ms ms CPU"
+  echo "resize on a 4K screen, real window: $resize_ms ms CPU per step of a drag from 2000x1125 to 3800x2125: $(percent "$resize_ms" 16.667) of a 60 Hz frame; one resize alone from 2000x1125 to 3800x2125: $resize_once_ms ms CPU, bare_sdl $bare_once_ms ms, the game's own (beyond the floor's, round by round) $own_once_ms ms; the floor's drag step $bare_step_ms ms"
   echo "board: hard game set-up $setup_us us, generator alone $gen_us us: $(percent "$setup_us" 16667) of a 60 Hz frame"
   echo "software renderer, 1600x900: game frame $frame_us us, scramble frame $scramble_us us (partial $partial_us us); hover change $hover_us us"
   if [[ -n "$AGAINST" ]]; then
@@ -402,6 +427,7 @@ partial_us=$(median_us "BM_ScrambleFramePartial")
     echo "  end scramble CPU per frame, real window: $per_frame / $then_frame ms: ratio $(ratio "$per_frame" "$then_frame")"
     echo "  score count-up CPU per frame, real window: $count_frame / $then_count ms: ratio $(ratio "$count_frame" "$then_count")"
     echo "  a frame that changes nothing, real window: $quiet_frame / $then_quiet ms: ratio $(ratio "$quiet_frame" "$then_quiet")"
+    echo "  a resize at 4K, CPU: $resize_once_ms / $then_once_ms ms: ratio $(ratio "$resize_once_ms" "$then_once_ms"); a drag step $resize_ms / $then_step_ms ms: ratio $(ratio "$resize_ms" "$then_step_ms")"
     echo "  idle now: $idle_wakeups context switches/s ($main_wakeups/s main thread, $threads threads), $idle_cpu % CPU; then: $then_idle"
     for b in GameFrame GameTick ScrambleFrame ScrambleFramePartial HoverChangeFrame HoverChangeFramePartial TitleEffectFrame MainMenuFrame; do
       now=$(median_us "BM_$b"); was=$(median_us "BM_$b" bench-then.json)

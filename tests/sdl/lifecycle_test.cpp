@@ -38,6 +38,8 @@ protected:
         game.StorePrefs(SETTLED);
     }
     void TearDown() override {
+        referencePainter.Close();
+        referenceRenderer.reset();
         game.Close();
         backend.reset();
     }
@@ -133,6 +135,49 @@ protected:
         index = SDL_JoystickAttachVirtualEx(&desc);
         return index >= 0 ? SDL_JoystickOpen(index) : nullptr;
     }
+    // A new window size, waited for as a drag's last size is: a surface comes at most every
+    // SURFACE_EVERY_MS.
+    void ResizeTo(int w, int h) {
+        SDL_SetWindowSize(backend->Window(), w, h);
+        Frames(1);
+        if (backend->OutputWidth() != w || backend->OutputHeight() != h) {
+            SDL_Delay(plat::sdl::Backend::SURFACE_EVERY_MS + 10);
+            Frames(1);
+        }
+    }
+    // The first pixel ("x,y") where the window's frame differs from a full repaint of the scene
+    // by a painter of the test's own (kept from call to call, as a fresh one draws the same), or
+    // "" where none does; a difference leaves both pictures in the test output.
+    std::string DifferenceFromAFullRepaint() {
+        std::vector<std::uint32_t> shown;
+        if (!backend->ReadFrame(shown)) return "none: the frame could not be read";
+        const int w = backend->OutputWidth();
+        const int h = backend->OutputHeight();
+        if (!reference || reference->w != w || reference->h != h) {
+            referencePainter.DropTextures();  // they belong to the renderer that goes
+            referenceRenderer.reset();
+            reference.reset(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+            referenceRenderer.reset(SDL_CreateSoftwareRenderer(reference.get()));
+        }
+        SDL_Surface* surface = reference.get();
+        referencePainter.Invalidate();
+        referencePainter.Paint(referenceRenderer.get(), game.Scene(), w, h);
+        SDL_RenderFlush(referenceRenderer.get());
+        for (int y = 0; y < h; ++y) {
+            const auto* row =
+                reinterpret_cast<const std::uint32_t*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+            for (int x = 0; x < w; ++x)
+                // A window has no alpha channel: colours only.
+                if (((row[x] ^ shown[static_cast<std::size_t>(y * w + x)]) & 0xFFFFFFu) != 0) {
+                    IMG_SavePNG(surface, ZB_TEST_OUTPUT "/partial_repaint_expected.png");
+                    plat::sdl::SurfacePtr got(
+                        SDL_CreateRGBSurfaceWithFormatFrom(shown.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888));
+                    IMG_SavePNG(got.get(), ZB_TEST_OUTPUT "/partial_repaint_shown.png");
+                    return std::to_string(x) + "," + std::to_string(y);
+                }
+        }
+        return "";
+    }
     std::string Page() {
         const PageManager& p = PageManager::Get();
         const std::string page = p.ShownPage();
@@ -141,6 +186,10 @@ protected:
 
     std::unique_ptr<plat::sdl::Backend> backend;
     Session game;
+    // DifferenceFromAFullRepaint's: a painter of its own, each paint a full one.
+    plat::sdl::SurfacePtr reference;
+    plat::sdl::RendererPtr referenceRenderer;
+    plat::sdl::ScenePainter referencePainter{"fonts/DejaVuSansMono.ttf"};
 };
 
 }  // namespace
@@ -380,34 +429,13 @@ TEST_F(Lifecycle, EveryPartialRepaintEqualsAFullOne) {
     const auto frames = [&](int n, const std::string& step) {
         for (int i = 0; i < n; ++i) {
             ASSERT_TRUE(Frames(1));
-            std::vector<std::uint32_t> shown;
-            ASSERT_TRUE(backend->ReadFrame(shown));
-            const int w = backend->OutputWidth();
-            const int h = backend->OutputHeight();
-            plat::sdl::SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
-            plat::sdl::RendererPtr renderer(SDL_CreateSoftwareRenderer(surface.get()));
-            {
-                plat::sdl::ScenePainter painter("fonts/DejaVuSansMono.ttf");
-                painter.Paint(renderer.get(), game.Scene(), w, h);
-                SDL_RenderFlush(renderer.get());
-                painter.DropTextures();
-            }
+            // Until a new size's surface comes the window keeps the last frame drawn, while the
+            // scene moves on.
+            if (backend->SurfacePending()) continue;
             ++checked;
-            for (int y = 0; y < h && firstMismatch.empty(); ++y) {
-                const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const Uint8*>(surface->pixels) +
-                                                                         y * surface->pitch);
-                for (int x = 0; x < w; ++x)
-                    // A window has no alpha channel: colours only.
-                    if (((row[x] ^ shown[static_cast<std::size_t>(y * w + x)]) & 0xFFFFFFu) != 0) {
-                        firstMismatch = step + ", frame " + std::to_string(i) + ", pixel " + std::to_string(x) + "," +
-                                        std::to_string(y);
-                        IMG_SavePNG(surface.get(), ZB_TEST_OUTPUT "/partial_repaint_expected.png");
-                        plat::sdl::SurfacePtr got(SDL_CreateRGBSurfaceWithFormatFrom(shown.data(), w, h, 32, w * 4,
-                                                                                     SDL_PIXELFORMAT_ARGB8888));
-                        IMG_SavePNG(got.get(), ZB_TEST_OUTPUT "/partial_repaint_shown.png");
-                        break;
-                    }
-            }
+            if (!firstMismatch.empty()) continue;
+            const std::string where = DifferenceFromAFullRepaint();
+            if (!where.empty()) firstMismatch = step + ", frame " + std::to_string(i) + ", pixel " + where;
         }
     };
     plat::Scene& scene = game.Scene();
@@ -673,13 +701,7 @@ TEST_F(Lifecycle, PointerMapsToTheFrameDrawnAtEachNewSize) {
             SDL_Delay(plat::sdl::Backend::WINDOW_WATCH_MS + 50);
             Frames(2);
         }
-        SDL_SetWindowSize(backend->Window(), w, h);
-        Frames(1);
-        // Sizes that come faster than SURFACE_EVERY_MS wait for the last one to stand.
-        if (backend->OutputWidth() != w) {
-            SDL_Delay(plat::sdl::Backend::SURFACE_EVERY_MS + 10);
-            Frames(1);
-        }
+        ResizeTo(w, h);
         ASSERT_EQ(backend->OutputWidth(), w);
         EXPECT_EQ(plat::WindowState::Current().width, w);  // as the dump shows it
         const int palette = ThemeManager::currentPaletteID;
@@ -701,6 +723,39 @@ TEST_F(Lifecycle, PointerMapsToTheFrameDrawnAtEachNewSize) {
         Frames(1);
         EXPECT_EQ(ThemeManager::currentPaletteID, (palette + 1) % 6);
     }
+}
+
+// Glyph pages and pictures are made at their size on screen. A window back at the size it had
+// (a maximise undone) draws with what that size made, and nothing is decoded again at a new
+// size; a drag through many sizes keeps those of the last two only.
+TEST_F(Lifecycle, ASizeComeBackToRendersNothingAgainAndADragKeepsTwoSizes) {
+    Start();  // the main menu: texts, and pictures scaled and tinted
+    Frames(2);
+    const int w = backend->OutputWidth();
+    const int h = backend->OutputHeight();
+    const plat::sdl::ScenePainter& painter = backend->Painter();
+    const std::size_t pictures = painter.Baked().Count();
+    ASSERT_GT(pictures, 0u);
+    const auto loads = painter.ImageLoads();
+    ResizeTo(w + 320, h + 180);
+    ASSERT_EQ(backend->OutputWidth(), w + 320);
+    EXPECT_EQ(painter.Baked().Count(), 2 * pictures);
+    EXPECT_EQ(painter.ImageLoads(), loads);  // the decoded pictures stay
+    const auto renders = painter.TextRenders();
+    const auto bytes = painter.AtlasBytes();
+    ResizeTo(w, h);
+    ASSERT_EQ(backend->OutputWidth(), w);
+    EXPECT_EQ(painter.TextRenders(), renders);
+    EXPECT_EQ(painter.Baked().Count(), 2 * pictures);
+    EXPECT_EQ(painter.AtlasBytes(), bytes);
+    EXPECT_EQ(DifferenceFromAFullRepaint(), "");
+
+    for (int step = 1; step <= 5; ++step) ResizeTo(w + 64 * step, h + 36 * step);
+    ASSERT_EQ(backend->OutputWidth(), w + 320);
+    EXPECT_EQ(painter.Baked().Count(), 2 * pictures);
+    EXPECT_LT(painter.AtlasBytes(), bytes + bytes / 2);
+    EXPECT_EQ(painter.ImageLoads(), loads);
+    EXPECT_EQ(DifferenceFromAFullRepaint(), "");
 }
 
 // A move to another display, or one plugged in or out, may change the pixel density with no

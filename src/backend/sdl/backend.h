@@ -109,6 +109,8 @@ public:
     std::uint64_t TextureResets() const { return textureResets_; }
     // What draws the window ("software (window surface)", "opengl", ...); empty headless.
     bool OnWindowSurface() const { return output_.OnWindowSurface(); }
+    // The window has a new size whose surface comes later: the frame on screen is an older one.
+    bool SurfacePending() const { return output_.SurfacePending(); }
     const ScenePainter& Painter() const { return output_.Painter(); }
     std::size_t OpenControllers() const { return router_.OpenControllers(); }
     using Size = PixelSize;

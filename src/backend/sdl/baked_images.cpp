@@ -197,6 +197,14 @@ void BakedImages::Trim(std::uint64_t frame) {
     }
 }
 
+void BakedImages::ForgetUnusedSince(std::uint64_t frame) {
+    std::erase_if(entries_, [&](const auto& entry) {
+        if (entry.second.lastUse >= frame) return false;
+        bytes_ -= entry.second.bytes;
+        return true;
+    });
+}
+
 void BakedImages::Clear() {
     entries_.clear();
     bytes_ = 0;

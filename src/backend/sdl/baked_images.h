@@ -42,6 +42,8 @@ public:
     SDL_Texture* Find(const std::string& name, int w, int h, std::uint32_t rgba, std::uint64_t frame);
     // Lets go of pictures until the budget holds, keeping those drawn in `frame`.
     void Trim(std::uint64_t frame);
+    // Lets go of every picture not drawn since `frame`.
+    void ForgetUnusedSince(std::uint64_t frame);
     void Clear();
     std::size_t Bytes() const { return bytes_; }
     std::size_t Count() const { return entries_.size(); }

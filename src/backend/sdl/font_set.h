@@ -21,6 +21,7 @@ public:
     TTF_Font* At(int pixelSize);
     // Closes sizes not asked for since the last call once many have piled up (window drags).
     void EndFrame();
+    // Closes every size (before the font renderer stops); the next use opens them again.
     void Clear() { fonts_.clear(); }
     bool Failed() const { return failed_; }
     // Why a system font stands in for the game's, empty while the game's own is in use.

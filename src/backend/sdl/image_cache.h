@@ -30,11 +30,9 @@ public:
     // Whether the picture is there and fit to be decoded, from its header alone: a picture not
     // yet shown is checked (a missing one is logged as Get logs it) and decoded once it shows.
     bool Check(const std::string& name);
-    // Textures only: a picture that failed stays failed without a second log line.
-    void Clear() {
-        textures_.clear();
-        pixels_.clear();
-    }
+    // Textures only (they belong to a renderer; decoded pixels do not): a picture that failed
+    // stays failed without a second log line.
+    void Clear() { textures_.clear(); }
     // A picture that failed is looked for again (and logged again if still missing).
     void ForgetFailures() {
         failed_.clear();

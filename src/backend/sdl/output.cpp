@@ -3,11 +3,17 @@
 #include <SDL_image.h>
 
 #include <cctype>
+#include <cstdint>
 #include <filesystem>
 #include <string_view>
 #include <utility>
 
 #include "sys/log.h"
+
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 namespace plat::sdl {
 
@@ -32,6 +38,26 @@ bool NoGpuDevice() {
 }
 #endif
 
+#ifndef __EMSCRIPTEN__
+// A new window surface is written in full by the paint that follows. Its pages are made here in
+// one call instead of one fault each: at 4K that is 8,000 pages, and each fault costs the kernel
+// a trap. Where the kernel cannot (before Linux 5.14), the paint faults them in as before.
+void Prefault(const SDL_Surface& surface) {
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+    const long size = sysconf(_SC_PAGESIZE);
+    if (size <= 0) return;
+    const auto page = static_cast<std::uintptr_t>(size);
+    const auto start = reinterpret_cast<std::uintptr_t>(surface.pixels);
+    const std::uintptr_t end =
+        (start + static_cast<std::uintptr_t>(surface.pitch) * static_cast<std::uintptr_t>(surface.h)) / page * page;
+    const std::uintptr_t first = (start + page - 1) / page * page;
+    if (end > first) madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
+#else
+    (void)surface;
+#endif
+}
+#endif
+
 // GL_RENDERER of the context the renderer just made current; empty when it is not OpenGL.
 std::string GlRendererName(SDL_Renderer* renderer) {
     SDL_RendererInfo info{};
@@ -52,7 +78,7 @@ Output::Output(const BackendOptions& options, std::function<void()> redrawAll, s
 }
 
 void Output::Close() {
-    painter_.DropTextures();
+    painter_.Close();
     renderer_.reset();
 }
 
@@ -151,17 +177,30 @@ void Output::Settle() {
 bool Output::UseWindowSurface() {
     // The window's own pixels, updated rectangle by rectangle; never a GL texture behind it.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    surfaceStale_ = false;
+#ifdef __EMSCRIPTEN__
     painter_.DropTextures();
     renderer_.reset();
-#ifdef __EMSCRIPTEN__
     surface_ = canvas_.Fit();
-#else
-    surface_ = SDL_GetWindowSurface(window_);
-#endif
-    surfaceStale_ = false;
     if (!surface_) return false;
-    surfaceSize_ = {surface_->w, surface_->h};
     renderer_.reset(SDL_CreateSoftwareRenderer(surface_));
+#else
+    // SDL's software renderer of the window follows it onto each new surface, so its textures
+    // (glyph pages, pictures at their drawn size) outlive a resize. Batched, it fetches the new
+    // surface only at its next draw, and that is when this fetches it first, once the size
+    // has stood (Settle).
+    if (!onSurface_) {
+        painter_.DropTextures();
+        renderer_.reset();
+        SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+        renderer_.reset(SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE));
+        if (!renderer_) return false;
+    }
+    surface_ = SDL_GetWindowSurface(window_);
+    if (!surface_) return false;
+    Prefault(*surface_);
+#endif
+    surfaceSize_ = {surface_->w, surface_->h};
     if (!renderer_) return false;
     onSurface_ = true;
     vsync_ = false;
@@ -175,6 +214,8 @@ void Output::RetryImage(const std::string& name) {
 
 PixelSize Output::Size() const {
     if (!renderer_) return {options_.width, options_.height};
+    // The surface drawn on: a window's renderer would report a new size it has no surface for yet.
+    if (onSurface_) return surfaceSize_;
     PixelSize size;
     SDL_GetRendererOutputSize(renderer_.get(), &size.w, &size.h);
     return size;
@@ -207,10 +248,14 @@ void Output::Paint(Scene& scene, const SafeInsets& insets) {
 
 bool Output::ReadFrame(std::vector<std::uint32_t>& pixels) const {
     if (!renderer_) return false;
-    const int w = Size().w;
-    const int h = Size().h;
-    pixels.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
-    return SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) == 0;
+    const PixelSize size = Size();
+    pixels.assign(static_cast<std::size_t>(size.w) * static_cast<std::size_t>(size.h), 0);
+    // The surface itself, which holds the frame on screen until a new size's surface replaces
+    // it: a read through the renderer would fetch that new one first.
+    if (onSurface_ && surface_)
+        return SDL_ConvertPixels(size.w, size.h, surface_->format->format, surface_->pixels, surface_->pitch,
+                                 SDL_PIXELFORMAT_ARGB8888, pixels.data(), size.w * 4) == 0;
+    return SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), size.w * 4) == 0;
 }
 
 bool Output::SaveScreenshot(Scene& scene, const std::string& path, const SafeInsets& insets) const {

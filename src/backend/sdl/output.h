@@ -39,7 +39,7 @@ public:
 
     // Chooses and makes the window's renderer. False with a one-line error.
     bool Create(SDL_Window* window, std::string& error);
-    // Textures and the renderer go, before the window does.
+    // Textures, fonts and the renderer go, before the window and the font renderer do.
     void Close();
     bool Ready() const { return renderer_ != nullptr; }
 

@@ -68,8 +68,9 @@ const std::vector<SDL_Rect>& ScenePainter::Paint(SDL_Renderer* renderer, Scene& 
     const Viewport view =
         Viewport::Fit(pixelWidth, pixelHeight, scene.ReferenceWidth(), scene.ReferenceHeight(), keepClear);
     const SDL_Rect whole{0, 0, pixelWidth, pixelHeight};
-    bool full = !valid_ || &scene != lastScene_ || renderer != lastRenderer_ || pixelWidth != lastWidth_ ||
-                pixelHeight != lastHeight_ || Pack(scene.CameraColour()) != Pack(cleared_);
+    const bool newSize = pixelWidth != lastWidth_ || pixelHeight != lastHeight_;
+    bool full = !valid_ || &scene != lastScene_ || renderer != lastRenderer_ || newSize ||
+                Pack(scene.CameraColour()) != Pack(cleared_);
     const bool sameView = view.scale == lastView_.scale && view.offsetX == lastView_.offsetX &&
                           view.offsetY == lastView_.offsetY && bake == bakeColours_;
     bakeColours_ = bake;
@@ -119,6 +120,7 @@ const std::vector<SDL_Rect>& ScenePainter::Paint(SDL_Renderer* renderer, Scene& 
     }
     ++(full ? fullPaints_ : partialPaints_);
 
+    if (newSize) ForgetOlderSizes();
     valid_ = true;
     lastScene_ = &scene;
     lastRenderer_ = renderer;
@@ -134,6 +136,19 @@ const std::vector<SDL_Rect>& ScenePainter::Paint(SDL_Renderer* renderer, Scene& 
     baked_.Trim(frame_);
     fonts_.EndFrame();
     return dirty_;
+}
+
+void ScenePainter::ForgetOlderSizes() {
+    // Glyph pages and pictures are made at their size on screen. After the first paint at a new
+    // size, what it drew and what the size before drew stay (for a way back: a maximise undone);
+    // what only sizes before those drew goes (a drag leaves many).
+    std::erase_if(atlases_, [&](auto& entry) {
+        if (entry.second.lastUse >= sizeFrom_) return false;
+        droppedRenders_ += entry.second.atlas->Renders();
+        return true;
+    });
+    baked_.ForgetUnusedSince(sizeFrom_);
+    sizeFrom_ = frame_;
 }
 
 void ScenePainter::Refresh(Scene& scene, int pixelWidth, int pixelHeight, const Viewport& view,
@@ -557,7 +572,6 @@ void ScenePainter::DropTextures() {
     atlases_.clear();
     baked_.Clear();
     images_.Clear();
-    fonts_.Clear();
     valid_ = false;
 }
 

@@ -55,8 +55,14 @@ public:
     bool FontUnusable() const { return fonts_.Unusable(); }
     // One that failed is loaded now, ready for its next use.
     void RetryImage(SDL_Renderer* renderer, const std::string& name) { images_.Retry(renderer, name); }
-    // Every texture goes; the next frame renders and loads them again, in full.
+    // Every texture goes (decoded pictures and open fonts stay); the next frame makes them
+    // again, in full.
     void DropTextures();
+    // Textures and open fonts go, before the renderer and the font renderer do.
+    void Close() {
+        DropTextures();
+        fonts_.Clear();
+    }
 
     std::uint64_t TextRenders() const;
     std::uint64_t ImageLoads() const { return images_.Loads(); }
@@ -113,6 +119,8 @@ private:
     static SDL_Rect Extent(const TextLayout& layout, GlyphAtlas& atlas);
     std::uint32_t AtlasColour(std::uint32_t rgba) const;
     void SweepLayouts(Scene& scene);
+    // After the first paint at a new output size: lets go of what neither it nor the last size drew.
+    void ForgetOlderSizes();
     bool OverDrawn(const SDL_Rect& r) const;
 
     FontSet fonts_;
@@ -152,6 +160,7 @@ private:
     const Scene* sweptScene_ = nullptr;
     std::uint64_t sweptGeneration_ = 0;
     std::uint64_t frame_ = 0;
+    std::uint64_t sizeFrom_ = 0;  // the first frame painted at the last output size
     std::uint64_t fullPaints_ = 0;
     std::uint64_t partialPaints_ = 0;
 };
