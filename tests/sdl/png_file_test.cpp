@@ -77,7 +77,8 @@ TEST(PngFile, ScreenshotsAreWrittenByteForByteAsSdlImageWritesThem) {
         EXPECT_TRUE(ours == theirs);
         // And it reads back to the same pixels.
         std::string error;
-        const SurfacePtr back = plat::sdl::LoadPng(SDL_RWFromConstMem(ours.data(), static_cast<int>(ours.size())), error);
+        const SurfacePtr back =
+            plat::sdl::LoadPng(SDL_RWFromConstMem(ours.data(), static_cast<int>(ours.size())), error);
         ASSERT_TRUE(back) << error;
         const SurfacePtr same(SDL_ConvertSurfaceFormat(surface.get(), back->format->format, 0));
         EXPECT_TRUE(Rows(*back) == Rows(*same));
@@ -89,9 +90,8 @@ TEST(PngFile, ADamagedOrCutFileIsRefusedWithAReason) {
     ASSERT_TRUE(surface);
     SDL_FillRect(surface.get(), nullptr, 0x80FF8000u);
     std::string error;
-    const std::vector<Uint8> whole = Written(surface.get(), [&](SDL_Surface* s, SDL_RWops* rw) {
-        return plat::sdl::SavePng(s, rw, error);
-    });
+    const std::vector<Uint8> whole =
+        Written(surface.get(), [&](SDL_Surface* s, SDL_RWops* rw) { return plat::sdl::SavePng(s, rw, error); });
     std::vector<Uint8> flipped = whole;
     flipped[whole.size() / 2] ^= 0x10u;  // inside the picture's data: its checksum no longer holds
     std::vector<Uint8> cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(whole.size() / 2));

@@ -50,6 +50,9 @@ void PointRows(PngIo& io, SDL_Surface* surface) {
 bool Decode(PngIo& io) {
     if (setjmp(png_jmpbuf(io.png))) return false;
     png_set_read_fn(io.png, &io, &ReadBytes);
+    // Every chunk's CRC is checked, the picture's data included: zlib's second checksum of
+    // the same bytes, a fifth of the decoding's time, would find nothing more.
+    png_set_option(io.png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
     png_read_info(io.png, io.info);
     png_set_expand(io.png);
     png_set_strip_16(io.png);
