@@ -1,6 +1,6 @@
-#include "services/clients/curl_library.h"
-
 #ifdef ZB_CURL
+
+#include "services/clients/curl_library.h"
 
 #include <dlfcn.h>
 
