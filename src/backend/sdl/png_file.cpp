@@ -6,8 +6,13 @@
 
 #include <vector>
 
+#include "backend/sdl/png_plain.h"
+
 namespace plat::sdl {
 namespace {
+
+// A picture's file is read whole; none of the game's comes near this.
+constexpr std::size_t MAX_FILE_BYTES = std::size_t{64} << 20u;
 
 // What libpng's callbacks reach through its user pointers. Held apart from the functions that
 // call setjmp, so nothing they keep in registers is lost when libpng jumps back on an error.
@@ -85,6 +90,25 @@ bool Encode(PngIo& io, SDL_Surface* source, int colourType) {
 }  // namespace
 
 SurfacePtr LoadPng(SDL_RWops* rw, std::string& error) {
+    // The whole file first: the game's pictures take the fast way (ReadPlainPng), anything else
+    // goes through libpng from the same bytes.
+    std::vector<Uint8> file;
+    Uint8 block[16384];
+    for (std::size_t got; (got = SDL_RWread(rw, block, 1, sizeof block)) > 0;) {
+        if (file.size() + got > MAX_FILE_BYTES) {
+            SDL_RWclose(rw);
+            error = "the file is larger than any picture of the game's";
+            return nullptr;
+        }
+        file.insert(file.end(), block, block + got);
+    }
+    SDL_RWclose(rw);
+    if (SurfacePtr plain = ReadPlainPng(file)) return plain;
+    rw = SDL_RWFromConstMem(file.data(), static_cast<int>(file.size()));
+    if (!rw) {
+        error = SDL_GetError();
+        return nullptr;
+    }
     PngIo io;
     io.rw = rw;
     io.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &io, &OnError, &OnWarning);
