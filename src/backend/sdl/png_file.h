@@ -8,10 +8,10 @@
 
 namespace plat::sdl {
 
-// Reads and writes the game's pictures. On desktop Linux straight through libpng (already
-// loaded for the font renderer), so SDL_image and the JPEG, TIFF and WebP libraries it is
-// linked with are not loaded at every start for pictures that are all PNG; elsewhere through
-// SDL_image.
+// Reads and writes the game's pictures. On desktop Linux without SDL_image, so it and the JPEG,
+// TIFF and WebP libraries it is linked with are not loaded at every start for pictures that
+// are all PNG: the game's own kind through ReadPlainPng (png_plain.h), any other and every
+// screenshot through libpng, which the font renderer loads anyway. Elsewhere through SDL_image.
 
 // The picture in `rw` (closed here) as 8-bit RGB or RGBA pixels, or nothing with a reason in
 // `error`.

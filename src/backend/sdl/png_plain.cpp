@@ -52,7 +52,8 @@ bool Unfilter(int filter, const Uint8* in, const Uint8* up, Uint8* out, std::siz
             return true;
         case 3:
             for (std::size_t i = 0; i < first; ++i) out[i] = static_cast<Uint8>(in[i] + (up[i] >> 1));
-            for (std::size_t i = first; i < bytes; ++i) out[i] = static_cast<Uint8>(in[i] + ((out[i - bpp] + up[i]) >> 1));
+            for (std::size_t i = first; i < bytes; ++i)
+                out[i] = static_cast<Uint8>(in[i] + ((out[i - bpp] + up[i]) >> 1));
             return true;
         case 4:
             for (std::size_t i = 0; i < first; ++i) out[i] = static_cast<Uint8>(in[i] + up[i]);
