@@ -90,17 +90,26 @@ void StretchLinear(const Uint32* src, int sw, int sh, Uint32* dst, int w, int h,
         held[slot] = row;
         return out;
     };
+    // Down, the same sums a byte at a time ((a * (256 - f) + b * f) >> 8 is what mix gives each
+    // channel), which compilers turn into vector code: rows are mixed whole.
+    const auto down_mix = [w](const Uint32* top, const Uint32* bottom, Uint32 f, Uint32* out) {
+        const auto* a = reinterpret_cast<const Uint8*>(top);
+        const auto* b = reinterpret_cast<const Uint8*>(bottom);
+        auto* o = reinterpret_cast<Uint8*>(out);
+        const auto g = static_cast<std::uint16_t>(256u - f);
+        const auto ff = static_cast<std::uint16_t>(f);
+        for (std::size_t i = 0; i < static_cast<std::size_t>(w) * 4u; ++i)
+            o[i] = static_cast<Uint8>((a[i] * g + b[i] * ff) >> 8u);
+    };
     for (int y = 0; y < h; ++y) {
         const Tap& ty = down[static_cast<std::size_t>(y)];
         Uint32* out = dst + static_cast<std::ptrdiff_t>(y) * dstPitch;
         if (ty.near == ty.far) {
             const Uint32* only = across_of(ty.near);
-            for (int x = 0; x < w; ++x) out[x] = mix(only[x], only[x], ty.weight);
+            std::copy_n(only, w, out);  // mix of a pixel with itself
             continue;
         }
-        const Uint32* top = across_of(ty.near);
-        const Uint32* bottom = across_of(ty.far);
-        for (int x = 0; x < w; ++x) out[x] = mix(top[x], bottom[x], ty.weight);
+        down_mix(across_of(ty.near), across_of(ty.far), ty.weight, out);
     }
 }
 
