@@ -1,6 +1,5 @@
 // Speed of the game's hot paths, as ratios within one run (see bench/RESULTS.md).
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 #include <benchmark/benchmark.h>
 
@@ -56,7 +55,7 @@ private:
 void BM_WordListSetup(benchmark::State& state) {
     Game game;
     for (auto _ : state) {
-        PasswordGenerator::isSetup = false;
+        PasswordGenerator::ResetState();  // the launch's draw of the order, then the words read
         PasswordGenerator::Setup();
         benchmark::DoNotOptimize(PasswordGenerator::AllWordsLength());
     }
@@ -318,12 +317,11 @@ int main(int argc, char** argv) {
     plat::Log::SetEcho(false);
     plat::Resources::SetRoot(ZB_ASSETS_DIR);
     // The software renderer needs no display; SDL's video is never started.
-    if (TTF_Init() != 0 || (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) return 1;
+    if (TTF_Init() != 0) return 1;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    IMG_Quit();
     TTF_Quit();
     return 0;
 }

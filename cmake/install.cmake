@@ -67,8 +67,9 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://zorbatin.example.org/")
 # Dependencies follow the libraries the binary links (SDL2 and its add-ons), as dpkg-shlibdeps
 # reads them, so a new library needs no edit here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# SDL_mixer is loaded at the first sound rather than linked, so dpkg-shlibdeps cannot see it.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-mixer-2.0-0 (>= 2.6)")
+# SDL_mixer is loaded at the first sound and libcurl at the first request to a game service
+# rather than linked, so dpkg-shlibdeps cannot see them.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-mixer-2.0-0 (>= 2.6), libcurl4 (>= 7.85)")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "word puzzle: break into a simulated terminal
 A single-player word puzzle. A terminal shows a grid of hexadecimal

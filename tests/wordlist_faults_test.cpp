@@ -311,6 +311,31 @@ TEST_F(WordListFaults, TheLaunchOrderIsTheSeededShuffleOfTheFile) {
     EXPECT_EQ(PasswordGenerator::AllWords(), shuffled);
 }
 
+// A launch only draws the order; the words are read when the first game needs them, and the
+// game's random source is where a whole reading at launch would leave it.
+TEST_F(WordListFaults, TheLaunchDrawsTheOrderAndTheFirstGameReadsTheWords) {
+    std::string text;
+    for (int i = 0; i < 300; ++i) text += Word(i, 4 + i % 4) + (i % 50 ? "\n" : "1\n");
+    Serve(text);
+    plat::Random::Seed(5);
+    PasswordGenerator::Setup();
+    const std::vector<std::string> whole = PasswordGenerator::AllWords();
+    const int afterWhole = plat::Random::Range(0, 1 << 30);
+
+    PasswordGenerator::ResetState();
+    plat::Log::Clear();
+    plat::Random::Seed(5);
+    PasswordGenerator::DrawLaunchOrder();
+    EXPECT_TRUE(PasswordGenerator::AllWords().empty());
+    EXPECT_FALSE(LogHas("other than letters"));  // nothing is read yet
+    EXPECT_EQ(plat::Random::Range(0, 1 << 30), afterWhole);
+    PasswordGenerator::DrawLaunchOrder();  // once only
+    PasswordGenerator::CreatePasswords(Difficulty::Easy);
+    EXPECT_EQ(PasswordGenerator::AllWords(), whole);
+    EXPECT_TRUE(LogHas("other than letters"));
+    ExpectPlayable(Difficulty::Easy);
+}
+
 // 200,000 entries, none of 7 letters: every draw plays, and hard ones take 6 letters.
 TEST_F(WordListFaults, VeryLargeListPlaysTheLengthsItHas) {
     std::string text;

@@ -10,7 +10,7 @@ set -euo pipefail
 # Building and running the game.
 PLAY_PACKAGES=(
   cmake ninja-build g++ pkg-config
-  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
+  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev libpng-dev libdeflate-dev
   nlohmann-json3-dev libcurl4-openssl-dev
 )
 # The tests, benchmarks, fuzzing and tools on top, and the game service (server/) with its

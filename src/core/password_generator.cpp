@@ -1,6 +1,8 @@
 #include "core/password_generator.h"
 
+#include <algorithm>
 #include <numeric>
+#include <optional>
 #include <utility>
 
 #include "flow/difficulty_ui.h"
@@ -21,17 +23,33 @@ std::vector<std::string> PasswordGenerator::ShippedWords() {
 
 PasswordGenerator::Deal PasswordGenerator::GameDeal() { return {allWords, wordsOfLength, plat::Random::Source()}; }
 
+void PasswordGenerator::DrawLaunchOrder() {
+    if (orderDrawn) return;
+    orderDrawn = true;
+    std::optional<std::string> text = plat::Resources::LoadText(FILE_PATH);
+    if (!text) {
+        isSetup = true;  // an empty list: nothing is left to read
+        Fail("Word list '" + FILE_PATH + "' could not be loaded (" + plat::Resources::LastFailure() + ")");
+        return;
+    }
+    // The launch's order is drawn now, as a shuffle of the entries (one a line) would draw it,
+    // so the game's random source moves on as it always has; the words themselves are read
+    // when a game first needs them.
+    launchOrder.resize(static_cast<std::size_t>(std::count(text->begin(), text->end(), '\n')) + 1);
+    std::iota(launchOrder.begin(), launchOrder.end(), 0u);
+    rules::Shuffle(launchOrder, plat::Random::Source());
+    listText = std::move(*text);
+}
+
 void PasswordGenerator::Setup() {
+    DrawLaunchOrder();
     if (isSetup) return;
-    const auto text = plat::Resources::LoadText(FILE_PATH);
-    rules::WordList list = text ? rules::ReadWordList(*text) : rules::WordList{};
+    rules::WordList list = rules::ReadWordList(listText);
     allWords = std::move(list.words);
-    // The launch's order, drawn as a shuffle of the words themselves would draw it, then put in
-    // place cycle by cycle: the words are never copied, and the shipped order is kept as indices.
+    // The words put in the launch's order cycle by cycle: never copied, and the shipped order is
+    // kept as indices.
+    const std::vector<std::uint32_t> order = std::exchange(launchOrder, {});
     const std::size_t n = allWords.size();
-    std::vector<std::uint32_t> order(n);
-    std::iota(order.begin(), order.end(), 0u);
-    rules::Shuffle(order, plat::Random::Source());
     std::vector<bool> placed(n, false);
     for (std::size_t start = 0; start < n; ++start) {
         if (placed[start]) continue;
@@ -48,8 +66,8 @@ void PasswordGenerator::Setup() {
     for (std::size_t i = 0; i < n; ++i) shippedAt[order[i]] = static_cast<std::uint32_t>(i);
     allWordsLength = static_cast<int>(allWords.size());
     wordsOfLength = std::move(list.counts);
+    listText = std::string();
     isSetup = true;
-    if (!text) Fail("Word list '" + FILE_PATH + "' could not be loaded (" + plat::Resources::LastFailure() + ")");
     const int unplayable = list.unplayable;
     if (unplayable > 0)
         Fail("Word list '" + FILE_PATH + "' has " + std::to_string(unplayable) +

@@ -12,6 +12,10 @@
 class PasswordGenerator {
     struct State {
         bool isSetup = false;
+        bool orderDrawn = false;
+        // Between the launch's draw of the order and the first game: the file and that order.
+        std::string listText;
+        std::vector<std::uint32_t> launchOrder;
         int numPasswords = 0;
         std::vector<std::string> possiblePasswords;
         std::string passwordWord;
@@ -51,6 +55,10 @@ public:
     // The launch's order of the list and the game's random source.
     static Deal GameDeal();
 
+    // At launch: loads the list and draws its order from the game's random source, which is
+    // all a launch needs; the words are read at the first Setup (every game calls it).
+    static void DrawLaunchOrder();
+    // Reads the words in the launch's order (drawing it first if that has not happened).
     static void Setup();
     static void CreatePasswords(Difficulty _diff);
     static void CreatePasswords(Difficulty _diff, const Deal& _deal);
@@ -69,6 +77,9 @@ public:
 private:
     static void Fail(std::string message);
 
+    static inline bool& orderDrawn = state.value.orderDrawn;
+    static inline std::string& listText = state.value.listText;
+    static inline std::vector<std::uint32_t>& launchOrder = state.value.launchOrder;
     static inline std::vector<std::string>& allWords = state.value.allWords;
     static inline std::vector<std::uint32_t>& shippedAt = state.value.shippedAt;
     static inline int& allWordsLength = state.value.allWordsLength;

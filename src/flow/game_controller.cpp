@@ -33,7 +33,7 @@ void GameController::Awake() { Launch(); }
 
 void GameController::Launch() {
     ThemeManager::Get().LoadSavedTheme();
-    PasswordGenerator::Setup();
+    PasswordGenerator::DrawLaunchOrder();
     GameScoring::GrabScoreValue();
     PageManager::Get().SetScoreText(GameScoring::overallGameScore);
     RelevantManager::Get().SetupRelevance();

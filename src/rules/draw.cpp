@@ -1,6 +1,8 @@
 #include "draw.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <unordered_set>
 
@@ -60,12 +62,9 @@ WordCounts CountWordsOfLength(const std::vector<std::string>& words) {
 }
 
 WordList ReadWordList(std::string_view text) {
-    // The launch waits for this: one upper-case copy of the whole text, views into it, and an
-    // open-addressed table of those views for the distinct count, so no word is copied or
-    // given a node of its own.
-    std::string upper(text);
-    for (char& c : upper)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    // The launch waits for this: one pass over the bytes, each line trimmed, upper-cased and
+    // hashed as it is checked, and an open-addressed table of the playable words (as views of
+    // the text) for the distinct count, so nothing but the entries themselves is copied.
     WordList list;
     const auto lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
     list.words.reserve(lines);
@@ -73,30 +72,50 @@ WordList ReadWordList(std::string_view text) {
     while (slots < 2 * lines) slots *= 2;
     std::vector<std::string_view> table(slots);
     std::vector<bool> used(slots, false);
-    constexpr std::string_view SPACE = " \t\r\n\v\f";
-    const std::string_view all(upper);
-    const std::hash<std::string_view> hash;
-    std::size_t start = 0;
-    while (start <= all.size()) {
-        const std::size_t end = std::min(all.find('\n', start), all.size());
-        std::string_view word = all.substr(start, end - start);
-        const auto first = word.find_first_not_of(SPACE);
-        word = first == std::string_view::npos ? std::string_view{}
-                                               : word.substr(first, word.find_last_not_of(SPACE) - first + 1);
-        // The entry as SplitWordList gives it: the same bytes of the text before upper-casing.
-        list.words.emplace_back(
-            text.substr(word.empty() ? 0 : static_cast<std::size_t>(word.data() - all.data()), word.size()));
-        start = end + 1;
-        if (!std::all_of(word.begin(), word.end(), [](char c) { return c >= 'A' && c <= 'Z'; })) {
-            ++list.unplayable;
-            continue;
+    // The white space SplitWordList trims: ' ', '\t', '\n', '\v', '\f' and '\r'.
+    const auto space = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    // Two playable words (letters only) are the same word when they differ only in case,
+    // which for ASCII letters is the one bit 0x20.
+    const auto same = [](std::string_view a, std::string_view b) {
+        if (a.size() != b.size()) return false;
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if ((a[i] | 0x20) != (b[i] | 0x20)) return false;
+        return true;
+    };
+    const char* const end = text.data() + text.size();
+    const char* line = text.data();
+    while (true) {
+        const auto* feed = static_cast<const char*>(line == end ? nullptr : std::memchr(line, '\n', end - line));
+        const char* stop = feed ? feed : end;
+        const char* first = line;
+        while (first < stop && space(*first)) ++first;
+        const char* last = stop;
+        while (last > first && space(last[-1])) --last;
+        const std::string_view word(first, static_cast<std::size_t>(last - first));
+        list.words.emplace_back(word);
+        std::uint32_t hash = 2166136261u;  // FNV-1a over the upper-case letters
+        bool playable = true;
+        for (char c : word) {
+            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+            if (c < 'A' || c > 'Z') {
+                playable = false;
+                break;
+            }
+            hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
         }
-        std::size_t i = hash(word) & (slots - 1);
-        while (used[i] && table[i] != word) i = (i + 1) & (slots - 1);
-        if (used[i]) continue;  // seen already
-        used[i] = true;
-        table[i] = word;
-        ++list.counts[static_cast<int>(word.size())];
+        if (!playable) {
+            ++list.unplayable;
+        } else {
+            std::size_t i = hash & (slots - 1);
+            while (used[i] && !same(table[i], word)) i = (i + 1) & (slots - 1);
+            if (!used[i]) {
+                used[i] = true;
+                table[i] = word;
+                ++list.counts[static_cast<int>(word.size())];
+            }
+        }
+        if (!feed) break;
+        line = feed + 1;
     }
     return list;
 }

@@ -325,6 +325,38 @@ TEST(BakedImages, ACopyFromTheFilesPixelsIsTheCopyFromItsTexture) {
     SDL_FreeSurface(target);
 }
 
+// The painter's tint against SDL's blit with blending off and modulation, for every value of
+// every channel under every modulation, from both 32-bit layouts the pictures come in.
+TEST(Tint, IsSdlsModulatedBlitForEveryValue) {
+    for (const Uint32 format : {SDL_PIXELFORMAT_ABGR8888, SDL_PIXELFORMAT_ARGB8888}) {
+        SDL_Surface* from = SDL_CreateRGBSurfaceWithFormat(0, 256, 1, 32, format);
+        SDL_Surface* blitted = SDL_CreateRGBSurfaceWithFormat(0, 256, 1, 32, SDL_PIXELFORMAT_ARGB8888);
+        ASSERT_NE(from, nullptr);
+        ASSERT_NE(blitted, nullptr);
+        // Pixel x holds x in one channel and other values in the rest, so no two channels agree.
+        auto* p = static_cast<Uint32*>(from->pixels);
+        for (Uint32 x = 0; x < 256; ++x)
+            p[x] = SDL_MapRGBA(from->format, static_cast<Uint8>(x), static_cast<Uint8>(255 - x),
+                               static_cast<Uint8>(x * 7), static_cast<Uint8>(x * 13 + 5));
+        std::vector<Uint32> tinted(256);
+        int differing = 0;
+        for (Uint32 m = 0; m < 256; ++m) {
+            // Each channel under its own modulation: red m, green 255 - m, blue m * 3, alpha m * 5.
+            const std::uint32_t rgba = m << 24u | (255u - m) << 16u | ((m * 3u) & 0xFFu) << 8u | ((m * 5u) & 0xFFu);
+            SDL_SetSurfaceBlendMode(from, SDL_BLENDMODE_NONE);
+            SDL_SetSurfaceColorMod(from, static_cast<Uint8>(m), static_cast<Uint8>(255 - m), static_cast<Uint8>(m * 3));
+            SDL_SetSurfaceAlphaMod(from, static_cast<Uint8>(m * 5));
+            ASSERT_EQ(SDL_BlitSurface(from, nullptr, blitted, nullptr), 0);
+            plat::sdl::Tint(*from, tinted.data(), rgba);
+            const auto* expected = static_cast<const Uint32*>(blitted->pixels);
+            for (int x = 0; x < 256; ++x) differing += tinted[static_cast<std::size_t>(x)] != expected[x];
+        }
+        EXPECT_EQ(differing, 0) << SDL_GetPixelFormatName(format);
+        SDL_FreeSurface(from);
+        SDL_FreeSurface(blitted);
+    }
+}
+
 // The painter's own stretch against SDL's linear one, on a picture of random pixels with
 // straight alpha, up, down, one way each and to a single pixel.
 TEST(StretchLinear, ScalesAsSdlDoesWithinRounding) {

@@ -1,7 +1,5 @@
 #include "backend/sdl/backend.h"
 
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cmath>
 #include <string_view>
@@ -63,7 +61,6 @@ Backend::~Backend() {
     waker_.reset();
     output_.Close();
     window_.Close();
-    if (imgStarted_) IMG_Quit();
     if (ttfStarted_) TTF_Quit();
     if (sdlStarted_) SDL_Quit();
 }
@@ -147,11 +144,6 @@ bool Backend::Init() {
         return false;
     }
     ttfStarted_ = true;
-    if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) {
-        error_ = std::string("Could not start the PNG loader: ") + IMG_GetError();
-        return false;
-    }
-    imgStarted_ = true;
     // Headless runs are silent unless a test names an audio driver (SDL's disk writer).
     if (!options_.headless || SDL_getenv("SDL_AUDIODRIVER")) {
         AudioPlayer::Options audio;

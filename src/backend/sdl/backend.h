@@ -170,7 +170,6 @@ private:
     bool controllersOn_ = false;  // the subsystem is up, and SDL leaves reading pads to the frame
     std::uint64_t framesRun_ = 0;
     bool ttfStarted_ = false;
-    bool imgStarted_ = false;
     SDL_TimerID wakeTimer_ = 0;
     bool copied_ = false;  // the game put a text on the system clipboard in this run
     std::uint64_t lastCounter_ = 0;

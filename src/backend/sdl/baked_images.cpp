@@ -1,6 +1,7 @@
 #include "backend/sdl/baked_images.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <vector>
@@ -89,17 +90,50 @@ void StretchLinear(const Uint32* src, int sw, int sh, Uint32* dst, int w, int h,
         held[slot] = row;
         return out;
     };
+    // Down, the same sums a byte at a time ((a * (256 - f) + b * f) >> 8 is what mix gives each
+    // channel), which compilers turn into vector code: rows are mixed whole.
+    const auto down_mix = [w](const Uint32* top, const Uint32* bottom, Uint32 f, Uint32* out) {
+        const auto* a = reinterpret_cast<const Uint8*>(top);
+        const auto* b = reinterpret_cast<const Uint8*>(bottom);
+        auto* o = reinterpret_cast<Uint8*>(out);
+        const auto g = static_cast<std::uint16_t>(256u - f);
+        const auto ff = static_cast<std::uint16_t>(f);
+        for (std::size_t i = 0; i < static_cast<std::size_t>(w) * 4u; ++i)
+            o[i] = static_cast<Uint8>((a[i] * g + b[i] * ff) >> 8u);
+    };
     for (int y = 0; y < h; ++y) {
         const Tap& ty = down[static_cast<std::size_t>(y)];
         Uint32* out = dst + static_cast<std::ptrdiff_t>(y) * dstPitch;
         if (ty.near == ty.far) {
             const Uint32* only = across_of(ty.near);
-            for (int x = 0; x < w; ++x) out[x] = mix(only[x], only[x], ty.weight);
+            std::copy_n(only, w, out);  // mix of a pixel with itself
             continue;
         }
-        const Uint32* top = across_of(ty.near);
-        const Uint32* bottom = across_of(ty.far);
-        for (int x = 0; x < w; ++x) out[x] = mix(top[x], bottom[x], ty.weight);
+        down_mix(across_of(ty.near), across_of(ty.far), ty.weight, out);
+    }
+}
+
+void Tint(const SDL_Surface& from, Uint32* to, std::uint32_t rgba) {
+    // Each channel's 256 results looked up, already in their place in an ARGB pixel.
+    std::array<std::array<Uint32, 256>, 4> table{};  // alpha, red, green, blue
+    for (Uint32 v = 0; v < 256; ++v) {
+        table[0][v] = (v * Channel(rgba, 0) / 255u) << 24u;
+        table[1][v] = (v * Channel(rgba, 24) / 255u) << 16u;
+        table[2][v] = (v * Channel(rgba, 16) / 255u) << 8u;
+        table[3][v] = v * Channel(rgba, 8) / 255u;
+    }
+    // 0xAARRGGBB, or 0xAABBGGRR: red and blue trade places.
+    const bool abgr = from.format->format == SDL_PIXELFORMAT_ABGR8888;
+    const auto& high = abgr ? table[3] : table[1];
+    const auto& low = abgr ? table[1] : table[3];
+    for (int y = 0; y < from.h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(from.pixels) +
+                                                          static_cast<std::ptrdiff_t>(y) * from.pitch);
+        Uint32* out = to + static_cast<std::ptrdiff_t>(y) * from.w;
+        for (int x = 0; x < from.w; ++x) {
+            const Uint32 p = row[x];
+            out[x] = table[0][p >> 24u] | high[(p >> 16u) & 0xFFu] | table[2][(p >> 8u) & 0xFFu] | low[p & 0xFFu];
+        }
     }
 }
 
@@ -141,8 +175,8 @@ SDL_Texture* BakedImages::Make(SDL_Renderer* renderer, SDL_Surface& pixels, cons
     const int sh = pixels.h;
     const std::size_t bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4u;
     if ((sw == w && sh == h && rgba == 0xFFFFFFFFu) || bytes > BUDGET_BYTES / 2) return nullptr;
-    // The copy a software renderer's draw of a texture of these pixels makes: one blit, its
-    // blending off, tinted by the colour and alpha modulation. A texture keeps a file's 32-bit
+    // The copy a software renderer's draw of a texture of these pixels makes: its blending
+    // off, tinted by the colour and alpha modulation (Tint). A texture keeps a file's 32-bit
     // layout as it is; any other is converted to ARGB first, as SDL converts it for a texture.
     SurfacePtr converted;
     SDL_Surface* from = &pixels;
@@ -151,12 +185,8 @@ SDL_Texture* BakedImages::Make(SDL_Renderer* renderer, SDL_Surface& pixels, cons
         if (!converted) return nullptr;
         from = converted.get();
     }
-    SurfacePtr tinted(SDL_CreateRGBSurfaceWithFormat(0, sw, sh, 32, SDL_PIXELFORMAT_ARGB8888));
-    if (!tinted) return nullptr;
-    SDL_SetSurfaceBlendMode(from, SDL_BLENDMODE_NONE);
-    SDL_SetSurfaceColorMod(from, Channel(rgba, 24), Channel(rgba, 16), Channel(rgba, 8));
-    SDL_SetSurfaceAlphaMod(from, Channel(rgba, 0));
-    if (SDL_BlitSurface(from, nullptr, tinted.get(), nullptr) != 0) return nullptr;
+    std::vector<Uint32> tinted(static_cast<std::size_t>(sw) * static_cast<std::size_t>(sh));
+    Tint(*from, tinted.data(), rgba);
     converted.reset();
     TexturePtr baked(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h));
     void* out = nullptr;
@@ -164,11 +194,10 @@ SDL_Texture* BakedImages::Make(SDL_Renderer* renderer, SDL_Surface& pixels, cons
     if (!baked || SDL_LockTexture(baked.get(), nullptr, &out, &pitch) != 0) return nullptr;
     if (sw == w && sh == h) {
         for (int y = 0; y < h; ++y)
-            std::copy_n(static_cast<const Uint8*>(tinted->pixels) + static_cast<std::ptrdiff_t>(y) * tinted->pitch,
-                        static_cast<std::size_t>(w) * 4u,
-                        static_cast<Uint8*>(out) + static_cast<std::ptrdiff_t>(y) * pitch);
+            std::copy_n(tinted.data() + static_cast<std::ptrdiff_t>(y) * sw, w,
+                        static_cast<Uint32*>(out) + static_cast<std::ptrdiff_t>(y) * (pitch / 4));
     } else {
-        StretchLinear(static_cast<const Uint32*>(tinted->pixels), sw, sh, static_cast<Uint32*>(out), w, h, pitch / 4);
+        StretchLinear(tinted.data(), sw, sh, static_cast<Uint32*>(out), w, h, pitch / 4);
     }
     SDL_UnlockTexture(baked.get());
     SDL_SetTextureBlendMode(baked.get(), SDL_BLENDMODE_BLEND);

@@ -21,6 +21,11 @@ inline Uint8 Channel(std::uint32_t rgba, int shift) { return static_cast<Uint8>(
 // pixels.
 void StretchLinear(const Uint32* src, int sw, int sh, Uint32* dst, int w, int h, int dstPitch);
 
+// `from` (ARGB8888 or ABGR8888) as packed ARGB rows in `to`, each channel modulated by the
+// matching one of `rgba` as SDL's blitters modulate (c * m / 255): what a blit with blending
+// off and colour and alpha modulation gives, without SDL's general per-pixel blitter.
+void Tint(const SDL_Surface& from, Uint32* to, std::uint32_t rgba);
+
 // Pictures as SDL's software renderer draws them fastest: scaled to their size on screen and
 // tinted once, then copied pixel for pixel. Drawn as they are, a scaled and tinted picture is
 // stretched into a fresh surface and blended with colour modulation at every draw: 47 ms for

@@ -96,10 +96,12 @@ bool GlyphAtlas::Place(SDL_Renderer* renderer, const SDL_Surface& pixels, Glyph&
     }
     if (!page || !fits(*page)) {
         // Pages are 16 glyphs wide and grow in rows (1, 2, 4, then 8), so a size that draws
-        // a few characters costs a strip and the whole character set about a page.
+        // a few characters costs a strip and the whole character set about a page; a large size
+        // grows by strips of at most PAGE_BYTES instead, so its last page is never mostly empty.
         Page fresh;
-        const int rows = 1 << std::min<std::size_t>(pages_.size(), 3);
         fresh.width = std::max(w, 16 * std::max(glyph.box.advance, 1));
+        const int rowBytes = fresh.width * std::max(h, 1) * 4;
+        const int rows = std::clamp(PAGE_BYTES / rowBytes, 1, 1 << std::min<std::size_t>(pages_.size(), 3));
         fresh.height = std::max(h, rows * h);
         fresh.texture.reset(
             SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, fresh.width, fresh.height));

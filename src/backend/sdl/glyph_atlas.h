@@ -37,6 +37,7 @@ public:
     std::uint64_t Renders() const { return renders_; }
 
 private:
+    static constexpr int PAGE_BYTES = 64 << 10;
     struct Page {
         TexturePtr texture;
         int width = 0;

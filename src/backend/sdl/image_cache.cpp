@@ -1,12 +1,11 @@
 #include "backend/sdl/image_cache.h"
 
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cstring>
 #include <optional>
 #include <utility>
 
+#include "backend/sdl/png_file.h"
 #include "backend/sdl/rw_file.h"
 #include "sys/log.h"
 #include "sys/resources.h"
@@ -49,11 +48,13 @@ SDL_Texture* ImageCache::Get(SDL_Renderer* renderer, const std::string& name) {
     if (failed_.contains(name)) return nullptr;
     SDL_RWops* rw = Open(name);
     if (!rw) return nullptr;
-    const std::string path = Resources::PathOf(name);
-    TexturePtr texture(IMG_LoadTexture_RW(renderer, rw, 1));
+    std::string error;
+    const SurfacePtr pixels = LoadPng(rw, error);
+    TexturePtr texture(pixels ? SDL_CreateTextureFromSurface(renderer, pixels.get()) : nullptr);
     if (!texture) {
         failed_.insert(name);
-        Log::Warn("Damaged image '" + name + "' (" + path + "): " + IMG_GetError());
+        Log::Warn("Damaged image '" + name + "' (" + Resources::PathOf(name) +
+                  "): " + (pixels ? SDL_GetError() : error));
         return nullptr;
     }
     ++loads_;
@@ -67,10 +68,11 @@ SDL_Surface* ImageCache::Pixels(const std::string& name) {
     if (failed_.contains(name)) return nullptr;
     SDL_RWops* rw = Open(name);
     if (!rw) return nullptr;
-    SurfacePtr pixels(IMG_Load_RW(rw, 1));
+    std::string error;
+    SurfacePtr pixels = LoadPng(rw, error);
     if (!pixels) {
         failed_.insert(name);
-        Log::Warn("Damaged image '" + name + "' (" + Resources::PathOf(name) + "): " + IMG_GetError());
+        Log::Warn("Damaged image '" + name + "' (" + Resources::PathOf(name) + "): " + error);
         return nullptr;
     }
     ++loads_;

@@ -1,13 +1,12 @@
 #include "backend/sdl/output.h"
 
-#include <SDL_image.h>
-
 #include <cctype>
 #include <cstdint>
 #include <filesystem>
 #include <string_view>
 #include <utility>
 
+#include "backend/sdl/png_file.h"
 #include "sys/log.h"
 
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
@@ -280,10 +279,12 @@ bool Output::SaveScreenshot(Scene& scene, const std::string& path, const SafeIns
     }
     // The file's close is checked too: a full disk shows only when the last bytes are flushed.
     SDL_RWops* file = SDL_RWFromFile(path.c_str(), "wb");
-    const bool saved = file && IMG_SavePNG_RW(surface.get(), file, 0) == 0;
+    std::string error = file ? "" : SDL_GetError();
+    const bool saved = file && SavePng(surface.get(), file, error);
     const bool closed = file && SDL_RWclose(file) == 0;
+    if (saved && !closed) error = SDL_GetError();
     if (!saved || !closed) {
-        Log::Warn("Could not write the screenshot " + path + ": " + SDL_GetError());
+        Log::Warn("Could not write the screenshot " + path + ": " + error);
         return false;
     }
     return true;

@@ -2,8 +2,6 @@
 
 #ifdef ZB_CURL
 
-#include <curl/curl.h>
-
 #include <atomic>
 #include <cstdlib>
 #include <deque>
@@ -11,6 +9,9 @@
 #include <mutex>
 #include <string_view>
 #include <thread>
+
+#include "services/clients/curl_library.h"
+#include "sys/log.h"
 
 namespace plat {
 namespace {
@@ -54,16 +55,16 @@ std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user
 
 class CurlTransport : public HttpTransport {
 public:
-    CurlTransport() {
-        curl_global_init(CURL_GLOBAL_DEFAULT);
-        multi_ = curl_multi_init();
+    explicit CurlTransport(const CurlLibrary& curl) : curl_(curl) {
+        curl_.global_init(CURL_GLOBAL_DEFAULT);
+        multi_ = curl_.multi_init();
         worker_ = std::thread([this] { Work(); });
     }
     ~CurlTransport() override {
         stop_ = true;
-        curl_multi_wakeup(multi_);
+        curl_.multi_wakeup(multi_);
         worker_.join();
-        curl_multi_cleanup(multi_);
+        curl_.multi_cleanup(multi_);
     }
 
     void Send(Ticket ticket, HttpRequest request) override {
@@ -71,7 +72,7 @@ public:
             std::lock_guard lock(mutex_);
             queued_.push_back({ticket, std::move(request), {}, nullptr, false});
         }
-        curl_multi_wakeup(multi_);
+        curl_.multi_wakeup(multi_);
     }
 
     std::vector<Done> TakeAnswers() override {
@@ -83,32 +84,32 @@ public:
 
 private:
     void Start(std::unique_ptr<Transfer> t) {
-        CURL* easy = curl_easy_init();
+        CURL* easy = curl_.easy_init();
         Transfer* raw = t.get();
-        curl_easy_setopt(easy, CURLOPT_URL, raw->request.url.c_str());
-        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
-        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, CONNECT_TIMEOUT_MS);
-        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, TOTAL_TIMEOUT_MS);
-        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &OnBody);
-        curl_easy_setopt(easy, CURLOPT_WRITEDATA, raw);
-        curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &OnHeader);
-        curl_easy_setopt(easy, CURLOPT_HEADERDATA, raw);
-        curl_easy_setopt(easy, CURLOPT_PRIVATE, raw);
-        curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, raw->request.method.c_str());
-        raw->headers = curl_slist_append(raw->headers, "Accept: application/json");
+        curl_.easy_setopt(easy, CURLOPT_URL, raw->request.url.c_str());
+        curl_.easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_.easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+        curl_.easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl_.easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+        curl_.easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        curl_.easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, CONNECT_TIMEOUT_MS);
+        curl_.easy_setopt(easy, CURLOPT_TIMEOUT_MS, TOTAL_TIMEOUT_MS);
+        curl_.easy_setopt(easy, CURLOPT_WRITEFUNCTION, &OnBody);
+        curl_.easy_setopt(easy, CURLOPT_WRITEDATA, raw);
+        curl_.easy_setopt(easy, CURLOPT_HEADERFUNCTION, &OnHeader);
+        curl_.easy_setopt(easy, CURLOPT_HEADERDATA, raw);
+        curl_.easy_setopt(easy, CURLOPT_PRIVATE, raw);
+        curl_.easy_setopt(easy, CURLOPT_CUSTOMREQUEST, raw->request.method.c_str());
+        raw->headers = curl_.slist_append(raw->headers, "Accept: application/json");
         if (!raw->request.token.empty())
-            raw->headers = curl_slist_append(raw->headers, ("Authorization: Bearer " + raw->request.token).c_str());
+            raw->headers = curl_.slist_append(raw->headers, ("Authorization: Bearer " + raw->request.token).c_str());
         if (raw->request.method != "GET") {
-            raw->headers = curl_slist_append(raw->headers, "Content-Type: application/json");
-            curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE, static_cast<long>(raw->request.body.size()));
-            curl_easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, raw->request.body.c_str());
+            raw->headers = curl_.slist_append(raw->headers, "Content-Type: application/json");
+            curl_.easy_setopt(easy, CURLOPT_POSTFIELDSIZE, static_cast<long>(raw->request.body.size()));
+            curl_.easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, raw->request.body.c_str());
         }
-        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, raw->headers);
-        curl_multi_add_handle(multi_, easy);
+        curl_.easy_setopt(easy, CURLOPT_HTTPHEADER, raw->headers);
+        curl_.multi_add_handle(multi_, easy);
         running_[easy] = std::move(t);
     }
 
@@ -117,15 +118,15 @@ private:
         std::unique_ptr<Transfer> t = std::move(it->second);
         running_.erase(it);
         long status = 0;
-        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+        curl_.easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
         if (code != CURLE_OK || status == 0) {
-            t->answer = Unreachable(t->tooLarge ? "the answer was too large" : curl_easy_strerror(code));
+            t->answer = Unreachable(t->tooLarge ? "the answer was too large" : curl_.easy_strerror(code));
         } else {
             t->answer.status = static_cast<int>(status);
         }
-        curl_multi_remove_handle(multi_, easy);
-        curl_easy_cleanup(easy);
-        curl_slist_free_all(t->headers);
+        curl_.multi_remove_handle(multi_, easy);
+        curl_.easy_cleanup(easy);
+        curl_.slist_free_all(t->headers);
         {
             std::lock_guard lock(mutex_);
             done_.push_back({t->ticket, std::move(t->answer)});
@@ -142,19 +143,20 @@ private:
             }
             for (Transfer& t : starting) Start(std::make_unique<Transfer>(std::move(t)));
             int still = 0;
-            curl_multi_perform(multi_, &still);
-            while (CURLMsg* msg = curl_multi_info_read(multi_, &still))
+            curl_.multi_perform(multi_, &still);
+            while (CURLMsg* msg = curl_.multi_info_read(multi_, &still))
                 if (msg->msg == CURLMSG_DONE) Finish(msg->easy_handle, msg->data.result);
-            curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
+            curl_.multi_poll(multi_, nullptr, 0, 1000, nullptr);
         }
         for (auto& [easy, t] : running_) {
-            curl_multi_remove_handle(multi_, easy);
-            curl_easy_cleanup(easy);
-            curl_slist_free_all(t->headers);
+            curl_.multi_remove_handle(multi_, easy);
+            curl_.easy_cleanup(easy);
+            curl_.slist_free_all(t->headers);
         }
         running_.clear();
     }
 
+    const CurlLibrary& curl_;
     CURLM* multi_ = nullptr;
     std::thread worker_;
     std::atomic<bool> stop_{false};
@@ -166,7 +168,15 @@ private:
 
 }  // namespace
 
-std::unique_ptr<HttpTransport> MakeCurlTransport() { return std::make_unique<CurlTransport>(); }
+std::unique_ptr<HttpTransport> MakeCurlTransport() {
+    std::string error;
+    const CurlLibrary* curl = CurlLibrary::Load(error);
+    if (!curl) {
+        Log::Warn("No network client: " + error);
+        return nullptr;
+    }
+    return std::make_unique<CurlTransport>(*curl);
+}
 
 }  // namespace plat
 
