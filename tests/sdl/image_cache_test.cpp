@@ -33,10 +33,24 @@ bool Logged(const std::string& part) {
                        [&](const std::string& l) { return l.find(part) != std::string::npos; });
 }
 
-TEST(ImageCache, RefusesPicturesBeyondWhatTheGameCanUseBeforeDecoding) {
-    const TempDir root("zb-images-");
+// An empty resource folder (the test points it at the shipped assets when files "arrive") and
+// a small software renderer to load pictures for; the folder before is put back after.
+class ImageCache : public ::testing::Test {
+protected:
+    void SetUp() override {
+        plat::Resources::SetRoot(root.Path().string());
+        ASSERT_TRUE(surface);
+        ASSERT_TRUE(renderer);
+    }
+    void TearDown() override { plat::Resources::SetRoot(previousRoot); }
+
+    const TempDir root{"zb-images-"};
     const std::string previousRoot = plat::Resources::Root();
-    plat::Resources::SetRoot(root.Path().string());
+    plat::sdl::SurfacePtr surface{SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888)};
+    plat::sdl::RendererPtr renderer{surface ? SDL_CreateSoftwareRenderer(surface.get()) : nullptr};
+};
+
+TEST_F(ImageCache, RefusesPicturesBeyondWhatTheGameCanUseBeforeDecoding) {
     struct Case {
         const char* name;
         std::string bytes;
@@ -49,10 +63,6 @@ TEST(ImageCache, RefusesPicturesBeyondWhatTheGameCanUseBeforeDecoding) {
         // In bounds, so it reaches the decoder, which finds the data damaged.
         {"small.png", PngClaiming(16, 16), "Damaged image 'small.png'"},
     };
-    plat::sdl::SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888));
-    ASSERT_TRUE(surface);
-    plat::sdl::RendererPtr renderer(SDL_CreateSoftwareRenderer(surface.get()));
-    ASSERT_TRUE(renderer);
     plat::sdl::ImageCache cache;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -69,19 +79,11 @@ TEST(ImageCache, RefusesPicturesBeyondWhatTheGameCanUseBeforeDecoding) {
     plat::Resources::SetRoot(ASSETS_DIR);
     EXPECT_NE(cache.Get(renderer.get(), "tutorial/text0.png"), nullptr);
     EXPECT_EQ(cache.Loads(), 1u);
-    plat::Resources::SetRoot(previousRoot);
 }
 
 // The web page's late pictures: those that were missing are listed, and each is loaded on its
 // own once its file is there, while the ones not retried yet stay missing without a new try.
-TEST(ImageCache, RetriesOneMissingPictureAtATime) {
-    const TempDir root("zb-images-");
-    const std::string previousRoot = plat::Resources::Root();
-    plat::Resources::SetRoot(root.Path().string());
-    plat::sdl::SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888));
-    ASSERT_TRUE(surface);
-    plat::sdl::RendererPtr renderer(SDL_CreateSoftwareRenderer(surface.get()));
-    ASSERT_TRUE(renderer);
+TEST_F(ImageCache, RetriesOneMissingPictureAtATime) {
     plat::sdl::ImageCache cache;
     for (const char* name : {"icons/pause.png", "icons/life.png", "icons/trophy.png"})
         EXPECT_EQ(cache.Get(renderer.get(), name), nullptr);
@@ -95,19 +97,11 @@ TEST(ImageCache, RetriesOneMissingPictureAtATime) {
     plat::Resources::SetRoot(root.Path().string());
     EXPECT_EQ(cache.Retry(renderer.get(), "icons/trophy.png"), nullptr);
     EXPECT_EQ(cache.Failures(), (std::vector<std::string>{"icons/life.png", "icons/trophy.png"}));
-    plat::Resources::SetRoot(previousRoot);
 }
 
 // A page fetches its tutorial slides after the first frame: missing until then, they are not
 // reported, but one still missing when pictures are looked for again is.
-TEST(ImageCache, APictureOnItsWayIsReportedOnlyIfStillMissingWhenLookedForAgain) {
-    const TempDir root("zb-images-");
-    const std::string previousRoot = plat::Resources::Root();
-    plat::Resources::SetRoot(root.Path().string());
-    plat::sdl::SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888));
-    ASSERT_TRUE(surface);
-    plat::sdl::RendererPtr renderer(SDL_CreateSoftwareRenderer(surface.get()));
-    ASSERT_TRUE(renderer);
+TEST_F(ImageCache, APictureOnItsWayIsReportedOnlyIfStillMissingWhenLookedForAgain) {
     for (const bool oneByOne : {true, false}) {
         SCOPED_TRACE(oneByOne ? "retried one by one" : "all looked for again");
         plat::sdl::ImageCache cache;
@@ -130,7 +124,6 @@ TEST(ImageCache, APictureOnItsWayIsReportedOnlyIfStillMissingWhenLookedForAgain)
         EXPECT_TRUE(Logged("Missing image 'tutorial/gone.png'"));
         plat::Resources::SetRoot(root.Path().string());
     }
-    plat::Resources::SetRoot(previousRoot);
 }
 
 }  // namespace

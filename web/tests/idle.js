@@ -10,10 +10,8 @@ const path = require('node:path');
 const { chromium } = require('playwright-core');
 const { start } = require('./serve');
 const { until, centre, waitInPage, loadingReport } = require('./game-hooks');
+const { ROOT, BUILD, CHROMIUM } = require('./places');
 
-const ROOT = path.resolve(__dirname, '../..');
-const BUILD = process.env.WEB_BUILD_DIR || path.join(ROOT, 'build/web');
-const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
 const SECONDS = Number(process.env.IDLE_SECONDS || 10);
 const ROUNDS = Number(process.env.IDLE_ROUNDS || 3);
 const PHONE = { viewport: { width: 844, height: 390 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };

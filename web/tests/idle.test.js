@@ -8,10 +8,8 @@ const path = require('node:path');
 const { chromium } = require('playwright-core');
 const { start } = require('./serve');
 const { LIMIT, state, until, centre, waitInPage, loadingReport } = require('./game-hooks');
+const { BUILD, CHROMIUM } = require('./places');
 
-const ROOT = path.resolve(__dirname, '../..');
-const BUILD = process.env.WEB_BUILD_DIR || path.join(ROOT, 'build/web');
-const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
 const PHONE = { viewport: { width: 844, height: 390 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
 // Longer than the second a page keeps drawing after input while the window may still settle.
 const SETTLE_MS = 1500;

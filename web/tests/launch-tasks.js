@@ -11,10 +11,8 @@ const path = require('node:path');
 const { chromium } = require('playwright-core');
 const { start } = require('./serve');
 const { waitInPage, loadingReport } = require('./game-hooks');
+const { ROOT, BUILD, CHROMIUM } = require('./places');
 
-const ROOT = path.resolve(__dirname, '../..');
-const BUILD = process.env.WEB_BUILD_DIR || path.join(ROOT, 'build/web');
-const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
 const RUNS = Number(process.env.TASKS_RUNS || 3);
 const LONG_MS = Number(process.env.TASKS_LONG_MS || 12);
 const SITE = process.env.TASKS_SITE || 'site';

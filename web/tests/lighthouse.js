@@ -10,10 +10,8 @@ const path = require('node:path');
 const { execFile } = require('node:child_process');
 const { promisify } = require('node:util');
 const { start } = require('./serve');
+const { ROOT, BUILD, CHROMIUM } = require('./places');
 
-const ROOT = path.resolve(__dirname, '../..');
-const BUILD = process.env.WEB_BUILD_DIR || path.join(ROOT, 'build/web');
-const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
 const LIGHTHOUSE = process.env.LIGHTHOUSE || 'lighthouse';
 const RUNS = Number(process.env.LIGHTHOUSE_RUNS || 3);
 const CATEGORIES = ['performance', 'accessibility', 'best-practices', 'seo'];

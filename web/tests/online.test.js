@@ -12,11 +12,8 @@ const { chromium } = require('playwright-core');
 const { start } = require('./serve');
 const { SERVER, startService } = require('./service');
 const { LIMIT, until, centre } = require('./game-hooks');
+const { BUILD, SHOTS, CHROMIUM } = require('./places');
 
-const ROOT = path.resolve(__dirname, '../..');
-const BUILD = process.env.WEB_BUILD_DIR || path.join(ROOT, 'build/web');
-const SHOTS = process.env.WEB_SHOTS_DIR || path.join(ROOT, 'build/web-test/shots');
-const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
 const PHONE = { viewport: { width: 844, height: 390 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true };
 
 async function tap(page, name) {

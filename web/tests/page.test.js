@@ -10,11 +10,8 @@ const { execFileSync } = require('node:child_process');
 const { chromium } = require('playwright-core');
 const { start } = require('./serve');
 const { LIMIT, state, until, centre, canvasLook, waitInPage, waitFor, loadingReport } = require('./game-hooks');
+const { ROOT, BUILD, SHOTS, CHROMIUM } = require('./places');
 
-const ROOT = path.resolve(__dirname, '../..');
-const BUILD = process.env.WEB_BUILD_DIR || path.join(ROOT, 'build/web');
-const SHOTS = process.env.WEB_SHOTS_DIR || path.join(ROOT, 'build/web-test/shots');
-const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
 const SEED = 7;
 const WEBSITE = 'https://github.com/zorbatin/zorbatin';
 

@@ -10,11 +10,8 @@ const path = require('node:path');
 const { chromium } = require('playwright-core');
 const { start } = require('./serve');
 const { LIMIT, state, until, centre, canvasLook, waitInPage, loadingReport } = require('./game-hooks');
+const { BUILD, SHOTS, CHROMIUM } = require('./places');
 
-const ROOT = path.resolve(__dirname, '../..');
-const BUILD = process.env.WEB_BUILD_DIR || path.join(ROOT, 'build/web');
-const SHOTS = process.env.WEB_SHOTS_DIR || path.join(ROOT, 'build/web-test/shots');
-const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
 
 const PHONE_UP = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
 const PHONE_SIDEWAYS = { width: 844, height: 390 };
