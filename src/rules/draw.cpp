@@ -62,7 +62,7 @@ WordCounts CountWordsOfLength(const std::vector<std::string>& words) {
 }
 
 WordList ReadWordList(std::string_view text) {
-    // The launch waits for this: one pass over the bytes, each line trimmed, upper-cased and
+    // The first game waits for this: one pass over the bytes, each line trimmed, upper-cased and
     // hashed as it is checked, and an open-addressed table of the playable words (as views of
     // the text) for the distinct count, so nothing but the entries themselves is copied.
     WordList list;
